@@ -1,0 +1,55 @@
+# Build flags shared by every target of the project, and helpers that add
+# the project's libraries, tests and fuzz targets the same way everywhere.
+
+add_library(tv_flags INTERFACE)
+target_compile_options(tv_flags INTERFACE
+  -Wall -Wextra -fwrapv -ffp-contract=off)
+target_include_directories(tv_flags INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+if(TV_SANITIZE)
+  target_compile_options(tv_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(tv_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(TV_FUZZ)
+  target_compile_options(tv_flags INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(tv_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tv_library(name SOURCES ... [DEPENDS ...]): one static library per subsystem folder.
+function(tv_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC tv_flags ${A_DEPENDS})
+endfunction()
+
+# tv_test(name SOURCES ... DEPENDS ...): a GoogleTest suite run by CTest.
+# Tests run in a scratch folder of their own below the build tree.
+function(tv_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE tv_flags ${A_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set(work ${CMAKE_BINARY_DIR}/testwork/${name})
+  file(MAKE_DIRECTORY ${work})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${work} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# tv_fuzz(name SOURCES ... DEPENDS ... CORPUS dir): a libFuzzer target. In an
+# ordinary build it links a small driver that runs every file of the seed
+# corpus once, and CTest runs it, so each target is exercised in CI.
+function(tv_fuzz name)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;DEPENDS" ${ARGN})
+  if(TV_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus_driver.cpp)
+  endif()
+  target_link_libraries(${name} PRIVATE tv_flags ${A_DEPENDS})
+  set(work ${CMAKE_BINARY_DIR}/testwork/${name})
+  file(MAKE_DIRECTORY ${work})
+  add_test(NAME ${name}.corpus COMMAND ${name} ${A_CORPUS} WORKING_DIRECTORY ${work})
+endfunction()

@@ -1,0 +1,18 @@
+#include "platform/pf_time.h"
+
+#include <sched.h>
+#include <time.h>
+
+static uint32_t systemMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (uint32_t)((uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u);
+}
+
+static PfTimeSource gTimeSource = systemMs;
+
+uint32_t pfTimeMs() { return gTimeSource(); }
+
+void pfSetTimeSource(PfTimeSource source) { gTimeSource = source ? source : systemMs; }
+
+void pfPause() { sched_yield(); }
