@@ -17,19 +17,26 @@ if(TV_FUZZ)
   target_link_options(tv_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tv_library(name SOURCES ... [DEPENDS ...]): one static library per subsystem folder.
-function(tv_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
-  target_link_libraries(${name} PUBLIC tv_flags ${A_DEPENDS})
+# tv_subsystem(DEPENDS ...): the static library tv_<folder> of every .cpp file
+# in the calling folder (except the program entry, which each program compiles
+# itself). One library per subsystem folder.
+function(tv_subsystem)
+  cmake_parse_arguments(A "" "" "DEPENDS" ${ARGN})
+  get_filename_component(sub ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/entry\\.cpp$")
+  add_library(tv_${sub} STATIC ${sources})
+  target_link_libraries(tv_${sub} PUBLIC tv_flags ${A_DEPENDS})
 endfunction()
 
-# tv_test(name SOURCES ... DEPENDS ...): a GoogleTest suite run by CTest.
+# tv_test(name SOURCES ... [DEPENDS ...]): a GoogleTest suite run by CTest,
+# linked with every subsystem library.
 # Tests run in a scratch folder of their own below the build tree.
 function(tv_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE tv_flags ${A_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE tv_flags "$<LINK_GROUP:RESCAN,${TV_PROGRAM_LIBS}>" ${A_DEPENDS}
+    GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set(work ${CMAKE_BINARY_DIR}/testwork/${name})
   file(MAKE_DIRECTORY ${work})
@@ -37,7 +44,7 @@ function(tv_test name)
     PROPERTIES ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
 
-# tv_fuzz(name SOURCES ... DEPENDS ... CORPUS dir): a libFuzzer target. In an
+# tv_fuzz(name SOURCES ... [DEPENDS ...] CORPUS dir): a libFuzzer target. In an
 # ordinary build it links a small driver that runs every file of the seed
 # corpus once, and CTest runs it, so each target is exercised in CI.
 function(tv_fuzz name)
@@ -48,7 +55,7 @@ function(tv_fuzz name)
   else()
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus_driver.cpp)
   endif()
-  target_link_libraries(${name} PRIVATE tv_flags ${A_DEPENDS})
+  target_link_libraries(${name} PRIVATE tv_flags "$<LINK_GROUP:RESCAN,${TV_PROGRAM_LIBS}>" ${A_DEPENDS})
   set(work ${CMAKE_BINARY_DIR}/testwork/${name})
   file(MAKE_DIRECTORY ${work})
   add_test(NAME ${name}.corpus COMMAND ${name} ${A_CORPUS} WORKING_DIRECTORY ${work})
