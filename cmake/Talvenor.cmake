@@ -34,10 +34,17 @@ endfunction()
 # Tests run in a scratch folder of their own below the build tree.
 function(tv_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(TV_FUZZ)
+    # The fuzz build makes only the fuzz targets; the test stays declared so
+    # that lines about it still apply.
+    add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+    return()
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE tv_flags "$<LINK_GROUP:RESCAN,${TV_PROGRAM_LIBS}>" ${A_DEPENDS}
     GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE TV_GAME_DIR="${TV_GAME_DIR}")
   set(work ${CMAKE_BINARY_DIR}/testwork/${name})
   file(MAKE_DIRECTORY ${work})
   gtest_discover_tests(${name} WORKING_DIRECTORY ${work} DISCOVERY_TIMEOUT 60
