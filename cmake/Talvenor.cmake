@@ -45,6 +45,9 @@ function(tv_test name)
     GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TV_GAME_DIR="${TV_GAME_DIR}")
+  if(TARGET data)
+    add_dependencies(${name} data)  # tests may read the demo data
+  endif()
   set(work ${CMAKE_BINARY_DIR}/testwork/${name})
   file(MAKE_DIRECTORY ${work})
   gtest_discover_tests(${name} WORKING_DIRECTORY ${work} DISCOVERY_TIMEOUT 60
