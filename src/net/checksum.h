@@ -1,0 +1,38 @@
+// The checksum family (27): the game server asks for the CRC-32 of a byte
+// range of a file in the program's folder, or of the program itself ("EXEC"),
+// and the client answers on the same connection.
+#pragma once
+#include <cstdint>
+
+#include "net/message_layer.h"
+
+// Results of a checksum request.
+enum CsResult {
+  CS_DONE = 0,
+  CS_NO_FILE = -1,    // the file does not open, or the name is not allowed
+  CS_TOO_SHORT = -2,  // the file is shorter than offset + length
+  CS_NO_MEMORY = -3   // no memory for the range (a length of 0 included)
+};
+
+// Registers the family and installs the request handler: 0, or -1.
+int lsInitCsFamily();
+
+// Answers a request with csGET_CHECK_SUM_RESPONSE on the same connection.
+int recv_csGET_CHECK_SUM(int connection, MessageRecord* record);
+
+// The file a request may read: "EXEC" gives the running program's file; any
+// other name must be a plain file name of a regular file in the current
+// (program's) folder, also after following links. 0 with the path in out, or
+// CS_NO_FILE.
+int lsChecksumPath(const char* name, char* out, int32_t size);
+
+// CRC-32 of length bytes from offset of a file, read in chunks: a CsResult.
+int lsFileCrc32(const char* path, uint32_t offset, uint32_t length, uint32_t* crc);
+// CRC-32 of a buffer.
+uint32_t lsBufferCrc32(const uint8_t* bytes, uint32_t length);
+
+int send_csGET_CHECK_SUM_RESPONSE(int connection, uint32_t request, uint32_t offset, uint32_t length,
+                                  int32_t result, uint32_t crc, const char* name);
+// The server's request.
+int send_csGET_CHECK_SUM(int connection, uint32_t request, uint32_t offset, uint32_t length,
+                         const char* name);

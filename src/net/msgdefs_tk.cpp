@@ -1,0 +1,41 @@
+// The tk family's definition rows: lobby and ticket messages of the online service.
+#include "net/msgdefs.h"
+
+MessageDef gTkMessageDefs[TK_MESSAGE_COUNT] = {
+    {tkLOGIN, "s14s14", "tkLOGIN", 40, nullptr},
+    {tkLOGIN_RESPONSE, "bs80", "tkLOGIN_RESPONSE", 132, nullptr},
+    {tkREQUEST_TICKET, "s20lls34s20", "tkREQUEST_TICKET", 124, nullptr},
+    {tkPRES_TICK_RESP, "bs20ls20s80s34us34u", "tkPRES_TICK_RESP", 312, nullptr},
+    {tkPRESENT_TICKET, "s20ll", "tkPRESENT_TICKET", 40, nullptr},
+    {tkNEW_ISSUED_TICKET, "s20llls80us80u", "tkNEW_ISSUED_TICKET", 308, nullptr},
+    {tkBILL_ISSUED_TICKET, "s14s20s34s08lllllll", "tkBILL_ISSUED_TICKET", 140, nullptr},
+    {tkGAMEINFO, "s20s34luuus10llll", "tkGAMEINFO", 132, nullptr},
+    {tkGAME_STOPJOIN, "l", "tkGAME_STOPJOIN", 4, nullptr},
+    {tkREQUEST_GAMEINFO, "cs34", "tkREQUEST_GAMEINFO", 56, nullptr},
+    {tkCLOSE_GAME, "l", "tkCLOSE_GAME", 4, nullptr},
+    {tkREQUEST_PLAYERINFO, "lls20", "tkREQUEST_PLAYERINFO", 40, nullptr},
+    {tkPLAYERINFO, "llllls20s20", "tkPLAYERINFO", 84, nullptr},
+    {tkNEWSESSION, "s34s34ls20s34luuus10llll", "tkNEWSESSION", 240, nullptr},
+    {tkREMOTELAUNCH, "s34s34s10lls20s20us20uus34s20lll", "tkREMOTELAUNCH", 332, nullptr},
+    {tkREQUEST_GAMELIST, "us34", "tkREQUEST_GAMELIST", 56, nullptr},
+    {tkGAMELIST_RESPONSE, "us20s34ls08s50s80", "tkGAMELIST_RESPONSE", 308, nullptr},
+    {tkREQUEST_USERTYPE, "ul", "tkREQUEST_USERTYPE", 8, nullptr},
+    {tkUSERTYPE_RESPONSE, "us08", "tkUSERTYPE_RESPONSE", 12, nullptr},
+    {tkREQUEST_GAMERATE, "uls34s20s08", "tkREQUEST_GAMERATE", 100, nullptr},
+    {tkGAMERATE_RESPONSE, "uus08", "tkGAMERATE_RESPONSE", 16, nullptr},
+    {tkGAMEBLOB_STORE, "ulls34m300", "tkGAMEBLOB_STORE", 836, nullptr},
+    {tkGAMEBLOB_STATUS, "ulll", "tkGAMEBLOB_STATUS", 16, nullptr},
+    {tkGAMEBLOB_RTV_REQUEST, "ulls34", "tkGAMEBLOB_RTV_REQUEST", 64, nullptr},
+    {tkGAMEBLOB_RETRIEVE_REPLY, "ulllm300", "tkGAMEBLOB_RETRIEVE_REPLY", 788, nullptr},
+    {tkLOCATE_MEMBER, "lus20s20sfc", "tkLOCATE_MEMBER", 324, nullptr},
+    {tkFORWARD_OSCHAT, "ululls20um100", "tkFORWARD_OSCHAT", 316, nullptr},
+    {tkKILL, "bls80", "tkKILL", 136, nullptr},
+    {tkREQUEST_GAMERATE_WITH_CURR, "uls34s20s08", "tkREQUEST_GAMERATE_WITH_CURR", 100, nullptr},
+    {tkGAMERATE_WITH_CURR_RESPONSE, "uus08ls10l", "tkGAMERATE_WITH_CURR_RESPONSE", 40, nullptr},
+    {tkREQUEST_ADBANNER_INFO, "b", "tkREQUEST_ADBANNER_INFO", 4, nullptr},
+    {tkADBANNER_INFO, "sfcsfcblll", "tkADBANNER_INFO", 520, nullptr},
+    {tkADBANNER_CLICKED, "sfcul", "tkADBANNER_CLICKED", 260, nullptr},
+    {tkADBANNER_ENABLE, "b", "tkADBANNER_ENABLE", 4, nullptr},
+};
+
+int lsRegisterTkFamily() { return nmRegisterFamily(FAMILY_TK, gTkMessageDefs, TK_MESSAGE_COUNT); }

@@ -1,0 +1,51 @@
+#include <cstring>
+
+#include "net/connection.h"
+#include "shell/alloc.h"
+
+StreamBuffer* ntNewStreamBuffer(int32_t capacity) {
+  if (capacity <= 0 || capacity > INT32_MAX - (int32_t)sizeof(StreamBuffer)) return nullptr;
+  StreamBuffer* buffer = (StreamBuffer*)utAlloc((int32_t)sizeof(StreamBuffer) + capacity);
+  if (!buffer) return nullptr;
+  buffer->capacity = capacity;
+  buffer->bytes = (uint8_t*)(buffer + 1);
+  return buffer;
+}
+
+void ntFreeStreamBuffer(StreamBuffer* buffer) { utFree(buffer); }
+
+int32_t ntStreamCount(const StreamBuffer* buffer) { return buffer->writeIndex - buffer->readIndex; }
+
+int32_t ntStreamRoom(const StreamBuffer* buffer) { return buffer->capacity - ntStreamCount(buffer); }
+
+int32_t ntStreamAppend(StreamBuffer* buffer, const uint8_t* bytes, int32_t count) {
+  if (count < 0 || count > ntStreamRoom(buffer)) return -1;
+  if (count > buffer->capacity - buffer->writeIndex) {
+    // Move the unread bytes to the start to make room behind them.
+    int32_t unread = ntStreamCount(buffer);
+    memmove(buffer->bytes, buffer->bytes + buffer->readIndex, (size_t)unread);
+    buffer->readIndex = 0;
+    buffer->writeIndex = unread;
+  }
+  if (count > 0) memcpy(buffer->bytes + buffer->writeIndex, bytes, (size_t)count);
+  buffer->writeIndex += count;
+  return ntStreamCount(buffer);
+}
+
+uint8_t* ntStreamPeek(StreamBuffer* buffer) { return buffer->bytes + buffer->readIndex; }
+
+int32_t ntStreamConsume(StreamBuffer* buffer, int32_t count) {
+  int32_t unread = ntStreamCount(buffer);
+  if (count < 0) count = 0;
+  if (count >= unread) {
+    ntStreamClear(buffer);
+    return 0;
+  }
+  buffer->readIndex += count;
+  return unread - count;
+}
+
+void ntStreamClear(StreamBuffer* buffer) {
+  buffer->readIndex = 0;
+  buffer->writeIndex = 0;
+}

@@ -1,0 +1,54 @@
+// The receive scanner fed arbitrary streams in arbitrary chunkings. The first
+// byte gives the number of chunk-size bytes that follow (0..7); the sizes are
+// used in turn to cut the rest of the input into receives.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "net/msgdefs.h"
+
+namespace {
+
+uint32_t gSink;
+
+// Reads every field slot the message's row says the record holds.
+int touch(int connection, MessageRecord* record) {
+  const MessageDef* row = nmFindMessage((int)record->family, (int)record->id);
+  if (!row) __builtin_trap();
+  for (uint32_t i = 0; i < row->hostSize / 4; i++) gSink += record->slot[i];
+  return record->family == FAMILY_TK && record->id == tkKILL ? -1 : connection == 7;
+}
+
+bool setUp() {
+  nmInit(20);
+  nmRegisterAllFamilies();
+  for (const MessageFamilyInfo& info : gMessageFamilyInfo)
+    for (int i = 0; i < info.count; i++) nmSetHandler(info.family, i, touch);
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = setUp();
+  (void)ready;
+  if (size == 0) return 0;
+  size_t sizes = data[0] % 8;
+  if (size < 1 + sizes) return 0;
+  const uint8_t* chunkSizes = data + 1;
+  const uint8_t* stream = data + 1 + sizes;
+  size_t left = size - 1 - sizes, at = 0, turn = 0;
+  nmResetChannel(3, nullptr, 0, 1);
+  nmResetChannel(7, nullptr, 0, 1);
+  while (at < left) {
+    size_t take = sizes ? (size_t)chunkSizes[turn++ % sizes] * 131 + 1 : left;  // up to 33,406 bytes
+    if (take > left - at) take = left - at;
+    // Each receive in a block of its own size, so any read past it is seen.
+    uint8_t* receive = new uint8_t[take];
+    memcpy(receive, stream + at, take);
+    nmReceive(turn % 2 ? 3 : 7, receive, (int32_t)take, 2);
+    delete[] receive;
+    at += take;
+  }
+  return 0;
+}

@@ -1,0 +1,163 @@
+// The receive side: cutting received bytes into frames, checking them and
+// resynchronising on damaged input, over receives of any size and split.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "net/wire_bytes.h"
+
+namespace {
+
+// hthCONFIG 1, hthSET_HOST_PLANE 5 and piHIT_RECEIVED 2, by hand.
+#define F1 "02 0006 13 01 00000001 15 "
+#define F2 "02 0006 13 02 00000005 1A "
+#define F3 "02 0003 0E 03 02 13 "
+
+std::vector<std::string>& delivered() {
+  static std::vector<std::string> all;
+  return all;
+}
+
+int record(int connection, MessageRecord* r) {
+  delivered().push_back(std::to_string(connection) + ":" + std::to_string(r->family) + "/" + std::to_string(r->id) +
+                        "=" + std::to_string(r->slot[0]));
+  return 0;
+}
+
+class Scanner : public MessageLayerTest {
+ protected:
+  void SetUp() override {
+    MessageLayerTest::SetUp();
+    delivered().clear();
+    nmSetHandler(FAMILY_HTH, hthCONFIG, record);
+    nmSetHandler(FAMILY_HTH, hthSET_HOST_PLANE, record);
+    nmSetHandler(FAMILY_PI, piHIT_RECEIVED, record);
+  }
+  static int receive(int connection, const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> exact(bytes);  // exactly the received bytes on the heap
+    return nmReceive(connection, exact.data(), (int32_t)exact.size(), 2);
+  }
+};
+
+struct ScanCase {
+  const char* label;
+  std::vector<const char*> receives;  // one hex string per transport receive
+  std::vector<const char*> expected;  // connection:family/id=first slot
+};
+
+const char* kOne = "2:19/1=1";
+const char* kTwo = "2:19/2=5";
+const char* kHit = "2:14/3=2";
+
+const ScanCase kScans[] = {
+    {"one frame", {F1}, {kOne}},
+    {"two frames in one receive", {F1 F2}, {kOne, kTwo}},
+    {"garbage before the start byte", {"FF 00 13 37 " F1}, {kOne}},
+    {"a bad checksum before a good frame in the same receive", {"02 0006 13 01 00000001 16 " F2}, {kTwo}},
+    {"a frame split over two receives", {"02 0006 13 01", "00000001 15"}, {kOne}},
+    {"a lone start byte at the end waits for more", {F1 "02", "0006 13 02 00000005 1A"}, {kOne, kTwo}},
+    {"length 0 is garbage", {"02 0000 00 00 " F3}, {kHit}},
+    {"length 1 is garbage", {"02 0001 05 06 " F3}, {kHit}},
+    {"length 0x8000 is garbage", {"02 8000 00 00 " F3}, {kHit}},
+    {"length 0xFFFF is garbage", {"02 FFFF 00 00 " F3}, {kHit}},
+    {"a length no buffer can hold is garbage", {"02 7FFF 00 00 " F3}, {kHit}},
+    {"an unregistered family is dropped", {"02 0003 01 00 07 08 " F3}, {kHit}},
+    {"an id beyond the rows is dropped", {"02 0003 13 04 07 1E " F3}, {kHit}},
+    {"a payload shorter than its format is dropped", {"02 0004 13 01 0001 15 " F3}, {kHit}},
+    {"a message without a handler is dropped", {"02 0006 13 00 00000001 14 " F3}, {kHit}},
+    {"nothing but garbage", {"00 01 03 FF FF 13 37"}, {}},
+};
+
+class ScanTable : public Scanner, public ::testing::WithParamInterface<ScanCase> {};
+
+TEST_P(ScanTable, DeliversExactlyTheGoodFrames) {
+  const ScanCase& c = GetParam();
+  for (const char* bytes : c.receives) EXPECT_EQ(receive(2, hexBytes(bytes)), 0);
+  std::vector<std::string> want(c.expected.begin(), c.expected.end());
+  EXPECT_EQ(delivered(), want) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, ScanTable, ::testing::ValuesIn(kScans));
+
+TEST_F(Scanner, AFrameSplitByteByByteArrivesWithItsLastByte) {
+  std::vector<uint8_t> all = hexBytes(F1 F3);
+  for (size_t i = 0; i < all.size(); i++) {
+    receive(2, {all[i]});
+    size_t want = i + 1 < 10 ? 0 : 1;
+    if (i + 1 < 17) {
+      EXPECT_EQ(delivered().size(), want) << "after byte " << i;
+    }
+  }
+  EXPECT_EQ(delivered(), (std::vector<std::string>{kOne, kHit}));
+}
+
+TEST_F(Scanner, AReceiveLargerThanTheBufferIsTakenInPortions) {
+  // Half a frame waits, then 32,000 bytes bring its end and 3,199 more frames.
+  std::vector<uint8_t> frame = hexBytes(F1);
+  receive(2, std::vector<uint8_t>(frame.begin(), frame.begin() + 5));
+  std::vector<uint8_t> big(frame.begin() + 5, frame.end());
+  size_t frames = 1;
+  while (big.size() + frame.size() <= 32000) big.insert(big.end(), frame.begin(), frame.end()), frames++;
+  big.resize(32000, 0xEE);
+  EXPECT_EQ(receive(2, big), 0);
+  EXPECT_EQ(delivered().size(), frames);
+}
+
+TEST_F(Scanner, GarbageOfAFullReceiveIsDroppedAndTheStreamRecovers) {
+  std::vector<uint8_t> noise(32000);
+  for (size_t i = 0; i < noise.size(); i++) noise[i] = (uint8_t)(i * 7 + 2);  // many false start bytes
+  receive(2, noise);
+  delivered().clear();
+  // Whatever the noise left behind, a clean stream of frames comes through
+  // once the channel is reset, as a new connection does.
+  nmResetChannel(2, nullptr, 0, 1);
+  receive(2, hexBytes(F1 F2));
+  EXPECT_EQ(delivered(), (std::vector<std::string>{kOne, kTwo}));
+}
+
+int refuse(int, MessageRecord*) { return 7; }
+
+TEST_F(Scanner, AHandlerRefusalEndsTheReceiveAndKeepsTheRest) {
+  nmSetHandler(FAMILY_HTH, hthCONFIG, refuse);
+  EXPECT_EQ(receive(2, hexBytes(F1 F3)), -1);
+  EXPECT_TRUE(delivered().empty());
+  nmSetHandler(FAMILY_HTH, hthCONFIG, record);
+  EXPECT_EQ(receive(2, hexBytes(F2)), 0);  // the frame behind it was kept
+  EXPECT_EQ(delivered(), (std::vector<std::string>{kHit, kTwo}));
+}
+
+TEST_F(Scanner, ChannelsKeepSeparateStreams) {
+  std::vector<uint8_t> a = hexBytes(F1), b = hexBytes(F3);
+  receive(2, std::vector<uint8_t>(a.begin(), a.begin() + 5));
+  receive(5, b);
+  receive(2, std::vector<uint8_t>(a.begin() + 5, a.end()));
+  EXPECT_EQ(delivered(), (std::vector<std::string>{"5:14/3=2", kOne}));
+}
+
+TEST_F(Scanner, AResetForgetsAHalfFrame) {
+  std::vector<uint8_t> a = hexBytes(F1);
+  receive(2, std::vector<uint8_t>(a.begin(), a.begin() + 9));
+  nmResetChannel(2, nullptr, 0, 1);
+  receive(2, hexBytes(F3));
+  EXPECT_EQ(delivered(), (std::vector<std::string>{kHit}));
+}
+
+TEST_F(Scanner, ConnectionsWithoutAChannelAreRefused) {
+  EXPECT_EQ(receive(20, hexBytes(F1)), -1);
+  EXPECT_EQ(receive(-1, hexBytes(F1)), -1);
+  EXPECT_EQ(nmResetChannel(25, nullptr, 0, 1), -1);
+  EXPECT_TRUE(delivered().empty());
+}
+
+int shutDownLayer(int, MessageRecord*) {
+  nmShutdown();
+  return 0;
+}
+
+TEST_F(Scanner, AHandlerThatRebuildsTheLayerEndsTheScan) {
+  nmSetHandler(FAMILY_HTH, hthCONFIG, shutDownLayer);
+  EXPECT_EQ(receive(2, hexBytes(F1 F3)), 0);
+  EXPECT_TRUE(delivered().empty());
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The stream buffer: a byte queue without wrap-around that never overflows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "net/connection.h"
+
+namespace {
+
+struct Buffer {
+  explicit Buffer(int32_t capacity) : b(ntNewStreamBuffer(capacity)) {}
+  ~Buffer() { ntFreeStreamBuffer(b); }
+  StreamBuffer* b;
+};
+
+std::vector<uint8_t> counting(int32_t n, uint8_t start = 0) {
+  std::vector<uint8_t> v((size_t)n);
+  for (int32_t i = 0; i < n; i++) v[(size_t)i] = (uint8_t)(start + i);
+  return v;
+}
+
+TEST(StreamBuffer, AppendPeekConsume) {
+  Buffer s(16);
+  ASSERT_NE(s.b, nullptr);
+  auto bytes = counting(10);
+  EXPECT_EQ(ntStreamAppend(s.b, bytes.data(), 10), 10);
+  EXPECT_EQ(ntStreamConsume(s.b, 4), 6);
+  EXPECT_EQ(ntStreamPeek(s.b)[0], 4);
+  EXPECT_EQ(ntStreamCount(s.b), 6);
+  EXPECT_EQ(ntStreamConsume(s.b, 6), 0);
+  EXPECT_EQ(s.b->readIndex, 0);  // drained: both indices back at the start
+  EXPECT_EQ(s.b->writeIndex, 0);
+}
+
+TEST(StreamBuffer, AnAppendBehindALeftoverCompacts) {
+  // A 30,000-byte buffer holds the start of a frame near its end; a big
+  // receive still fits once the leftover moves to the front.
+  Buffer s(30000);
+  auto first = counting(29100);
+  ASSERT_EQ(ntStreamAppend(s.b, first.data(), 29100), 29100);
+  ASSERT_EQ(ntStreamConsume(s.b, 29000), 100);
+  auto more = counting(29900, 77);
+  EXPECT_EQ(ntStreamAppend(s.b, more.data(), 29900), 30000);
+  EXPECT_EQ(s.b->readIndex, 0);
+  EXPECT_EQ(memcmp(ntStreamPeek(s.b), first.data() + 29000, 100), 0);
+  EXPECT_EQ(memcmp(ntStreamPeek(s.b) + 100, more.data(), 29900), 0);
+}
+
+TEST(StreamBuffer, WhatCanNeverFitIsRefusedAndNothingChanges) {
+  Buffer s(30000);
+  auto bytes = counting(32000);
+  ASSERT_EQ(ntStreamAppend(s.b, bytes.data(), 100), 100);
+  ntStreamConsume(s.b, 10);
+  EXPECT_EQ(ntStreamRoom(s.b), 29910);
+  EXPECT_EQ(ntStreamAppend(s.b, bytes.data(), 29911), -1);
+  EXPECT_EQ(ntStreamAppend(s.b, bytes.data(), 32000), -1);
+  EXPECT_EQ(ntStreamAppend(s.b, bytes.data(), -1), -1);
+  EXPECT_EQ(ntStreamCount(s.b), 90);
+  EXPECT_EQ(ntStreamPeek(s.b)[0], 10);
+}
+
+TEST(StreamBuffer, ClearAndBadSizes) {
+  Buffer s(8);
+  auto bytes = counting(8);
+  ntStreamAppend(s.b, bytes.data(), 8);
+  ntStreamClear(s.b);
+  EXPECT_EQ(ntStreamCount(s.b), 0);
+  EXPECT_EQ(ntStreamRoom(s.b), 8);
+  EXPECT_EQ(ntStreamConsume(s.b, 5), 0);
+  EXPECT_EQ(ntNewStreamBuffer(0), nullptr);
+  EXPECT_EQ(ntNewStreamBuffer(-5), nullptr);
+}
+
+}  // namespace
