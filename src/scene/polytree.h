@@ -1,0 +1,11 @@
+// Walks over the polygons of a node's tree.
+#pragma once
+#include "scene/model.h"
+
+// Called for each polygon; a non-zero result ends the walk and is returned.
+typedef int (*ObPolygonVisitor)(ModelPolygon* polygon, void* context);
+
+// Every polygon of a tree: a polygon, its back subtree, its coplanar chain
+// (the chain members' own children are not walked), then its front child
+// the same way.
+int obWalkPolygons(ModelPolygon* root, ObPolygonVisitor fn, void* context);

@@ -1,0 +1,75 @@
+// tvmodelc: compiles a model text into a GSC1 model member.
+#include "model_source.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+static const char kUsage[] =
+    "usage: tvmodelc SOURCE OUTPUT\n"
+    "\n"
+    "Compiles a model text into a GSC1 model file (a member for tvpack).\n"
+    "\n"
+    "The text holds one statement a line; \"#\" starts a comment; numbers are\n"
+    "whole world units (120 to the foot), decimal or 0x hexadecimal; y is up.\n"
+    "\n"
+    "  model placed     (optional, first) the nodes stand at their world\n"
+    "                   positions: a solid node must lie in one grid cell\n"
+    "  node NAME [kind K] [flags F] [lod D] [at X Y Z] [radius R]\n"
+    "                   opens a node (NAME 1 to 7 characters; kind 7 and up is\n"
+    "                   solid and gets a BSP tree, 0 to 6 flat, below 0 water;\n"
+    "                   radius defaults to the farthest vertex); a node opened\n"
+    "                   inside another is its child, the first child being\n"
+    "                   the next level of detail\n"
+    "  end              closes the node\n"
+    "  box X0 Y0 Z0 X1 Y1 Z1 [ATTRIBUTES]\n"
+    "  wedge X0 Y0 Z0 X1 Y1 Z1 [ATTRIBUTES]\n"
+    "                   a ramp over that box: full height at Z0, down to Y0 at Z1\n"
+    "  prism Y0 Y1 X Z X Z X Z ... [ATTRIBUTES]\n"
+    "                   an outline of at least 3 corners extruded from Y0 to Y1\n"
+    "  cylinder Y0 Y1 X Z RADIUS SIDES [ATTRIBUTES]\n"
+    "                   an upright cylinder of 3 to 64 sides around (X, Z)\n"
+    "  poly X Y Z X Y Z X Y Z ... [ATTRIBUTES]\n"
+    "                   one flat convex polygon; its front is the side of\n"
+    "                   (p1 - p0) x (p2 - p0)\n"
+    "\n"
+    "ATTRIBUTES, for every polygon of the solid: part P (0-255), color C and\n"
+    "shade C (0xAABBGGRR), flags F (1 ground test, 2 double-sided, 4 and 8 no\n"
+    "hit test), attr A, texture T (offset of its texture-coordinate record).\n"
+    "\n"
+    "Refused: a polygon of size 0, a vertical ground-test polygon, a placed\n"
+    "object spanning two grid cells, a name too long, more than 3000 vertices\n"
+    "in a node.\n";
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
+    fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc != 3) {
+    fprintf(stderr, "tvmodelc: a source and an output file are needed\n%s", kUsage);
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    fprintf(stderr, "tvmodelc: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  McModel model;
+  std::vector<uint8_t> member;
+  std::string error;
+  if (!mcParse(text.str(), &model, &error) || !mcCompile(model, &member, &error)) {
+    fprintf(stderr, "tvmodelc: %s: %s\n", argv[1], error.c_str());
+    return 1;
+  }
+  std::ofstream out(argv[2], std::ios::binary);
+  out.write((const char*)member.data(), (std::streamsize)member.size());
+  if (!out.flush()) {
+    fprintf(stderr, "tvmodelc: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
