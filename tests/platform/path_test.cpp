@@ -1,0 +1,79 @@
+// Program paths: "\" separators and names matched without case.
+#include "platform/pf_path.h"
+#include "support/scratch_dir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct PathCase {
+  const char* name;
+  const char* asked;
+  int result;
+  const char* resolved;
+};
+
+// In a folder holding "Sounds/Engine.WAV", "tvawt3.trn", "def3d.tex" and "def3d.TEX".
+const PathCase kCases[] = {
+    {"Exact", "tvawt3.trn", PF_PATH_FOUND, "tvawt3.trn"},
+    {"OtherCase", "TVAWT3.TRN", PF_PATH_FOUND, "tvawt3.trn"},
+    {"BackslashAndCase", "sounds\\engine.wav", PF_PATH_FOUND, "Sounds/Engine.WAV"},
+    {"MixedSeparators", ".\\SOUNDS/ENGINE.wav", PF_PATH_FOUND, "./Sounds/Engine.WAV"},
+    {"DoubledSeparators", "Sounds\\\\Engine.WAV", PF_PATH_FOUND, "Sounds/Engine.WAV"},
+    {"ExactWinsOverOtherCase", "def3d.TEX", PF_PATH_FOUND, "def3d.TEX"},
+    {"FirstInByteOrderWhenNoneExact", "DEF3D.Tex", PF_PATH_FOUND, "def3d.TEX"},
+    {"MissingFileKeepsFolderSpelling", "sounds\\new.wav", PF_PATH_MISSING, "Sounds/new.wav"},
+    {"MissingFolder", "nothing\\here.txt", PF_PATH_MISSING, "nothing/here.txt"},
+};
+
+class PfPath : public ::testing::TestWithParam<PathCase> {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory("Sounds");
+    for (const char* f : {"Sounds/Engine.WAV", "tvawt3.trn", "def3d.tex", "def3d.TEX"}) std::ofstream(f) << f;
+  }
+  ScratchDir scratch_;
+};
+
+TEST_P(PfPath, Resolves) {
+  char out[256];
+  EXPECT_EQ(pfResolvePath(GetParam().asked, out, sizeof out), GetParam().result);
+  EXPECT_STREQ(out, GetParam().resolved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PfPath, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+TEST(PfPathFiles, OpensAndCreatesThroughTheProgramsSpelling) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("Settings");
+  FILE* f = pfOpenFile("SETTINGS\\Video.cfg", "w");
+  ASSERT_NE(f, nullptr);
+  fputs("640\n", f);
+  fclose(f);
+  EXPECT_TRUE(std::filesystem::exists("Settings/Video.cfg"));
+  f = pfOpenFile("settings/VIDEO.CFG", "r");
+  ASSERT_NE(f, nullptr);
+  char line[16];
+  EXPECT_NE(fgets(line, sizeof line, f), nullptr);
+  EXPECT_STREQ(line, "640\n");
+  fclose(f);
+  EXPECT_EQ(pfOpenFile("settings\\missing.cfg", "r"), nullptr);
+}
+
+TEST(PfPathFiles, AbsolutePathsAndLengthLimits) {
+  ScratchDir scratch;
+  std::ofstream("Data.BIN") << "x";
+  std::string abs = (scratch.path() / "data.bin").string();
+  char out[4096];
+  ASSERT_EQ(pfResolvePath(abs.c_str(), out, sizeof out), PF_PATH_FOUND);
+  EXPECT_EQ(std::string(out), (scratch.path() / "Data.BIN").string());
+  EXPECT_EQ(pfResolvePath("Data.BIN", out, 8), PF_PATH_TOO_LONG);
+  EXPECT_EQ(pfResolvePath(std::string(300, 'a').c_str(), out, sizeof out), PF_PATH_TOO_LONG);
+  EXPECT_EQ(pfOpenFile(std::string(5000, 'b').c_str(), "r"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// Loads arbitrary bytes as a resource library and reads every resource of it.
+#include "platform/pf_resource.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FILE* f = fopen("fuzz-input.dll", "wb");
+  if (!f) abort();
+  if (size && fwrite(data, 1, size, f) != size) abort();
+  fclose(f);
+  PfResLib lib = pfResLoad("fuzz-input.dll");
+  if (!lib) return 0;
+  unsigned sum = 0;
+  for (PfResource r = 1;; r++) {
+    const uint8_t* p = (const uint8_t*)pfResLock(lib, r);
+    if (!p) break;
+    uint32_t n = pfResSize(lib, r);
+    for (uint32_t i = 0; i < n; i++) sum += p[i];
+  }
+  char text[64];
+  pfLoadString(lib, 1, text, sizeof text);
+  pfResFind(lib, pfResNamed("WAV"), pfResNamed("ENGINE"));
+  pfResFree(lib);
+  return (int)(sum & 0);
+}

@@ -1,0 +1,150 @@
+// The display back end on SDL's dummy video driver: system windows follow the
+// window system's top-level windows, and SDL's events become input messages.
+#include "platform/pf_keys.h"
+#include "platform/pf_sdl.h"
+#include "window_fixture.h"
+
+#include <SDL.h>
+#include <cstring>
+
+namespace {
+
+using W = WindowSystem;
+
+class PfSdl : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(pfSdlStart(), 0); }
+  void TearDown() override { pfResetWindowSystem(), pfSdlStop(); }
+
+  // The system window with the title, or null.
+  static SDL_Window* systemWindow(const char* title) {
+    for (Uint32 id = 1; id < 64; id++) {
+      SDL_Window* s = SDL_GetWindowFromID(id);
+      if (s && strcmp(SDL_GetWindowTitle(s), title) == 0) return s;
+    }
+    return nullptr;
+  }
+  static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+
+  // The main window: captioned, client area 640 x 480, at (100, 50).
+  PfWindow makeMain() {
+    PfRect r = {0, 0, 640, 480};
+    pfAdjustWindowRect(&r, WS_CAPTION);
+    PfWindow w = pfCreateWindow(0, "Test", "Talvenor", WS_CAPTION, 100, 50, r.right - r.left, r.bottom - r.top, 0, 0,
+                                nullptr);
+    pfShowWindow(w, SW_SHOW);
+    return w;
+  }
+  WindowSystem ws_;
+};
+
+TEST_F(PfSdl, SystemWindowFollowsTheTopLevelWindow) {
+  PfWindow w = makeMain();
+  SDL_Window* s = systemWindow("Talvenor");
+  ASSERT_NE(s, nullptr);
+  int width, height;
+  SDL_GetWindowSize(s, &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  EXPECT_NE(SDL_GetWindowFlags(s) & SDL_WINDOW_SHOWN, 0u);
+  pfSetWindowLong(w, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+  pfSetWindowPos(w, 0, 0, 0, 1024, 768, SWP_NOZORDER | SWP_FRAMECHANGED);
+  SDL_GetWindowSize(s, &width, &height);
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 768);
+  pfShowWindow(w, SW_HIDE);
+  EXPECT_EQ(SDL_GetWindowFlags(s) & SDL_WINDOW_SHOWN, 0u);
+  pfSetWindowText(w, "Renamed");
+  EXPECT_EQ(systemWindow("Renamed"), s);
+  pfDestroyWindow(w);
+  EXPECT_EQ(systemWindow("Renamed"), nullptr);
+  int32_t sw, sh;
+  pfGetScreenSize(&sw, &sh);
+  EXPECT_GT(sw, 0);
+  EXPECT_GT(sh, 0);
+}
+
+TEST_F(PfSdl, KeysGoToTheFocusWithTheirFlags) {
+  PfWindow w = makeMain();
+  PfWindow edit = W::make(w, 5);
+  pfSetFocus(edit);
+  W::drain();
+  SDL_Event e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(systemWindow("Talvenor"));
+  e.key.keysym.scancode = SDL_SCANCODE_RCTRL;
+  push(e);
+  e.key.keysym.scancode = SDL_SCANCODE_A;
+  e.key.repeat = 1;
+  push(e);
+  e.type = SDL_KEYUP;
+  e.key.repeat = 0;
+  push(e);
+  PfMsg m;
+  ASSERT_EQ(pfPeekMessage(&m, PM_REMOVE), 1);
+  EXPECT_EQ(m.window, edit);
+  EXPECT_EQ(m.message, (uint32_t)WM_KEYDOWN);
+  EXPECT_EQ(m.wParam, (PfWParam)VK_CONTROL);
+  EXPECT_EQ((uint32_t)m.lParam, 0x011D0001u);
+  ASSERT_EQ(pfPeekMessage(&m, PM_REMOVE), 1);
+  EXPECT_EQ(m.wParam, (PfWParam)'A');
+  EXPECT_EQ((uint32_t)m.lParam, 0x401E0001u);  // a repeat: was down
+  ASSERT_EQ(pfPeekMessage(&m, PM_REMOVE), 1);
+  EXPECT_EQ(m.message, (uint32_t)WM_KEYUP);
+  EXPECT_EQ((uint32_t)m.lParam, 0xC01E0001u);
+}
+
+TEST_F(PfSdl, ClicksGoToTheChildUnderThePointer) {
+  PfWindow w = makeMain();
+  PfWindow button = pfCreateWindow(0, "Test", "", WS_CHILD | WS_VISIBLE, 20, 30, 50, 50, w, 1020, nullptr);
+  W::drain();
+  W::log.clear();
+  SDL_Event e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = SDL_GetWindowID(systemWindow("Talvenor"));
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.clicks = 1;
+  e.button.x = 30;
+  e.button.y = 45;
+  push(e);
+  e.button.x = 5;  // outside the child: the main window's
+  push(e);
+  PfMsg m;
+  ASSERT_EQ(pfPeekMessage(&m, PM_REMOVE), 1);
+  EXPECT_EQ(m.window, button);
+  EXPECT_EQ(m.message, (uint32_t)WM_LBUTTONDOWN);
+  EXPECT_EQ(m.lParam, (15 << 16) | 10);
+  PfPoint origin = {0, 0};
+  pfClientToScreen(w, &origin);
+  EXPECT_EQ(m.pt.x, origin.x + 30);
+  EXPECT_EQ(m.pt.y, origin.y + 45);
+  ASSERT_FALSE(W::log.empty());  // the cursor was asked for first
+  EXPECT_EQ(W::log[0].window, button);
+  EXPECT_EQ(W::log[0].message, (uint32_t)WM_SETCURSOR);
+  ASSERT_EQ(pfPeekMessage(&m, PM_REMOVE), 1);
+  EXPECT_EQ(m.window, w);
+}
+
+TEST_F(PfSdl, FocusAndCloseEventsReachTheWindow) {
+  PfWindow w = makeMain();
+  W::drain();
+  W::log.clear();
+  SDL_Event e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(systemWindow("Talvenor"));
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(e);
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(e);
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  push(e);
+  PfMsg m;
+  ASSERT_EQ(pfPeekMessage(&m, PM_REMOVE), 1);
+  EXPECT_EQ(m.message, (uint32_t)WM_CLOSE);
+  std::vector<PfWParam> activations;
+  for (auto& l : W::log)
+    if (l.window == w && l.message == WM_ACTIVATEAPP) activations.push_back(l.wParam);
+  EXPECT_EQ(activations, (std::vector<PfWParam>{0, 1}));
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// tvres: builds a resource library from a listing of its entries.
+#include "platform/pf_reswrite.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+static const char kUsage[] =
+    "usage: tvres LISTING LIBRARY\n"
+    "\n"
+    "Writes the resource library LIBRARY from LISTING, a text file with one\n"
+    "entry a line (blank lines and lines starting with # are skipped):\n"
+    "\n"
+    "  TYPE NAME FILE        the resource is the file's bytes\n"
+    "  TYPE NAME \"TEXT\"      the resource is the text (escapes \\\" \\\\ \\n)\n"
+    "\n"
+    "TYPE is BITMAP, DIALOG, STRING, a number from 1 to 65535, or a type name\n"
+    "of up to 19 characters (WAV, PLANETEXT). NAME is a number from 1 to 65535\n"
+    "or a name of up to 31 characters. Names are kept in upper case and found\n"
+    "without regard to case. A BITMAP file is a .bmp file; its 14-byte file\n"
+    "header is left out. Files are found relative to the listing's folder.\n"
+    "\n"
+    "  --help   this text\n";
+
+struct Item {
+  std::string typeName, name;  // empty when numbered
+  uint16_t typeId = 0, id = 0;
+  std::vector<uint8_t> data;
+  int line = 0;
+};
+
+static std::string gListing;
+
+static int fail(int line, const std::string& why) {
+  if (line > 0) fprintf(stderr, "tvres: %s:%d: %s\n", gListing.c_str(), line, why.c_str());
+  else fprintf(stderr, "tvres: %s\n", why.c_str());
+  return 1;
+}
+
+// A number 1..65535 as an id; 0 when the word is not one.
+static uint16_t idOf(const std::string& word) {
+  if (word.empty() || word.size() > 5 || word.find_first_not_of("0123456789") != std::string::npos) return 0;
+  long v = strtol(word.c_str(), nullptr, 10);
+  return v >= 1 && v <= 65535 ? (uint16_t)v : 0;
+}
+
+static int isNumber(const std::string& word) {
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Splits off the next blank-separated word, or a quoted text (unescaped).
+static int nextToken(const std::string& line, size_t* pos, std::string* out, int* quoted, std::string* why) {
+  size_t p = line.find_first_not_of(" \t", *pos);
+  out->clear();
+  *quoted = 0;
+  if (p == std::string::npos) return 0;
+  if (line[p] != '"') {
+    size_t end = line.find_first_of(" \t", p);
+    if (end == std::string::npos) end = line.size();
+    *out = line.substr(p, end - p);
+    *pos = end;
+    return 1;
+  }
+  *quoted = 1;
+  for (p++; p < line.size(); p++) {
+    char c = line[p];
+    if (c == '"') {
+      *pos = p + 1;
+      return 1;
+    }
+    if (c == '\\') {
+      if (++p >= line.size()) break;
+      c = line[p] == 'n' ? '\n' : line[p];
+      if (line[p] != 'n' && line[p] != '"' && line[p] != '\\') {
+        *why = "unknown escape in text";
+        return -1;
+      }
+    }
+    *out += c;
+  }
+  *why = "text without its closing quote";
+  return -1;
+}
+
+static int readFile(const std::filesystem::path& path, std::vector<uint8_t>* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return -1;
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string bytes = s.str();
+  out->assign(bytes.begin(), bytes.end());
+  return 0;
+}
+
+static int parseLine(const std::string& line, int number, const std::filesystem::path& folder, Item* item) {
+  size_t pos = 0;
+  std::string type, name, source, extra, why;
+  int quoted = 0, q = 0;
+  if (nextToken(line, &pos, &type, &q, &why) < 0 || q) return fail(number, why.empty() ? "bad type" : why);
+  if (nextToken(line, &pos, &name, &q, &why) <= 0 || q) return fail(number, "an entry needs TYPE NAME FILE");
+  int r = nextToken(line, &pos, &source, &quoted, &why);
+  if (r < 0) return fail(number, why);
+  if (r == 0) return fail(number, "an entry needs TYPE NAME FILE");
+  if (nextToken(line, &pos, &extra, &q, &why) != 0) return fail(number, "text after the file");
+  item->line = number;
+  if (strcasecmp(type.c_str(), "BITMAP") == 0) item->typeId = RT_BITMAP;
+  else if (strcasecmp(type.c_str(), "DIALOG") == 0) item->typeId = RT_DIALOG;
+  else if (strcasecmp(type.c_str(), "STRING") == 0) item->typeId = RT_STRING;
+  else if (isNumber(type) && !(item->typeId = idOf(type))) return fail(number, "type number outside 1..65535");
+  else if (!isNumber(type)) item->typeName = type;
+  if (isNumber(name) && !(item->id = idOf(name))) return fail(number, "name number outside 1..65535");
+  if (!isNumber(name)) item->name = name;
+  if (quoted) {
+    item->data.assign(source.begin(), source.end());
+  } else if (readFile(folder / source, &item->data) != 0) {
+    return fail(number, "cannot read " + (folder / source).string() + ": " + strerror(errno));
+  }
+  if (item->typeId == RT_BITMAP && !quoted) {
+    if (item->data.size() <= 14 || item->data[0] != 'B' || item->data[1] != 'M')
+      return fail(number, source + " is not a .bmp file");
+    item->data.erase(item->data.begin(), item->data.begin() + 14);
+  }
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+    fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc != 3) {
+    fprintf(stderr, "tvres: expected a listing and a library\n%s", kUsage);
+    return 2;
+  }
+  gListing = argv[1];
+  std::ifstream in(gListing);
+  if (!in) return fail(0, "cannot read " + gListing + ": " + strerror(errno));
+  std::filesystem::path folder = std::filesystem::path(gListing).parent_path();
+  std::vector<Item> items;
+  std::string line;
+  for (int number = 1; std::getline(in, line); number++) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    Item item;
+    if (parseLine(line, number, folder, &item) != 0) return 1;
+    items.push_back(std::move(item));
+  }
+  std::vector<PfResEntry> entries;
+  for (const Item& it : items) {
+    PfResId type = it.typeName.empty() ? pfResNum(it.typeId) : pfResNamed(it.typeName.c_str());
+    PfResId name = it.name.empty() ? pfResNum(it.id) : pfResNamed(it.name.c_str());
+    if (it.data.size() > 0xFFFFFFFFu) return fail(it.line, "file too large");
+    entries.push_back(PfResEntry{type, name, it.data.data(), (uint32_t)it.data.size()});
+  }
+  int bad = -1;
+  switch (pfResWrite(argv[2], entries.data(), (int)entries.size(), &bad)) {
+    case PF_RESW_OK: return 0;
+    case PF_RESW_DUPLICATE: return fail(items[bad].line, "a resource of this type and name is listed already");
+    case PF_RESW_BAD_NAME: return fail(items[bad].line, "type name longer than 19 or name longer than 31 characters");
+    case PF_RESW_TOO_MANY: return fail(0, "too many entries, or the library would pass 4 GB");
+    default: return fail(0, std::string("cannot write ") + argv[2]);
+  }
+}
