@@ -187,8 +187,9 @@ void ntSetCallbacks(int connection, ConnectionCallback onConnect, ConnectionCall
 int32_t ntLocalPort(int connection);
 
 // The folder the communications kernel library is loaded from. It comes from
-// ntSetKernelFolder, else the environment variable TV_KERNEL_FOLDER; without
-// either no library is loaded. Null clears the setting.
+// ntSetKernelFolder, else the environment variable TV_KERNEL_FOLDER, else the
+// service key's "dllpath" registry value; without any, no library is loaded.
+// Null clears the setting.
 void ntSetKernelFolder(const char* folder);
 // 0 with the folder in out, or -1 when none is set.
 int ntKernelFolder(char* out, int32_t size);

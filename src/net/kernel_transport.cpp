@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "net/service_key.h"
 #include "net/transport.h"
 #include "platform/pf_event.h"
 #include "platform/pf_library.h"
@@ -16,7 +17,8 @@ void ntSetKernelFolder(const char* folder) {
 
 int ntKernelFolder(char* out, int32_t size) {
   const char* folder = gKernelFolder[0] ? gKernelFolder : getenv("TV_KERNEL_FOLDER");
-  if (!folder || !folder[0] || size <= 0) return -1;
+  if (!folder || !folder[0]) return lsServiceValue("dllpath", out, size) == 0 && out[0] ? 0 : -1;
+  if (size <= 0) return -1;
   int n = snprintf(out, (size_t)size, "%s", folder);
   return n > 0 && n < size ? 0 : -1;
 }

@@ -8,37 +8,14 @@
 #include "net/checksum.h"
 #include "net/connection_log.h"
 #include "net/msgdefs.h"
-#include "platform/pf_kernel_abi.h"
-#include "platform/pf_library.h"
+#include "net/test_kernel_control.h"
+#include "platform/pf_registry.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 const ConnectParams kKernel = {CONNECT_KERNEL, ConnectionLog::record, ConnectionLog::record,
                                ConnectionLog::record};
-
-// The test kernel's steering functions, bound from the same library file.
-struct TestKernel {
-  void (*reset)(int);
-  void (*push)(const unsigned char*, int);
-  void (*breakLink)();
-  int (*sent)(unsigned char*, int);
-  int (*hasEvent)();
-
-  bool load() {
-    void* lib = pfLibraryOpen(TV_TEST_KERNEL_DIR "/" TV_KERNEL_LIBRARY);
-    reset = (void (*)(int))pfLibrarySymbol(lib, "tvTestKernelReset");
-    push = (void (*)(const unsigned char*, int))pfLibrarySymbol(lib, "tvTestKernelPush");
-    breakLink = (void (*)())pfLibrarySymbol(lib, "tvTestKernelBreak");
-    sent = (int (*)(unsigned char*, int))pfLibrarySymbol(lib, "tvTestKernelSent");
-    hasEvent = (int (*)())pfLibrarySymbol(lib, "tvTestKernelHasEvent");
-    return reset && push && breakLink && sent && hasEvent;
-  }
-  std::string sentText() {
-    unsigned char out[4096];
-    int n = sent(out, sizeof out);
-    return std::string((const char*)out, (size_t)n);
-  }
-};
 
 class Kernel : public ::testing::Test {
  protected:
@@ -59,6 +36,8 @@ class Kernel : public ::testing::Test {
 
 // Runs first in its process: nothing has been bound yet.
 TEST(KernelUnbound, WithoutAFolderNoLibraryIsLoaded) {
+  ScratchDir scratch;
+  pfRegSetFile("registry");  // an empty registry of the test's own
   ASSERT_EQ(ntInit(20, 32000), 0);
   ntSetKernelFolder(nullptr);
   if (getenv("TV_KERNEL_FOLDER")) GTEST_SKIP() << "TV_KERNEL_FOLDER is set";
@@ -68,6 +47,33 @@ TEST(KernelUnbound, WithoutAFolderNoLibraryIsLoaded) {
   EXPECT_EQ(ntConnect(nullptr, 0, &kKernel), -11);
   EXPECT_EQ(gConnections.pollCount, 0);
   ntShutdown();
+  pfRegSetFile(nullptr);
+}
+
+TEST(KernelUnbound, TheServiceKeyNamesTheLibraryFolder) {
+  ScratchDir scratch;
+  pfRegSetFile("registry");
+  if (getenv("TV_KERNEL_FOLDER")) GTEST_SKIP() << "TV_KERNEL_FOLDER is set";
+  ntSetKernelFolder(nullptr);
+  PfKey key;
+  ASSERT_EQ(pfRegCreateKey(HKEY_CURRENT_USER,
+                           "Software\\O-Strel\\OSOnline\\00178260-23E5-11d3-9D0D-00104B6FA679", &key,
+                           nullptr),
+            PF_REG_OK);
+  ASSERT_EQ(pfRegSetValue(key, "dllpath", REG_SZ, TV_TEST_KERNEL_DIR, sizeof TV_TEST_KERNEL_DIR),
+            PF_REG_OK);
+  pfRegCloseKey(key);
+  char folder[512];
+  ASSERT_EQ(ntKernelFolder(folder, sizeof folder), 0);
+  EXPECT_STREQ(folder, TV_TEST_KERNEL_DIR);
+  TestKernel kernel;
+  ASSERT_TRUE(kernel.load());
+  kernel.reset(0);
+  ASSERT_EQ(ntInit(20, 32000), 0);
+  EXPECT_EQ(ntConnect(nullptr, 0, &kKernel), 1);
+  ntCloseAll();
+  ntShutdown();
+  pfRegSetFile(nullptr);
 }
 
 TEST_F(Kernel, ARefusedInitialiseGivesMinusTen) {

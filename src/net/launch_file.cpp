@@ -1,0 +1,121 @@
+// The "-F" launch form: an INI-like launch file with [server], [user] and
+// [game] sections of key = value lines.
+#include <cstdio>
+#include <cstring>
+
+#include "net/launch_internal.h"
+#include "platform/pf_file.h"
+#include "platform/pf_path.h"
+#include "shell/fileutil.h"
+
+enum {
+  LAUNCH_LINE_SIZE = 200,  // lines are read in pieces of at most 199 characters
+  LAUNCH_NAME_SIZE = 512,  // the launch file's name
+};
+
+int lsLaunchFileLine(LaunchFileLookup* lookup, const char* line) {
+  if (line[0] == '[') {
+    int32_t n = lsLetterRun(line + 1);
+    if (n > 0) {
+      if (lookup->inSection) return 1;  // the wanted section has ended
+      lookup->inSection = (size_t)n == strlen(lookup->section) && memcmp(line + 1, lookup->section, (size_t)n) == 0;
+      return 0;
+    }
+  }
+  int32_t n = lsLetterRun(line);
+  if (n == 0 || (size_t)n != strlen(lookup->key) || memcmp(line, lookup->key, (size_t)n) != 0) return 0;
+  const char* p = lsSkipSpace(line + n);
+  if (*p != '=') return 0;
+  p = lsSkipSpace(p + 1);
+  if (!*p) return 0;  // no value: not a key line
+  int32_t length = 0;
+  if (*p == '"') {
+    p++;  // a quoted value may hold blanks and runs to the closing quote
+    while (p[length] && p[length] != '"') length++;
+  } else {
+    while (p[length] && !lsIsBlank(p[length]) && p[length] != '\v' && p[length] != '\f') length++;
+  }
+  lookup->found = 1;
+  lookup->value = TextSpan{p, length};
+  return 1;
+}
+
+// Only a regular file is read: a device or a pipe named as the launch file
+// would never end.
+static FILE* openLaunchFile(const char* file) {
+  char path[1024];
+  if (!file || pfResolvePath(file, path, sizeof path) != PF_PATH_FOUND) return nullptr;
+  if (pfPathKind(path) != PF_PATH_FILE) return nullptr;
+  return fopen(path, "r");
+}
+
+// One lookup: -1 when the file cannot be opened, 0 not found, 1 found with
+// the value copied (cut) into value.
+static int lookUp(const char* section, const char* key, char* value, int32_t size, const char* file) {
+  FILE* f = openLaunchFile(file);
+  if (!f) return -1;
+  LaunchFileLookup lookup = {section, key, 0, 0, {nullptr, 0}};
+  char line[LAUNCH_LINE_SIZE];
+  while (utReadLine(line, sizeof line, f)) {
+    size_t n = strlen(line);
+    if (n > 0 && line[n - 1] == '\r') line[n - 1] = 0;
+    if (!lsLaunchFileLine(&lookup, line)) continue;
+    if (lookup.found) lsCopyCut(value, size, lookup.value);
+    break;
+  }
+  fclose(f);
+  return lookup.found;
+}
+
+int lsLaunchFileString(const char* section, const char* key, char* out, int size, const char* file) {
+  char value[LAUNCH_LINE_SIZE];
+  int found = lookUp(section, key, value, sizeof value, file);
+  if (found <= 0) return found;
+  return lsCopyCut(out, size, TextSpan{value, (int32_t)strlen(value)});
+}
+
+int lsLaunchFileInt(const char* section, const char* key, int32_t* out, const char* file) {
+  char value[LAUNCH_LINE_SIZE];
+  int found = lookUp(section, key, value, sizeof value, file);
+  if (found < 0) return -1;
+  if (found) lsScanInt(value, out);
+  return 0;
+}
+
+// The file name of the "-F" word: the rest of the word, or the text of
+// "-F[...]". False when it is missing, unterminated or too long.
+static bool launchFileName(const char* text, char* name, int32_t size) {
+  const char* p = text + 2;
+  int32_t length = 0;
+  if (*p == '[') {
+    p++;
+    while (p[length] && p[length] != ']') length++;
+    if (!p[length]) return false;
+  } else {
+    while (p[length] && !lsIsBlank(p[length])) length++;
+  }
+  if (length == 0 || length >= size) return false;
+  memcpy(name, p, (size_t)length);
+  name[length] = 0;
+  return true;
+}
+
+int lsReadLaunchFile(LaunchRecord* record, const char* text) {
+  char name[LAUNCH_NAME_SIZE];
+  if (!launchFileName(text, name, sizeof name)) return LAUNCH_FAILED;
+  char* bytes = (char*)record;
+  for (const LaunchKey& k : kLaunchKeys) {
+    int result;
+    if (k.size) {
+      result = lsLaunchFileString(k.section, k.key, bytes + k.offset, k.size, name);
+    } else {
+      int32_t value;
+      memcpy(&value, bytes + k.offset, sizeof value);
+      if (k.offset == offsetof(LaunchRecord, flags)) value = 0;
+      result = lsLaunchFileInt(k.section, k.key, &value, name);
+      memcpy(bytes + k.offset, &value, sizeof value);
+    }
+    if (result < 0) return LAUNCH_FAILED;
+  }
+  return lsModeOfFlags(record->flags);
+}
