@@ -1,0 +1,138 @@
+#include "flight/misc_file.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "flight/misc_codec.h"
+#include "flight/plane_record.h"
+#include "shell/alloc.h"
+#include "shell/scramble.h"
+
+static const char kMiscName[] = "MISC.BIN";
+
+// The cached blocks; a directory entry's cache word is 1 + its plane number
+// while its block is here.
+static PlaneParams* sPlaneBlocks[kMaxPlaneTypes];
+static uint8_t* sWeaponBlocks[kMaxPlaneTypes];
+
+[[noreturn]] static void miscFatal(const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  utFatal(text);
+}
+
+static FILE* openMisc() {
+  FILE* file = fopen(kMiscName, "rb");
+  if (!file) miscFatal("%s file not found\n", kMiscName);
+  return file;
+}
+
+// Reads one whole block of the file; a short read is fatal.
+static void readBlock(int32_t offset, void* out, int32_t length) {
+  FILE* file = openMisc();
+  bool ok = fseek(file, offset, SEEK_SET) == 0 && fread(out, 1, length, file) == (size_t)length;
+  fclose(file);
+  if (!ok) miscFatal("%s is truncated: the block of %d bytes at %d cannot be read\n", kMiscName, length, offset);
+}
+
+int pdLoadMisc() {
+  pdFreePlaneBlocks();
+  FILE* file = openMisc();
+  std::vector<uint8_t> fixed(kMiscFixedBytes);
+  size_t got = fread(fixed.data(), 1, fixed.size(), file);
+  long size = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;
+  fclose(file);
+  char why[200];
+  int result = pdParseMisc(fixed.data(), (int64_t)got, size, why, sizeof why);
+  if (result == -2) miscFatal("Incorect version in %s\n", kMiscName);
+  if (result < 0) miscFatal("%s: %s\n", kMiscName, why);
+  return kMiscVersion;
+}
+
+static bool presentType(const PlaneDirEntry* directory, int plane) {
+  return plane >= 0 && plane < kMaxPlaneTypes && directory[plane].present;
+}
+
+// Reads, decodes and checks the parameter block of a present type.
+static void loadParams(const PlaneDirEntry& entry, int plane, PlaneParams* out) {
+  std::vector<uint8_t> bytes(kPlaneParamsBytes);
+  readBlock(entry.blockOffset, bytes.data(), kPlaneParamsBytes);
+  char why[200];
+  if (pdParsePlaneBlock(bytes.data(), kPlaneParamsBytes, out, why, sizeof why) < 0)
+    miscFatal("%s: aircraft %d (%s): %s\n", kMiscName, plane, entry.name, why);
+}
+
+PlaneParams* pdGetPlaneBlock(PlaneDirEntry* directory, int plane) {
+  if (!presentType(directory, plane)) return nullptr;
+  PlaneDirEntry& entry = directory[plane];
+  if (!entry.planeBlock || !sPlaneBlocks[plane]) {
+    PlaneParams* block = (PlaneParams*)utAlloc(sizeof(PlaneParams));
+    if (!block) return nullptr;
+    loadParams(entry, plane, block);
+    utFree(sPlaneBlocks[plane]);
+    sPlaneBlocks[plane] = block;
+    entry.planeBlock = plane + 1;
+  }
+  return sPlaneBlocks[plane];
+}
+
+int pdReadPlaneBlock(int plane, PlaneParams* buffer) {
+  if (!presentType(gPlaneTypes, plane)) return -1;
+  loadParams(gPlaneTypes[plane], plane, buffer);
+  return 0;
+}
+
+int pdLoadWeaponBlock(PlaneDirEntry* directory, int plane) {
+  if (plane < 0 || plane >= kMaxPlaneTypes) return -1;
+  PlaneDirEntry& entry = directory[plane];
+  if (!entry.present || entry.weaponBlockOffset == 0 || (entry.weaponBlock && sWeaponBlocks[plane])) return -1;
+  uint8_t* block = (uint8_t*)utAlloc(kWeaponBlockBytes);
+  if (!block) return -1;
+  readBlock(entry.weaponBlockOffset, block, kWeaponBlockBytes);
+  utUnscrambleBlock(block, kWeaponBlockBytes);
+  utFree(sWeaponBlocks[plane]);
+  sWeaponBlocks[plane] = block;
+  entry.weaponBlock = plane + 1;
+  return 0;
+}
+
+const uint8_t* pdWeaponBlock(const PlaneRecord* record) {
+  int plane = record->planeType;
+  if (plane < 0 || plane >= kMaxPlaneTypes) return nullptr;
+  if (!sWeaponBlocks[plane]) pdLoadWeaponBlock(gPlaneTypes, plane);
+  return sWeaponBlocks[plane];
+}
+
+int16_t pdPlaneKind(int plane) {
+  if (plane < 0 || plane >= kMaxPlaneTypes) return -1;
+  return gPlaneTypes[plane].kind;
+}
+
+static bool validPart(int plane, int part) {
+  return plane >= 0 && plane < kMaxPlaneTypes && part >= 0 && part < kPlaneParts;
+}
+
+double pdPlaneTableDouble(int plane, int part) {
+  return validPart(plane, part) ? PlaneTable[plane].strength[part] : 0.0;
+}
+
+int32_t pdPlaneTableLink(int plane, int part) { return validPart(plane, part) ? PlaneTable[plane].nextPart[part] : -1; }
+
+const PlaneTableRow* pdPlaneTableRow(int plane) {
+  return plane >= 0 && plane < kMaxPlaneTypes ? &PlaneTable[plane] : nullptr;
+}
+
+void pdFreePlaneBlocks() {
+  for (int i = 0; i < kMaxPlaneTypes; i++) {
+    utFree(sPlaneBlocks[i]);
+    utFree(sWeaponBlocks[i]);
+    sPlaneBlocks[i] = nullptr;
+    sWeaponBlocks[i] = nullptr;
+    gPlaneTypes[i].planeBlock = 0;
+    gPlaneTypes[i].weaponBlock = 0;
+  }
+}

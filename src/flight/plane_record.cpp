@@ -1,0 +1,4 @@
+#include "flight/plane_record.h"
+
+PlaneRecord gOwnPlane;
+PlaneRecord* const gCurrentPlane = &gOwnPlane;

@@ -1,0 +1,226 @@
+// miscgen run as the build runs it, and its output read back by the
+// program's reader.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "case_name.h"
+#include "flight/misc_file.h"
+#include "flight/param_names.h"
+#include "flight/params_derive.h"
+#include "flight/plane_record.h"
+#include "support/scratch_dir.h"
+#include "weapons/damage_table_stub.h"
+
+namespace {
+
+struct ToolRun {
+  int status;
+  std::string err;
+};
+
+std::string readText(const char* path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+ToolRun miscgen(const std::string& args) {
+  std::string cmd = std::string("'") + MISCGEN + "' " + args + " >stdout.txt 2>stderr.txt";
+  int rc = std::system(cmd.c_str());
+  return ToolRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readText("stderr.txt")};
+}
+
+// Published figures the sources must carry.
+struct Figures {
+  int plane;
+  const char* name;
+  int16_t kind;
+  double maxSpeed, stallSpeed, climbRate, horsePower;
+  int engines;
+};
+const Figures kTypes[] = {
+    {0, "F6F5", 0, 380, 84, 2980, 2000, 1},   {1, "SPIT5", 0, 371, 73, 2665, 1470, 1},
+    {2, "BF109E", 0, 348, 87, 3100, 1100, 1}, {3, "CAMEL", 0, 113, 48, 1085, 130, 1},
+    {4, "B17", 1, 287, 95, 900, 1200, 4},     {5, "P51", 0, 437, 100, 3200, 1490, 1},
+    {6, "ZERO", 0, 331, 71, 3100, 950, 1},    {7, "ME262", 0, 541, 120, 3900, 1980, 2},
+    {8, "JU88A", 1, 292, 100, 770, 1401, 2},  {9, "ZEPP", 3, 59, 150, 0, 210, 4},
+    {10, "CHUTE", 2, 113, 48, 1085, 130, 1},  {11, "PILOT", 2, 113, 48, 1085, 130, 1},
+};
+
+}  // namespace
+
+TEST(Miscgen, AnswersHelpAndRefusesBadArguments) {
+  ScratchDir scratch;
+  EXPECT_EQ(miscgen("--help").status, 0);
+  EXPECT_NE(readText("stdout.txt").find("usage: miscgen SOURCEDIR OUTFILE"), std::string::npos);
+  ToolRun r = miscgen("");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("give the source folder"), std::string::npos);
+}
+
+TEST(Miscgen, TheAircraftSourcesRoundTripThroughTheReader) {
+  ScratchDir scratch;
+  ToolRun r = miscgen(std::string("'") + AIRCRAFT_DIR + "' MISC.BIN");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(pdLoadMisc(), 261);
+  EXPECT_EQ(gPlaneTypeCount, 12);
+  for (const Figures& f : kTypes) {
+    SCOPED_TRACE(f.name);
+    EXPECT_STREQ(gPlaneTypes[f.plane].name, f.name);
+    EXPECT_EQ(pdPlaneKind(f.plane), f.kind);
+    EXPECT_STREQ(PlaneTable[f.plane].name, f.name);
+    EXPECT_EQ(pdPlaneTableLink(f.plane, 5), -1);  // written as 40: none
+    EXPECT_GT(pdPlaneTableDouble(f.plane, 5), 0.0);
+    PlaneParams* p = pdGetPlaneBlock(gPlaneTypes, f.plane);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->MaxSpeedMPH, f.maxSpeed);
+    EXPECT_EQ(p->StallSpeedMPH, f.stallSpeed);
+    EXPECT_EQ(p->BestClimbRateFPM, f.climbRate);
+    EXPECT_EQ(p->HorsePower, f.horsePower);
+    EXPECT_EQ(p->EngCnt, f.engines);
+    EXPECT_EQ(p->Wieght, p->BaseWieght);
+    EXPECT_EQ(p->powerRowCount, kPowerRows);
+    EXPECT_GT(p->speedBreakpoints[0], 0);
+    EXPECT_EQ(p->loadoutCount >= 1, f.kind != 2);  // the parachute and pilot carry nothing
+    auto rec = std::make_unique<PlaneRecord>();
+    EXPECT_EQ(fmLoadPlaneParams(rec.get(), p), 0);
+    EXPECT_GT(rec->inducedDragCo, 0.0);
+    EXPECT_GT(rec->parasiteDragCo, 0.0);
+  }
+  // The jet takes its static thrust from HorsePower; the airship floats on six cells.
+  EXPECT_EQ(pdGetPlaneBlock(gPlaneTypes, 7)->IsJet, 1.0);
+  EXPECT_EQ(pdGetPlaneBlock(gPlaneTypes, 9)->NumGasCells, 6.0);
+  // The bomber's gun positions are turrets with their traverse limits.
+  const LoadoutEntry& tail = pdGetPlaneBlock(gPlaneTypes, 4)->loadouts[0].entries[3];
+  EXPECT_EQ(tail.flags & 0x10, 0x10);
+  EXPECT_EQ(tail.gunPosition, 4);
+  EXPECT_NEAR(tail.headingMax, 30 * 3.14159 / 180, 1e-12);
+  EXPECT_STREQ(gDamageTable[21].name, "50 Cal M2");
+  EXPECT_EQ(gDamageTable[67].weight, 500.0);
+  EXPECT_EQ(gDamageTable[0].blastRadius, 1);   // a radius below 1 becomes 1
+  EXPECT_EQ(gDamageTable[36].damageClass, 7);  // dmgWC_CANNONS
+  pdFreePlaneBlocks();
+}
+
+// Each fault in a copy of the sources is reported, and nothing is written.
+struct SourceFault {
+  const char* what;
+  const char* file;
+  const char* find;  // text replaced (empty: the file is removed)
+  const char* replace;
+  const char* message;
+};
+
+void PrintTo(const SourceFault& f, std::ostream* os) { *os << f.what; }
+
+const SourceFault kFaults[] = {
+    {"missing power table", "CAMEL.ppt", "", "", "CAMEL.ppt file not found"},
+    {"unknown parameter", "SPIT5.pps", "MaxG ", "MaxGee ", "SPIT5.pps Line Number"},
+    {"too few values", "B17.pps", "KeelPos 0, 0, 0", "KeelPos 0", "has too few parameters"},
+    {"not a number", "BF109E.pps", "MaxG 8", "MaxG eight", "\"eight\" is not a number"},
+    {"wing curve outside the table", "F6F5.pps", "WingNumber 0", "WingNumber 100", "F6F5: the wing-curve number 100"},
+    {"climb beyond the engine", "F6F5.pps", "BestClimbRateFPM 2980", "BestClimbRateFPM 9000",
+     "F6F5: the flight-model derivation"},
+    {"unended breakpoints", "CAMEL.ppt", ", -1\n", ", 160\n", "must end with a negative value"},
+    {"station without traverse limits", "B17.ppg", "4.5, 23, 375, 1, 0, 37, 0, 5, 2, 1, 0, 85, 1, -180, 180, 0",
+     "4.5, 23, 375, 1, 0, 37, 0, 5", "Auto gun with out traverse info 1"},
+    {"loadout number 8", "SPIT5.ppg", "loadout, 0,", "loadout, 8,", "Invalid loadout 8"},
+    {"plane number 63", "types.txt", "4, 1, B17", "63, 1, B17", "plane number 63 lies outside"},
+    {"plane table out of order", "planes.txt", "SPIT5 1 1 0 0", "SPITV 1 1 0 0", "row 1 must be the row of SPIT5"},
+    {"unknown damage class", "weapons.txt", "dmgWC_TORPEDOS", "dmgWC_TORPEDO", "unknown damage class"},
+    {"weapon id outside the database", "ZERO.ppg", ", 34, 60,", ", 151, 60,",
+     "ZERO: loadout 0 station 2: the weapon id 151"},
+    {"power row too short", "SPIT5.ppt", "\n0.3402, 0.4698,", "\n0.3402\n0.4698,", "an altitude row needs 11 values"},
+    {"control point line too short", "P51.ppc", "100, 1.000, 1.000, 1.000", "100, 1.000",
+     "Bad line # 2 in control file"},
+    {"wing curve too long", "winglco.asc", "WING 1", "1.0\nWING 1", "Max deg exceded"},
+    {"war-emergency texts missing", "CAMEL.ppw", "War emergency power off\nNo war emergency power\n", "",
+     "the on, off and refused texts"},
+};
+
+class MiscgenFaults : public ::testing::TestWithParam<SourceFault> {};
+
+TEST_P(MiscgenFaults, AreReportedAndNothingIsWritten) {
+  ScratchDir scratch;
+  const SourceFault& f = GetParam();
+  std::filesystem::copy(AIRCRAFT_DIR, "src");
+  std::string path = std::string("src/") + f.file;
+  if (!*f.find) {
+    std::filesystem::remove(path);
+  } else {
+    std::string text = readText(path.c_str());
+    size_t at = text.find(f.find);
+    ASSERT_NE(at, std::string::npos) << f.find;
+    text.replace(at, strlen(f.find), f.replace);
+    std::ofstream(path) << text;
+  }
+  ToolRun r = miscgen("src MISC.BIN");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(f.message), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists("MISC.BIN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MiscgenFaults, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return caseName(info.param.what); });
+
+TEST(Miscgen, PlanesWithoutPartsHaveNoLinks) {
+  ScratchDir scratch;
+  std::filesystem::copy(AIRCRAFT_DIR, "src");
+  std::string text = readText("src/planes.txt");
+  size_t at = text.find("CAMEL 1 1 0 0");
+  ASSERT_NE(at, std::string::npos);
+  size_t end = text.find('\n', text.find('\n', text.find('\n', at) + 1) + 1);
+  text.replace(at, end - at, "CAMEL 0 1 0 0");
+  std::ofstream("src/planes.txt") << text;
+  ToolRun r = miscgen("src MISC.BIN");
+  ASSERT_EQ(r.status, 0) << r.err;
+  pdLoadMisc();
+  for (int part = 0; part < kPlaneParts; part++) {
+    EXPECT_EQ(pdPlaneTableLink(3, part), -1);
+    EXPECT_EQ(pdPlaneTableDouble(3, part), 0.0);
+  }
+  EXPECT_GT(pdPlaneTableDouble(4, 0), 0.0);
+}
+
+TEST(Miscgen, ReadsThePositionalParameterFormToo) {
+  ScratchDir scratch;
+  std::filesystem::copy(AIRCRAFT_DIR, "src");
+  ASSERT_EQ(miscgen("src MISC.BIN").status, 0);
+  pdLoadMisc();
+  auto named = std::make_unique<PlaneParams>();
+  *named = *pdGetPlaneBlock(gPlaneTypes, 1);
+  pdFreePlaneBlocks();
+
+  // The same type written as ".pp": every parameter on its own line, in order.
+  std::ofstream pp("src/SPIT5.pp");
+  pp.precision(17);
+  pp << "# SPIT5 in table order\n";
+  for (int i = 0; i < kNamedParams; i++) {
+    pp << pdGetParam(named.get(), i, 0);
+    if (kParamNames[i].kind == 2) pp << "," << pdGetParam(named.get(), i, 1) << "," << pdGetParam(named.get(), i, 2);
+    pp << "\n";
+  }
+  pp.close();
+  std::filesystem::remove("src/SPIT5.pps");
+  ToolRun r = miscgen("src MISC.BIN");
+  ASSERT_EQ(r.status, 0) << r.err;
+  pdLoadMisc();
+  EXPECT_EQ(memcmp(pdGetPlaneBlock(gPlaneTypes, 1), named.get(), sizeof(PlaneParams)), 0);
+  pdFreePlaneBlocks();
+
+  // One line short: reported.
+  std::string text = readText("src/SPIT5.pp");
+  text.erase(text.rfind('\n', text.size() - 2) + 1);
+  std::ofstream("src/SPIT5.pp") << text;
+  r = miscgen("src MISC2.BIN");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("SPIT5.pp ends before parameter Eng4CanReverse"), std::string::npos) << r.err;
+}

@@ -1,0 +1,92 @@
+#include "text_input.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/fileutil.h"
+#include "shell/textutil.h"
+
+int gTextErrors;
+
+void txError(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  fputs("miscgen: ", stderr);
+  vfprintf(stderr, format, args);
+  fputc('\n', stderr);
+  va_end(args);
+  gTextErrors++;
+}
+
+bool txOpen(TextFile* t, const char* path) {
+  t->file = fopen(path, "r");
+  t->path = path;
+  t->line = 0;
+  return t->file != nullptr;
+}
+
+void txClose(TextFile* t) {
+  if (t->file) fclose(t->file);
+  t->file = nullptr;
+}
+
+bool txNextLine(TextFile* t, char* buffer, int size, bool skipComments) {
+  while (utReadLine(buffer, size, t->file)) {
+    t->line++;
+    size_t n = strlen(buffer);
+    if (n > 0 && buffer[n - 1] == '\r') buffer[--n] = 0;
+    if (n + 1 == (size_t)size) {
+      txError("%s line %d is longer than %d characters", t->path, t->line, size - 2);
+      int c;
+      while ((c = fgetc(t->file)) != EOF && c != '\n') {
+      }
+    }
+    if (skipComments && (buffer[0] == '#' || strspn(buffer, " \t") == n)) continue;
+    return true;
+  }
+  return false;
+}
+
+int txSplit(char* line, char** tokens, int max, const char* delimiters) {
+  char* all[64];
+  int want = max + 1 < 64 ? max + 1 : 64;
+  int found = utSplit(all, line, want, delimiters);
+  if (found == 0) found = all[0] ? want : 0;
+  for (int i = 0; i < found && i < max; i++) tokens[i] = all[i];
+  return found;
+}
+
+bool txNumber(TextFile* t, const char* token, double* out) {
+  char* end;
+  errno = 0;
+  *out = strtod(token, &end);
+  while (*end == ' ' || *end == '\t') end++;
+  if (end == token || *end || errno == ERANGE) {
+    txError("%s line %d: \"%s\" is not a number", t->path, t->line, token);
+    return false;
+  }
+  return true;
+}
+
+bool txInteger(TextFile* t, const char* token, long* out) {
+  char* end;
+  errno = 0;
+  *out = strtol(token, &end, 10);
+  while (*end == ' ' || *end == '\t') end++;
+  if (end == token || *end || errno == ERANGE || *out < -2147483647L || *out > 2147483647L) {
+    txError("%s line %d: \"%s\" is not a whole number", t->path, t->line, token);
+    return false;
+  }
+  return true;
+}
+
+void txCopyName(char* field, int size, const char* text) {
+  while (*text == ' ' || *text == '\t') text++;
+  size_t n = strlen(text);
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) n--;
+  if (n > (size_t)size - 1) n = size - 1;
+  memcpy(field, text, n);
+  field[n] = 0;
+}
