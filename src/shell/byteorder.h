@@ -37,3 +37,17 @@ inline void utPutBE32(uint8_t* p, uint32_t v) {
   p[2] = (uint8_t)(v >> 8);
   p[3] = (uint8_t)v;
 }
+
+// Little-endian fields, for the few formats stored that way (BMP, PCX).
+inline uint16_t utGetLE16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
+inline uint32_t utGetLE32(const uint8_t* p) {
+  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+inline void utPutLE16(uint8_t* p, uint16_t v) {
+  p[0] = (uint8_t)v;
+  p[1] = (uint8_t)(v >> 8);
+}
+inline void utPutLE32(uint8_t* p, uint32_t v) {
+  utPutLE16(p, (uint16_t)v);
+  utPutLE16(p + 2, (uint16_t)(v >> 16));
+}

@@ -1,7 +1,7 @@
 // color.cfg: brightness factors, the seven settable colours and the sight switch.
 #include "shell/config.h"
 
-#include "render/color_stub.h"
+#include "render/color.h"
 #include "shell/config_io.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "case_name.h"
+#include "support/case_name.h"
 #include "flight/plane_record.h"
 #include "misc_fixture.h"
 #include "shell/scramble.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "case_name.h"
+#include "support/case_name.h"
 #include "flight/misc_file.h"
 #include "flight/param_names.h"
 #include "flight/params_derive.h"

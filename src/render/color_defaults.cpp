@@ -1,4 +1,4 @@
-#include "render/color_stub.h"
+#include "render/color.h"
 
 const uint32_t gDefaultColors[CO_DEFAULT_COLORS] = {
     0xFFFFFF,  // white
@@ -20,3 +20,6 @@ const uint32_t gDefaultColors[CO_DEFAULT_COLORS] = {
 };
 
 const uint32_t gColorBlack = 0x000000;
+
+// Country 0 is grey; countries 1 to 4 own entries 15 to 18.
+const int32_t gCountryColor[CO_COUNTRIES] = {2, 15, 16, 17, 18};

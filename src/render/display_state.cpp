@@ -1,0 +1,3 @@
+#include "render/display_state.h"
+
+DisplayState gDisplay;

@@ -1,0 +1,101 @@
+// Reading 8-bit PCX pictures.
+#include "render/image.h"
+
+#include "shell/byteorder.h"
+#include "shell/alloc.h"
+
+#include <cstdint>
+#include <cstdio>
+
+enum { PCX_MANUFACTURER = 10, PCX_PALETTE_MARK = 12, PCX_RUN = 0xC0, PCX_MAX_RUN = 0x3F };
+
+int32_t bmDecodePcxRun(const uint8_t* data, int32_t size, uint8_t* row, int32_t width) {
+  int32_t pos = 0, x = 0;
+  while (x < width) {
+    if (pos >= size) return -1;
+    uint8_t byte = data[pos++];
+    if (byte < PCX_RUN) {
+      row[x++] = byte;
+      continue;
+    }
+    int32_t count = byte & PCX_MAX_RUN;
+    if (pos >= size) return -1;
+    uint8_t value = data[pos++];
+    if (count > width - x) return -1;  // a run may not pass the end of the row
+    for (int32_t i = 0; i < count; i++) row[x++] = value;
+  }
+  return pos;
+}
+
+int32_t bmDecodePcxRow(const uint8_t* data, int32_t size, uint8_t* rows, int32_t width, int32_t pitch,
+                       int32_t count) {
+  int32_t pos = 0;
+  for (int32_t y = 0; y < count; y++) {
+    int32_t used = bmDecodePcxRun(data + pos, size - pos, rows + (size_t)y * (size_t)pitch, width);
+    if (used < 0) return -1;
+    pos += used;
+  }
+  return pos;
+}
+
+uint8_t* bmDecodePcx(const uint8_t* image, int32_t size, BmColor* palette, int32_t* width, int32_t* height) {
+  if (!image || size < BM_PCX_HEADER || image[0] != PCX_MANUFACTURER) return nullptr;
+  if (image[1] != 5 && image[1] != 2) {
+    printf("Bad PCX Version: %d\n", image[1]);
+    return nullptr;
+  }
+  int32_t w = (int16_t)utGetLE16(image + 8) - (int16_t)utGetLE16(image + 4) + 1;
+  int32_t h = (int16_t)utGetLE16(image + 10) - (int16_t)utGetLE16(image + 6) + 1;
+  if (w <= 0 || h <= 0) return nullptr;
+  int32_t evenWidth = (w + 1) & ~1;
+  // Every coded byte gives at most 63 pixels: a picture larger than its data
+  // could hold is damaged, and is refused before any memory is taken.
+  int32_t coded = size - BM_PCX_HEADER;
+  if ((int64_t)w * h > (int64_t)coded * PCX_MAX_RUN || (int64_t)evenWidth * h > INT32_MAX) return nullptr;
+  uint8_t* pixels = (uint8_t*)utAlloc(evenWidth * h);
+  if (!pixels) return nullptr;
+  int32_t used = bmDecodePcxRow(image + BM_PCX_HEADER, coded, pixels, w, evenWidth, h);
+  if (used < 0) {
+    utFree(pixels);
+    return nullptr;
+  }
+  const uint8_t* rest = image + BM_PCX_HEADER + used;
+  int32_t left = coded - used;
+  if (palette && left >= 1 + 3 * BM_PALETTE_COLORS && rest[0] == PCX_PALETTE_MARK) {
+    for (int i = 0; i < BM_PALETTE_COLORS; i++) {
+      const uint8_t* rgb = rest + 1 + 3 * i;
+      palette[i] = BmColor{(uint16_t)(rgb[0] << 8), (uint16_t)(rgb[1] << 8), (uint16_t)(rgb[2] << 8)};
+    }
+  }
+  *width = evenWidth;
+  *height = h;
+  return pixels;
+}
+
+uint8_t* bmLoadFile(const char* fileName, int32_t* size) {
+  enum { SLACK = 100 };
+  FILE* file = fopen(fileName, "rb");
+  if (!file) return nullptr;
+  uint8_t* block = nullptr;
+  long length = -1;
+  if (fseek(file, 0, SEEK_END) == 0) length = ftell(file);
+  if (length >= 0 && length <= INT32_MAX - SLACK && fseek(file, 0, SEEK_SET) == 0) {
+    block = (uint8_t*)utAlloc((int32_t)length + SLACK);
+    if (block && fread(block, 1, (size_t)length, file) != (size_t)length) {
+      utFree(block);
+      block = nullptr;
+    }
+  }
+  fclose(file);
+  if (block) *size = (int32_t)length;
+  return block;
+}
+
+uint8_t* bmReadPcxFile(const char* fileName, BmColor* palette, int32_t* width, int32_t* height) {
+  int32_t size;
+  uint8_t* image = bmLoadFile(fileName, &size);
+  if (!image) return nullptr;
+  uint8_t* pixels = bmDecodePcx(image, size, palette, width, height);
+  utFree(image);
+  return pixels;
+}

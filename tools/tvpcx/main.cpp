@@ -1,0 +1,44 @@
+// tvpcx: turns a binary PGM or PPM picture into the 8-bit PCX pictures the
+// program reads (terrain maps, key sheets).
+#include "pnm.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+static const char kUsage[] =
+    "usage: tvpcx IN.pgm|IN.ppm OUT.pcx\n"
+    "\n"
+    "Writes the picture IN as an 8-bit run-length PCX file OUT with a 256-colour\n"
+    "palette. A PGM (P5) keeps its grey levels as palette indices over a grey\n"
+    "palette; a PPM (P6) may use at most 256 colours, which become the palette in\n"
+    "the order they first appear. Only 8-bit pictures (maxval 255) are taken.\n";
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
+    fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc != 3) {
+    fputs(kUsage, stderr);
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    fprintf(stderr, "tvpcx: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  IndexedPicture picture;
+  std::string error;
+  if (!pnmToIndexed(file, &picture, &error)) {
+    fprintf(stderr, "tvpcx: %s: %s\n", argv[1], error.c_str());
+    return 1;
+  }
+  if (!bmWritePcx(argv[2], picture.pixels.data(), picture.width, picture.height, picture.palette)) {
+    fprintf(stderr, "tvpcx: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
