@@ -1,10 +1,12 @@
 // Loaded 3D models. A model instance is one block: the header, its nodes in
 // look-up order, then their polygons and vertex blocks. Links inside the block
 // are byte offsets, never addresses, so a copy of an instance is a block copy
-// plus clearing its run-time fields. The run-time fields of a node (grid link,
-// orientation, draw hook, owner, shading, private geometry) refer to records
-// outside the block and belong to one instance only.
+// plus clearing its run-time fields. The run-time fields of a node (grid
+// entry, orientation, draw hook, owner, shading, private geometry) are handles
+// of records outside the block (scene/refs.h) and belong to one instance only;
+// no word of a block holds an address.
 #pragma once
+#include "scene/refs.h"
 #include "scene/transform.h"
 
 #include <cstdint>
@@ -101,14 +103,16 @@ struct NodeHook {
   void (*draw)(struct SceneNode* node, Camera* camera);
 };
 
-// Vertex normals of a node, shared by the copies of its instance.
+// Vertex normals of a node, shared by the copies of its instance: 16 bytes,
+// then 3 floats a vertex (unit length).
 struct ShadingRecord {
   int32_t useCount;
   int32_t vertexCount;
-  float* normals;              // 3 floats a vertex, unit length
-  const void* textureTable;    // of the model's texture set, or null
-  const void* textureCoords;   // of the model's texture set, or null
+  int32_t textureSet;  // 1 + the model's texture-set cache entry, 0 = untextured
+  int32_t spare;
 };
+static_assert(sizeof(ShadingRecord) == 16, "shading records are 16 bytes before their normals");
+inline float* obShadingNormals(ShadingRecord* r) { return (float*)(r + 1); }
 
 struct SceneNode {
   uint32_t flags;
@@ -125,16 +129,17 @@ struct SceneNode {
   int32_t child;     // first child: the next level of detail
   int32_t lodDistance;
   int32_t self;      // this node's own offset: the way back to its instance
-  // Run-time fields: null in a loaded or copied instance.
-  SceneNode* gridNext;
-  OrientationRecord* orientation;
-  NodeHook* hook;
-  void* owner;               // a ground object or a plane record
-  ShadingRecord* shading;    // shared by copies (use count)
-  ModelPolygon* privateTree;  // with OB_NODE_PRIVATE_TREE
-  void* extra;                // with OB_NODE_EXTRA
-  int32_t* privateVertices;   // a private copy of the working vertices, or null
+  // Run-time fields, 0 in a loaded or copied instance.
+  int32_t gridEntry;        // 1 + the node's entry in the spatial grid's pool
+  int32_t orientation;      // handle of an OrientationRecord shared with the descendants
+  int32_t hook;             // handle of a NodeHook
+  int32_t owner;            // handle of a ground object or a plane record
+  int32_t shading;          // handle of a ShadingRecord, shared by copies (use count)
+  int32_t privateTree;      // handle of the private polygon copy (OB_NODE_PRIVATE_TREE)
+  int32_t extra;            // handle of the extra allocation (OB_NODE_EXTRA)
+  int32_t privateVertices;  // handle of a private copy of the working vertices
 };
+static_assert(sizeof(SceneNode) == 88, "node records hold 32-bit words only");
 
 struct SceneModel {
   uint32_t magic;
@@ -142,10 +147,15 @@ struct SceneModel {
   char name[OB_MODEL_NAME_SIZE];  // the member name, not always terminated
   int32_t firstNode;  // offset of the first top-level node, 0 = none
   int32_t nodeCount;  // nodes stored right after this header, in look-up order
-  SceneModel* next;   // world list
+  int32_t next;       // handle of the next instance on the world list, 0 at the end
+  int32_t link;       // this instance's own handle while it is on the world list
+  int32_t textureSet;  // handle of the texture set it holds a use of, 0 = untextured
 };
+static_assert(sizeof(SceneModel) == 48, "instance headers hold 32-bit words only");
 
+// The newest instance on the world list; the list goes on through obNextModel.
 extern SceneModel* gWorldList;
+inline SceneModel* obNextModel(const SceneModel* m) { return (SceneModel*)obRefGet(m->next); }
 
 // Navigation.
 inline SceneNode* obModelNodes(SceneModel* m) { return (SceneNode*)(m + 1); }
@@ -158,10 +168,19 @@ inline SceneNode* obNodeAt(const SceneNode* n, int32_t offset) {
 }
 inline SceneNode* obSibling(const SceneNode* n) { return obNodeAt(n, n->sibling); }
 inline SceneNode* obChild(const SceneNode* n) { return obNodeAt(n, n->child); }
+// The records behind a node's run-time handles (null for none).
+inline OrientationRecord* obOrientation(const SceneNode* n) { return (OrientationRecord*)obRefGet(n->orientation); }
+inline NodeHook* obNodeHook(const SceneNode* n) { return (NodeHook*)obRefGet(n->hook); }
+inline void* obNodeOwner(const SceneNode* n) { return obRefGet(n->owner); }
+inline ShadingRecord* obShading(const SceneNode* n) { return (ShadingRecord*)obRefGet(n->shading); }
+// The image's own tree, also while a private copy is drawn.
+inline ModelPolygon* obImageTree(const SceneNode* n) {
+  return n->tree ? (ModelPolygon*)((uint8_t*)obNodeModel(n) + n->tree) : nullptr;
+}
 // The tree drawn and queried: the private copy while there is one.
 inline ModelPolygon* obPolygonTree(const SceneNode* n) {
-  if (n->privateTree) return n->privateTree;
-  return n->tree ? (ModelPolygon*)((uint8_t*)obNodeModel(n) + n->tree) : nullptr;
+  if (n->privateTree) return (ModelPolygon*)obRefGet(n->privateTree);
+  return obImageTree(n);
 }
 inline VertexBlock* obVertexBlock(const SceneNode* n) {
   return n->vertices ? (VertexBlock*)((uint8_t*)obNodeModel(n) + n->vertices) : nullptr;
@@ -173,7 +192,7 @@ inline int32_t* obImageVertices(const SceneNode* n) {
 }
 // The working vertices: a private copy, else the image's.
 inline int32_t* obWorkVertices(const SceneNode* n) {
-  return n->privateVertices ? n->privateVertices : obImageVertices(n);
+  return n->privateVertices ? (int32_t*)obRefGet(n->privateVertices) : obImageVertices(n);
 }
 inline ModelPolygon* obPolyLink(const ModelPolygon* p, int32_t offset) {
   return offset ? (ModelPolygon*)((uint8_t*)p + offset) : nullptr;
@@ -190,14 +209,16 @@ inline int32_t obPolyRecordSize(int32_t count) { return (40 + 2 * count + 3) & ~
 // damaged member gives a console line and null. The instance is not linked.
 SceneModel* obConvertModel(const uint8_t* member, uint32_t size, const char* name);
 // Reads the member name from the model archive and converts it; null when the
-// member is missing or damaged. Texture sets come from the texture archive.
+// member is missing or damaged. The model's texture set comes from the
+// texture archive (null: the scene's); without one it is untextured.
 SceneModel* obLoadModel(PackFile* models, PackFile* textures, const char* name);
 
 // A copy of the instance in dest (an earlier copy of the same model, not on
 // the world list) or in a new block: visible, unplaced, unoriented, without
 // hook, owner or private geometry; shading shared. Null on failure.
 SceneModel* obCloneObject(SceneModel* dest, SceneModel* src);
-// 1 linked at the head of the world list, 0 when it was on it already.
+// 1 linked at the head of the world list, 0 when it was on it already (or
+// the scene's reference table is full).
 int obLinkObject(SceneModel* model);
 // Takes the instance off the world list and releases its nodes' run-time
 // records (an instance not on the list is left alone). Returns 0.

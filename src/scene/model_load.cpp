@@ -8,6 +8,7 @@
 // walk can recurse.
 #include "scene/model.h"
 #include "scene/shading.h"
+#include "scene/texture_set.h"
 
 #include "shell/alloc.h"
 #include "shell/byteorder.h"
@@ -236,11 +237,14 @@ SceneModel* obConvertModel(const uint8_t* member, uint32_t size, const char* nam
   return model;
 }
 
-SceneModel* obLoadModel(PackFile* models, PackFile*, const char* name) {
+SceneModel* obLoadModel(PackFile* models, PackFile* textures, const char* name) {
   uint32_t size = pkMemberSize(models, name);
   uint8_t* member = (uint8_t*)pkLoadMember(models, name);
   if (!member) return nullptr;
+  int32_t set = obLoadTextureSet(textures, name);
   SceneModel* model = obConvertModel(member, size, name);
   utFree(member);
+  if (model) obBindTextureSet(model, set);
+  else obReleaseTextureSet(set);
   return model;
 }

@@ -1,6 +1,5 @@
 #include "scene/nodes.h"
 
-#include "shell/alloc.h"
 
 #include <cstring>
 
@@ -10,15 +9,15 @@ bool named(const SceneNode* n, const char* name) { return strncmp(n->name, name,
 
 // Points every node of the sibling list and their descendants at the record.
 // A record a descendant held of its own is replaced everywhere and freed.
-void share(SceneNode* n, OrientationRecord* r) {
+void share(SceneNode* n, int32_t r) {
   for (; n; n = obSibling(n)) {
-    OrientationRecord* old = n->orientation;
+    int32_t old = n->orientation;
     if (old && old != r) {
       SceneModel* m = obNodeModel(n);
       SceneNode* nodes = obModelNodes(m);
       for (int32_t i = 0; i < m->nodeCount; i++)
         if (nodes[i].orientation == old) nodes[i].orientation = r;
-      utFree(old);
+      obRefRelease(&old);
     }
     n->orientation = r;
     share(obChild(n), r);
@@ -30,7 +29,7 @@ void share(SceneNode* n, OrientationRecord* r) {
 SceneNode* obFindNthNode(const char* name, int32_t n) {
   if (strlen(name) >= OB_NODE_NAME_SIZE) return nullptr;
   // The nodes of an instance are stored in look-up order.
-  for (SceneModel* m = gWorldList; m; m = m->next) {
+  for (SceneModel* m = gWorldList; m; m = obNextModel(m)) {
     SceneNode* nodes = obModelNodes(m);
     for (int32_t i = 0; i < m->nodeCount; i++)
       if (named(&nodes[i], name) && n-- == 0) return &nodes[i];
@@ -69,14 +68,13 @@ SceneNode* obFindNodeByLetter(SceneNode* list, char letter) {
 void obSetPosition(SceneNode* node, const WorldVector* position) { node->position = *position; }
 
 int obSetOrientation(SceneNode* node, const AngleTriple* angles) {
-  OrientationRecord* r = node->orientation;
+  OrientationRecord* r = obOrientation(node);
   if (!r) {
-    r = (OrientationRecord*)utAlloc(sizeof(OrientationRecord));
+    r = (OrientationRecord*)obRefAlloc(&node->orientation, sizeof(OrientationRecord));
     if (!r) return 0;
     r->dirty = 1;  // zero angles: the matrix is the identity, built on first use
-    node->orientation = r;
   }
-  share(obChild(node), r);
+  share(obChild(node), node->orientation);
   if (angles) {
     r->angles = *angles;
     r->dirty = 1;
@@ -85,7 +83,7 @@ int obSetOrientation(SceneNode* node, const AngleTriple* angles) {
 }
 
 const int16_t* obNodeMatrix(SceneNode* node) {
-  OrientationRecord* r = node->orientation;
+  OrientationRecord* r = obOrientation(node);
   if (!r) return nullptr;
   if (r->dirty) {
     obAnglesToMatrix(r->matrix, &r->angles);
@@ -93,3 +91,7 @@ const int16_t* obNodeMatrix(SceneNode* node) {
   }
   return r->matrix;
 }
+
+int obSetNodeHook(SceneNode* node, NodeHook* hook) { return obRefReplace(&node->hook, hook); }
+
+int obSetNodeOwner(SceneNode* node, void* owner) { return obRefReplace(&node->owner, owner); }

@@ -27,3 +27,10 @@ int obSetOrientation(SceneNode* node, const AngleTriple* angles);
 // The node's object-to-world matrix, rebuilt first when its angles changed;
 // null for a node without orientation (it keeps the world axes).
 const int16_t* obNodeMatrix(SceneNode* node);
+
+// Installs a draw hook (null removes it): 1, or 0 when the scene's reference
+// table is full (the node keeps its old hook). The record stays the caller's.
+int obSetNodeHook(SceneNode* node, NodeHook* hook);
+// Sets the owner record (a ground object or a plane record; null clears it):
+// 1, or 0 when the reference table is full.
+int obSetNodeOwner(SceneNode* node, void* owner);

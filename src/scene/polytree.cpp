@@ -9,3 +9,12 @@ int obWalkPolygons(ModelPolygon* p, ObPolygonVisitor fn, void* context) {
   }
   return 0;
 }
+
+int obWalkAllPolygons(ModelPolygon* p, ObPolygonVisitor fn, void* context) {
+  for (; p; p = obPolyNext(p)) {
+    if (int r = fn(p, context)) return r;
+    if (int r = obWalkAllPolygons(obPolyFront(p), fn, context)) return r;
+    if (int r = obWalkAllPolygons(obPolyBack(p), fn, context)) return r;
+  }
+  return 0;
+}

@@ -9,3 +9,6 @@ typedef int (*ObPolygonVisitor)(ModelPolygon* polygon, void* context);
 // (the chain members' own children are not walked), then its front child
 // the same way.
 int obWalkPolygons(ModelPolygon* root, ObPolygonVisitor fn, void* context);
+// Every polygon record of a tree, the children of chain members included:
+// a polygon, its front subtree, its back subtree, then the next in its chain.
+int obWalkAllPolygons(ModelPolygon* root, ObPolygonVisitor fn, void* context);

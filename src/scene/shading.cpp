@@ -64,23 +64,26 @@ void obAttachShading(SceneNode* node) {
   int32_t count = block->count;
   int32_t bytes = (int32_t)sizeof(ShadingRecord) + 12 * count;
   ShadingRecord* r;
-  if (bytes <= OB_SHADING_BLOCK_SIZE) {
+  int32_t handle;
+  if (bytes <= OB_SHADING_RECORD_MAX) {
     if (gShadingFreeCount == 0) return;
-    r = (ShadingRecord*)(gShadingPool + gShadingFree[--gShadingFreeCount] * OB_SHADING_BLOCK_SIZE);
-    memset(r, 0, OB_SHADING_BLOCK_SIZE);
+    int32_t block = gShadingFree[gShadingFreeCount - 1];
+    r = (ShadingRecord*)(gShadingPool + block * OB_SHADING_BLOCK_SIZE);
+    if (!(handle = obRefNew(r))) return;
+    gShadingFreeCount--;
+    memset(r, 0, OB_SHADING_RECORD_MAX);
   } else {
-    r = (ShadingRecord*)utAlloc(bytes);
+    r = (ShadingRecord*)obRefAlloc(&handle, bytes);
     if (!r) return;
   }
   r->useCount = 1;
   r->vertexCount = count;
-  r->normals = (float*)(r + 1);
   NormalSums sums = {gNormalSums, count};
   memset(gNormalSums, 0, 16 * (size_t)count);
   obWalkPolygons(obPolygonTree(node), addPolygonNormal, &sums);
   for (int32_t v = 0; v < count; v++) {
     const float* a = sums.sum + 4 * v;
-    float* n = r->normals + 3 * v;
+    float* n = obShadingNormals(r) + 3 * v;
     if (a[3] == 0) {
       n[0] = 0, n[1] = 1, n[2] = 0;
       continue;
@@ -89,17 +92,22 @@ void obAttachShading(SceneNode* node) {
     float scale = length > 0.000001f ? 1 / length : 1;
     n[0] = a[0] * scale, n[1] = a[1] * scale, n[2] = a[2] * scale;
   }
-  node->shading = r;
+  node->shading = handle;
 }
 
 void obRetainShading(SceneNode* node) {
-  if (node->shading) node->shading->useCount++;
+  if (ShadingRecord* r = obShading(node)) r->useCount++;
 }
 
 void obReleaseShading(SceneNode* node) {
-  ShadingRecord* r = node->shading;
-  node->shading = nullptr;
+  ShadingRecord* r = obShading(node);
+  int32_t handle = node->shading;
+  node->shading = 0;
   if (!r || --r->useCount > 0) return;
-  if (inPool(r)) gShadingFree[gShadingFreeCount++] = (int16_t)(((uint8_t*)r - gShadingPool) / OB_SHADING_BLOCK_SIZE);
-  else utFree(r);
+  if (inPool(r)) {
+    gShadingFree[gShadingFreeCount++] = (int16_t)(((uint8_t*)r - gShadingPool) / OB_SHADING_BLOCK_SIZE);
+    obRefFree(handle);
+  } else {
+    obRefRelease(&handle);
+  }
 }

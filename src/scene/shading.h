@@ -4,7 +4,9 @@
 #pragma once
 #include "scene/model.h"
 
-enum { OB_SHADING_BLOCKS = 4096, OB_SHADING_BLOCK_SIZE = 256 };
+// Records of up to OB_SHADING_RECORD_MAX bytes (a 16-byte head and 12 bytes a
+// vertex) come from the pool; larger ones are allocated apart.
+enum { OB_SHADING_BLOCKS = 4096, OB_SHADING_BLOCK_SIZE = 256, OB_SHADING_RECORD_MAX = 248 };
 
 // Sets up the pool: 1, or 0 when it cannot be allocated.
 int obShadingInit();

@@ -1,5 +1,6 @@
 #include "model_support.h"
 #include "scene/model.h"
+#include "scene/nodes.h"
 #include "scene/shading.h"
 #include "shell/alloc.h"
 
@@ -31,7 +32,7 @@ void makePrivateTree(SceneNode* n) {
   memcpy(copy, image, bytes);
   copy->front = copy->back = copy->next = 0;
   copy->count = 0;
-  n->privateTree = copy;
+  n->privateTree = obRefNew(copy);
   n->flags |= OB_NODE_PRIVATE_TREE;
 }
 
@@ -44,16 +45,16 @@ TEST_F(Instances, CopyStartsClean) {
   ModelPolygon* hiddenPart = obPolygonTree(n);
   hiddenPart->size = -hiddenPart->size;
   static NodeHook hook = {nullptr};
-  n->hook = &hook;
-  n->owner = src;
-  n->orientation = (OrientationRecord*)utAlloc(sizeof(OrientationRecord));
-  obChild(n)->orientation = n->orientation;
-  n->privateVertices = (int32_t*)utAlloc(12 * obVertexBlock(n)->count);
+  ASSERT_EQ(obSetNodeHook(n, &hook), 1);
+  ASSERT_EQ(obSetNodeOwner(n, src), 1);
+  ASSERT_EQ(obSetOrientation(n, nullptr), 1);
+  ASSERT_NE(obRefAlloc(&n->privateVertices, 12 * obVertexBlock(n)->count), nullptr);
   makePrivateTree(n);
 
   SceneModel* copy = obCloneObject(nullptr, src);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->next, nullptr);
+  EXPECT_EQ(copy->next, 0);
+  EXPECT_EQ(copy->link, 0);
   EXPECT_EQ(copy->size, src->size);
   EXPECT_EQ(copy->nodeCount, src->nodeCount);
   for (int i = 0; i < copy->nodeCount; i++) {
@@ -62,12 +63,12 @@ TEST_F(Instances, CopyStartsClean) {
     EXPECT_EQ(c->flags & (OB_NODE_HIDDEN | OB_NODE_AIRCRAFT | OB_NODE_IN_GRID | OB_NODE_REGISTERED |
                           OB_NODE_PRIVATE_TREE),
               0u);
-    EXPECT_EQ(c->gridNext, nullptr);
-    EXPECT_EQ(c->orientation, nullptr);
-    EXPECT_EQ(c->hook, nullptr);
-    EXPECT_EQ(c->owner, nullptr);
-    EXPECT_EQ(c->privateVertices, nullptr);
-    EXPECT_EQ(c->privateTree, nullptr);
+    EXPECT_EQ(c->gridEntry, 0);
+    EXPECT_EQ(c->orientation, 0);
+    EXPECT_EQ(c->hook, 0);
+    EXPECT_EQ(c->owner, 0);
+    EXPECT_EQ(c->privateVertices, 0);
+    EXPECT_EQ(c->privateTree, 0);
     EXPECT_EQ(c->shading, obModelNodes(src)[i].shading);  // shared
   }
   SceneNode* c = obFirstNode(copy);
@@ -79,10 +80,11 @@ TEST_F(Instances, CopyStartsClean) {
   EXPECT_LT(obPolygonTree(c)->size, 0);  // hidden parts stay hidden
   EXPECT_EQ(obWorkVertices(c), obImageVertices(c));
   EXPECT_EQ(obChild(c)->flags, obChild(n)->flags);
-  EXPECT_EQ(n->shading->useCount, 2);
+  EXPECT_EQ(obShading(n)->useCount, 2);
   obFreeObject(copy);
-  EXPECT_EQ(n->shading->useCount, 1);
+  EXPECT_EQ(obShading(n)->useCount, 1);
   obFreeObject(src);  // frees the orientation once, the private copies, the block
+  EXPECT_EQ(obRefCount(), 0);  // and gives back every handle
 }
 
 TEST_F(Instances, ResettingAnEarlierCopyGivesBackWhatItHeld) {
@@ -90,15 +92,15 @@ TEST_F(Instances, ResettingAnEarlierCopyGivesBackWhatItHeld) {
   SceneModel* copy = obCloneObject(nullptr, src);
   ASSERT_NE(copy, nullptr);
   SceneNode* n = obFirstNode(copy);
-  n->orientation = (OrientationRecord*)utAlloc(sizeof(OrientationRecord));
-  n->privateVertices = (int32_t*)utAlloc(96);
+  ASSERT_EQ(obSetOrientation(n, nullptr), 1);
+  ASSERT_NE(obRefAlloc(&n->privateVertices, 96), nullptr);
   makePrivateTree(n);
   n->position = {5, 6, 7};
-  EXPECT_EQ(obFirstNode(src)->shading->useCount, 2);
+  EXPECT_EQ(obShading(obFirstNode(src))->useCount, 2);
   EXPECT_EQ(obCloneObject(copy, src), copy);
-  EXPECT_EQ(obFirstNode(src)->shading->useCount, 2);  // released, then shared again
+  EXPECT_EQ(obShading(obFirstNode(src))->useCount, 2);  // released, then shared again
   EXPECT_EQ(n->position.x, obFirstNode(src)->position.x);
-  EXPECT_EQ(n->orientation, nullptr);
+  EXPECT_EQ(n->orientation, 0);
   // Not into itself, not into an instance on the world list.
   EXPECT_EQ(obCloneObject(src, src), nullptr);
   obLinkObject(copy);
@@ -118,17 +120,17 @@ TEST_F(Instances, WorldList) {
   EXPECT_EQ(obLinkObject(a), 0);  // the last one on the list
   EXPECT_EQ(obLinkObject(c), 0);  // the head
   EXPECT_EQ(gWorldList, c);
-  EXPECT_EQ(c->next, b);
-  EXPECT_EQ(b->next, a);
-  EXPECT_EQ(a->next, nullptr);
+  EXPECT_EQ(obNextModel(c), b);
+  EXPECT_EQ(obNextModel(b), a);
+  EXPECT_EQ(obNextModel(a), nullptr);
   EXPECT_EQ(obFindObject("TOWER"), c);  // newest first
   EXPECT_EQ(obFindObject("CUBE"), a);
   EXPECT_EQ(obFindObject("CUB"), nullptr);
   EXPECT_EQ(obFindObject("TOWERS"), nullptr);
   EXPECT_EQ(obFindObject("A NAME LONGER THAN TWENTY"), nullptr);
   EXPECT_EQ(obUnlinkObject(b), 0);
-  EXPECT_EQ(c->next, a);
-  EXPECT_EQ(b->next, nullptr);
+  EXPECT_EQ(obNextModel(c), a);
+  EXPECT_EQ(obNextModel(b), nullptr);
   EXPECT_EQ(obUnlinkObject(b), 0);  // not on the list: left alone
   obFreeObject(b);
   // Shutdown frees c and a.
@@ -159,12 +161,12 @@ TEST_F(Instances, VisitNodesStopsOnTheLowBits) {
 TEST_F(Instances, VertexNormalsAreTheMeanOfTheFaces) {
   SceneModel* m = load("cube.txt", "CUBE");
   SceneNode* n = obFirstNode(m);
-  ASSERT_NE(n->shading, nullptr);
-  EXPECT_EQ(n->shading->useCount, 1);
-  ASSERT_EQ(n->shading->vertexCount, 8);
+  ASSERT_NE(obShading(n), nullptr);
+  EXPECT_EQ(obShading(n)->useCount, 1);
+  ASSERT_EQ(obShading(n)->vertexCount, 8);
   const int32_t* v = obWorkVertices(n);
   for (int i = 0; i < 8; i++) {
-    const float* normal = n->shading->normals + 3 * i;
+    const float* normal = obShadingNormals(obShading(n)) + 3 * i;
     for (int k = 0; k < 3; k++) EXPECT_NEAR(normal[k], (v[3 * i + k] > 0 ? 1 : -1) / std::sqrt(3.0f), 1e-4);
   }
   obFreeObject(m);
@@ -179,11 +181,11 @@ TEST_F(Instances, LargeShadingRecordsAreAllocatedApart) {
   SceneModel* m = load("cube.txt", "CUBE");
   SceneModel* big = convertText(text, "MANY");
   ASSERT_NE(big, nullptr);
-  ASSERT_NE(obFirstNode(big)->shading, nullptr);
-  EXPECT_EQ(obFirstNode(big)->shading->vertexCount, 240);
+  ASSERT_NE(obShading(obFirstNode(big)), nullptr);
+  EXPECT_EQ(obShading(obFirstNode(big))->vertexCount, 240);
   SceneModel* copy = obCloneObject(nullptr, big);
   obFreeObject(big);
-  EXPECT_EQ(obFirstNode(copy)->shading->useCount, 1);
+  EXPECT_EQ(obShading(obFirstNode(copy))->useCount, 1);
   obFreeObject(copy);
   obFreeObject(m);
 }
@@ -191,7 +193,7 @@ TEST_F(Instances, LargeShadingRecordsAreAllocatedApart) {
 TEST(Shading, WithoutThePoolSmallNodesGoWithoutARecord) {
   SceneModel* m = convertText(modelSource("cube.txt"), "CUBE");
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(obFirstNode(m)->shading, nullptr);
+  EXPECT_EQ(obShading(obFirstNode(m)), nullptr);
   obFreeObject(m);
 }
 

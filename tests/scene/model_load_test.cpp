@@ -77,7 +77,8 @@ TEST(ModelRoundTrip, CompiledModelsLoadAsWritten) {
     SceneModel* m = obLoadModel(archive, nullptr, c.member);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(strncmp(m->name, c.member, OB_MODEL_NAME_SIZE), 0);
-    EXPECT_EQ(m->next, nullptr);
+    EXPECT_EQ(m->next, 0);
+    EXPECT_EQ(m->link, 0);
     std::vector<const McNode*> expected;
     flatten(source.nodes, &expected);
     ASSERT_EQ(m->nodeCount, c.nodes);
@@ -213,7 +214,7 @@ TEST(ModelLoader, RunTimeFlagsOfTheFileAreDropped) {
   SceneNode* n = obFirstNode(m);
   EXPECT_EQ(n->flags & OB_NODE_RUNTIME_FLAGS, 0u);
   EXPECT_NE(n->flags & OB_NODE_HIDDEN, 0u);
-  EXPECT_EQ(n->orientation, nullptr);
+  EXPECT_EQ(n->orientation, 0);
   obFreeObject(m);  // frees nothing the file claimed
 }
 

@@ -81,18 +81,19 @@ TEST_F(NodeLookups, OrientationIsSharedWithTheDescendants) {
   // Then on the parent: its record replaces the one the child held.
   AngleTriple turn = {0, 0, 0x4000};
   ASSERT_EQ(obSetOrientation(parent, &turn), 1);
-  OrientationRecord* r = parent->orientation;
-  EXPECT_EQ(top->orientation, r);
-  EXPECT_EQ(obChild(top)->orientation, r);
-  EXPECT_EQ(obFindNode("CLOUD2")->orientation, r);
-  EXPECT_EQ(obFindNode("F01E000")->orientation, nullptr);  // a sibling of the parent
+  OrientationRecord* r = obOrientation(parent);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(obOrientation(top), r);
+  EXPECT_EQ(obOrientation(obChild(top)), r);
+  EXPECT_EQ(obOrientation(obFindNode("CLOUD2")), r);
+  EXPECT_EQ(obOrientation(obFindNode("F01E000")), nullptr);  // a sibling of the parent
   EXPECT_NE(r->dirty, 0);
   const int16_t* m = obNodeMatrix(obChild(top));
   EXPECT_EQ(r->dirty, 0);
   EXPECT_EQ(m[2], 0x4000);  // heading 90: +z maps to +x
   AngleTriple back = {0, 0, 0};
   obSetOrientation(top, &back);  // writes the shared record
-  EXPECT_EQ(parent->orientation->angles.heading, 0);
+  EXPECT_EQ(obOrientation(parent)->angles.heading, 0);
   WorldVector p = {9, 8, 7};
   obSetPosition(top, &p);
   EXPECT_EQ(top->position.y, 8);

@@ -1,0 +1,68 @@
+// tvtex: writes the data kit's texture files: the material table STDOBJ.mat,
+// the kit's small textures, and texture sets described in text.
+#include "texkit.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+static const char kUsage[] =
+    "usage: tvtex DIR\n"
+    "       tvtex set TEXT OUT\n"
+    "\n"
+    "  DIR     writes into DIR the members of the texture archive the data kit\n"
+    "          makes: STDOBJ.mat (the material table) and the textures\n"
+    "          CHECKER.htx, PLANKS.htx and WATER.htx (64 x 64, palettised)\n"
+    "  set     writes the texture set (.txf) described in TEXT to OUT and prints\n"
+    "          the offset of each coordinate record, the value of a polygon's\n"
+    "          texture word. TEXT has one item a line: \"image NAME\" (at most\n"
+    "          50), \"coords T u v u v ...\" (T: the image, from 0), \"notable\"\n"
+    "  --help  this text\n";
+
+static bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+  out.close();
+  if (out) return true;
+  fprintf(stderr, "tvtex: cannot write %s\n", path.c_str());
+  return false;
+}
+
+static int writeSet(const char* textPath, const char* out) {
+  std::ifstream in(textPath, std::ios::binary);
+  if (!in) {
+    fprintf(stderr, "tvtex: cannot read %s\n", textPath);
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  TkTextureSet set;
+  std::string error;
+  if (!tkParseTextureSet(text.str(), &set, &error)) {
+    fprintf(stderr, "tvtex: %s: %s\n", textPath, error.c_str());
+    return 1;
+  }
+  std::vector<int32_t> offsets;
+  if (!writeFile(out, tkWriteTextureSet(set, &offsets))) return 1;
+  for (size_t i = 0; i < offsets.size(); i++) printf("record %zu texture %d\n", i, offsets[i]);
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+    fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 4 && strcmp(argv[1], "set") == 0) return writeSet(argv[2], argv[3]);
+  if (argc != 2 || argv[1][0] == '-') {
+    fprintf(stderr, "tvtex: give one folder to write into\n%s", kUsage);
+    return 2;
+  }
+  std::string dir = argv[1];
+  bool ok = writeFile(dir + "/STDOBJ.mat", tkWriteMaterials(tkStandardMaterials()));
+  for (const char* name : {"CHECKER", "PLANKS", "WATER"})
+    ok = ok && writeFile(dir + "/" + name + ".htx", tkPatternImage(name, 64));
+  return ok ? 0 : 1;
+}
