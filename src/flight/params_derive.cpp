@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flight/flight_ctrl.h"
 #include "flight/plane_record.h"
 #include "shell/statevar.h"
 
@@ -194,4 +195,11 @@ int fmLoadPlaneParams(PlaneRecord* r, const PlaneParams* p) {
   if (ac < 0.0 || am < 0.0) return -1;
   bool positive = k > 0.0 && A > 0.0 && B > 0.0 && std::isfinite(k) && std::isfinite(A) && std::isfinite(B);
   return positive ? 0 : -1;
+}
+
+double fmWepFactor(const PlaneParams* block, int32_t altitude) {
+  if (!gFlightCtrl.wep.value) return 1.0;
+  int band = altitude < 0 ? 0 : altitude / 1000;
+  if (band >= kPowerRows) band = kPowerRows - 1;
+  return block->wepFactor[band];
 }

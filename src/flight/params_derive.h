@@ -25,3 +25,7 @@ int fmLoadPlaneParams(PlaneRecord* record, const PlaneParams* block);
 double fmThrust(const PlaneParams* block, int32_t altitude, double horsepower, double speed, int32_t jet);
 // The static thrust scaled by the power factor at that altitude and speed.
 double fmThrustNoProp(const PlaneParams* block, int32_t altitude, double staticThrust, double speed);
+// The war-emergency power factor at an altitude (feet; negative altitudes
+// read the first band): 1.0 while WEP is off, else the block's wepFactor of
+// the altitude's 1,000-ft band (the last band above the table).
+double fmWepFactor(const PlaneParams* block, int32_t altitude);

@@ -1,7 +1,6 @@
 // miscgen run as the build runs it, and its output read back by the
 // program's reader.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -10,33 +9,18 @@
 #include <sstream>
 #include <string>
 
-#include "support/case_name.h"
 #include "flight/misc_file.h"
 #include "flight/param_names.h"
 #include "flight/params_derive.h"
 #include "flight/plane_record.h"
+#include "support/case_name.h"
 #include "support/scratch_dir.h"
+#include "support/tool_run.h"
 #include "weapons/damage_table_stub.h"
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string err;
-};
-
-std::string readText(const char* path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-ToolRun miscgen(const std::string& args) {
-  std::string cmd = std::string("'") + MISCGEN + "' " + args + " >stdout.txt 2>stderr.txt";
-  int rc = std::system(cmd.c_str());
-  return ToolRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readText("stderr.txt")};
-}
+ToolRun miscgen(const std::string& args) { return runTool(MISCGEN, args); }
 
 // Published figures the sources must carry.
 struct Figures {
@@ -86,7 +70,12 @@ TEST(Miscgen, TheAircraftSourcesRoundTripThroughTheReader) {
     EXPECT_EQ(p->BestClimbRateFPM, f.climbRate);
     EXPECT_EQ(p->HorsePower, f.horsePower);
     EXPECT_EQ(p->EngCnt, f.engines);
-    EXPECT_EQ(p->Wieght, p->BaseWieght);
+    if (f.kind == 0 || f.kind == 1) {
+      // With a full tank and the pilot's 150 lb an aircraft flies at its design weight.
+      EXPECT_EQ(p->Wieght + p->FuelGalons * 6 + 150, p->BaseWieght);
+    } else {
+      EXPECT_EQ(p->Wieght, p->BaseWieght);
+    }
     EXPECT_EQ(p->powerRowCount, kPowerRows);
     EXPECT_GT(p->speedBreakpoints[0], 0);
     EXPECT_EQ(p->loadoutCount >= 1, f.kind != 2);  // the parachute and pilot carry nothing

@@ -1,0 +1,56 @@
+#include "flight/flight_start.h"
+
+#include <cstring>
+
+#include "flight/controls.h"
+#include "flight/engines.h"
+#include "flight/flight_ctrl.h"
+#include "flight/fm_state.h"
+#include "flight/fm_step.h"
+#include "flight/gauges.h"
+#include "flight/misc_file.h"
+#include "flight/params_derive.h"
+#include "flight/plane_record.h"
+
+int fcStartFlightAt(int plane, double fuel, const double position[3], const double attitude[3]) {
+  if (plane < 0 || plane >= kMaxPlaneTypes) return -1;
+  const PlaneParams* block = pdGetPlaneBlock(gPlaneTypes, plane);
+  if (!block) return -1;
+  PlaneRecord& p = gOwnPlane;
+  FlightCtrl& c = gFlightCtrl;
+  p.planeParams = plane + 1;
+  p.planeNumber = plane;
+  p.planeKind = gPlaneTypes[plane].kind;
+  if (fmLoadPlaneParams(&p, block) < 0) return -2;
+  memcpy(&p.wepAvailable, &block->wepAvailable, 195 * 4);
+  svSet(&c.wep, 0);
+  p.wepUsed = p.wepRecoveryTimer = 0;
+  p.gearOperable = p.LandingGearType == 0 || p.LandingGearType == 2 || p.LandingGearType == 4;
+  svSet(&p.groundStartSwitch, 1);
+  svSet(&c.bayDoors, 0);
+  for (int i = 0; i < 3; i++) p.velocity[i] = p.bodyRates[i] = p.acceleration[i] = 0.0;
+  svSet(&p.flightEnded, 0);
+  p.endReason = 0;
+  svSet(&p.failedSystems, 0);
+  svSet(&p.gearDown, 1);
+  svSet(&p.flaps, 0);
+  svSetToMin(&c.throttle);
+  for (int i = 0; i < kMaxEngines; i++) {
+    svSet(&c.engineRunning[i], 0);
+    svSet(&c.engineSelect[i], 1);
+    p.engReversed[i] = 0;
+  }
+  fmResetEngines();
+  gFuel = fuel < 0 ? 0.0 : fuel > 1 ? 1.0 : fuel;
+  svSet(&c.diveBrake, 0);
+  gElevatorTrim = 0.1;
+  gAileronTrim = gRudderTrim = 0.0;
+  gAutoTrimMode = gWingLeveller = gBallCentring = 0;
+  gSmoothElevator = gSmoothRudder = 0.0;
+  memcpy(gStartPosition, position, sizeof gStartPosition);
+  memcpy(gStartAttitude, attitude, sizeof gStartAttitude);
+  p.stateFlags = 0;
+  fmResetStep();
+  gGaugeReset = 1;
+  return 0;
+}

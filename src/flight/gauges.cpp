@@ -1,0 +1,96 @@
+#include "flight/gauges.h"
+
+#include <cmath>
+
+#include "flight/aero.h"
+#include "flight/engines.h"
+#include "flight/flight_ctrl.h"
+#include "flight/fm_state.h"
+#include "flight/fm_step.h"
+#include "flight/plane_record.h"
+
+int32_t GaugeValues[kGaugeCount];
+int32_t gGaugeReset;
+int32_t gGaugeUnits;
+
+static double gOilShown[kMaxEngines], gTempShown[kMaxEngines];
+static double gClimbShown, gTurnShown;
+
+static int32_t clampInt(double v, int32_t limit) {
+  int32_t i = (int32_t)v;
+  return i > limit ? limit : i < -limit ? -limit : i;
+}
+
+// The first engines' gauges: power, switch, oil pressure, temperature, reverse.
+static void engineGauges(const PlaneRecord& p) {
+  for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) {
+    bool running = gFlightCtrl.engineRunning[i].value != 0;
+    GaugeValues[kGaugeEnginePower + i] = !running && gEnginePercent[i] <= 1 ? -25 : gEnginePercent[i];
+    GaugeValues[kGaugeEngineRunning + i] = running;
+    if (running && !((p.failedSystems.value >> i) & 1)) {
+      gOilShown[i] = (250 * gOilShown[i] + 100 * gOilPressure[i]) / 251;
+      gTempShown[i] = (250 * gTempShown[i] + gEngineTemp[i]) / 251;
+    } else {
+      gOilShown[i] = 250 * gOilShown[i] / 251;
+      gTempShown[i] = 250 * gTempShown[i] / 251;
+    }
+    GaugeValues[kGaugeOilPressure + i] = (int32_t)gOilShown[i];
+    GaugeValues[kGaugeEngineTemp + i] = (int32_t)gTempShown[i];
+    GaugeValues[kGaugeReversed + i] = p.engReversed[i];
+  }
+}
+
+// Gas cells, ballast and the net lift of an airship.
+static void airshipGauges(const PlaneRecord& p) {
+  const PlaneParams* block = fmPlaneBlock();
+  if (!block) return;
+  double capacity = block->GasCellBaseWeight * block->GasCellCapacity;
+  double lift = 0.0, weight = block->Wieght + block->KeelWeight + p.fuelCapacityLb * gFuel + 150;
+  for (int i = 0; i < p.NumGasCells && i < kMaxGasCells; i++) {
+    GaugeValues[kGaugeGasPercent + i] = capacity > 0 ? (int32_t)(p.gasLift[i] * 100 / capacity) : 0;
+    GaugeValues[kGaugeBallast + i] = (int32_t)p.ballast[i];
+    GaugeValues[kGaugeValveOpen + i] = p.gasValveOpen[i];
+    GaugeValues[kGaugeBallastDropping + i] = p.ballastDropping[i];
+    GaugeValues[kGaugeGasFull + i] = p.gasLiftFull[i] > 0 ? (int32_t)(p.gasLift[i] * 100 / p.gasLiftFull[i]) : 0;
+    GaugeValues[kGaugeCellSelected + i] = p.gasCellSelected[i];
+    if (block->GasCellBaseWeight > 0) lift += p.gasLift[i] / block->GasCellBaseWeight * 0.0636;
+    weight += p.gasLift[i] + p.ballast[i];
+  }
+  GaugeValues[kGaugeNetLift] = (int32_t)(lift - weight);
+}
+
+void fmGauges() {
+  const PlaneRecord& p = gOwnPlane;
+  if (gGaugeReset) {
+    gGaugeReset = 0;
+    for (int i = 0; i < kMaxEngines; i++) gOilShown[i] = gTempShown[i] = 0.0;
+    GaugeValues[kGaugeClimb] = GaugeValues[kGaugeTurnBall] = 0;
+    gClimbShown = gTurnShown = 0.0;
+  }
+  engineGauges(p);
+  bool metric = gGaugeUnits == 0 ? p.PlaneGaugesAreMetric != 0 : gGaugeUnits != 1;
+  int32_t feet = (int32_t)p.position[2];
+  GaugeValues[kGaugeAltitude] = metric ? feet * 25 / 82 : feet;
+  GaugeValues[kGaugeAirspeed] = (int32_t)(gAirspeedMph * gDensityRoot);
+  GaugeValues[kGaugeFuel] = (int32_t)(gFuel * 100);
+  GaugeValues[kGaugeNoseWheel] = GaugeValues[kGaugeLeftWheel] = GaugeValues[kGaugeRightWheel] = p.gearDown.value;
+  GaugeValues[kGaugeWheelBrakes] = gFlightCtrl.wheelBrakes.value;
+  GaugeValues[kGaugeAutoTrim] = gAutoTrimMode;
+  GaugeValues[kGaugeHeading] = (720 - (int32_t)(p.attitude[2] * -180 / 3.14159)) % 360;
+  gClimbShown = (60 * p.velocity[2] + 25 * gClimbShown) / 26;
+  GaugeValues[kGaugeClimb] = clampInt(gClimbShown, 7000);
+  gTurnShown = (gSideslip * -1800 / 3.14159 + 6.25 * gTurnShown) / 7.25;
+  bool ball = fabs(p.liftAoa) <= 1.0471975803375244 && gAirspeedMph >= 5;
+  GaugeValues[kGaugeTurnBall] = ball ? clampInt(gTurnShown, 450) : 0;
+  GaugeValues[kGaugeDiveBrake] = gFlightCtrl.diveBrake.value;
+  GaugeValues[kGaugeLoadFactor] = (int32_t)(gLoadFactor * 10);
+  GaugeValues[kGaugeFlaps] = p.flaps.value;
+  GaugeValues[kGaugeTrims] = (int32_t)(gElevatorTrim * 100);
+  GaugeValues[kGaugeTrims + 1] = (int32_t)(gRudderTrim * 100);
+  GaugeValues[kGaugeTrims + 2] = (int32_t)(gAileronTrim * 100);
+  GaugeValues[kGaugeAngles] = p.angles16[1] * 10 / 182;
+  GaugeValues[kGaugeAngles + 1] = p.angles16[0] * 10 / 182;
+  GaugeValues[kGaugeAngles + 2] = p.angles16[2] * 10 / 182;
+  GaugeValues[kGaugeLiftAoa] = (int32_t)(p.liftAoa * 32768 / 3.14159) * 10 / 182;
+  if (p.planeKind == kKindAirship) airshipGauges(p);
+}

@@ -1,0 +1,67 @@
+// flightlab run as a person tuning an aircraft runs it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/scratch_dir.h"
+#include "support/tool_run.h"
+
+namespace {
+
+ToolRun flightlab(const std::string& args) { return runTool(FLIGHTLAB, args); }
+
+}  // namespace
+
+TEST(Flightlab, HelpDescribesTheOptions) {
+  ScratchDir scratch;
+  ToolRun r = flightlab("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("usage: flightlab --plane NAME"), std::string::npos);
+  EXPECT_NE(r.out.find("--script FILE"), std::string::npos);
+}
+
+TEST(Flightlab, PrintsOneRowPerStep) {
+  ScratchDir scratch;
+  std::ofstream("turn.txt") << "0 stick 300 0\n0.4 end\n";
+  ToolRun r = flightlab("--dir '" TV_GAME_DIR "' --plane SPIT5 --alt 3000 --speed 250 --time 2 --script turn.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream rows(r.out);
+  std::string header, row, last;
+  std::getline(rows, header);
+  EXPECT_EQ(header.rfind("time_s,x_ft,y_ft,altitude_ft,ias_mph,tas_mph,climb_"
+                         "fpm,pitch_deg,roll_deg,",
+                         0),
+            0u);
+  int count = 0;
+  while (std::getline(rows, row)) count++, last = row;
+  EXPECT_EQ(count, 11);  // the steps up to the end at 0.4 s
+  EXPECT_EQ(last.rfind("0.44,", 0), 0u) << last;
+}
+
+TEST(Flightlab, RefusesWhatItCannotFly) {
+  ScratchDir scratch;
+  std::ofstream("bad.txt") << "0 throttle 5000\n";
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      {"", "--plane NAME is required"},
+      {"--plane SPIT5 --alt", "--alt needs a number"},
+      {"--plane SPIT5 --speed fast", "--speed needs a number"},
+      {"--plane SPIT5 --fuel 2", "--fuel must lie in 0..1"},
+      {"--plane SPIT5 --bogus", "unknown option --bogus"},
+      {"--plane SPIT5 --field", "ground contact"},
+      {"--plane SPIT5 --script missing.txt", "cannot read missing.txt"},
+      {"--plane SPIT5 --script bad.txt", "bad.txt: line 1: throttle: the value is 0..1000"},
+      {"--plane SPIT5 --dir .", "no MISC.BIN in the program folder"},
+      {"--plane NOSUCH --dir '" TV_GAME_DIR "'", "no aircraft type \"NOSUCH\""},
+      {"--plane SPIT5 --dir '" TV_GAME_DIR "' --alt 90000", "the altitude must lie above 0"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = flightlab(c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.args;
+  }
+}

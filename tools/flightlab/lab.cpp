@@ -1,0 +1,138 @@
+#include "lab.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "flight/aero.h"
+#include "flight/coords.h"
+#include "flight/engines.h"
+#include "flight/flight_ctrl.h"
+#include "flight/flight_start.h"
+#include "flight/fm_state.h"
+#include "flight/fm_step.h"
+#include "flight/gauges.h"
+#include "flight/matrix.h"
+#include "flight/misc_file.h"
+#include "flight/plane_record.h"
+#include "flight/surface.h"
+
+static const double kDegree = 180 / 3.14159;
+
+bool labStart(const LabSetup& setup, std::string* why) {
+  static bool loaded;
+  if (!loaded) {
+    FILE* f = fopen("MISC.BIN", "rb");
+    if (!f) {
+      *why = "no MISC.BIN in the program folder";
+      return false;
+    }
+    fclose(f);
+    pdLoadMisc();
+    loaded = true;
+  }
+  int plane = -1;
+  for (int i = 0; i < kMaxPlaneTypes; i++)
+    if (gPlaneTypes[i].present && !strncmp(gPlaneTypes[i].name, setup.plane.c_str(), sizeof gPlaneTypes[i].name))
+      plane = i;
+  if (plane < 0) {
+    *why = "no aircraft type \"" + setup.plane + "\" in MISC.BIN";
+    return false;
+  }
+  if (setup.altitude <= 0 || setup.altitude >= 80000) {
+    *why = "the altitude must lie above 0 and below 80000 ft";
+    return false;
+  }
+  fcCreateFlightCtrl();
+  if (fcCreateFlightSwitches() < 0) {
+    *why = "out of memory";
+    return false;
+  }
+  // The stick starts centred; the air start sets the throttle.
+  svSet(&gFlightCtrl.elevator, 0);
+  svSet(&gFlightCtrl.aileron, 0);
+  svSet(&gFlightCtrl.rudder, 0);
+  fmSetFlatWorld(1, 0.0, 0);
+  gAirStartAltitude = (int32_t)setup.altitude;
+  const double position[3] = {0, 0, 0};
+  const double attitude[3] = {0, 0, setup.heading / kDegree};
+  int result = fcStartFlightAt(plane, setup.fuel, position, attitude);
+  if (result < 0) {
+    *why = result == -1 ? "the type has no parameter block" : "the type's parameters cannot be flown";
+    return false;
+  }
+  // The first step places the aircraft (air start at 160 mph indicated); the
+  // requested true airspeed replaces that speed.
+  fmStep();
+  double v[3] = {0, setup.speedMph * kFeetPerMile, 0};
+  mxRotate(v, gBodyMatrix);
+  memcpy(gOwnPlane.velocity, v, sizeof v);
+  return true;
+}
+
+// The stall warning of the fly step: the larger wing angle within 6 degrees
+// of the stall, above 40 mph.
+static bool stallWarning() {
+  double a = std::fmax(gLeftWingAoa, gRightWingAoa);
+  return a > gOwnPlane.maxAoaRad - 0.10471966666666666 && gAirspeedMph > 40 &&
+         !(gOwnPlane.stateFlags & kPlaneBailedOut);
+}
+
+void labStep(double time, LabRow* row) {
+  PlaneRecord& p = gOwnPlane;
+  if (!p.flightEnded.value) fmStep();
+  fmRadiansToAngles(p.attitude, p.angles16);
+  fmGauges();
+  row->time = time;
+  row->x = p.position[0];
+  row->y = p.position[1];
+  row->altitude = p.position[2];
+  row->tas = gAirspeedMphExact;
+  row->ias = gAirspeedMphExact * gDensityRoot;
+  row->climb = p.velocity[2] * 60;
+  row->pitch = p.attitude[0] * kDegree;
+  row->roll = remainder(p.attitude[1], 2 * 3.14159) * kDegree;
+  double heading = fmod(p.attitude[2] * kDegree, 360.0);
+  row->heading = heading < 0 ? heading + 360 : heading;
+  row->aoa = p.liftAoa * kDegree;
+  row->load = gLoadFactor;
+  row->throttle = gFlightCtrl.throttle.value;
+  row->fuel = gFuel;
+  row->engineCount = p.engineCount;
+  for (int i = 0; i < kMaxEngines; i++) {
+    row->enginePercent[i] = gEnginePercent[i];
+    row->engineRunning[i] = gFlightCtrl.engineRunning[i].value;
+  }
+  char* f = row->flags;
+  if (p.gearDown.value) *f++ = 'G';
+  if (p.flaps.value) *f++ = 'F';
+  if (gAutoTrimMode) *f++ = 'A';
+  if (gFlightCtrl.wep.value) *f++ = 'W';
+  if (stallWarning()) *f++ = 'S';
+  if (gCrashed) *f++ = 'X';
+  *f = 0;
+  row->endReason = p.flightEnded.value ? p.endReason : gCrashed ? gCrashReason : 0;
+  if (!row->endReason && p.position[2] <= gGroundHeight) row->endReason = 4;
+}
+
+void labPrintHeader(FILE* out) {
+  fputs(
+      "time_s,x_ft,y_ft,altitude_ft,ias_mph,tas_mph,climb_fpm,pitch_deg,roll_"
+      "deg,heading_deg,aoa_deg,"
+      "load_g,throttle,fuel,engines,flags,end_reason\n",
+      out);
+}
+
+void labPrintRow(FILE* out, const LabRow& r) {
+  char engines[64] = "", *e = engines;
+  for (int i = 0; i < r.engineCount && i < 4; i++) {
+    if (r.engineRunning[i])
+      e += sprintf(e, "%s%d", i ? "/" : "", r.enginePercent[i]);
+    else
+      e += sprintf(e, "%soff", i ? "/" : "");
+  }
+  fprintf(out,
+          "%.2f,%.1f,%.1f,%.1f,%.1f,%.1f,%.0f,%.2f,%.2f,%.2f,%.2f,%.2f,%.0f,%."
+          "4f,%s,%s,%d\n",
+          r.time, r.x, r.y, r.altitude, r.ias, r.tas, r.climb, r.pitch, r.roll, r.heading, r.aoa, r.load, r.throttle,
+          r.fuel, engines, r.flags, r.endReason);
+}

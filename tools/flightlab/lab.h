@@ -1,0 +1,36 @@
+// The flight laboratory: one aircraft type of MISC.BIN flown headless by the
+// flight model over a flat test world (sea level), sampled once per 40 ms
+// step.
+#pragma once
+#include <cstdio>
+#include <string>
+
+struct LabSetup {
+  std::string plane;       // type name as in the directory ("SPIT5")
+  double altitude = 5000;  // feet above the field
+  double speedMph = 200;   // true airspeed of the air start
+  double heading = 0;      // compass degrees
+  double fuel = 1.0;       // fraction of a full load
+};
+
+struct LabRow {
+  double time, x, y, altitude, ias, tas, climb, pitch, roll, heading, aoa, load, throttle, fuel;
+  int engineCount;
+  int enginePercent[4];
+  int engineRunning[4];
+  char flags[8];  // G gear down, F flaps, A auto-trim, W WEP, S stall warning, X
+                  // lost
+  int endReason;  // 0 while flying
+};
+
+// Reads MISC.BIN from the current folder (once), builds the flight controls
+// and puts the type in the air. false with the reason in *why.
+bool labStart(const LabSetup& setup, std::string* why);
+// One 40 ms step of the flight model; the row after it. The run is over once
+// the row's end reason is not 0: the flight ended, the aircraft was lost, or
+// it reached the ground (4, crashed) - the ground contact of wheels and
+// airframe is not modelled in the laboratory.
+void labStep(double time, LabRow* row);
+// The CSV header and one row.
+void labPrintHeader(FILE* out);
+void labPrintRow(FILE* out, const LabRow& row);

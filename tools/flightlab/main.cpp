@@ -1,0 +1,130 @@
+// flightlab: flies one aircraft type of MISC.BIN headless under a control
+// script and prints one CSV row per 40 ms step.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "lab.h"
+#include "script.h"
+
+static const char kUsage[] =
+    "usage: flightlab --plane NAME [options]\n"
+    "\n"
+    "Puts aircraft type NAME of MISC.BIN in the air over a flat field at sea\n"
+    "level, flies it with the flight model in 40 ms steps and prints one CSV "
+    "row\n"
+    "per step: time, position (ft), altitude, indicated and true airspeed "
+    "(mph),\n"
+    "climb (ft/min), pitch, roll (positive = right wing down), compass "
+    "heading,\n"
+    "angle of attack (degrees), load factor (g), throttle, fuel fraction, "
+    "engine\n"
+    "power per engine, flags (G gear down, F flaps, A auto-trim, W "
+    "war-emergency\n"
+    "power, S stall warning, X aircraft lost) and the end-of-flight reason.\n"
+    "The air start runs the engines at full throttle with the auto-trim "
+    "levelling\n"
+    "the wings and the gear up; a script changes that.\n"
+    "\n"
+    "options:\n"
+    "  --dir DIR        the program folder holding MISC.BIN (default: .)\n"
+    "  --alt FEET       air-start altitude (default 5000)\n"
+    "  --speed MPH      air-start true airspeed (default 200)\n"
+    "  --heading DEG    compass heading (default 0)\n"
+    "  --fuel FRACTION  fuel load 0..1 (default 1)\n"
+    "  --time SECONDS   length of the run (default 60)\n"
+    "  --script FILE    control script of timed settings, one a line:\n"
+    "                   \"<seconds> <setting> <values>\"; settings: stick X "
+    "Y,\n"
+    "                   elevator V, aileron V, rudder V, throttle 0..1000,\n"
+    "                   flaps 0..4, gear up|down, brakes on|off, wep on|off,\n"
+    "                   divebrake on|off, auto level|angle|speed|off,\n"
+    "                   engine N|all on|off, trim elevator|rudder|aileron V,\n"
+    "                   climbspeed MPH (held by auto speed), end\n"
+    "  --field          start parked on the field (not available: the ground\n"
+    "                   contact of wheels and airframe is not built yet)\n"
+    "  --help           this text\n";
+
+static int fail(const std::string& why) {
+  fprintf(stderr, "flightlab: %s\n", why.c_str());
+  return 1;
+}
+
+// The number after an option, or false.
+static bool value(int argc, char** argv, int* i, double* out) {
+  if (*i + 1 >= argc) return false;
+  char* end = nullptr;
+  *out = strtod(argv[++*i], &end);
+  return *argv[*i] && !*end;
+}
+
+int main(int argc, char** argv) {
+  LabSetup setup;
+  std::string dir = ".", scriptFile;
+  double seconds = 60;
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      fputs(kUsage, stdout);
+      return 0;
+    }
+    bool ok = true;
+    if (a == "--plane" && i + 1 < argc)
+      setup.plane = argv[++i];
+    else if (a == "--dir" && i + 1 < argc)
+      dir = argv[++i];
+    else if (a == "--script" && i + 1 < argc)
+      scriptFile = argv[++i];
+    else if (a == "--alt")
+      ok = value(argc, argv, &i, &setup.altitude);
+    else if (a == "--speed")
+      ok = value(argc, argv, &i, &setup.speedMph);
+    else if (a == "--heading")
+      ok = value(argc, argv, &i, &setup.heading);
+    else if (a == "--fuel")
+      ok = value(argc, argv, &i, &setup.fuel);
+    else if (a == "--time")
+      ok = value(argc, argv, &i, &seconds);
+    else if (a == "--field")
+      return fail(
+          "--field: the ground contact of wheels and airframe is not "
+          "built yet; use an air start");
+    else
+      return fail("unknown option " + a + " (see --help)");
+    if (!ok) return fail(a + " needs a number");
+  }
+  if (setup.plane.empty()) return fail("--plane NAME is required (see --help)");
+  if (seconds <= 0 || seconds > 36000) return fail("--time must lie above 0 and at most 36000 seconds");
+  if (setup.fuel < 0 || setup.fuel > 1) return fail("--fuel must lie in 0..1");
+  if (setup.speedMph < 0 || setup.speedMph > 1000) return fail("--speed must lie in 0..1000 mph");
+
+  Script script;
+  if (!scriptFile.empty()) {
+    std::ifstream in(scriptFile);
+    if (!in) return fail("cannot read " + scriptFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    if (!labParseScript(text.str(), &script, &why)) return fail(scriptFile + ": " + why);
+  }
+  std::error_code error;
+  std::filesystem::current_path(dir, error);
+  if (error) return fail("cannot enter the folder " + dir);
+  std::string why;
+  if (!labStart(setup, &why)) return fail(why);
+
+  labPrintHeader(stdout);
+  int steps = (int)(seconds / 0.04 + 0.5);
+  for (int n = 1; n <= steps; n++) {
+    double time = n * 0.04;
+    int ended = labApplyDue(&script, time - 0.04);
+    LabRow row;
+    labStep(time, &row);
+    labPrintRow(stdout, row);
+    if (row.endReason || ended) break;
+  }
+  return 0;
+}
