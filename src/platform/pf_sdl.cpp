@@ -208,6 +208,9 @@ const PfBackend gSdlBackend = {"sdl", poll, wait, screenSize, showCursor, window
 }  // namespace
 
 int pfSdlStart() {
+  // Ctrl+C and SIGTERM end the program as usual rather than turning into a
+  // quit event that a modal loop may not be listening for.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     char text[512];
     snprintf(text, sizeof text, "sdl: no display: %s\n", SDL_GetError());

@@ -1,31 +1,25 @@
-// Program entry of both clients. The program's folder becomes the current
-// folder, then the start-up checks run.
-#include "platform/pf_file.h"
-#include "shell/fileutil.h"
+// Program entry of both clients: the command line becomes one text, as the
+// online service hands it over, and the program runs.
+#include "platform/pf_sdl.h"
+#include "shell/program.h"
 
-#include <cstdio>
+#include <cstring>
 
+int main(int argc, char** argv) {
 #ifdef TV_2D_CLIENT
-static const char kProgramName[] = "talvenor2d";
-static const char kObjectArchive[] = "defobj.trn";
-#else
-static const char kProgramName[] = "talvenor";
-static const char kObjectArchive[] = "def3d.trn";
+  gClient2D = 1;
 #endif
-
-int main() {
-  char folder[1024];
-  if (pfProgramFolder(folder, sizeof folder) != 0 || pfChangeDir(folder) != 0) {
-    fprintf(stderr, "%s: cannot enter the program's folder\n", kProgramName);
-    return 1;
+  static char commandLine[sizeof gCommandLine];
+  size_t used = 0;
+  for (int i = 1; i < argc; i++) {
+    size_t length = strlen(argv[i]);
+    if (used + (used > 0) + length >= sizeof commandLine) break;
+    if (used > 0) commandLine[used++] = ' ';
+    memcpy(commandLine + used, argv[i], length);
+    used += length;
   }
-  if (!utFileExists(kObjectArchive)) {
-    fprintf(stderr, "%s: the object archive %s is missing from %s (build the data with ./dev run)\n",
-            kProgramName, kObjectArchive, folder);
-    return 1;
-  }
-  printf("%s: start-up checks passed in %s; the window and the front end are not built yet, so the "
-         "program stops here.\n",
-         kProgramName, folder);
-  return 0;
+  commandLine[used] = 0;
+  int result = wsWinMain(commandLine);
+  pfSdlStop();
+  return result;
 }

@@ -1,4 +1,5 @@
 // tvres: builds a resource library from a listing of its entries.
+#include "dlg_compile.h"
 #include "platform/pf_reswrite.h"
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 
 static const char kUsage[] =
     "usage: tvres LISTING LIBRARY\n"
+    "       tvres -L FOLDER [-L FOLDER]... LISTING LIBRARY\n"
     "\n"
     "Writes the resource library LIBRARY from LISTING, a text file with one\n"
     "entry a line (blank lines and lines starting with # are skipped):\n"
@@ -25,9 +27,13 @@ static const char kUsage[] =
     "of up to 19 characters (WAV, PLANETEXT). NAME is a number from 1 to 65535\n"
     "or a name of up to 31 characters. Names are kept in upper case and found\n"
     "without regard to case. A BITMAP file is a .bmp file; its 14-byte file\n"
-    "header is left out. Files are found relative to the listing's folder.\n"
+    "header is left out. A DIALOG file whose name ends in .rc is a dialog in\n"
+    "the data kit's dialog language and is compiled (see tools/tvres/dlg_compile.h).\n"
+    "Files are found relative to the listing's folder, then in each -L FOLDER\n"
+    "in the order given (for files made by the build).\n"
     "\n"
-    "  --help   this text\n";
+    "  -L FOLDER   another folder to find files in\n"
+    "  --help      this text\n";
 
 struct Item {
   std::string typeName, name;  // empty when numbered
@@ -37,6 +43,7 @@ struct Item {
 };
 
 static std::string gListing;
+static std::vector<std::filesystem::path> gFolders;  // the listing's, then -L
 
 static int fail(int line, const std::string& why) {
   if (line > 0) fprintf(stderr, "tvres: %s:%d: %s\n", gListing.c_str(), line, why.c_str());
@@ -99,7 +106,30 @@ static int readFile(const std::filesystem::path& path, std::vector<uint8_t>* out
   return 0;
 }
 
-static int parseLine(const std::string& line, int number, const std::filesystem::path& folder, Item* item) {
+static bool endsWith(const std::string& s, const char* tail) {
+  size_t n = strlen(tail);
+  return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, tail) == 0;
+}
+
+// The first of the search folders that holds the file (the listing's folder
+// when none does, so that the error names it).
+static std::filesystem::path findFile(const std::string& name) {
+  for (const std::filesystem::path& folder : gFolders)
+    if (std::filesystem::exists(folder / name)) return folder / name;
+  return gFolders.front() / name;
+}
+
+// Compiles a dialog source into the item's bytes; 0, or 1 after the error.
+static int compileDialog(const std::filesystem::path& path, Item* item) {
+  std::string source(item->data.begin(), item->data.end());
+  DlgError error;
+  if (dlgCompile(source, &item->data, &error)) return 0;
+  if (error.line > 0) fprintf(stderr, "tvres: %s:%d: %s\n", path.string().c_str(), error.line, error.text.c_str());
+  else fprintf(stderr, "tvres: %s: %s\n", path.string().c_str(), error.text.c_str());
+  return 1;
+}
+
+static int parseLine(const std::string& line, int number, Item* item) {
   size_t pos = 0;
   std::string type, name, source, extra, why;
   int quoted = 0, q = 0;
@@ -119,9 +149,11 @@ static int parseLine(const std::string& line, int number, const std::filesystem:
   if (!isNumber(name)) item->name = name;
   if (quoted) {
     item->data.assign(source.begin(), source.end());
-  } else if (readFile(folder / source, &item->data) != 0) {
-    return fail(number, "cannot read " + (folder / source).string() + ": " + strerror(errno));
+  } else if (readFile(findFile(source), &item->data) != 0) {
+    return fail(number, "cannot read " + findFile(source).string() + ": " + strerror(errno));
   }
+  if (item->typeId == RT_DIALOG && !quoted && endsWith(source, ".rc") && compileDialog(findFile(source), item))
+    return 1;
   if (item->typeId == RT_BITMAP && !quoted) {
     if (item->data.size() <= 14 || item->data[0] != 'B' || item->data[1] != 'M')
       return fail(number, source + " is not a .bmp file");
@@ -135,14 +167,25 @@ int main(int argc, char** argv) {
     fputs(kUsage, stdout);
     return 0;
   }
-  if (argc != 3) {
+  std::vector<std::filesystem::path> extra;
+  int arg = 1;
+  for (; arg < argc && strcmp(argv[arg], "-L") == 0; arg += 2) {
+    if (arg + 1 >= argc) {
+      fprintf(stderr, "tvres: -L needs a folder\n%s", kUsage);
+      return 2;
+    }
+    extra.push_back(argv[arg + 1]);
+  }
+  if (argc - arg != 2) {
     fprintf(stderr, "tvres: expected a listing and a library\n%s", kUsage);
     return 2;
   }
-  gListing = argv[1];
+  gListing = argv[arg];
+  const char* library = argv[arg + 1];
   std::ifstream in(gListing);
   if (!in) return fail(0, "cannot read " + gListing + ": " + strerror(errno));
-  std::filesystem::path folder = std::filesystem::path(gListing).parent_path();
+  gFolders.push_back(std::filesystem::path(gListing).parent_path());
+  gFolders.insert(gFolders.end(), extra.begin(), extra.end());
   std::vector<Item> items;
   std::string line;
   for (int number = 1; std::getline(in, line); number++) {
@@ -150,7 +193,7 @@ int main(int argc, char** argv) {
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
     Item item;
-    if (parseLine(line, number, folder, &item) != 0) return 1;
+    if (parseLine(line, number, &item) != 0) return 1;
     items.push_back(std::move(item));
   }
   std::vector<PfResEntry> entries;
@@ -161,11 +204,11 @@ int main(int argc, char** argv) {
     entries.push_back(PfResEntry{type, name, it.data.data(), (uint32_t)it.data.size()});
   }
   int bad = -1;
-  switch (pfResWrite(argv[2], entries.data(), (int)entries.size(), &bad)) {
+  switch (pfResWrite(library, entries.data(), (int)entries.size(), &bad)) {
     case PF_RESW_OK: return 0;
     case PF_RESW_DUPLICATE: return fail(items[bad].line, "a resource of this type and name is listed already");
     case PF_RESW_BAD_NAME: return fail(items[bad].line, "type name longer than 19 or name longer than 31 characters");
     case PF_RESW_TOO_MANY: return fail(0, "too many entries, or the library would pass 4 GB");
-    default: return fail(0, std::string("cannot write ") + argv[2]);
+    default: return fail(0, std::string("cannot write ") + library);
   }
 }

@@ -1,0 +1,39 @@
+// The program's start: its folder, the game's registry key, the launch mode,
+// the main window and the start-up checks, then the alternation of the
+// front-end and flight loops until the program is asked to quit.
+#pragma once
+#include "platform/pf_winmsg.h"
+
+#include <cstdint>
+
+enum { WS_CLIENT_VERSION = 272000 };
+
+// The game's id: the service finds the client under this registry key.
+extern const char kGameId[];
+
+extern char gProgramPath[256];    // the running program file
+extern char gProgramFolder[256];  // its folder, the current folder
+extern char gCommandLine[1024];   // the command line, at most 1,023 characters
+extern int32_t gLaunchMode;       // 0, 32 or 48 once accepted
+extern int32_t gTitleRunning;     // 1 while the title animation runs
+extern PfWindow gMainWindow;      // parent of every box and dialog
+extern int32_t gClient2D;         // 1 in the 2D client
+
+// The program: start-up, loops, connections closed. 0 in every case (a
+// start-up failure shows its box first).
+int wsWinMain(const char* commandLine);
+
+// Sets gProgramPath and gProgramFolder (the path cut before its last "\" or
+// "/"); 0, or -1 when the path does not fit.
+int wsSetProgramPath(const char* path);
+// Refreshes the game's registry key (created with built-in defaults when
+// missing, else "version" rewritten and "exe" and "path" rewritten in lower
+// case when they differ): 0, or -1 when the key can be neither opened nor
+// created.
+int wsRefreshGameKey();
+// Decides on the launch mode: 1 (accepted; gTitleRunning set) or 0.
+int wsAcceptLaunchMode(int32_t mode);
+// 1 when the display layer can start, else 0.
+int wsCheckDirectX6();
+// 1 when a hardware 3D device exists, else 0 (3D client only).
+int wsFindHardware3D();

@@ -1,0 +1,34 @@
+// Session start by kind, and the small session calls.
+#include "shell/session.h"
+
+#include "ai/offline_stub.h"
+#include "shell/session_flags.h"
+
+int32_t gShowFps;
+
+int ssIsPlainFileName(const char* name) {
+  if (!name || !name[0] || name[0] == '.') return 0;
+  int length = 0;
+  for (const char* p = name; *p; p++, length++) {
+    char c = *p;
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-' || c == '.';
+    if (!ok || length >= 255) return 0;
+  }
+  return 1;
+}
+
+void ssRequestQuit() { gQuitRequested = 1; }
+
+void ssToggleFps() { gShowFps = !gShowFps; }
+
+int ssStartSession(int32_t kind, int32_t, LaunchRecord*) {
+  if (kind != SS_OFFLINE) return -1;  // the online and head-to-head starts are not written yet
+  int r = ssInitModules(SS_OFFLINE, nullptr);
+  if (r != 0) return r;
+  if (ofStart() != 0 || stEnable() != 0) {
+    ssShutdown();
+    return -1;
+  }
+  return 0;
+}

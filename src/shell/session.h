@@ -1,0 +1,47 @@
+// Sessions: one stay in the flight window (online arena 1, head-to-head 2,
+// offline 3). The start prepares what the kind needs and starts every module
+// in a fixed order; the frame step calls every subsystem once in a fixed
+// order; the shutdown ends every module in a fixed order and gives the
+// window back to the front end.
+#pragma once
+#include <cstdint>
+
+struct LaunchRecord;
+
+enum { SS_ONLINE = 1, SS_HEAD_TO_HEAD = 2, SS_OFFLINE = 3 };
+
+extern int32_t gNetStarted;  // the shell started the network layer
+extern int32_t gShowFps;     // draw the frame rate
+
+// The frame-rate count: the time of the last sample, the frames since, and
+// the text made at the last sample.
+struct FpsState {
+  int32_t lastSampleMs;
+  int32_t frames;
+  char text[32];
+};
+extern FpsState gFpsState;
+
+// 0 when the session runs; -1 when it did not start (the window is then in
+// its front-end form).
+int ssStartSession(int32_t kind, int32_t launchMode, LaunchRecord* record);
+// Enters the flight form and starts the modules: 0 when running; -1 when the
+// display or the scene could not start or the terrain name is not a plain
+// file name (the window is back in front-end form). Other start failures end
+// the process with a box captioned "Error".
+int ssInitModules(int32_t kind, const char* terrain);
+// One frame: 0 without a session, else gQuitRequested (the session has been
+// shut down when it is set).
+int ssFrame();
+// Ends every module (each tolerates a module never started) and returns the
+// window to its front-end form: 0. Running it twice does no harm.
+int ssShutdown();
+void ssRequestQuit();
+void ssToggleFps();
+// The network layer outside a session: started once, freed (both 0).
+int ssNetStart();
+int ssNetStop();
+
+// 1 when the text is a single plain file name (letters, digits, "_", "-"
+// and ".", not starting with "."), fit to name a terrain; else 0.
+int ssIsPlainFileName(const char* name);

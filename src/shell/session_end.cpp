@@ -1,0 +1,67 @@
+// The shutdown of a session: every module's end in one fixed order, roughly
+// the reverse of the start, ending with the display; then the window goes
+// back to its front-end form.
+#include "ai/offline_stub.h"
+#include "devices/devices_stub.h"
+#include "flight/flight_ctrl.h"
+#include "flight/session_stub.h"
+#include "net/connection.h"
+#include "net/message_layer.h"
+#include "net/session_stub.h"
+#include "render/color.h"
+#include "render/render_stub.h"
+#include "render/session_stub.h"
+#include "scene/archives.h"
+#include "scene/materials.h"
+#include "scene/model.h"
+#include "scene/session_stub.h"
+#include "shell/keys.h"
+#include "shell/mainwnd.h"
+#include "shell/matab.h"
+#include "shell/pack.h"
+#include "shell/program.h"
+#include "shell/session.h"
+#include "shell/session_flags.h"
+#include "ui/session_stub.h"
+#include "weapons/session_stub.h"
+
+int ssShutdown() {
+  gSessionActive = 0;
+  fxFreePools();
+  apCloseAllPanels();
+  arStopSlots();
+  plResetSpecialTypes();
+  ckShutdown();
+  if (!gClient2D) rnFreePanel();
+  fcLeaveFlight();
+  fcFreeFlightCtrl();
+  wdUnloadField();
+  vwFreeScene();
+  rnShutdown();
+  coShutdown();
+  maFree();
+  vwFreeViewer();
+  mpShutdown();
+  wpShutdown();
+  fxFreeDamageObjects();
+  wdResetTaskGroups();
+  if (!gClient2D) obFreeMaterials();
+  obShutdown();
+  if (!gClient2D) obCloseArchives();
+  pkCloseMain();
+  kbShutdown();
+  sdShutdown();
+  nmShutdown();
+  ntShutdown();
+  ntDpShutdown();
+  ffShutdown();
+  ofStop();
+  stDisable();
+  inRelease();
+  if (!gClient2D) rnFreeUiTextures();
+  grShutdown();
+  hhEnd();
+  ssNetStop();
+  wsLeaveFlightWindow();
+  return 0;
+}

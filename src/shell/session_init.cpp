@@ -1,0 +1,122 @@
+// The module start of a session, in its fixed order.
+#include "devices/devices_stub.h"
+#include "flight/flight_ctrl.h"
+#include "flight/session_stub.h"
+#include "net/session_stub.h"
+#include "render/color.h"
+#include "render/session_stub.h"
+#include "render/start_picture.h"
+#include "scene/archives.h"
+#include "scene/materials.h"
+#include "scene/model.h"
+#include "scene/session_stub.h"
+#include "shell/alloc.h"
+#include "shell/clock.h"
+#include "shell/config.h"
+#include "shell/keys.h"
+#include "shell/mainwnd.h"
+#include "shell/matab.h"
+#include "shell/pack.h"
+#include "shell/program.h"
+#include "shell/session.h"
+#include "shell/session_flags.h"
+#include "shell/timerq.h"
+#include "ui/session_stub.h"
+#include "weapons/session_stub.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void startArchives() {
+  int opened = gClient2D ? pkOpenMain("defobj.trn", 0) : obOpenArchives("def3d.trn", "def3d.tex");
+  if (!opened) utFatal("Failed to open TRN");
+}
+
+// The field: the named terrain, else the terrain archive of flight.cfg and
+// its name up to the first ".".
+void loadField(const char* terrain) {
+  char archive[300], field[300];
+  if (terrain) {
+    snprintf(archive, sizeof archive, "%s.trn", terrain);
+    snprintf(field, sizeof field, "%s", terrain);
+  } else {
+    FlightConfig flight;
+    cfReadFlight(&flight);
+    snprintf(archive, sizeof archive, "%s", flight.terrain);
+    snprintf(field, sizeof field, "%s", flight.terrain);
+    if (char* dot = strchr(field, '.')) *dot = 0;
+  }
+  wdLoadField(archive, field);
+}
+
+}  // namespace
+
+int ssInitModules(int32_t kind, const char* terrain) {
+  // A terrain name from the server names a file of the program's folder and
+  // nothing else.
+  if (terrain && !ssIsPlainFileName(terrain)) return -1;
+  wsEnterFlightWindow(kind);
+
+  int32_t width, height;
+  wsFlightScreenSize(&width, &height);
+  VideoConfig video;
+  cfReadVideo(&video);
+  if (grInit(width, height, video.color32, video.deviceOption) != 0) {
+    wsLeaveFlightWindow();
+    return -1;
+  }
+  grDrawResourceBitmap(gTitleLibrary, width < 1024 ? 101 : 102);
+  kbReset();
+  if (!sdInit()) utFatal("Sound initialization failed");
+  sdPlayEngineStart();
+  startArchives();
+  if (!gClient2D) rnLoadUiTextures();
+  if (!maInit(2000)) utFatal("maInit Failed");
+  if (!coInit()) utFatal("coInit failed");
+  ckInit();
+  if (!rnInit()) utFatal("rnInit failed");
+  if (!obInit()) utFatal("obInit failed");
+  if (!vwInitScene(3, 12)) {
+    // Without a scene there is nothing to fly in: back to the front end.
+    ssShutdown();
+    return -1;
+  }
+  if (!rnNewPort(0, width * 2, 0, 0, width, height)) utFatal("rnNewPort Failed");
+  vwSwapViewFlags(0, 0x4001C0);
+  vwSetViewFov(0, 0x4000);
+  ssUpdateFrameClock();
+  ssUpdateFrameClock();
+
+  fcInitFlight();
+  plFindSpecialTypes();
+  fcCreateFlightCtrl();
+  vwInitViewer();
+  if (!gClient2D) uiPanelsInit();
+  apInit();
+  if (!gClient2D) obLoadMaterials("STDOBJ.mat");
+  wpInit();
+  fxInitDamageObjects();
+  arStartSlots();
+  gnResetStations();
+  ssUpdateFrameClock();
+  tmInit();
+  inInit();
+  ffInit();
+  mpInit();
+  fxInitPools();
+
+  loadField(terrain);
+  FlightConfig flight;
+  cfReadFlight(&flight);
+  ckSetShade(0);
+  ckSetGunsightOff(flight.options[0]);
+  mpStartSession();
+  mpClearResetFlag();
+
+  gQuitRequested = 0;
+  if (kind == SS_OFFLINE) feOpenPlaneSelector(0);
+  gSessionActive = 1;
+  return 0;
+}

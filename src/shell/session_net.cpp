@@ -1,0 +1,64 @@
+// The network layer as a session needs it: the connection manager, the
+// message layer and every family's definitions and handlers.
+#include "devices/devices_stub.h"
+#include "flight/session_stub.h"
+#include "net/checksum.h"
+#include "net/connection.h"
+#include "net/gameid.h"
+#include "net/message_layer.h"
+#include "net/msgdefs.h"
+#include "net/session_stub.h"
+#include "shell/session.h"
+#include "ui/session_stub.h"
+#include "weapons/session_stub.h"
+
+int32_t gNetStarted;
+
+namespace {
+
+// ftDISPLAY_FILE (a word, then the file name): the named file in the
+// display-file viewer. Only a plain file name of the program's folder is
+// shown; a name with a folder in it is dropped.
+int recv_ftDISPLAY_FILE(int, MessageRecord* record) {
+  const char* name = nmText(record, 1);
+  if (ssIsPlainFileName(name)) apShowDisplayFile(name);
+  return 0;
+}
+
+}  // namespace
+
+int ssNetStart() {
+  if (gNetStarted) return 0;
+  gNetStarted = 1;
+  ntInit(20, 32000);
+  nmInit(20);
+  lsRegisterTkFamily();
+  cmInit();
+  arInitPiFamily();
+  arRegisterArnaFamily();
+  wpRegisterMessages();
+  arRegisterBgFamily();
+  arRegisterUtilFamily();
+  gnResetStations();
+  lsInitCnFamily();
+  giInitIdFamily();
+  arInitPcFamily();
+  xfRegisterFtFamily();
+  lsInitCsFamily();
+  vxInit();
+  xfSetTransferFolder(".");
+  arInitBgHandlers();
+  arInitArnaHandlers();
+  arInitUtilHandlers();
+  nmSetHandler(FAMILY_FT, ftDISPLAY_FILE, recv_ftDISPLAY_FILE);
+  return 0;
+}
+
+int ssNetStop() {
+  if (gNetStarted) {
+    gNetStarted = 0;
+    nmShutdown();
+    ntShutdown();
+  }
+  return 0;
+}

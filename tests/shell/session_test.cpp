@@ -1,0 +1,320 @@
+// Sessions on the headless window system: the order of the module start, the
+// frame step and the shutdown, the form switch, and the start failures.
+#include "shell_fixture.h"
+
+#include "net/message_layer.h"
+#include "net/msgdefs.h"
+#include "platform/pf_headless.h"
+#include "platform/pf_window.h"
+#include "shell/clock.h"
+#include "shell/mainwnd.h"
+#include "shell/matab.h"
+#include "shell/pack.h"
+#include "shell/program.h"
+#include "shell/session.h"
+#include "shell/session_flags.h"
+#include "shell/steplog.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using Steps = std::vector<std::string>;
+
+namespace {
+
+// The steps of an offline start that stand in for modules not written yet,
+// in the order the start must call them.
+const Steps kOfflineStart = {
+    "grInit", "sdInit", "sdPlayEngineStart", "rnLoadUiTextures", "ckInit", "rnInit", "vwInitScene",
+    "rnNewPort", "vwSwapViewFlags", "vwSetViewFov", "fcInitFlight", "plFindSpecialTypes",
+    "vwInitViewer", "uiPanelsInit", "apInit", "wpInit",
+    "fxInitDamageObjects", "arStartSlots", "gnResetStations", "inInit", "ffInit", "mpInit", "fxInitPools",
+    "wdLoadField", "ckSetShade", "ckSetGunsightOff", "mpStartSession", "mpClearResetFlag",
+    "feOpenPlaneSelector", "ofStart", "stEnable"};
+
+const Steps kShutdown = {
+    "fxFreePools", "apCloseAllPanels", "arStopSlots", "plResetSpecialTypes", "ckShutdown", "rnFreePanel",
+    "fcLeaveFlight", "wdUnloadField", "vwFreeScene", "rnShutdown", "vwFreeViewer",
+    "mpShutdown", "wpShutdown", "fxFreeDamageObjects", "wdResetTaskGroups", "sdShutdown",
+    "ntDpShutdown", "ffShutdown", "ofStop", "stDisable", "inRelease", "hhEnd"};
+
+const Steps kDrawing = {"vwFrameUpdate", "uiPanelsFrame", "rnBeginScene", "vwRenderView(0)", "rnDrawPanel",
+                        "ckUpdate", "uiPaintPanels", "vwRenderView(1)", "vwRenderView(2)"};
+const Steps kDrawingEnd = {"rnDrawScreenTint", "rnDrawCursor", "rnEndScene",
+                           "rnBeginScene", "vwClearViewport", "rnEndScene"};
+
+Steps join(std::initializer_list<Steps> parts) {
+  Steps out;
+  for (const Steps& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// The log without the arena clock's steps, and how many of those there were.
+Steps withoutClockSteps(Steps steps, int* clockSteps) {
+  auto end = std::remove(steps.begin(), steps.end(), std::string("vwAdvanceClock"));
+  *clockSteps = (int)(steps.end() - end);
+  steps.erase(end, steps.end());
+  return steps;
+}
+
+void expectFrontEndForm() {
+  EXPECT_EQ(gInFlightWindow, 0);
+  EXPECT_EQ((uint32_t)pfGetWindowLong(gMainWindow, GWL_STYLE) & WS_CAPTION, (uint32_t)WS_CAPTION);
+  PfRect client;
+  pfGetClientRect(gMainWindow, &client);
+  EXPECT_EQ(client.right, 640);
+  EXPECT_EQ(client.bottom, 480);
+  EXPECT_TRUE(pfIsWindowVisible(gMainWindow));
+  EXPECT_TRUE(pfHeadlessCursorVisible());
+}
+
+}  // namespace
+
+TEST_F(ShellTest, OfflineStartRunsTheStepsInOrderInTheFlightForm) {
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  EXPECT_EQ(steps(), kOfflineStart);
+  EXPECT_EQ(gSessionActive, 1);
+  EXPECT_EQ(gQuitRequested, 0);
+  EXPECT_EQ(gInFlightWindow, 1);
+  EXPECT_EQ(gLastSessionKind, SS_OFFLINE);
+  EXPECT_EQ((uint32_t)pfGetWindowLong(gMainWindow, GWL_STYLE) & WS_CAPTION, 0u);
+  PfRect r;
+  pfGetWindowRect(gMainWindow, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, 640);
+  EXPECT_EQ(r.bottom, 480);
+  EXPECT_FALSE(pfHeadlessCursorVisible());
+  // The shell's own modules really started.
+  EXPECT_NE(pkGetMain(), nullptr);
+  EXPECT_NE(gSineTable, nullptr);
+}
+
+TEST_F(ShellTest, The2DClientLeavesOutTheTextureAndPanelSteps) {
+  gClient2D = 1;
+  Steps start = kOfflineStart, end = kShutdown;
+  for (const char* step : {"rnLoadUiTextures", "uiPanelsInit"}) start.erase(std::find(start.begin(), start.end(), step));
+  end.erase(std::find(end.begin(), end.end(), "rnFreePanel"));
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  EXPECT_EQ(steps(), start);
+  EXPECT_NE(pkGetMain(), nullptr);  // defobj.trn, the current archive
+  ssClearStepLog();
+  ssShutdown();
+  EXPECT_EQ(steps(), end);
+  EXPECT_EQ(pkGetMain(), nullptr);
+}
+
+TEST_F(ShellTest, FrameStepsFollowTheFixedOrder) {
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  const Steps flying = join({{"htPoll", "uiTickPanelTimers", "fcPollInput", "wdMoveTaskGroups",
+                              "wdDropPathUnitsOnline", "fxUpdateDamageObjects", "arUpdateRemotePlayers",
+                              "fcFlyStep", "ofTick", "wpUpdate", "arSendOwnStateTick", "sdFrame",
+                              "mpFollowViewer", "ffReap", "fxUpdate"},
+                             kDrawing, {"stDrawPanel"}, kDrawingEnd});
+  const Steps observing =
+      join({{"htPoll", "uiTickPanelTimers", "fcPollInput", "wdMoveTaskGroups", "wdDropPathUnitsOnline",
+             "fxUpdateDamageObjects", "arUpdateRemotePlayers", "fcMirrorLinkState", "vwParkPlayerAtViewer",
+             "vwUpdateTowerView", "fxBlackout", "ofTick", "wpUpdate", "arSendOwnStateTick", "sdFrame",
+             "mpFollowViewer", "ffReap", "fxUpdate"},
+            kDrawing, kDrawingEnd});
+  const Steps inactiveNetwork = {"htPoll", "wdMoveTaskGroups", "wdDropPathUnitsOnline", "fxUpdateDamageObjects",
+                                 "arUpdateRemotePlayers", "fcFlyStep", "wpUpdate", "arSendOwnStateTick",
+                                 "mpFollowViewer", "ffReap", "fxUpdate"};
+  const Steps flying2D = {"stDrawPanel", "htPoll", "uiTickPanelTimers", "fcPollInput", "wdMoveTaskGroups",
+                          "wdDropPathUnitsOnline", "fxUpdateDamageObjects", "arUpdateRemotePlayers", "fcFlyStep",
+                          "ofTick", "wpUpdate", "arSendOwnStateTick", "sdFrame", "mpFollowViewer", "ffReap",
+                          "fxUpdate", "vwFrameUpdate", "uiPanelsFrame", "vwRenderView(0)", "vwRenderView(1)",
+                          "vwRenderView(2)", "uiPaintPanels", "ckUpdate"};
+  struct Case {
+    const char* name;
+    int32_t flying, enterFlight, inactive, network, client2D;
+    Steps expected;
+  };
+  const Case cases[] = {
+      {"start of flight comes before any input", 0, 1, 0, 0, 0, join({{"fcStartFlight"}, flying})},
+      {"flying", 1, 0, 0, 0, 0, flying},
+      {"observer", 0, 0, 0, 0, 0, observing},
+      {"deactivated network game", 1, 0, 1, 1, 0, inactiveNetwork},
+      {"2D client flying", 1, 0, 0, 0, 1, flying2D},
+      {"2D client deactivated network game", 1, 0, 1, 1, 1, inactiveNetwork},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gClient2D = c.client2D;
+    gFlying = c.flying;
+    gEnterFlight = c.enterFlight;
+    gDisplayInactive = c.inactive;
+    gNetworkActive = c.network;
+    ssClearStepLog();
+    EXPECT_EQ(ssFrame(), 0);
+    int clockSteps = 0;
+    EXPECT_EQ(withoutClockSteps(steps(), &clockSteps), c.expected);
+    EXPECT_EQ(clockSteps, gClock.ticks50);
+    EXPECT_EQ(gEnterFlight, 0);
+  }
+  gNetworkActive = gDisplayInactive = gClient2D = 0;
+}
+
+TEST_F(ShellTest, ArenaClockAdvancesOncePerFiftyMillisecondBoundary) {
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  // The next clock read lands just past the third 50 ms boundary.
+  now = (uint32_t)((gClock.nowMs / 50 + 3) * 50);
+  ssClearStepLog();
+  ssFrame();
+  EXPECT_EQ(gClock.ticks50, 3);
+  int clockSteps = 0;
+  withoutClockSteps(steps(), &clockSteps);
+  EXPECT_EQ(clockSteps, 3);
+}
+
+TEST_F(ShellTest, QuitAtTheEndOfAFrameShutsDownAndReturnsToTheFrontEnd) {
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  ssRequestQuit();
+  ssClearStepLog();
+  EXPECT_EQ(ssFrame(), 1);
+  Steps s = steps();
+  ASSERT_GE(s.size(), kShutdown.size());
+  EXPECT_EQ(Steps(s.end() - kShutdown.size(), s.end()), kShutdown);
+  EXPECT_EQ(gSessionActive, 0);
+  EXPECT_EQ(pkGetMain(), nullptr);
+  EXPECT_EQ(gSineTable, nullptr);
+  expectFrontEndForm();
+  // Nothing runs without a session, and a second shutdown does no harm.
+  ssClearStepLog();
+  EXPECT_EQ(ssFrame(), 0);
+  EXPECT_TRUE(steps().empty());
+  EXPECT_EQ(ssShutdown(), 0);
+  EXPECT_EQ(steps(), kShutdown);
+  expectFrontEndForm();
+}
+
+TEST_F(ShellTest, AFailedStartReturnsToTheFrontEnd) {
+  struct Case {
+    const char* failing;
+    Steps expected;
+  };
+  auto upTo = [](const char* last) {
+    auto end = std::find(kOfflineStart.begin(), kOfflineStart.end(), std::string(last));
+    return Steps(kOfflineStart.begin(), end + 1);
+  };
+  const Case cases[] = {
+      {"grInit", {"grInit"}},
+      {"vwInitScene", join({upTo("vwInitScene"), kShutdown})},
+      {"ofStart", join({upTo("ofStart"), kShutdown})},
+      {"stEnable", join({upTo("stEnable"), kShutdown})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    ssSetFailingStep(c.failing);
+    ssClearStepLog();
+    EXPECT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), -1);
+    EXPECT_EQ(steps(), c.expected);
+    EXPECT_EQ(gSessionActive, 0);
+    expectFrontEndForm();
+  }
+}
+
+TEST_F(ShellTest, AModuleThatCannotStartEndsTheProgramWithItsBox) {
+  const struct {
+    const char* failing;
+    const char* text;
+  } cases[] = {{"sdInit", "Error: Sound initialization failed"}, {"rnInit", "Error: rnInit failed"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failing);
+    EXPECT_EXIT(
+        {
+          ssSetFailingStep(c.failing);
+          ssStartSession(SS_OFFLINE, 0, nullptr);
+        },
+        ::testing::ExitedWithCode(255), c.text);
+  }
+}
+
+TEST_F(ShellTest, AMissingObjectArchiveIsFatal) {
+  std::remove("def3d.trn");
+  EXPECT_EXIT(ssStartSession(SS_OFFLINE, 0, nullptr), ::testing::ExitedWithCode(255), "Error: Failed to open TRN");
+}
+
+TEST_F(ShellTest, OnlyPlainFileNamesNameATerrain) {
+  const struct {
+    const char* name;
+    int plain;
+  } cases[] = {
+      {"tvawt3", 1}, {"TVAWT3", 1}, {"arena_2-b", 1}, {"tvawt3.v2", 1},
+      {"", 0}, {".", 0}, {"..", 0}, {".hidden", 0}, {"../tvawt3", 0}, {"maps/tvawt3", 0},
+      {"maps\\tvawt3", 0}, {"/etc/passwd", 0}, {"c:tvawt3", 0}, {"tv awt3", 0}, {"tv\nawt3", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ssIsPlainFileName(c.name), c.plain) << c.name;
+  EXPECT_EQ(ssIsPlainFileName(nullptr), 0);
+}
+
+TEST_F(ShellTest, ATerrainNameWithAFolderIsRefusedBeforeAnythingStarts) {
+  for (const char* name : {"../../outside", "sub/tvawt3", "..\\tvawt3"}) {
+    SCOPED_TRACE(name);
+    ssClearStepLog();
+    EXPECT_EQ(ssInitModules(SS_ONLINE, name), -1);
+    EXPECT_TRUE(steps().empty());
+    EXPECT_EQ(gInFlightWindow, 0);
+    EXPECT_EQ(gSessionActive, 0);
+  }
+}
+
+TEST_F(ShellTest, OnlineAndHeadToHeadStartsAreRefusedForNow) {
+  EXPECT_EQ(ssStartSession(SS_ONLINE, 0, nullptr), -1);
+  EXPECT_EQ(ssStartSession(SS_HEAD_TO_HEAD, 0, nullptr), -1);
+  EXPECT_EQ(ssStartSession(4, 0, nullptr), -1);
+  EXPECT_EQ(gInFlightWindow, 0);
+}
+
+TEST_F(ShellTest, FpsTextChangesOnlyAfterMoreThanASecond) {
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  gShowFps = 0;
+  ssFrame();
+  gFpsState.lastSampleMs = gClock.nowMs;
+  gFpsState.frames = 0;
+  snprintf(gFpsState.text, sizeof gFpsState.text, "old");
+  now = (uint32_t)(gFpsState.lastSampleMs + 999);  // the next frame is 1,000 ms on
+  ssFrame();
+  EXPECT_STREQ(gFpsState.text, "old");
+  EXPECT_EQ(gFpsState.frames, 1);  // counted although not shown
+  now = (uint32_t)(gFpsState.lastSampleMs + 1001);
+  ssFrame();
+  EXPECT_STREQ(gFpsState.text, "FPS 2.00");  // 2 frames in 1,002 ms
+  EXPECT_EQ(gFpsState.frames, 0);
+}
+
+TEST_F(ShellTest, NetworkStartRegistersTheFamiliesOnceAndStopFreesThem) {
+  const Steps kNetStart = {"cmInit",         "arInitPiFamily",      "wpRegisterMessages", "gnResetStations",
+                           "lsInitCnFamily", "arInitPcFamily",      "vxInit",             "xfSetTransferFolder",
+                           "arInitBgHandlers", "arInitArnaHandlers", "arInitUtilHandlers"};
+  EXPECT_EQ(ssNetStart(), 0);
+  EXPECT_EQ(steps(), kNetStart);
+  EXPECT_EQ(gNetStarted, 1);
+  EXPECT_NE(nmFindMessage(FAMILY_TK, tkLOGIN), nullptr);
+  ssClearStepLog();
+  EXPECT_EQ(ssNetStart(), 0);  // started already: nothing
+  EXPECT_TRUE(steps().empty());
+  EXPECT_EQ(ssNetStop(), 0);
+  EXPECT_EQ(gNetStarted, 0);
+  EXPECT_EQ(ssNetStop(), 0);
+}
+
+TEST_F(ShellTest, DisplayFileShowsOnlyAPlainFileOfTheProgramsFolder) {
+  ssNetStart();
+  const struct {
+    const char* name;
+    bool shown;
+  } cases[] = {{"motd.txt", true}, {"../../etc/passwd", false}, {"news/today.txt", false}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageRecord record = {};
+    record.family = FAMILY_FT;
+    record.id = ftDISPLAY_FILE;
+    record.slot[0] = 1;
+    snprintf(nmText(&record, 1), 64, "%s", c.name);
+    ssClearStepLog();
+    EXPECT_EQ(nmDispatch(LocalConnection, &record), 0);
+    EXPECT_EQ(steps() == Steps{"apShowDisplayFile"}, c.shown);
+  }
+  ssNetStop();
+}

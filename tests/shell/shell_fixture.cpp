@@ -1,0 +1,65 @@
+#include "shell_fixture.h"
+
+#include "platform/pf_headless.h"
+#include "platform/pf_queue.h"
+#include "platform/pf_registry.h"
+#include "platform/pf_time.h"
+#include "platform/pf_window.h"
+#include "shell/clock.h"
+#include "shell/mainwnd.h"
+#include "shell/pack.h"
+#include "shell/program.h"
+#include "shell/session.h"
+#include "shell/session_flags.h"
+#include "shell/steplog.h"
+
+#include <filesystem>
+
+uint32_t ShellTest::now = 0;
+
+static uint32_t testClock() { return ++ShellTest::now; }
+static int noWait(int32_t) { return -1; }
+
+ShellTest::ShellTest() {
+  pfResetWindowSystem();
+  pfSetTimeSource(testClock);
+  now = 100000;
+  ssResetFrameClock();
+  pfHeadlessSetIdle(noWait);
+  pfHeadlessSetScreenSize(1024, 768);
+  pfRegSetFile("registry");
+  std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/def3d.trn", "def3d.trn");
+  std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/defobj.trn", "defobj.trn");
+  pkClose(pkOpen("def3d.tex", 1));
+  gClient2D = 0;
+  gLaunchMode = 0;
+  gTitleRunning = 0;
+  gBannerShown = 0;
+  gInFlightWindow = 0;
+  gLastSessionKind = 0;
+  gSessionActive = gQuitRequested = gFlying = gEnterFlight = gNetworkActive = gDisplayInactive = 0;
+  gMainWindow = wsCreateMainWindow();
+  EXPECT_NE(gMainWindow, 0u);
+  wsSetClientSize(gMainWindow, 640, 480);
+  wsCentreWindow(gMainWindow);
+  pfShowWindow(gMainWindow, SW_SHOW);
+  ssSetFailingStep(nullptr);
+  ssClearStepLog();
+}
+
+ShellTest::~ShellTest() {
+  ssShutdown();
+  gClient2D = 0;
+  ssSetFailingStep(nullptr);
+  pfResetWindowSystem();
+  gMainWindow = 0;
+  pfHeadlessSetIdle(nullptr);
+  pfSetTimeSource(nullptr);
+  pfRegSetFile(nullptr);
+}
+
+std::vector<std::string> ShellTest::steps() {
+  std::vector<std::string> out;
+  for (int32_t i = 0; i < ssStepCount(); i++) out.push_back(ssStepAt(i));
+  return out;
+}

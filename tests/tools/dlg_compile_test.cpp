@@ -1,0 +1,159 @@
+// The dialog language of the data kit: what it compiles to, read back with
+// the program's template reader, and how it reports a faulty source.
+#include "../../tools/tvres/dlg_compile.h"
+
+#include "platform/pf_dlgtemplate.h"
+#include "platform/pf_resource.h"
+#include "platform/pf_winmsg.h"
+#include "support/scratch_dir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const char kSource[] =
+    "# a comment\n"
+    "DIALOG 4, 6, 150, 60\n"
+    "STYLE WS_POPUP | WS_CAPTION | 0x80\n"
+    "CAPTION \"Fl\xC3\xBCgel \\\"1\\\"\"\n"
+    "FONT 8, \"Liberation Sans\"\n"
+    "BEGIN\n"
+    "  LTEXT \"Name:\", -1, 7, 6, 40, 10\n"
+    "  EDITTEXT 1000, 50, 6, 60, 12, ES_AUTOHSCROLL\n"
+    "  DEFPUSHBUTTON \"OK\", 1, 36, 40, 50, 13\n"
+    "  CONTROL \"Play\", 1020, BUTTON, BS_OWNERDRAW | WS_TABSTOP, 93, 40, 50, 13\n"
+    "  CONTROL \"\", 7, \"Custom\", 0, 1, 2, 3, 4, WS_BORDER\n"
+    "END\n";
+
+TEST(DialogCompiler, CompilesWhatTheReaderReadsBack) {
+  std::vector<uint8_t> t;
+  DlgError error;
+  ASSERT_TRUE(dlgCompile(kSource, &t, &error)) << error.line << ": " << error.text;
+  PfDlgHeader h;
+  int at = pfDlgReadHeader(t.data(), (uint32_t)t.size(), &h);
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(h.style, WS_POPUP | WS_CAPTION | 0x80u | DS_SETFONT);
+  EXPECT_EQ(h.count, 5);
+  EXPECT_EQ(h.x, 4);
+  EXPECT_EQ(h.cy, 60);
+  EXPECT_STREQ(h.title, "Fl\xC3\xBCgel \"1\"");
+  EXPECT_EQ(h.pointSize, 8);
+  EXPECT_STREQ(h.face, "Liberation Sans");
+  struct Expect {
+    uint16_t id, atom;
+    uint32_t style;
+    const char* title;
+    const char* className;
+  };
+  const Expect items[] = {
+      {0xFFFF, PF_DLG_STATIC, 0x50020000u, "Name:", ""},
+      {1000, PF_DLG_EDIT, 0x50810080u, "", ""},
+      {1, PF_DLG_BUTTON, 0x50010001u, "OK", ""},
+      {1020, PF_DLG_BUTTON, 0x5001000Bu, "Play", ""},
+      {7, 0, 0x50000000u, "", "Custom"},
+  };
+  for (const Expect& e : items) {
+    PfDlgItem item;
+    at = pfDlgReadItem(t.data(), (uint32_t)t.size(), (uint32_t)at, &item);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(item.id, e.id);
+    EXPECT_EQ(item.classAtom, e.atom);
+    EXPECT_EQ(item.style, e.style) << e.id;
+    EXPECT_STREQ(item.title, e.title);
+    EXPECT_STREQ(item.className, e.className);
+    EXPECT_EQ(at % 4, 0);
+  }
+  EXPECT_EQ((size_t)at, t.size());
+}
+
+TEST(DialogCompiler, FaultsNameTheirLine) {
+  struct Case {
+    const char* source;
+    int line;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"BEGIN\nEND\n", 1, "starts with DIALOG"},
+      {"DIALOG 0, 0, 10\n", 1, "expected ','"},
+      {"DIALOG 0, 0, 10, 40000\n", 1, "height out of range"},
+      {"DIALOG 0, 0, 10, 10\nSTYLE WS_NOPE\n", 2, "unknown style WS_NOPE"},
+      {"DIALOG 0, 0, 10, 10\nCAPTION \"open\n", 2, "closing quote"},
+      {"DIALOG 0, 0, 10, 10\nCAPTION \"a\\tb\"\n", 2, "unknown escape"},
+      {"DIALOG 0, 0, 10, 10\nBEGIN\n  PUSHBUTTON \"A\", 70000, 0, 0, 1, 1\nEND\n", 3, "id out of range"},
+      {"DIALOG 0, 0, 10, 10\nBEGIN\n  PUSHBUTTON \"A\", 5, 0, 0, 1, 1\n  LTEXT \"B\", 5, 0, 0, 1, 1\nEND\n", 4,
+       "used on line 3"},
+      {"DIALOG 0, 0, 10, 10\nBEGIN\n  CONTROL \"A\", 5, WIDGET, 0, 0, 0, 1, 1\nEND\n", 3, "expected a class"},
+      {"DIALOG 0, 0, 10, 10\nBEGIN\n  SLIDER 5, 0, 0, 1, 1\nEND\n", 3, "unknown statement SLIDER"},
+      {"DIALOG 0, 0, 10, 10\nBEGIN\n  EDITTEXT 5, 0, 0, 1, 1, 2 3\nEND\n", 3, "end of the line"},
+      {"DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"\xFF\", 5, 0, 0, 1, 1\nEND\n", 3, "not UTF-8"},
+      {"DIALOG 0, 0, 10, 10\nBEGIN\n", 2, "BEGIN without END"},
+      {"DIALOG 0, 0, 10, 10\nBEGIN\nEND\nBEGIN\n", 4, "after END"},
+      {"DIALOG 0, 0, 10, 10\n@\n", 2, "unexpected character"},
+      {"", 0, "no DIALOG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    std::vector<uint8_t> out;
+    DlgError error{-1, ""};
+    EXPECT_FALSE(dlgCompile(c.source, &out, &error));
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_NE(error.text.find(c.text), std::string::npos) << error.text;
+  }
+}
+
+int run(const std::string& command) {
+  int status = system((command + " 2>err.txt").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string slurp(const char* path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// tvres compiles .rc dialogs named in a listing, finds files in -L folders,
+// and names the source file and line of a fault.
+TEST(DialogCompiler, TvresCompilesListedSources) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("made");
+  std::ofstream("ok.rc") << kSource;
+  std::ofstream("made/bad.rc") << "DIALOG 0, 0, 10, 10\nSTYLE WS_NOPE\n";
+  std::ofstream("good.lst") << "DIALOG 217 ok.rc\n";
+  std::ofstream("bad.lst") << "DIALOG 217 bad.rc\n";
+  EXPECT_EQ(run(std::string(TVRES) + " good.lst good.dll"), 0) << slurp("err.txt");
+  PfResLib lib = pfResLoad("good.dll");
+  PfResource r = pfResFind(lib, pfResNum(RT_DIALOG), pfResNum(217));
+  PfDlgHeader h;
+  EXPECT_GT(pfDlgReadHeader((const uint8_t*)pfResLock(lib, r), pfResSize(lib, r), &h), 0);
+  EXPECT_EQ(h.count, 5);
+  pfResFree(lib);
+  EXPECT_EQ(run(std::string(TVRES) + " -L made bad.lst bad.dll"), 1);
+  EXPECT_NE(slurp("err.txt").find("made/bad.rc:2: unknown style WS_NOPE"), std::string::npos) << slurp("err.txt");
+  EXPECT_FALSE(std::filesystem::exists("bad.dll"));
+  EXPECT_EQ(run(std::string(TVRES) + " -L"), 2);
+  EXPECT_NE(slurp("err.txt").find("usage"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// tvart answers --help and names a folder it cannot write to.
+TEST(Tvart, HelpAndUnwritableFolder) {
+  ScratchDir scratch;
+  EXPECT_EQ(run(std::string(TVART) + " --help >out.txt"), 0);
+  EXPECT_NE(slurp("out.txt").find("usage: tvart FOLDER"), std::string::npos);
+  EXPECT_EQ(run(std::string(TVART) + " no/such/folder"), 1);
+  EXPECT_NE(slurp("err.txt").find("tvart: cannot write no/such/folder/"), std::string::npos) << slurp("err.txt");
+  EXPECT_EQ(run(std::string(TVART)), 2);
+}
+
+}  // namespace
