@@ -31,13 +31,13 @@ int textRect(const char* value, const char* field, ButtonSkin* skin, char* error
   for (const char* p = value; count < 4;) {
     const char* comma = strchr(p, ',');
     size_t length = comma ? (size_t)(comma - p) : strlen(p);
-    if (length == 0) return setError(error, "ButtonErr: No value for [%s]", field), 0;
-    if ((numbers[count] = digits(p, length)) < 0) return setError(error, "ButtonErr: Non-numeric val for [%s]", field), 0;
+    if (length == 0) return setError(error, "ButtonErr: No value for [%.200s]", field), 0;
+    if ((numbers[count] = digits(p, length)) < 0) return setError(error, "ButtonErr: Non-numeric val for [%.200s]", field), 0;
     count++;
     if (!comma) break;
     p = comma + 1;
   }
-  if (count < 4) return setError(error, "ButtonErr: Missing values for [%s]", field), 0;
+  if (count < 4) return setError(error, "ButtonErr: Missing values for [%.200s]", field), 0;
   skin->textTop = numbers[0];
   skin->textBottom = numbers[1];
   skin->textLeft = numbers[2];
@@ -53,17 +53,17 @@ int item(char* text, ButtonSkin* skin, char* error) {
   for (char* c = text; *c; c++) *c = (char)toupper((unsigned char)*c);
   const char* field = text;
   const char* value = colon + 1;
-  if (!*value) return setError(error, "ButtonErr: No values for [%s]", field), 0;
+  if (!*value) return setError(error, "ButtonErr: No values for [%.200s]", field), 0;
   if (strcmp(field, "TEXTRECT") == 0) return textRect(value, field, skin, error);
   bool trans = strcmp(field, "TRANS") == 0;
   if (!trans && strcmp(field, "NUMSTATE") != 0) return setError(error, "%s", "Unrecognized field in button"), 0;
   int32_t number = digits(value, strlen(value));
-  if (number < 0) return setError(error, "ButtonErr: Non-numeric val for [%s]", field), 0;
+  if (number < 0) return setError(error, "ButtonErr: Non-numeric val for [%.200s]", field), 0;
   if (!trans) {
     skin->numState = number;
     return 1;
   }
-  if (number > 1) return setError(error, "ButtonErr: Val out of range for [%s]", field), 0;
+  if (number > 1) return setError(error, "ButtonErr: Val out of range for [%.200s]", field), 0;
   skin->trans = number;
   return 1;
 }
