@@ -5,6 +5,7 @@
 
 #include "devices/sound_stub.h"
 #include "flight/aero.h"
+#include "flight/damage.h"
 #include "flight/engines.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"

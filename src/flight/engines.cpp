@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "flight/biplane_failures.h"
+#include "flight/damage.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
@@ -185,6 +187,7 @@ void fmEngineHeat() {
     else
       gEngineTemp[i] -= p.wepRecovery != 0 ? 75.0 * 40 / p.wepRecovery : 75 * 8e-05;
     if (gOilPressure[i] < 0.5) gEngineTemp[i] += (0.5 - gOilPressure[i]) / 0.5 * (40.0 / 30000) * 75;
+    if (gTankFire) gEngineTemp[i] += 0.2;
     gEngineTemp[i] = std::fmin(std::fmax(gEngineTemp[i], 75.0), 150.0);
     if (gLoadFactor < -0.5)
       gOilStarvation = std::fmin(gOilStarvation + 40, 20000.0);

@@ -40,7 +40,8 @@ extern double gWind[3];       // wind applied this step
 extern double gArenaWind[3];  // the arena's wind (fcSetWind)
 extern double gWindShare;
 extern double gAirspeed, gAirspeedMph, gAirspeedMphExact, gAirspeedRate;
-extern double gGroundVelocity[3], gGroundSpeed, gGroundSpeedMph, gHorizontalGroundSpeed;
+// Ground speed in mph: truncated, and not truncated.
+extern double gGroundVelocity[3], gGroundSpeed, gGroundSpeedMph, gGroundSpeedMphExact, gHorizontalGroundSpeed;
 extern double gDeckVelocity[3];
 extern int32_t gSurfaceKind;
 extern double gGroundHeight;

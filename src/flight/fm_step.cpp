@@ -5,15 +5,22 @@
 
 #include "devices/sound_stub.h"
 #include "flight/aero.h"
+#include "flight/airship.h"
+#include "flight/biplane_failures.h"
+#include "flight/contact.h"
 #include "flight/controls.h"
 #include "flight/coords.h"
+#include "flight/damage.h"
 #include "flight/engines.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
+#include "flight/landing_gear.h"
+#include "flight/limits.h"
 #include "flight/matrix.h"
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/surface.h"
+#include "scene/gear_points_stub.h"
 #include "shell/session_flags.h"
 
 int32_t gFmReset;
@@ -29,7 +36,7 @@ double gStepVelocity[3], gStepPosition[3];
 double gWind[3], gArenaWind[3];
 double gWindShare;
 double gAirspeed, gAirspeedMph, gAirspeedMphExact, gAirspeedRate;
-double gGroundVelocity[3], gGroundSpeed, gGroundSpeedMph, gHorizontalGroundSpeed;
+double gGroundVelocity[3], gGroundSpeed, gGroundSpeedMph, gGroundSpeedMphExact, gHorizontalGroundSpeed;
 double gDeckVelocity[3];
 int32_t gSurfaceKind;
 double gGroundHeight;
@@ -58,11 +65,6 @@ static double gLoadNumerator;
 const PlaneParams* fmPlaneBlock() {
   int plane = gOwnPlane.planeParams - 1;
   return plane < 0 ? nullptr : pdGetPlaneBlock(gPlaneTypes, plane);
-}
-
-void fmApplySystemDamage(uint32_t bits) {
-  StateVar& f = gOwnPlane.failedSystems;
-  svSet(&f, (int32_t)((uint32_t)f.value | bits));
 }
 
 void fmLosePlane(int reason) {
@@ -103,6 +105,11 @@ void fmResetStep() {
   gTotalThrust = gPropDrag = 0.0;
   gCrashed = gCrashTimer = gCrashReason = 0;
   gFlapPosition = 0.0;
+  gAnyContactPoint = gWheelContact = gGroundContact = 0;
+  gGroundSpeed = gGroundSpeedMph = gGroundSpeedMphExact = 0.0;
+  fmResetGear();
+  fmResetBiplaneFailures();
+  fmDrawBreakLimits();
   gFmReset = 1;
 }
 
@@ -160,8 +167,20 @@ static void startOfFlight() {
   gSurfaceKind = fmSurfaceUnder(p.position, &gGroundHeight);
   gDeckVelocity[0] = gDeckVelocity[1] = gDeckVelocity[2] = 0.0;
   gWeight = p.fuelCapacityLb * gFuel + p.Wieght + 150;
-  if (p.position[2] < gGroundHeight) p.position[2] = gGroundHeight;
+  plGearContactPoints(&p, gContactGeometry);
+  fmGearSetup();
+  fmContactSetup();
+  // Rest on the nose wheel, or on the main wheels.
+  const ContactPoint& rest = gWheels[2].bodyPos[1] > 0 ? gWheels[2] : gWheels[0];
+  double restOffset[3];
+  memcpy(restOffset, rest.bodyPos, sizeof restOffset);
+  mxRotate(restOffset, gBodyMatrix);
+  p.position[2] = gGroundHeight - restOffset[2] - 0.5 + (p.planeKind == kKindAirship ? 5.0 : 0.0);
   if (gAirStartAltitude > 0) airStart();
+  if (p.planeKind == kKindAirship) {
+    gElevatorTrim = 0.0;
+    fmAirshipFill();
+  }
 }
 
 // Step 16: the propellers' wash over the wings and the tail.
@@ -313,6 +332,7 @@ void fmStep() {
   static double* const cleared[] = {gContactForce, gExternalForce, gContactMoment, gOrdnanceInertia};
   for (double* v : cleared) v[0] = v[1] = v[2] = 0.0;
   gExtraMass = 0.0;
+  fmClearContactLoads();
   if (gFmReset) startOfFlight();
 
   gCrashG = gNetworkActive ? gArenaCrashG : 11.0;
@@ -356,17 +376,31 @@ void fmStep() {
   flightPathAngles();
   for (int i = 0; i < 3; i++) gGroundVelocity[i] = p.velocity[i] - gDeckVelocity[i];
   gGroundSpeed = sqrt(mxDot(gGroundVelocity, gGroundVelocity));
-  gGroundSpeedMph = trunc(gGroundSpeed / kFeetPerMile);
+  gGroundSpeedMphExact = gGroundSpeed / kFeetPerMile;
+  gGroundSpeedMph = trunc(gGroundSpeedMphExact);
   gHorizontalGroundSpeed = hypot(gGroundVelocity[0], gGroundVelocity[1]);
 
   autoTrims();
   fmControlSurfaces();
   gLowAltitude = p.position[2] <= gGroundHeight + 200;
   svSet(&p.groundStartSwitch, p.position[2] <= gGroundHeight ? 1 : 0);
-  if (!gLowAltitude) gAnyContactPoint = gWheelContact = gGroundContact = 0;
 
+  fmLandingMessages();
+  fmLandingCheck();
+  fmContactForces();
+  if (!(p.stateFlags & kPlaneBailedOut)) {
+    fmContactBreakage();
+    fmWheelBreakage();
+  }
+
+  if (p.planeKind == kKindAirship) fmAirshipGasStep();
   fmAerodynamics();
   translate();
   fmEngineHeat();
+  fmGearFlapLimits();
+  if (p.planeKind == kKindAirship)
+    fmAirshipCellSpread();
+  else if (p.airframeClass == 1)
+    fmBiplaneFailures();
   sdGroundRollSpeed(gWheelContact ? (int)gGroundSpeedMph : 0);
 }

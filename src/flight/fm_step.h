@@ -29,5 +29,3 @@ void fmControlEffect(int mph, double factors[3]);
 void fmLosePlane(int reason);
 // The parameter block of the flown type, null when none is loaded.
 const PlaneParams* fmPlaneBlock();
-// Sets failed-system bits of the player's aircraft.
-void fmApplySystemDamage(uint32_t bits);

@@ -40,6 +40,20 @@ TEST(Flightlab, PrintsOneRowPerStep) {
   EXPECT_EQ(last.rfind("0.44,", 0), 0u) << last;
 }
 
+TEST(Flightlab, FieldStartStandsParkedOnTheRunway) {
+  ScratchDir scratch;
+  ToolRun r = flightlab("--dir '" TV_GAME_DIR "' --plane SPIT5 --field --time 2");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream rows(r.out);
+  std::string row, last;
+  int count = 0;
+  while (std::getline(rows, row)) count++, last = row;
+  EXPECT_EQ(count, 51);  // the header and 50 steps
+  // Standing: no speed, engine off, gear down, still flying.
+  EXPECT_NE(last.find(",0.0,0.0,"), std::string::npos) << last;
+  EXPECT_NE(last.find(",off,G,0"), std::string::npos) << last;
+}
+
 TEST(Flightlab, RefusesWhatItCannotFly) {
   ScratchDir scratch;
   std::ofstream("bad.txt") << "0 throttle 5000\n";
@@ -51,7 +65,6 @@ TEST(Flightlab, RefusesWhatItCannotFly) {
       {"--plane SPIT5 --speed fast", "--speed needs a number"},
       {"--plane SPIT5 --fuel 2", "--fuel must lie in 0..1"},
       {"--plane SPIT5 --bogus", "unknown option --bogus"},
-      {"--plane SPIT5 --field", "ground contact"},
       {"--plane SPIT5 --script missing.txt", "cannot read missing.txt"},
       {"--plane SPIT5 --script bad.txt", "bad.txt: line 1: throttle: the value is 0..1000"},
       {"--plane SPIT5 --dir .", "no MISC.BIN in the program folder"},

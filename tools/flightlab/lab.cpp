@@ -17,6 +17,8 @@
 #include "flight/surface.h"
 
 static const double kDegree = 180 / 3.14159;
+// The field's surface: a runway.
+static const int32_t kRunwaySurface = 3;
 
 bool labStart(const LabSetup& setup, std::string* why) {
   static bool loaded;
@@ -38,7 +40,7 @@ bool labStart(const LabSetup& setup, std::string* why) {
     *why = "no aircraft type \"" + setup.plane + "\" in MISC.BIN";
     return false;
   }
-  if (setup.altitude <= 0 || setup.altitude >= 80000) {
+  if (!setup.field && (setup.altitude <= 0 || setup.altitude >= 80000)) {
     *why = "the altitude must lie above 0 and below 80000 ft";
     return false;
   }
@@ -51,8 +53,8 @@ bool labStart(const LabSetup& setup, std::string* why) {
   svSet(&gFlightCtrl.elevator, 0);
   svSet(&gFlightCtrl.aileron, 0);
   svSet(&gFlightCtrl.rudder, 0);
-  fmSetFlatWorld(1, 0.0, 0);
-  gAirStartAltitude = (int32_t)setup.altitude;
+  fmSetFlatWorld(1, 0.0, kRunwaySurface);
+  gAirStartAltitude = setup.field ? 0 : (int32_t)setup.altitude;
   const double position[3] = {0, 0, 0};
   const double attitude[3] = {0, 0, setup.heading / kDegree};
   int result = fcStartFlightAt(plane, setup.fuel, position, attitude);
@@ -63,6 +65,7 @@ bool labStart(const LabSetup& setup, std::string* why) {
   // The first step places the aircraft (air start at 160 mph indicated); the
   // requested true airspeed replaces that speed.
   fmStep();
+  if (setup.field) return true;
   double v[3] = {0, setup.speedMph * kFeetPerMile, 0};
   mxRotate(v, gBodyMatrix);
   memcpy(gOwnPlane.velocity, v, sizeof v);
@@ -111,7 +114,6 @@ void labStep(double time, LabRow* row) {
   if (gCrashed) *f++ = 'X';
   *f = 0;
   row->endReason = p.flightEnded.value ? p.endReason : gCrashed ? gCrashReason : 0;
-  if (!row->endReason && p.position[2] <= gGroundHeight) row->endReason = 4;
 }
 
 void labPrintHeader(FILE* out) {

@@ -1,6 +1,6 @@
 // The flight laboratory: one aircraft type of MISC.BIN flown headless by the
-// flight model over a flat test world (sea level), sampled once per 40 ms
-// step.
+// flight model over a flat test world (a runway at sea level), sampled once
+// per 40 ms step.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -11,6 +11,7 @@ struct LabSetup {
   double speedMph = 200;   // true airspeed of the air start
   double heading = 0;      // compass degrees
   double fuel = 1.0;       // fraction of a full load
+  bool field = false;      // parked on the field, engines off, instead of in the air
 };
 
 struct LabRow {
@@ -24,12 +25,11 @@ struct LabRow {
 };
 
 // Reads MISC.BIN from the current folder (once), builds the flight controls
-// and puts the type in the air. false with the reason in *why.
+// and puts the type in the air or parks it on the field. false with the
+// reason in *why.
 bool labStart(const LabSetup& setup, std::string* why);
 // One 40 ms step of the flight model; the row after it. The run is over once
-// the row's end reason is not 0: the flight ended, the aircraft was lost, or
-// it reached the ground (4, crashed) - the ground contact of wheels and
-// airframe is not modelled in the laboratory.
+// the row's end reason is not 0: the flight ended or the aircraft was lost.
 void labStep(double time, LabRow* row);
 // The CSV header and one row.
 void labPrintHeader(FILE* out);

@@ -44,8 +44,8 @@ static const char kUsage[] =
     "                   divebrake on|off, auto level|angle|speed|off,\n"
     "                   engine N|all on|off, trim elevator|rudder|aileron V,\n"
     "                   climbspeed MPH (held by auto speed), end\n"
-    "  --field          start parked on the field (not available: the ground\n"
-    "                   contact of wheels and airframe is not built yet)\n"
+    "  --field          start parked on the runway, engines off and brakes\n"
+    "                   released (--alt and --speed do not apply)\n"
     "  --help           this text\n";
 
 static int fail(const std::string& why) {
@@ -89,9 +89,7 @@ int main(int argc, char** argv) {
     else if (a == "--time")
       ok = value(argc, argv, &i, &seconds);
     else if (a == "--field")
-      return fail(
-          "--field: the ground contact of wheels and airframe is not "
-          "built yet; use an air start");
+      setup.field = true;
     else
       return fail("unknown option " + a + " (see --help)");
     if (!ok) return fail(a + " needs a number");

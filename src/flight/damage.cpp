@@ -1,0 +1,174 @@
+#include "flight/damage.h"
+
+#include <iterator>
+
+#include "devices/gear_sound_stub.h"
+#include "devices/sound_stub.h"
+#include "flight/aero.h"
+#include "flight/controls.h"
+#include "flight/engines.h"
+#include "flight/flight_ctrl.h"
+#include "flight/fm_state.h"
+#include "flight/landing_gear.h"
+#include "flight/plane_data.h"
+#include "flight/plane_record.h"
+#include "shell/session_flags.h"
+#include "ui/print_stub.h"
+
+// Failed-system messages, bits 0..31: monoplanes, biplanes, airships.
+static const char* const kMonoplaneTexts[32] = {
+    "Eng1 has been killed", "Eng2 has been killed", "Eng3 has been killed", "Eng4 has been killed",
+    "Eng1 is leaking oil", "Eng2 is leaking oil", "Eng3 is leaking oil", "Eng4 is leaking oil",
+    "Elevator is gone.", "Horizontal Stab is gone.", "Rudder is gone.", "Vertical stab is gone.",
+    "Left Aileron is gone", "Right Aileron is gone", "Left fuel tank hit", "Right fuel tank hit",
+    "Center fuel tank hit", "Rear fuselage is missing", "Center fuselage destroyed", "Pilot armor is gone",
+    "Pilot is killed", "Tail gun disabled", "Nose gun disabled", "Left gun is jammed",
+    "Right gun is jammed", "Top gun disabled", "Bottom gun disabled", "Left wing is blown off",
+    "Right wing is blown off", "Right landing gear damaged", "Left landing gear damaged", "Flaps are stuck"};
+static const char* const kBiplaneTexts[32] = {
+    "Eng1 has been killed", "Eng2 has been killed", "Eng3 has been killed", "Eng4 has been killed",
+    "Eng1 is leaking oil", "Eng2 is leaking oil", "Eng3 is leaking oil", "Eng4 is leaking oil",
+    "Elevator is gone.", "Horizontal Stab is gone.", "Rudder is gone.", "Vertical stab is gone.",
+    "Left Aileron is gone", "Right Aileron is gone", "Invalid Hit Location", "Invalid Hit Location",
+    "Fuel tank hit", "Rear fuselage is missing", "Center fuselage destroyed", "Lower Left wing is blown off",
+    "Pilot is killed", "Tail gun disabled", "Nose gun disabled", "Left gun is jammed",
+    "Right gun is jammed", "Top gun disabled", "Bottom gun disabled", "Upper Left wing is blown off",
+    "Upper Right wing is blown off", "Landing gear damaged", "Fuel Tank on fire", "Lower Right wing is blown off"};
+static const char* const kAirshipTexts[32] = {
+    "Eng1 has been killed", "Eng2 has been killed", "Eng3 has been killed", "Eng4 has been killed",
+    "Eng1 is leaking oil", "Eng2 is leaking oil", "Eng3 is leaking oil", "Eng4 is leaking oil",
+    "Gas Cell One is damaged", "Gas Cell Two is damaged", "Gas Cell Three is damaged", "Gas Cell Four is damaged",
+    "Gas Cell Five is damaged", "Gas Cell Six is damaged", "Gas Cell One on fire", "Gas Cell Two on fire",
+    "Gas Cell Three on fire", "Gas Cell Four on fire", "Gas Cell Five on fire", "Gas Cell Six on fire",
+    "Not Used", "Tail gunner is killed", "Front Gondola gunner is killed", "Left Side gunner is killed ",
+    "Right Side gunner is killed", "Top gunner is killed", "Rear Gondola gunner is killed", "Main Structure failure",
+    "Front Gondola destroyed", "Rear Gondola destroyed", "Elevator jammed", "Rudder jammed"};
+
+// One row of implied damage: when `cause` is among the bits, `added` follows.
+struct ImpliedDamage {
+  uint32_t cause, added;
+};
+static const ImpliedDamage kMonoplaneImplied[] = {
+    {1u << 27, 0x40000000u | 0x80000000u | 0x1000u},
+    {1u << 28, 0x20000000u | 0x80000000u | 0x2000u},
+    {1u << 9, 0x100u},
+    {1u << 11, 0x400u},
+    {1u << 17, 0xF00u},
+};
+static const ImpliedDamage kBiplaneImplied[] = {
+    {1u << 9, 0x100u},
+    {1u << 11, 0x400u},
+    {1u << 17, 0xF00u},
+    {1u << 19, 0x8000000u},
+    {1u << 31, 0x10000000u},
+    {1u << 27, 0x1000u | 0x80000u},
+    {1u << 28, 0x2000u | 0x80000000u},
+};
+// The gondolas come last: a burning cell implies its gondola, which implies
+// its gunner and engines.
+static const ImpliedDamage kAirshipImplied[] = {
+    {1u << 14, 0x2000000u},
+    {1u << 15, 0x10000000u},
+    {1u << 16, 0x800000u | 0x1000000u | 0x4u | 0x8u},
+    {1u << 17, 0x20000000u},
+    {1u << 19, 0x200000u | 0x80000000u | 0x40000000u},
+    {1u << 28, 0x400000u | 0x1u},
+    {1u << 29, 0x4000000u | 0x2u | 0x4u | 0x8u},
+};
+
+struct DamageTable {
+  const char* const* texts;
+  const ImpliedDamage* implied;
+  int impliedCount;
+};
+
+static DamageTable tableFor(int kind, int airframeClass) {
+  if (kind == kKindAirship) return {kAirshipTexts, kAirshipImplied, (int)std::size(kAirshipImplied)};
+  if (airframeClass == 1) return {kBiplaneTexts, kBiplaneImplied, (int)std::size(kBiplaneImplied)};
+  return {kMonoplaneTexts, kMonoplaneImplied, (int)std::size(kMonoplaneImplied)};
+}
+
+const char* fmSystemDamageText(int kind, int airframeClass, int bit) {
+  if (bit < 0 || bit > 31) return "";
+  return tableFor(kind, airframeClass).texts[bit];
+}
+
+void fmApplySystemDamage(uint32_t bits) {
+  PlaneRecord& p = gOwnPlane;
+  StateVar& failed = p.failedSystems;
+  uint32_t old = (uint32_t)failed.value;
+  svSet(&failed, (int32_t)(old | bits));
+  DamageTable table = tableFor(p.planeKind, p.airframeClass);
+  for (int bit = 0; bit < 32; bit++) {
+    if (!(bits & (1u << bit)) || (old & (1u << bit))) continue;
+    apPrint(gConsoleChannel2, "\n%s", table.texts[bit]);
+    sdPlayDamage();
+  }
+  uint32_t implied = 0, cause = bits;
+  for (int i = 0; i < table.impliedCount; i++) {
+    const ImpliedDamage& row = table.implied[i];
+    if (!(cause & row.cause)) continue;
+    implied |= row.added;
+    // Only the airship's gondolas follow from implied bits too.
+    if (p.planeKind == kKindAirship) cause |= row.added;
+  }
+  if (p.planeKind != kKindAirship && (bits & (1u << 17)) && p.airframeClass == 0 && gWheels[2].bodyPos[1] <= 0)
+    gTailWheelLost = 1;
+  if (implied) svSet(&failed, (int32_t)((uint32_t)failed.value | implied));
+  for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) fcSetEngine(i, gFlightCtrl.engineRunning[i].value);
+}
+
+void fmApplySystemDamageSend(uint32_t bits) {
+  fmApplySystemDamage(bits);
+  gPlaneStateDirty = 1;
+}
+
+// The looping sounds that are running stop.
+static void stopLoopingSounds() {
+  sdBellyScrapeStop();
+  sdFlapsStop();
+  sdGroundRollSpeed(0);
+}
+
+void fmMarkFlightEnded(int reason) {
+  PlaneRecord& p = gOwnPlane;
+  if (p.flightEnded.value) return;
+  if (p.stateFlags & kPlaneBailedOut) p.stateFlags |= kPlaneLostAfterBailOut;
+  p.flightEnded.value = 1;
+  p.endReason = reason;
+  p.velocity[0] = p.velocity[1] = p.velocity[2] = 0.0;
+  stopLoopingSounds();
+}
+
+int fmEndFlight(int reason) {
+  PlaneRecord& p = gOwnPlane;
+  FlightCtrl& c = gFlightCtrl;
+  bool airship = p.planeKind == kKindAirship;
+  gLoadFactor = 0.0;
+  p.liftAoa = 0.0;
+  for (int i = 0; i < kMaxEngines; i++) {
+    svSet(&c.engineRunning[i], 0);
+    svSet(&c.engineSelect[i], 1);
+    gEngineRun[i] = 0.0;
+  }
+  if (!gNetworkActive) gFlying = 0;
+  const char* text = nullptr;
+  switch (reason) {
+    case kEndExited: text = "\nYou have exited plane"; break;
+    case kEndKilled: text = "\nYou have been killed"; break;
+    case kEndAborted: text = "\nYour flight has been aborted"; break;
+    case kEndCrashed: text = airship ? "\nYour Airship has Crashed" : "\nYour Plane Has Crashed"; break;
+    case kEndExploded: text = airship ? "\nYour Airship exploded" : "\nYour plane exploded"; break;
+    case kEndHitObject: text = "\nYou have hit an object"; break;
+    case kEndBailedOut: text = "\nYou have bailed sucessfully"; break;
+    case kEndDitched: text = "\nYou have ditched"; break;
+    case kEndHitPlane: text = "\nYou have hit a plane"; break;
+    case kEndOutOfTime: text = "\nYou have run out of time! Game over."; break;
+    default: break;
+  }
+  if (text) apPrint(gConsoleChannel2, "%s", text);
+  stopLoopingSounds();
+  p.stateFlags = 0;
+  svSet(&c.bayDoors, 0);
+  return 0;
+}

@@ -1,0 +1,167 @@
+#include "flight/damage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flight/biplane_failures.h"
+#include "flight/flight_ctrl.h"
+#include "flight/fm_state.h"
+#include "flight/landing_gear.h"
+#include "flight/plane_record.h"
+#include "platform/pf_rand.h"
+#include "shell/clock.h"
+#include "shell/session_flags.h"
+
+namespace {
+
+// The own aircraft of a kind and class with every engine running and no
+// damage.
+void freshAircraft(int kind, int airframeClass, int engines = 4) {
+  ASSERT_EQ(fcCreateFlightCtrl(), 0);
+  ASSERT_EQ(fcCreateFlightSwitches(), 0);
+  PlaneRecord& p = gOwnPlane;
+  p.planeKind = kind;
+  p.airframeClass = airframeClass;
+  p.engineCount = engines;
+  p.flightEnded.value = 0;
+  p.stateFlags = 0;
+  gFuel = 1.0;
+  svSet(&p.failedSystems, 0);
+  for (int i = 0; i < engines; i++) svSet(&gFlightCtrl.engineRunning[i], 1);
+  gTailWheelLost = 0;
+  gWheels[2].bodyPos[1] = -15;  // a tail wheel
+}
+
+struct DamageCase {
+  const char* name;
+  int kind, airframeClass;
+  uint32_t bits;
+  uint32_t failed;       // failedSystems afterwards
+  const char* messages;  // the console text
+};
+
+const DamageCase kCases[] = {
+    {"monoplane left wing", 0, 0, 1u << 27, 0xC8001000u, "\nLeft wing is blown off"},
+    {"monoplane right wing", 0, 0, 1u << 28, 0xB0002000u, "\nRight wing is blown off"},
+    {"horizontal stabiliser", 0, 0, 1u << 9, 0x300u, "\nHorizontal Stab is gone."},
+    {"vertical stabiliser", 0, 1, 1u << 11, 0xC00u, "\nVertical stab is gone."},
+    {"rear fuselage", 0, 0, 1u << 17, 0x20F00u, "\nRear fuselage is missing"},
+    {"biplane lower left wing", 0, 1, 1u << 19, 0x8080000u, "\nLower Left wing is blown off"},
+    {"biplane lower right wing", 0, 1, 1u << 31, 0x90000000u, "\nLower Right wing is blown off"},
+    {"biplane upper left wing", 0, 1, 1u << 27, 0x8081000u, "\nUpper Left wing is blown off"},
+    {"biplane upper right wing", 0, 1, 1u << 28, 0x90002000u, "\nUpper Right wing is blown off"},
+    {"biplane fuel tank", 0, 1, 1u << 14, 0x4000u, "\nInvalid Hit Location"},
+    {"airship cell one burns", 3, 1, 1u << 14, 0x2004000u, "\nGas Cell One on fire"},
+    {"airship cell two burns", 3, 1, 1u << 15, 0x10408001u, "\nGas Cell Two on fire\nEng1 stops"},
+    {"airship cell three burns", 3, 1, 1u << 16, 0x181000Cu, "\nGas Cell Three on fire"},
+    {"airship cell four burns", 3, 1, 1u << 17, 0x2402000Eu, "\nGas Cell Four on fire"},
+    {"airship cell six burns", 3, 1, 1u << 19, 0xC0280000u, "\nGas Cell Six on fire"},
+    {"airship stabiliser bit is a cell", 3, 1, 1u << 9, 0x200u, "\nGas Cell Two is damaged"},
+    {"two bits at once", 0, 0, 0x3u, 0x3u, "\nEng1 has been killed\nEng2 has been killed"},
+    {"left gun position", 3, 1, 1u << 23, 1u << 23, "\nLeft Side gunner is killed "},
+};
+
+}  // namespace
+
+TEST(SystemDamage, SetsImpliedBitsAndPrintsOnlyWhatWasHit) {
+  for (const DamageCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    freshAircraft(c.kind, c.airframeClass);
+    testing::internal::CaptureStderr();
+    fmApplySystemDamage(c.bits);
+    std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_EQ((uint32_t)gOwnPlane.failedSystems.value, c.failed);
+    // The messages of the bits given, then any engine that stopped.
+    EXPECT_EQ(text.rfind(c.messages, 0), 0u) << text;
+  }
+}
+
+TEST(SystemDamage, AKilledEngineStopsAndABitIsReportedOnce) {
+  freshAircraft(0, 0, 2);
+  testing::internal::CaptureStderr();
+  fmApplySystemDamage(0x2);
+  fmApplySystemDamage(0x2);
+  std::string text = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(text, "\nEng2 has been killed\nEng2 stops");
+  EXPECT_EQ(gFlightCtrl.engineRunning[0].value, 1);
+  EXPECT_EQ(gFlightCtrl.engineRunning[1].value, 0);
+}
+
+TEST(SystemDamage, TheRearFuselageTakesATailWheelButNotANoseWheel) {
+  freshAircraft(0, 0);
+  fmApplySystemDamage(1u << 17);
+  EXPECT_EQ(gTailWheelLost, 1);
+  freshAircraft(0, 0);
+  gWheels[2].bodyPos[1] = 6;
+  fmApplySystemDamage(1u << 17);
+  EXPECT_EQ(gTailWheelLost, 0);
+}
+
+TEST(EndFlight, PrintsTheReasonAndStopsTheEngines) {
+  struct Case {
+    int reason, kind;
+    const char* text;
+  } cases[] = {
+      {1, 0, "\nYou have exited plane"},      {2, 0, "\nYou have been killed"},
+      {4, 0, "\nYour Plane Has Crashed"},     {4, 3, "\nYour Airship has Crashed"},
+      {5, 3, "\nYour Airship exploded"},      {7, 0, "\nYou have bailed sucessfully"},
+      {9, 0, "\nYou have hit a plane"},       {13, 0, "\nYou have run out of time! Game over."},
+      {11, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    freshAircraft(c.kind, 0);
+    gNetworkActive = 0;
+    gFlying = 1;
+    gOwnPlane.stateFlags = kPlaneBailedOut;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fmEndFlight(c.reason), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.text);
+    EXPECT_EQ(gFlying, 0);
+    EXPECT_EQ(gOwnPlane.stateFlags, 0u);
+    for (int i = 0; i < kMaxEngines; i++) EXPECT_EQ(gFlightCtrl.engineRunning[i].value, 0);
+  }
+}
+
+TEST(EndFlight, TheMarkerKeepsTheFirstReasonOnly) {
+  freshAircraft(0, 0);
+  gOwnPlane.stateFlags = kPlaneBailedOut;
+  gOwnPlane.velocity[1] = 300;
+  fmMarkFlightEnded(4);
+  fmMarkFlightEnded(2);
+  EXPECT_EQ(gOwnPlane.flightEnded.value, 1);
+  EXPECT_EQ(gOwnPlane.endReason, 4);
+  EXPECT_EQ(gOwnPlane.velocity[1], 0.0);
+  EXPECT_EQ(gOwnPlane.stateFlags, kPlaneBailedOut | kPlaneLostAfterBailOut);
+}
+
+TEST(BiplaneFailures, TheAirframeComesApartAfterFifteenToTwentyFiveSeconds) {
+  for (unsigned seed : {1u, 7u, 42u}) {
+    SCOPED_TRACE(seed);
+    pfSrand(seed);
+    freshAircraft(0, 1, 1);
+    fmResetBiplaneFailures();
+    gClock.nowMs = 100000;
+    fmBiplaneFailures();
+    EXPECT_EQ(gTankFire, 0);  // nothing burns yet
+    testing::internal::CaptureStderr();
+    fmApplySystemDamage(0x40000000);
+    uint32_t start = (uint32_t)gOwnPlane.failedSystems.value;
+    int firstFailure = 0, end = 0;
+    for (int step = 1; step <= 100000 && !end; step++) {
+      gClock.nowMs += 40;
+      fmBiplaneFailures();
+      if (!firstFailure && (uint32_t)gOwnPlane.failedSystems.value != start) firstFailure = step * 40;
+      if (gOwnPlane.flightEnded.value) end = step * 40;
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gTankFire, 1);
+    if (firstFailure) {
+      EXPECT_GT(firstFailure, 15000);
+    }
+    EXPECT_GT(end, 15000);
+    EXPECT_EQ(gOwnPlane.endReason, kEndExploded);
+    EXPECT_EQ(gOwnPlane.velocity[1], 0.0);
+  }
+}
