@@ -38,6 +38,9 @@ TEST(ModelCompiler, RefusesWhatTheProgramCouldNotUse) {
       {"cylinder of 2 sides", "node A\n cylinder 0 10 0 0 50 2\nend\n", "3 to 64 sides"},
       {"cylinder of no radius", "node A\n cylinder 0 10 0 0 0 8\nend\n", "size 0"},
       {"model not first", "node A\n box 0 0 0 1 1 1\nend\nmodel placed\n", "first statement"},
+      {"vertices after polygons", "node A\n box 0 0 0 1 1 1\n vertices 0 0 0\nend\n", "before the node's polygons"},
+      {"vertex declared twice", "node A\n vertices 0 0 0 0 0 0\n box 0 0 0 1 1 1\nend\n", "declared twice"},
+      {"empty vertices", "node A\n vertices\nend\n", "no vertex"},
   };
   for (const Case& c : cases) {
     McModel model;

@@ -223,6 +223,7 @@ TEST_F(StandardObjects, TheCellMeshHasFourTrianglesAroundItsCentre) {
     std::set<int> used;
     for (int k = 0; k < p->count; k++) used.insert(obPolyIndices(p)[k] & OB_INDEX_MASK);
     EXPECT_EQ(used, sides[t]) << "triangle " << t;
+    EXPECT_EQ(p->normal[1], 0x4000) << "triangle " << t << " faces up";
   }
 }
 

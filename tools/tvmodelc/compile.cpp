@@ -71,6 +71,14 @@ struct Writer {
     std::vector<std::tuple<int32_t, int32_t, int32_t>> vertices;
     std::vector<std::vector<uint16_t>> polyIndices;
     double radius = 0;
+    for (const McPoint& q : n.vertices) {
+      auto key = std::make_tuple((int32_t)std::lround(q.x), (int32_t)std::lround(q.y), (int32_t)std::lround(q.z));
+      if (index.count(key)) return fail(n, "a vertex is declared twice");
+      if (vertices.size() == MAX_VERTICES) return fail(n, "more than 3000 vertices");
+      index.emplace(key, (uint16_t)vertices.size());
+      vertices.push_back(key);
+      radius = std::max(radius, length({(double)q.x, (double)q.y, (double)q.z}));
+    }
     for (const McTreePolygon& t : tree) {
       const McPolygon& p = t.polygon;
       if ((p.flags & POLY_GROUND_TEST) && fixed14(p.normal.y) == 0)

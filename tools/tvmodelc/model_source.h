@@ -27,6 +27,7 @@ struct McNode {
   int32_t lod = 0;
   int32_t position[3] = {0, 0, 0};
   int32_t radius = -1;  // -1: the farthest vertex
+  std::vector<McPoint> vertices;  // declared first, in this order, before the polygons' own
   std::vector<McPolygon> polygons;
   std::vector<McNode> children;
   int line = 0;

@@ -139,6 +139,19 @@ bool mcParse(const std::string& text, McModel* model, std::string* error) {
       if (path.empty()) return p.fail("\"end\" without a node");
       if (p.more()) return p.fail("text after \"end\"");
       path.pop_back();
+    } else if (verb == "vertices") {
+      // Fixes the numbering of the node's first vertices, for models whose
+      // readers address vertices by number.
+      if (path.empty()) return p.fail("\"vertices\" outside a node");
+      McNode* node = nodeAt(model, path);
+      if (!node->vertices.empty() || !node->polygons.empty())
+        return p.fail("\"vertices\" must come once, before the node's polygons");
+      while (p.more()) {
+        McPoint q;
+        if (!p.point(&q)) return false;
+        node->vertices.push_back(q);
+      }
+      if (node->vertices.empty()) return p.fail("\"vertices\" lists no vertex");
     } else if (verb == "box" || verb == "wedge" || verb == "cylinder" || verb == "prism" || verb == "poly") {
       if (path.empty()) return p.fail("\"" + verb + "\" outside a node");
       McNode* node = nodeAt(model, path);
