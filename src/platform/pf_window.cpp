@@ -345,6 +345,20 @@ int pfGetWindowText(PfWindow window, char* out, int size) {
   return n < size ? n : size - 1;
 }
 
+int pfEnableWindow(PfWindow window, int enable) {
+  PfWindowRec* rec = pfWindowRecord(window);
+  if (!rec) return 0;
+  int was = (rec->style & WS_DISABLED) != 0;
+  if (enable) rec->style &= ~(uint32_t)WS_DISABLED;
+  else rec->style |= WS_DISABLED;
+  return was;
+}
+
+int pfIsWindowEnabled(PfWindow window) {
+  PfWindowRec* rec = pfWindowRecord(window);
+  return rec && !(rec->style & WS_DISABLED) ? 1 : 0;
+}
+
 int pfShowWindow(PfWindow window, int command) {
   PfWindowRec* rec = pfWindowRecord(window);
   if (!rec) return 0;
@@ -470,7 +484,7 @@ PfWindow pfChildWindowFromPoint(PfWindow window, PfPoint pt) {
   // Later children lie on top of earlier ones.
   for (int c = rec->lastChild; c >= 0; c = gWindows[c].prevSibling) {
     const PfWindowRec* child = &gWindows[c];
-    if (!(child->style & WS_VISIBLE)) continue;
+    if (!(child->style & WS_VISIBLE) || (child->style & WS_DISABLED)) continue;
     if (pt.x < child->x || pt.y < child->y || pt.x >= child->x + child->width || pt.y >= child->y + child->height)
       continue;
     PfRect inset;

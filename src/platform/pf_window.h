@@ -74,6 +74,10 @@ int pfGetWindowText(PfWindow window, char* out, int size);
 int pfShowWindow(PfWindow window, int command);
 // 1 when the window and every ancestor is visible.
 int pfIsWindowVisible(PfWindow window);
+// Enables or disables mouse input to the window (WS_DISABLED); a click on a
+// disabled child goes to its parent. 1 when the window was disabled before.
+int pfEnableWindow(PfWindow window, int enable);
+int pfIsWindowEnabled(PfWindow window);
 
 // Place, size, z-order and frame changes (SWP_ flags); 1 or 0.
 int pfSetWindowPos(PfWindow window, PfWindow insertAfter, int32_t x, int32_t y, int32_t width,

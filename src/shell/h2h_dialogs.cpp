@@ -122,14 +122,10 @@ int answerAddress(PfWindow dialog, int32_t button) {
   return HTH_CHOSEN;
 }
 
-void disableControl(PfWindow control) {
-  pfSetWindowLong(control, GWL_STYLE, pfGetWindowLong(control, GWL_STYLE) | (PfLParam)WS_DISABLED);
-}
-
 PfResult wsHthRoleDlgProc(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam) {
   if (message == WM_INITDIALOG) {
-    disableControl(pfGetDlgItem(dialog, ROLE_MODEM));
-    disableControl(pfGetDlgItem(dialog, ROLE_SERIAL));
+    pfEnableWindow(pfGetDlgItem(dialog, ROLE_MODEM), 0);
+    pfEnableWindow(pfGetDlgItem(dialog, ROLE_SERIAL), 0);
   }
   return hthFrame(dialog, message, wParam, answerRole);
 }

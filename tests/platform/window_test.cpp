@@ -175,6 +175,18 @@ TEST_F(PfWindows, ChildPointsAreRelativeToTheParentsClientArea) {
   EXPECT_EQ(pfGetDlgItem(top, 5), 0u);
 }
 
+TEST_F(PfWindows, ADisabledChildPassesClicksToItsParent) {
+  PfWindow top = pfCreateWindow(0, "Test", "", WS_POPUP, 0, 0, 400, 300, 0, 0, nullptr);
+  PfWindow child = pfCreateWindow(0, "Test", "", WS_CHILD | WS_VISIBLE, 10, 20, 50, 50, top, 4, nullptr);
+  EXPECT_EQ(pfChildWindowFromPoint(top, PfPoint{15, 25}), child);
+  EXPECT_EQ(pfEnableWindow(child, 0), 0);
+  EXPECT_EQ(pfIsWindowEnabled(child), 0);
+  EXPECT_EQ(pfChildWindowFromPoint(top, PfPoint{15, 25}), top);
+  EXPECT_EQ(pfEnableWindow(child, 1), 1);
+  EXPECT_EQ(pfIsWindowEnabled(child), 1);
+  EXPECT_EQ(pfChildWindowFromPoint(top, PfPoint{15, 25}), child);
+}
+
 TEST_F(PfWindows, ChildrenKeepCreationOrderAcrossDestroys) {
   PfWindow top = W::make();
   PfWindow a = W::make(top, 1), b = W::make(top, 2), c = W::make(top, 3);
