@@ -7,6 +7,7 @@
 #include "net/connection.h"
 #include "net/gameid.h"
 #include "net/msgdefs.h"
+#include "net/loopback_id_link.h"
 
 namespace {
 
@@ -104,23 +105,10 @@ int serverAnswers(int connection, MessageRecord* record) {
 class NewId : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(ntInit(20, 32000), 0);
-    ASSERT_EQ(nmInit(20), 0);
-    ASSERT_EQ(giInitIdFamily(), 0);
-    ASSERT_EQ(nmSetHandler(FAMILY_ID, idSET_PLAYER_ID, serverAnswers), 0);
-    ntSetListenAddress("127.0.0.1");
-    int listener = ntListen(0, CONNECT_TCP, nmResetChannel, nmReceive, nullptr);
-    ASSERT_GT(listener, 0);
-    ConnectParams params = {CONNECT_TCP, nmResetChannel, nmReceive, nullptr};
-    client = ntConnect("127.0.0.1", ntLocalPort(listener), &params);
+    client = openLoopbackIdLink(serverAnswers);
     ASSERT_GT(client, 0);
   }
-  void TearDown() override {
-    nmSetHandler(FAMILY_ID, idSET_PLAYER_ID, nullptr);
-    ntCloseAll();
-    ntShutdown();
-    nmShutdown();
-  }
+  void TearDown() override { closeLoopbackIdLink(); }
   int client = -1;
 };
 

@@ -1,6 +1,7 @@
 #include "net/connection.h"
 #include "net/gameid.h"
 #include "net/msgdefs.h"
+#include "net/loopback_id_link.h"
 #include "platform/pf_dialog.h"
 #include "platform/pf_headless.h"
 #include "platform/pf_queue.h"
@@ -172,25 +173,12 @@ int serverAnswers(int connection, MessageRecord* record) {
 class IdDialog : public H2hDialogs {
  protected:
   IdDialog() {
-    EXPECT_EQ(ntInit(20, 32000), 0);
-    EXPECT_EQ(nmInit(20), 0);
-    EXPECT_EQ(giInitIdFamily(), 0);
-    EXPECT_EQ(nmSetHandler(FAMILY_ID, idSET_PLAYER_ID, serverAnswers), 0);
-    ntSetListenAddress("127.0.0.1");
-    int listener = ntListen(0, CONNECT_TCP, nmResetChannel, nmReceive, nullptr);
-    EXPECT_GT(listener, 0);
-    ConnectParams params = {CONNECT_TCP, nmResetChannel, nmReceive, nullptr};
-    client_ = ntConnect("127.0.0.1", ntLocalPort(listener), &params);
+    client_ = openLoopbackIdLink(serverAnswers);
     EXPECT_GT(client_, 0);
     gAsked.clear();
     gAskedLogin.clear();
   }
-  ~IdDialog() override {
-    nmSetHandler(FAMILY_ID, idSET_PLAYER_ID, nullptr);
-    ntCloseAll();
-    ntShutdown();
-    nmShutdown();
-  }
+  ~IdDialog() override { closeLoopbackIdLink(); }
   int client_ = -1;
 };
 
