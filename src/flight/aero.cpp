@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "devices/sound_stub.h"
+#include "flight/easy_mode.h"
 #include "flight/engines.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
@@ -148,18 +149,13 @@ static double propAsymmetry(int engine, double s, double lever) {
 // Rotates the attitude by the body rates over one step.
 static void integrateAttitude(PlaneRecord& p) {
   double turn[3] = {p.bodyRates[0] * kStepSeconds, p.bodyRates[1] * kStepSeconds, p.bodyRates[2] * kStepSeconds};
-  double m[9];
-  mxEulerToMatrix(m, turn);
-  double x[3] = {1000000, 0, 0}, y[3] = {0, 1000000, 0};
-  mxRotate(mxRotate(x, m), gBodyMatrix);
-  mxRotate(mxRotate(y, m), gBodyMatrix);
-  double frame[9] = {x[0], x[1], x[2], y[0], y[1], y[2], 0, 0, 0};
-  mxMatrixToEuler(frame, p.attitude);
+  mxTurnFrame(p.attitude, gBodyMatrix, turn);
 }
 
 void fmAerodynamics() {
   PlaneRecord& p = gOwnPlane;
   bool airship = p.planeKind == kKindAirship;
+  bool easy = p.easyModeSwitch.value;
   double mph = gAirspeedMph;
 
   // 1. Flaps.
@@ -192,8 +188,16 @@ void fmAerodynamics() {
   Flow slip = flowAt(gWindShare, 0, 0, 0);
   gSideslip = flowAngle(slip.speed * slip.speed, 3.0, slip.forward, slip.side);
 
-  // 6. The lift angle of the body.
-  p.liftAoa = fmBodyAoa();
+  // 6. The lift angle: of the body, or in easy mode the commanded one.
+  if (easy) {
+    double step = p.elevatorCommand - gEasyAoaCommand;
+    gEasyAoaCommand += step > 0.15 ? 0.15 : step < -0.15 ? -0.15 : step;
+    p.liftAoa = fabs(p.maxAoaRad) * gEasyAoaCommand;
+    if (failed(airship ? 30 : 8)) p.liftAoa *= 0.1;
+    if (!airship && failed(9)) p.liftAoa = 0.0;
+  } else {
+    p.liftAoa = fmBodyAoa();
+  }
 
   // 7. Wing flows.
   gLeftWingSpeed = gLeftWingAoa = gRightWingSpeed = gRightWingAoa = 0.0;
@@ -215,9 +219,13 @@ void fmAerodynamics() {
     gLeftWingAoa += dihedral;
     gRightWingAoa -= dihedral;
   }
-  gLeftWingAoa += p.wingAngleRad;
-  gRightWingAoa += p.wingAngleRad;
-  p.liftAoa += p.wingAngleRad;
+  if (easy) {
+    if (p.liftAoa > p.maxAoaRad) p.liftAoa = p.maxAoaRad;
+  } else {
+    gLeftWingAoa += p.wingAngleRad;
+    gRightWingAoa += p.wingAngleRad;
+    p.liftAoa += p.wingAngleRad;
+  }
 
   // 9. Lift of each wing, with the fuselage blanking the wing behind it in a
   // sideslip.
@@ -227,7 +235,7 @@ void fmAerodynamics() {
     gRightWingLift = wingLift(k, gRightWingSpeed, gRightWingAoa);
     double s = sin(gSideslip);
     if (s < 0) {
-      double f = p.WingBlankCo * s + 1;
+      double f = easy ? 1.0 : p.WingBlankCo * s + 1;
       gLeftWingLift *= f < 0 ? 0 : f;
     } else if (s > 0) {
       double f = 1 - p.WingBlankCo * s;
@@ -249,11 +257,20 @@ void fmAerodynamics() {
     wingDrag(Ki, Cd, gRightWingSpeed, gRightWingAoa, &DiR, &DpR);
   else
     gRightWingLift = gRightWingAoa = 0.0;
+  if (easy && rightPresent) DiR = DiL;
 
   // 12. Totals.
-  gLift = gLeftWingLift + gRightWingLift;
-  gInducedDrag = DiL + DiR;
-  gParasiteDrag = DpL + DpR;
+  if (easy) {
+    double q = gAirspeed * gAirspeed * gDensityRatio, a = fabs(p.liftAoa);
+    if (a > 1.570795) a = kPi - a;
+    gLift = p.liftAoa * k * q * ((leftPresent ? 0.5 : 0.0) + (rightPresent ? 0.5 : 0.0));
+    gParasiteDrag = Cd * q;
+    gInducedDrag = Ki * q * a * a;
+  } else {
+    gLift = gLeftWingLift + gRightWingLift;
+    gInducedDrag = DiL + DiR;
+    gParasiteDrag = DpL + DpR;
+  }
   gDrag = gInducedDrag + gParasiteDrag;
   if (!leftPresent && !rightPresent) gDrag = Cd * gAirspeed * gAirspeed / 5 * gDensityRatio;
   gParasiteNoise = p.parasiteDragCo * gAirspeed * gAirspeed * gDensityRatio;
@@ -266,16 +283,19 @@ void fmAerodynamics() {
   // 14. Pitch moment.
   double e = asin(p.sinMaxPitchAngle) * p.elevatorCommand;
   if (failed(airship ? 30 : 8)) e *= 0.1;
+  if (easy && !airship) e = 0.0;
   double t = -(gTailAoa - p.elevatorOffsetRad);
   double damping = p.bodyRates[0] * p.PitchDrag * gDensityRatio;
   if (mph > 100) damping *= mph / 100;
-  if (!airship && (failed(9) || failed(17))) e = t = 0.0;
+  if (!airship && (failed(9) || failed(17) || (easy && !(leftPresent && rightPresent)))) e = t = 0.0;
   if (airship && !cellsMostlyIntact()) e = t = damping = 0.0;
   double M = gTailSpeed * gTailSpeed * ((e + t) * p.pitchLiftCo - gFlapPitch) * gDensityRatio;
   double liftL = gLeftWingLift + 0.3 * sin(gLeftWingAoa) * DiL;
   double liftR = gRightWingLift + 0.3 * sin(gRightWingAoa) * DiR;
-  M -= (liftL * p.NoseHeavyMult + liftR * p.NoseHeavyMult) / p.PitchMoment + damping;
-  M -= p.EngPoints[0][2] * gTotalThrust / (p.PitchMoment / 4);
+  if (!easy) {
+    M -= (liftL * p.NoseHeavyMult + liftR * p.NoseHeavyMult) / p.PitchMoment + damping;
+    M -= p.EngPoints[0][2] * gTotalThrust / (p.PitchMoment / 4);
+  }
 
   // 15. Propeller asymmetry.
   double propYaw = 0.0;
@@ -291,7 +311,7 @@ void fmAerodynamics() {
   // 16. Yaw moment.
   double u = asin(p.sinMaxYawAngle) * p.rudderCommand;
   if (failed(airship ? 31 : 10)) u *= 0.1;
-  double f = -(gFinAoa - p.rudderOffsetRad);
+  double f = easy ? -gFinAoa : -(gFinAoa - p.rudderOffsetRad);
   if (!airship && (failed(11) || failed(17))) u = f = 0.0;
   double yawDamping = p.YawDrag * p.bodyRates[2];
   if (airship && !cellsMostlyIntact()) u = f = yawDamping = 0.0;
@@ -309,11 +329,11 @@ void fmAerodynamics() {
 
   // 17. Roll moment, with the engines' torque.
   double torque = 0.0;
-  if (!p.IsJet)
+  if (!p.IsJet && !easy)
     for (int i = 0; i < p.engineCount && i < kMaxEngines; i++)
       if (gFlightCtrl.engineRunning[i].value && p.PropRpm[i] != 0.0)
         torque += -(p.HorsePower * 525 / p.PropRpm[i]) * gEngineRun[i];
-  double R = liftL - liftR + torque;
+  double R = easy ? gLeftWingLift - gRightWingLift : liftL - liftR + torque;
 
   // 18. Contact and recoil moments.
   gPitchMoment = (gWeaponMoment[0] + gContactMoment[0]) / p.PitchMoment + M;
@@ -350,4 +370,12 @@ void fmAerodynamics() {
   p.bodyRateVector[0] = p.bodyRates[1], p.bodyRateVector[1] = p.bodyRates[0], p.bodyRateVector[2] = p.bodyRates[2];
   p.eulerMatrixAngles[0] = p.attitude[1], p.eulerMatrixAngles[1] = p.attitude[0];
   p.eulerMatrixAngles[2] = p.attitude[2];
+
+  // 24. Easy mode: the drawn attitude is pitched by the lift offset.
+  if (easy) {
+    double m[9];
+    mxEulerToMatrix(m, p.attitude);
+    const double offset[3] = {fmEasyLiftOffset(), 0, 0};
+    mxTurnFrame(gEasyAttitude, m, offset);
+  }
 }

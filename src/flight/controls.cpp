@@ -10,9 +10,12 @@
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
+#include "flight/plane_data.h"
 #include "flight/plane_record.h"
 #include "scene/plane_state_stub.h"
+#include "shell/clock.h"
 #include "ui/print_stub.h"
+#include "weapons/flight_weapons_stub.h"
 
 double gSmoothElevator, gSmoothRudder;
 
@@ -222,6 +225,49 @@ int fcToggleGear() {
   }
   gPlaneStateDirty = 1;
   return 1;
+}
+
+void fcToggleBayDoors() {
+  StateVar& doors = gFlightCtrl.bayDoors;
+  int32_t before = doors.value;
+  svToggle(&doors);
+  if (doors.value != before) {
+    apPrint(gConsoleChannel2, doors.value ? "\nBay Doors Opened" : "\nBay Doors Closed");
+    sdPlayBombBay();
+  }
+  svClearChanged(&doors);
+}
+
+int fmDumpFuel() {
+  if (gFuel > 0.05) gFuel = 0.05;
+  return 0;
+}
+
+void fcEmergencyBallast() {
+  static int32_t presses, lastMs;
+  int32_t now = gClock.nowMs;
+  presses = presses && now - lastMs <= 1000 ? presses + 1 : 1;
+  lastMs = now;
+  if (presses == 1) {
+    apPrint(gConsoleChannel2, "\nEmergency jettison ordered");
+    return;
+  }
+  if (presses == 2) {
+    apPrint(gConsoleChannel2, "\nAre you sure Captain?");
+    return;
+  }
+  apPrint(gConsoleChannel2, "\nAye aye Captain, dumping everything");
+  PlaneRecord& p = gOwnPlane;
+  for (int k = 0; k < p.NumGasCells && k < kMaxGasCells; k++) {
+    p.gasVenting[k] = 0;
+    p.ballastDropping[k] = 1;
+    plSetPlaneState(&p, 0x4000u << k, 1);
+  }
+  gPlaneStateDirty = 1;
+  for (int i = 0; i < kLoadoutStations; i++) wpUnloadStation(i);
+  for (int i = 0; i < kGunPositions; i++) wpStopTurretStation(i);
+  fmDumpFuel();
+  wpStepOrdnanceSelection();
 }
 
 void fcSetWind(int x, int y, int z) { gArenaWind[0] = x, gArenaWind[1] = y, gArenaWind[2] = z; }

@@ -53,6 +53,15 @@ int fcToggleWep();     // 0
 // Raises or lowers the gear when it can move; 1.
 int fcToggleGear();
 
+// Opens or closes the bomb-bay doors (the doors' validation may refuse) with
+// "\nBay Doors Opened" or "\nBay Doors Closed".
+void fcToggleBayDoors();
+// The airship's emergency jettison: the third press within a second of the
+// one before dumps every cell's ballast, the stores and the fuel down to 5 %.
+void fcEmergencyBallast();
+// The fuel fraction is cut to 0.05 when above it; 0.
+int fmDumpFuel();
+
 // The arena's wind (ft/s, flight-model axes) and its crash limit in g.
 void fcSetWind(int x, int y, int z);
 void fcSetCrashG(double g);

@@ -5,6 +5,7 @@
 #include "devices/gear_sound_stub.h"
 #include "devices/sound_stub.h"
 #include "flight/aero.h"
+#include "flight/chute.h"
 #include "flight/controls.h"
 #include "flight/engines.h"
 #include "flight/flight_ctrl.h"
@@ -12,8 +13,12 @@
 #include "flight/landing_gear.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
+#include "net/flight_net_stub.h"
+#include "scene/refs.h"
+#include "scene/model.h"
 #include "shell/session_flags.h"
 #include "ui/print_stub.h"
+#include "weapons/flight_weapons_stub.h"
 
 // Failed-system messages, bits 0..31: monoplanes, biplanes, airships.
 static const char* const kMonoplaneTexts[32] = {
@@ -43,6 +48,8 @@ static const char* const kAirshipTexts[32] = {
     "Not Used", "Tail gunner is killed", "Front Gondola gunner is killed", "Left Side gunner is killed ",
     "Right Side gunner is killed", "Top gunner is killed", "Rear Gondola gunner is killed", "Main Structure failure",
     "Front Gondola destroyed", "Rear Gondola destroyed", "Elevator jammed", "Rudder jammed"};
+
+int32_t gLastEndReason;
 
 // One row of implied damage: when `cause` is among the bits, `added` follows.
 struct ImpliedDamage {
@@ -123,16 +130,31 @@ void fmApplySystemDamageSend(uint32_t bits) {
   gPlaneStateDirty = 1;
 }
 
-// The looping sounds that are running stop.
+void fmApplySystemDamageHth(uint32_t bits) {
+  fmApplySystemDamage(bits);
+  if (gHthActive) gPlaneStateDirty = 1;
+}
+
+// The twelve looping sounds stop.
 static void stopLoopingSounds() {
+  sdStallStop();
+  sdGunStop();
+  sdCannonStop();
+  sdWindStop();
   sdBellyScrapeStop();
+  sdTurretStop();
   sdFlapsStop();
-  sdGroundRollSpeed(0);
+  sdAirVentStop();
+  sdWaterDumpStop();
+  sdEnginesStop();
+  sdOverSpeedStop();
+  sdGroundRollStop();
 }
 
 void fmMarkFlightEnded(int reason) {
   PlaneRecord& p = gOwnPlane;
   if (p.flightEnded.value) return;
+  if (reason != kEndExited) sdPlayDeath();
   if (p.stateFlags & kPlaneBailedOut) p.stateFlags |= kPlaneLostAfterBailOut;
   p.flightEnded.value = 1;
   p.endReason = reason;
@@ -140,10 +162,35 @@ void fmMarkFlightEnded(int reason) {
   stopLoopingSounds();
 }
 
+static const char* endText(int reason, bool airship) {
+  switch (reason) {
+    case kEndExited: return "\nYou have exited plane";
+    case kEndKilled: return "\nYou have been killed";
+    case kEndAborted: return "\nYour flight has been aborted";
+    case kEndCrashed: return airship ? "\nYour Airship has Crashed" : "\nYour Plane Has Crashed";
+    case kEndExploded: return airship ? "\nYour Airship exploded" : "\nYour plane exploded";
+    case kEndHitObject: return "\nYou have hit an object";
+    case kEndBailedOut: return "\nYou have bailed sucessfully";
+    case kEndDitched: return "\nYou have ditched";
+    case kEndHitPlane: return "\nYou have hit a plane";
+    case kEndOutOfTime: return "\nYou have run out of time! Game over.";
+    default: return nullptr;
+  }
+}
+
+// Hides the scene node behind a handle (flag 4), when there is one.
+static void hideNode(int32_t handle) {
+  if (SceneNode* node = (SceneNode*)obRefGet(handle)) node->flags |= 4;
+}
+
 int fmEndFlight(int reason) {
   PlaneRecord& p = gOwnPlane;
   FlightCtrl& c = gFlightCtrl;
-  bool airship = p.planeKind == kKindAirship;
+  gLastEndReason = reason;
+  wpSalvoOff();
+  wpReleaseTriggers();
+  ffStopAll();
+  sdClearHits();
   gLoadFactor = 0.0;
   p.liftAoa = 0.0;
   for (int i = 0; i < kMaxEngines; i++) {
@@ -152,23 +199,25 @@ int fmEndFlight(int reason) {
     gEngineRun[i] = 0.0;
   }
   if (!gNetworkActive) gFlying = 0;
-  const char* text = nullptr;
-  switch (reason) {
-    case kEndExited: text = "\nYou have exited plane"; break;
-    case kEndKilled: text = "\nYou have been killed"; break;
-    case kEndAborted: text = "\nYour flight has been aborted"; break;
-    case kEndCrashed: text = airship ? "\nYour Airship has Crashed" : "\nYour Plane Has Crashed"; break;
-    case kEndExploded: text = airship ? "\nYour Airship exploded" : "\nYour plane exploded"; break;
-    case kEndHitObject: text = "\nYou have hit an object"; break;
-    case kEndBailedOut: text = "\nYou have bailed sucessfully"; break;
-    case kEndDitched: text = "\nYou have ditched"; break;
-    case kEndHitPlane: text = "\nYou have hit a plane"; break;
-    case kEndOutOfTime: text = "\nYou have run out of time! Game over."; break;
-    default: break;
+  if (const char* text = endText(reason, p.planeKind == kKindAirship)) apPrint(gConsoleChannel2, "%s", text);
+  if ((gNetworkActive || gHthActive) && gFlying) {
+    arSendExitFlight(reason, wpShotsFired(), wpHitsScored(), 0);
+    if (gHthActive) gFlying = 0;
   }
-  if (text) apPrint(gConsoleChannel2, "%s", text);
   stopLoopingSounds();
+  wpReleaseTriggers();
+  gLoadFactor = 0.0;
+  if (gChuteActive) {
+    hideNode(gChuteRecord.shape);
+    hideNode(gChuteRecord.shadowNode);
+    gChuteActive = 0;
+  }
+  hideNode(p.shape);
+  hideNode(p.shadowNode);
+  hideNode(p.interiorNode);
   p.stateFlags = 0;
+  wpEndFlightLog();
   svSet(&c.bayDoors, 0);
+  svClearChanged(&c.bayDoors);
   return 0;
 }

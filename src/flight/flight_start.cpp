@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "flight/chute.h"
 #include "flight/controls.h"
+#include "flight/damage.h"
+#include "flight/easy_mode.h"
 #include "flight/engines.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
@@ -50,7 +53,17 @@ int fcStartFlightAt(int plane, double fuel, const double position[3], const doub
   memcpy(gStartPosition, position, sizeof gStartPosition);
   memcpy(gStartAttitude, attitude, sizeof gStartAttitude);
   p.stateFlags = 0;
+  fmResetChute();
+  gEasyBlend = 0;
+  gEasyAoaCommand = 0.0;
+  gLastEndReason = 0;
   fmResetStep();
   gGaugeReset = 1;
   return 0;
+}
+
+int fcFindPlaneType(const char* name) {
+  for (int i = 0; i < kMaxPlaneTypes; i++)
+    if (gPlaneTypes[i].present && !strncmp(gPlaneTypes[i].name, name, sizeof gPlaneTypes[i].name)) return i;
+  return -1;
 }

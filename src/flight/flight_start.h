@@ -8,3 +8,5 @@
 // An air start follows when gAirStartAltitude is positive. 0; -1 for a type
 // that is not present, -2 when its parameters cannot be flown.
 int fcStartFlightAt(int plane, double fuel, const double position[3], const double attitude[3]);
+// The plane number of the present type with that directory name, or -1.
+int fcFindPlaneType(const char* name);

@@ -43,6 +43,11 @@ extern double gAirspeed, gAirspeedMph, gAirspeedMphExact, gAirspeedRate;
 // Ground speed in mph: truncated, and not truncated.
 extern double gGroundVelocity[3], gGroundSpeed, gGroundSpeedMph, gGroundSpeedMphExact, gHorizontalGroundSpeed;
 extern double gDeckVelocity[3];
+// The aircraft is over a carrier's deck (surface kind 179 or 180), and the
+// deck's node.
+struct SceneNode;
+extern int32_t gOnCarrier;
+extern SceneNode* gCarrierNode;
 extern int32_t gSurfaceKind;
 extern double gGroundHeight;
 extern double gWeight, gMass;

@@ -8,9 +8,11 @@
 #include "flight/airship.h"
 #include "flight/biplane_failures.h"
 #include "flight/contact.h"
+#include "flight/collide.h"
 #include "flight/controls.h"
 #include "flight/coords.h"
 #include "flight/damage.h"
+#include "flight/easy_mode.h"
 #include "flight/engines.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
@@ -19,8 +21,11 @@
 #include "flight/matrix.h"
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
+#include "flight/shake.h"
 #include "flight/surface.h"
-#include "scene/gear_points_stub.h"
+#include "scene/gear_points.h"
+#include "scene/height.h"
+#include "scene/task_group_stub.h"
 #include "shell/session_flags.h"
 
 int32_t gFmReset;
@@ -55,6 +60,9 @@ int32_t gAutoTrimMode, gWingLeveller, gBallCentring;
 double gElevatorTrim, gAileronTrim, gRudderTrim;
 double gPitchTarget;
 double gClimbSpeed = 211.1904;
+
+int32_t gOnCarrier;
+SceneNode* gCarrierNode;
 
 // Averaging histories of the translational forces.
 static double gLastBodyForce[3];
@@ -113,6 +121,21 @@ void fmResetStep() {
   gFmReset = 1;
 }
 
+// The surface under the aircraft (kind and height); on a carrier's deck the
+// deck's node and the velocity of its task group.
+static void surfaceUnder() {
+  gSurfaceKind = fmSurfaceUnder(gOwnPlane.position, &gGroundHeight);
+  gOnCarrier = gSurfaceKind == 179 || gSurfaceKind == 180;
+  gCarrierNode = gOnCarrier ? gHitState.node : nullptr;
+  int32_t v[3];
+  if (gOnCarrier && wdTaskGroupVelocityOf(gCarrierNode, v)) {
+    const double w[3] = {(double)v[0], (double)v[1], (double)v[2]};
+    gDeckVelocity[0] = -w[0] / 120, gDeckVelocity[1] = w[2] / 120, gDeckVelocity[2] = w[1] / 120;
+  } else {
+    gDeckVelocity[0] = gDeckVelocity[1] = gDeckVelocity[2] = 0.0;
+  }
+}
+
 // The body axes (x 1000) in the world, from the body matrix.
 static void bodyAxes() {
   const double up[3] = {0, 0, 1000}, forward[3] = {0, 1000, 0}, side[3] = {-1000, 0, 0};
@@ -152,6 +175,9 @@ static void airStart() {
   for (double& run : gEngineRun) run = 1.0;
   svSet(&c.throttle, 1000);
   svSet(&p.groundStartSwitch, 0);
+  // Easy mode's lift is faded in after leaving the ground; in the air from
+  // the start it holds at once.
+  gEasyBlend = 3000;
   if (p.airframeClass != 1 && p.gearDown.value) fcToggleGear();
 }
 
@@ -164,8 +190,8 @@ static void startOfFlight() {
   memcpy(p.position, gStartPosition, sizeof p.position);
   memcpy(p.attitude, gStartAttitude, sizeof p.attitude);
   matrices();
-  gSurfaceKind = fmSurfaceUnder(p.position, &gGroundHeight);
-  gDeckVelocity[0] = gDeckVelocity[1] = gDeckVelocity[2] = 0.0;
+  surfaceUnder();
+  if (gOnCarrier) memcpy(p.velocity, gDeckVelocity, sizeof p.velocity);
   gWeight = p.fuelCapacityLb * gFuel + p.Wieght + 150;
   plGearContactPoints(&p, gContactGeometry);
   fmGearSetup();
@@ -188,7 +214,7 @@ static void propellerWash() {
   PlaneRecord& p = gOwnPlane;
   gTotalWash = gLeftWingWash = gRightWingWash = gSingleVortex = 0.0;
   double k = (400 - gAirspeedMph) / 400;
-  if (p.IsJet || k < 0) return;
+  if (p.IsJet || k < 0 || p.easyModeSwitch.value) return;
   double left = 0.0, right = 0.0, total = 0.0, vortex = 0.0;
   for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) {
     double w = p.PropWashMPH[i] * kFeetPerMile * gEngineRun[i];
@@ -231,16 +257,29 @@ static void autoTrims() {
     gAileronTrim -= (90 / mph) * (0.6 * roll + 0.5 * p.bodyRates[1] + 0.06 * gRollAccel);
     gAileronTrim = std::fmin(std::fmax(gAileronTrim, -p.MaxAilaronTrim), p.MaxAilaronTrim);
   }
-  double delta = 0.0;
-  if (gAutoTrimMode == 1) {
-    delta = k * (p.velocity[2] * p.AutoTrimLevelP + p.acceleration[2] * p.AutoTrimLevelD);
-  } else if (gAutoTrimMode == 2 || gAutoTrimMode == 3) {
-    if (gAutoTrimMode == 3) gPitchTarget += (gAirspeed * gDensityRoot - gClimbSpeed) / 140000;
-    delta = k * ((p.attitude[0] - gPitchTarget) * p.AutoTrimAngleP + p.bodyRates[0] * p.AutoTrimAngleD +
-                 gPitchAccel * p.AutoTrimAngleI);
+  bool easy = p.easyModeSwitch.value;
+  double limit = easy ? 2 * p.MaxElevatorTrim : p.MaxElevatorTrim;
+  if (easy && gAutoTrimMode != 1) {
+    // Easy mode holds the angle of attack of 1 g, plus the mode's term.
+    if (mph > 1) {
+      double term = 0.0;
+      if (gAutoTrimMode == 2) term = -10 * k * (p.attitude[0] - gPitchTarget);
+      if (gAutoTrimMode == 3) term = 0.01 * gAirspeedRate + 0.2 * (gAirspeed * gDensityRoot - gClimbSpeed) / 300;
+      gElevatorTrim = (p.maxAoaRad != 0 ? gEasyAoa / p.maxAoaRad : 0.0) + term;
+    }
+  } else {
+    double delta = 0.0;
+    if (gAutoTrimMode == 1) {
+      double P = easy ? 0.002 : p.AutoTrimLevelP, D = easy ? 0.003 : p.AutoTrimLevelD;
+      delta = k * (p.velocity[2] * P + p.acceleration[2] * D);
+    } else if (gAutoTrimMode == 2 || gAutoTrimMode == 3) {
+      if (gAutoTrimMode == 3) gPitchTarget += (gAirspeed * gDensityRoot - gClimbSpeed) / 140000;
+      delta = k * ((p.attitude[0] - gPitchTarget) * p.AutoTrimAngleP + p.bodyRates[0] * p.AutoTrimAngleD +
+                   gPitchAccel * p.AutoTrimAngleI);
+    }
+    gElevatorTrim -= delta;
   }
-  gElevatorTrim -= delta;
-  gElevatorTrim = std::fmin(std::fmax(gElevatorTrim, -p.MaxElevatorTrim), p.MaxElevatorTrim);
+  gElevatorTrim = std::fmin(std::fmax(gElevatorTrim, -limit), limit);
   if (gBallCentring) {
     gRudderTrim -= k * (p.bodyRates[2] * 6.0 + gSideslip * 4.4);
     gRudderTrim = std::fmin(std::fmax(gRudderTrim, -p.MaxRudderTrim), p.MaxRudderTrim);
@@ -337,10 +376,12 @@ void fmStep() {
 
   gCrashG = gNetworkActive ? gArenaCrashG : 11.0;
   memcpy(gWind, gArenaWind, sizeof gWind);
+  fmShakeStep();
   gWindShare = gWheelContact ? std::fmin(gGroundSpeedMph / 40, 1.0) : 1.0;
   memcpy(gStepVelocity, p.velocity, sizeof gStepVelocity);
   memcpy(gStepPosition, p.position, sizeof gStepPosition);
-  gSurfaceKind = fmSurfaceUnder(p.position, &gGroundHeight);
+  fmSolidCollisions();
+  surfaceUnder();
 
   if (abs(c.elevator.value) > 200 || abs(c.aileron.value) > 200 || abs(c.rudder.value) > 200)
     gAutoTrimMode = gWingLeveller = gBallCentring = 0;
@@ -381,6 +422,10 @@ void fmStep() {
   gHorizontalGroundSpeed = hypot(gGroundVelocity[0], gGroundVelocity[1]);
 
   autoTrims();
+  if (p.easyModeSwitch.value) {
+    fmEasyAoa();
+    gEasyAoa = gEasyAoa * gEasyBlend / 3000;
+  }
   fmControlSurfaces();
   gLowAltitude = p.position[2] <= gGroundHeight + 200;
   svSet(&p.groundStartSwitch, p.position[2] <= gGroundHeight ? 1 : 0);

@@ -102,3 +102,13 @@ void mxDirectionVector(double out[3], const double a[3], double length) {
   mxEulerToMatrixB(m, a);
   out[0] = length * m[1], out[1] = length * m[4], out[2] = length * m[7];
 }
+
+void mxTurnFrame(double out[3], const double base[9], const double turn[3]) {
+  double m[9];
+  mxEulerToMatrix(m, turn);
+  double x[3] = {1000000, 0, 0}, y[3] = {0, 1000000, 0};
+  mxRotate(mxRotate(x, m), base);
+  mxRotate(mxRotate(y, m), base);
+  double frame[9] = {x[0], x[1], x[2], y[0], y[1], y[2], 0, 0, 0};
+  mxMatrixToEuler(frame, out);
+}

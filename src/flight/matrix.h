@@ -34,3 +34,7 @@ double mxNormalize(double out[3], const double v[3]);
 void mxSwapXY(double out[3], const double v[3]);
 // The forward axis of the orientation a (mxEulerToMatrixB) times length.
 void mxDirectionVector(double out[3], const double a[3], double length);
+// The attitude of a frame turned by the Euler angles turn in its own axes:
+// the unit x and y axes (x 1,000,000) turned by mxEulerToMatrix(turn), then
+// by base (the frame's body-to-world matrix), and the angles of the result.
+void mxTurnFrame(double out[3], const double base[9], const double turn[3]);

@@ -6,7 +6,7 @@
 // entries, then the records at the offsets they had from the data start.
 #include "scene/texture_set.h"
 
-#include "render/scene_render_stub.h"
+#include "render/texture.h"
 #include "scene/archives.h"
 #include "scene/polytree.h"
 #include "scene/shading.h"

@@ -237,13 +237,14 @@ TEST(Stall, ComesAtTheStallSpeedAfterTheWarningAndLosesHeight) {
 TEST(Climb, TheExcessPowerAtTheBestClimbSpeedIsTheBestClimbRate) {
   // The rate of climb the aircraft can hold at a speed is its rate of gain
   // of energy height, h + V^2 / 2g, at that speed: measured over two seconds
-  // of full power near sea level, from the best climb speed.
+  // of full power near sea level (above the ground effect of the widest
+  // span), from the best climb speed.
   for (const char* plane : {"SPIT5", "P51", "BF109E", "F6F5", "ZERO", "JU88A", "B17", "CAMEL", "ME262"}) {
     SCOPED_TRACE(plane);
     std::filesystem::current_path(TV_GAME_DIR);
     LabSetup setup;
     setup.plane = plane;
-    setup.altitude = 100;
+    setup.altitude = 200;
     std::string why;
     ASSERT_TRUE(labStart(setup, &why)) << why;
     const PlaneParams* block = pdGetPlaneBlock(gPlaneTypes, gOwnPlane.planeNumber);

@@ -1,6 +1,7 @@
 // flightlab run as a person tuning an aircraft runs it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,6 +58,9 @@ TEST(Flightlab, FieldStartStandsParkedOnTheRunway) {
 TEST(Flightlab, RefusesWhatItCannotFly) {
   ScratchDir scratch;
   std::ofstream("bad.txt") << "0 throttle 5000\n";
+  // A folder with the aircraft data but without the models.
+  std::filesystem::create_directory("nomodels");
+  std::filesystem::copy_file(TV_GAME_DIR "/MISC.BIN", "nomodels/MISC.BIN");
   struct Case {
     std::string args, message;
   } cases[] = {
@@ -68,6 +72,7 @@ TEST(Flightlab, RefusesWhatItCannotFly) {
       {"--plane SPIT5 --script missing.txt", "cannot read missing.txt"},
       {"--plane SPIT5 --script bad.txt", "bad.txt: line 1: throttle: the value is 0..1000"},
       {"--plane SPIT5 --dir .", "no MISC.BIN in the program folder"},
+      {"--plane SPIT5 --dir nomodels", "no object archive def3d.trn in the program folder"},
       {"--plane NOSUCH --dir '" TV_GAME_DIR "'", "no aircraft type \"NOSUCH\""},
       {"--plane SPIT5 --dir '" TV_GAME_DIR "' --alt 90000", "the altitude must lie above 0"},
   };

@@ -2,17 +2,25 @@
 // program's reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "flight/misc_file.h"
 #include "flight/param_names.h"
 #include "flight/params_derive.h"
 #include "flight/plane_record.h"
+#include "hit_grid.h"
+#include "scene/model.h"
+#include "scene/nodes.h"
+#include "scene/parts.h"
 #include "support/case_name.h"
 #include "support/scratch_dir.h"
 #include "support/tool_run.h"
@@ -44,7 +52,7 @@ const Figures kTypes[] = {
 TEST(Miscgen, AnswersHelpAndRefusesBadArguments) {
   ScratchDir scratch;
   EXPECT_EQ(miscgen("--help").status, 0);
-  EXPECT_NE(readText("stdout.txt").find("usage: miscgen SOURCEDIR OUTFILE"), std::string::npos);
+  EXPECT_NE(readText("stdout.txt").find("usage: miscgen SOURCEDIR OUTFILE [--models MODELDIR]"), std::string::npos);
   ToolRun r = miscgen("");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("give the source folder"), std::string::npos);
@@ -212,4 +220,81 @@ TEST(Miscgen, ReadsThePositionalParameterFormToo) {
   r = miscgen("src MISC2.BIN");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("SPIT5.pp ends before parameter Eng4CanReverse"), std::string::npos) << r.err;
+}
+
+namespace {
+
+// A compiled model of the build's model folder, as the scene converts it.
+SceneModel* modelOf(const char* name) {
+  std::ifstream in(std::string(MODEL_DIR) + "/" + name, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) return nullptr;
+  return obConvertModel((const uint8_t*)bytes.data(), (uint32_t)bytes.size(), name);
+}
+
+// The centre of the box around a part's vertices in the model's innermost
+// node; false when the node has no such part.
+bool partCentre(SceneModel* model, const char* name, int part, double centre[3]) {
+  SceneNode* node = obFindNodeInTree(obFirstNode(model), name);
+  while (node && obChild(node)) node = obChild(node);
+  uint16_t index[OB_MAX_NODE_VERTICES];
+  int32_t count = node ? obCollectPartVertices(index, OB_MAX_NODE_VERTICES, node, part) : 0;
+  double low[3] = {1e300, 1e300, 1e300}, high[3] = {-1e300, -1e300, -1e300};
+  for (int32_t i = 0; i < count; i++)
+    for (int k = 0; k < 3; k++) {
+      low[k] = std::min(low[k], (double)obImageVertices(node)[3 * index[i] + k]);
+      high[k] = std::max(high[k], (double)obImageVertices(node)[3 * index[i] + k]);
+    }
+  for (int k = 0; k < 3; k++) centre[k] = (low[k] + high[k]) / 2;
+  return count > 0;
+}
+
+}  // namespace
+
+TEST(Miscgen, WeaponBlocksAreTheHitGridsOfTheModels) {
+  ScratchDir scratch;
+  ToolRun r = miscgen(std::string("'") + AIRCRAFT_DIR + "' MISC.BIN --models '" + MODEL_DIR + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(pdLoadMisc(), 261);
+  for (const Figures& f : kTypes) {
+    SCOPED_TRACE(f.name);
+    auto record = std::make_unique<PlaneRecord>();
+    record->planeType = f.plane;
+    const uint8_t* block = pdWeaponBlock(record.get());
+    if (f.kind == 2) {
+      // The parachutist and the pilot have no damage parts to hit.
+      EXPECT_EQ(gPlaneTypes[f.plane].weaponBlockOffset, 0);
+      EXPECT_EQ(block, nullptr);
+      continue;
+    }
+    ASSERT_NE(block, nullptr);
+    SceneModel* model = modelOf(f.name);
+    ASSERT_NE(model, nullptr);
+    std::vector<uint8_t> grid(kHitGridCells);
+    EXPECT_GT(mgBuildHitGrid(model, f.name, grid.data()), 0);
+    EXPECT_EQ(memcmp(block, grid.data(), kHitGridCells), 0) << "the reader gives the grid written";
+    // Engine 1, both wing tips and the rear of the fin lie where the hit
+    // tests look for them; the airship's engine cars share their cells with
+    // the larger gas cells, which are probed instead.
+    int32_t radius = obFindNodeInTree(obFirstNode(model), f.name)->radius;
+    const std::vector<int> probes = f.kind == 3 ? std::vector<int>{109, 111, 113, 114} : std::vector<int>{101, 113, 114, 111};
+    for (int part : probes) {
+      double c[3];
+      ASSERT_TRUE(partCentre(model, f.name, part, c)) << part;
+      int column = (int)floor(16 + 16 * c[0] / radius), row = (int)floor(16 - 16 * c[2] / radius);
+      int layer = (int)floor(2 + 16 * c[1] / radius);
+      ASSERT_TRUE(column >= 0 && column < 32 && row >= 0 && row < 32 && layer >= 0 && layer < 8) << part;
+      EXPECT_EQ(block[column + 32 * (row + 32 * layer)], part - 100) << part;
+    }
+    obFreeObject(model);
+  }
+  pdFreePlaneBlocks();
+}
+
+TEST(Miscgen, AMissingModelIsReported) {
+  ScratchDir scratch;
+  ToolRun r = miscgen(std::string("'") + AIRCRAFT_DIR + "' MISC.BIN --models .");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no usable model ./F6F5 for F6F5"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists("MISC.BIN"));
 }

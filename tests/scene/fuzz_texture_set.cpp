@@ -1,7 +1,7 @@
 // Texture sets, texture images and material tables come from downloaded
 // archives: any bytes give a result or a refusal, never a read outside the
 // member.
-#include "render/scene_render_stub.h"
+#include "render/texture.h"
 #include "scene/materials.h"
 #include "scene/texture_set.h"
 

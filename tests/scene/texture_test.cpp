@@ -1,5 +1,6 @@
 #include "model_support.h"
-#include "render/scene_render_stub.h"
+#include "render/device_fixture.h"
+#include "render/texture.h"
 #include "scene/archives.h"
 #include "scene/materials.h"
 #include "scene/place.h"
@@ -22,6 +23,7 @@ std::vector<float> square(float s) { return {0, 0, s, 0, s, s, 0, s}; }
 class Textures : public ::testing::Test {
  protected:
   void SetUp() override {
+    openDeviceDisplay(nullptr);  // textures are made on the recording device
     ASSERT_EQ(pkOpenMain("models.trn", 1), 1);
     put(compileModel(kCrate), "CRATE");
     put(compileModel(kPlank), "PLANK");
@@ -51,6 +53,7 @@ class Textures : public ::testing::Test {
     obFreeMaterials();
     EXPECT_EQ(rnTextureCount(), baseline);
     EXPECT_EQ(obRefCount(), 0);
+    closeDeviceDisplay();
   }
   static void put(const std::vector<uint8_t>& bytes, const char* name) {
     ASSERT_EQ(pkWriteMainMember(bytes.data(), name, (int32_t)bytes.size(), 0), 1);

@@ -1,15 +1,20 @@
 // The models of the object archives, loaded as the program loads them: the
 // standard objects the views and the terrain look up, and the aircraft
 // shapes with the parts the plane's state and the flight model read.
+#include "flight/plane_record.h"
+#include "scene/gear_points.h"
 #include "scene/model.h"
 #include "scene/nodes.h"
 #include "scene/parts.h"
+#include "scene/polytree.h"
+#include "scene/refs.h"
 #include "shell/pack.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,18 +105,46 @@ TEST_F(ArchiveModels, AircraftHoldThePartsOfThePlaneState) {
     EXPECT_STREQ(inner->name, a.name);
     EXPECT_GT(shape->lodDistance, 0);
 
-    // Ground contact: a level triangle, symmetric main wheels, the third on
-    // the centre line; nothing of the shape reaches below it.
-    ASSERT_EQ(partCount(inner, 157), 1);
-    std::vector<const int32_t*> contact = partVertices(inner, 157);
-    ASSERT_EQ(contact.size(), 3u);
-    std::sort(contact.begin(), contact.end(), [](const int32_t* a, const int32_t* b) { return a[0] < b[0]; });
-    EXPECT_EQ(contact[0][0], -contact[2][0]);
-    EXPECT_LT(contact[0][0], 0);
-    EXPECT_EQ(contact[1][0], 0);
-    for (const int32_t* v : contact) EXPECT_EQ(v[1], contact[0][1]);
-    const int32_t* vertices = obImageVertices(inner);
-    for (int i = 0; i < obVertexBlock(inner)->count; i++) EXPECT_GE(vertices[3 * i + 1], contact[0][1]) << i;
+    // Ground contact as the flight model reads it: symmetric main wheels
+    // level with each other, the third wheel on the centre line and not
+    // below them (a tail-down stance or level); nothing of the shape but the
+    // wheels and legs reaches below the plane the three wheels stand on.
+    auto record = std::make_unique<PlaneRecord>();
+    record->shape = obRefNew(shape);
+    int32_t gear[40];
+    plGearContactPoints(record.get(), gear);
+    obRefFree(record->shape);
+    const int32_t *third = gear, *left = gear + 3, *right = gear + 6;
+    EXPECT_LT(left[0], 0);
+    EXPECT_EQ(left[0], -right[0]);
+    EXPECT_EQ(left[1], right[1]);
+    EXPECT_EQ(left[2], right[2]);
+    EXPECT_EQ(third[0], 0);
+    EXPECT_GE(third[1], left[1]);
+    EXPECT_NE(third[2], left[2]);
+    struct Ground {
+      SceneNode* node;
+      double y0, z0, slope;
+      int below;
+    } ground = {inner, (double)left[1], (double)left[2], (double)(third[1] - left[1]) / (third[2] - left[2]), 0};
+    obWalkAllPolygons(
+        obImageTree(inner),
+        [](ModelPolygon* p, void* context) {
+          Ground* g = (Ground*)context;
+          if ((p->part >= 145 && p->part <= 150) || p->part == 157) return 0;
+          for (int k = 0; k < p->count; k++) {
+            const int32_t* v = obPolygonVertex(g->node, p, k);
+            if (v[1] < g->y0 + g->slope * (v[2] - g->z0) - 0.5) g->below++;
+          }
+          return 0;
+        },
+        &ground);
+    EXPECT_EQ(ground.below, 0);
+    // The hull's six extreme points lie on their own sides of the centre.
+    for (int e = 0; e < 6; e++) {
+      static const int kAxis[6] = {2, 2, 0, 0, 1, 1};
+      EXPECT_GT((e % 2 ? -1 : 1) * (e == 2 || e == 3 ? -1 : 1) * gear[9 + 3 * e + kAxis[e]], 0) << "extreme " << e;
+    }
 
     // The eye point looks ahead, from above the contact triangle.
     expectMarker(inner, 151, a.name);
@@ -121,7 +154,7 @@ TEST_F(ArchiveModels, AircraftHoldThePartsOfThePlaneState) {
     EXPECT_EQ(eye[0], ahead[0]);
     EXPECT_EQ(eye[1], ahead[1]);
     EXPECT_GT(ahead[2], eye[2]);
-    EXPECT_GT(eye[1], contact[0][1]);
+    EXPECT_GT(eye[1], left[1]);
 
     // Engines: the engine count is the number of engine points.
     for (int k = 0; k < 4; k++) {

@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "flight/aero.h"
+#include "flight/chute.h"
+#include "flight/controls.h"
+#include "flight/damage.h"
+#include "flight/easy_mode.h"
 #include "flight/coords.h"
 #include "flight/engines.h"
 #include "flight/flight_ctrl.h"
@@ -15,6 +19,10 @@
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/surface.h"
+#include "shell/clock.h"
+#include "shell/session_flags.h"
+#include "scene/archives.h"
+#include "scene/plane_state_stub.h"
 
 static const double kDegree = 180 / 3.14159;
 // The field's surface: a runway.
@@ -30,18 +38,25 @@ bool labStart(const LabSetup& setup, std::string* why) {
     }
     fclose(f);
     pdLoadMisc();
+    // The aircraft's model gives the wheels and the airframe's extremes.
+    obOpenArchives("def3d.trn", "def3d.tex");
+    if (!obGetModelArchive()) {
+      *why = "no object archive def3d.trn in the program folder";
+      return false;
+    }
     loaded = true;
   }
-  int plane = -1;
-  for (int i = 0; i < kMaxPlaneTypes; i++)
-    if (gPlaneTypes[i].present && !strncmp(gPlaneTypes[i].name, setup.plane.c_str(), sizeof gPlaneTypes[i].name))
-      plane = i;
+  int plane = fcFindPlaneType(setup.plane.c_str());
   if (plane < 0) {
     *why = "no aircraft type \"" + setup.plane + "\" in MISC.BIN";
     return false;
   }
   if (!setup.field && (setup.altitude <= 0 || setup.altitude >= 80000)) {
     *why = "the altitude must lie above 0 and below 80000 ft";
+    return false;
+  }
+  if (plAttachShape(plane, &gOwnPlane) < 0) {
+    *why = "no model for \"" + setup.plane + "\" in def3d.trn";
     return false;
   }
   fcCreateFlightCtrl();
@@ -57,6 +72,10 @@ bool labStart(const LabSetup& setup, std::string* why) {
   gAirStartAltitude = setup.field ? 0 : (int32_t)setup.altitude;
   const double position[3] = {0, 0, 0};
   const double attitude[3] = {0, 0, setup.heading / kDegree};
+  fcSetWind(0, 0, 0);
+  gFlying = 1;
+  // Every run starts in the full flight model; a script may switch easy mode on.
+  if (gOwnPlane.easyModeSwitch.value) fmSetDweebMode(0);
   int result = fcStartFlightAt(plane, setup.fuel, position, attitude);
   if (result < 0) {
     *why = result == -1 ? "the type has no parameter block" : "the type's parameters cannot be flown";
@@ -82,7 +101,11 @@ static bool stallWarning() {
 
 void labStep(double time, LabRow* row) {
   PlaneRecord& p = gOwnPlane;
-  if (!p.flightEnded.value) fmStep();
+  // One frame of 40 ms: the flight model's step, then the parachute.
+  gClock.frameMs = 40;
+  gClock.nowMs += 40;
+  if (!p.flightEnded.value && gFlying) fmStep();
+  if (gChuteActive) fmChuteStep();
   fmRadiansToAngles(p.attitude, p.angles16);
   fmGauges();
   row->time = time;
@@ -112,8 +135,12 @@ void labStep(double time, LabRow* row) {
   if (gFlightCtrl.wep.value) *f++ = 'W';
   if (stallWarning()) *f++ = 'S';
   if (gCrashed) *f++ = 'X';
+  if (gChuteActive) *f++ = 'C';
   *f = 0;
-  row->endReason = p.flightEnded.value ? p.endReason : gCrashed ? gCrashReason : 0;
+  row->endReason = p.flightEnded.value ? p.endReason : gLastEndReason ? gLastEndReason : gCrashed ? gCrashReason : 0;
+  row->chute = gChuteActive;
+  for (int i = 0; i < 3; i++) row->chutePosition[i] = p.chutePosition[i];
+  row->chuteSink = -p.chuteVelocity[2];
 }
 
 void labPrintHeader(FILE* out) {

@@ -20,11 +20,15 @@ struct LabRow {
   int enginePercent[4];
   int engineRunning[4];
   char flags[8];  // G gear down, F flaps, A auto-trim, W WEP, S stall warning, X
-                  // lost
+                  // lost, C under the parachute
   int endReason;  // 0 while flying
+  int chute;      // 1 while the pilot hangs under the parachute
+  double chutePosition[3], chuteSink;  // the parachutist: feet, and ft/s down
 };
 
-// Reads MISC.BIN from the current folder (once), builds the flight controls
+// Reads MISC.BIN and opens the object archive def3d.trn from the current
+// folder (once), binds the type's model to the player's record (its wheels
+// and airframe points come from it), builds the flight controls
 // and puts the type in the air or parks it on the field. false with the
 // reason in *why.
 bool labStart(const LabSetup& setup, std::string* why);

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "flight/chute.h"
 #include "flight/controls.h"
+#include "flight/easy_mode.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_step.h"
 #include "flight/plane_record.h"
+#include "flight/shake.h"
 
 // A whole number within the range, or false.
 static bool number(const std::string& text, int minimum, int maximum, int* out) {
@@ -54,7 +57,7 @@ bool labCheckEvent(const ScriptEvent& e, std::string* why) {
     return count(1) && (number(v[0], -1000, 1000, &i) || fail("the value is -1000..1000"));
   if (s == "throttle") return count(1) && (number(v[0], 0, 1000, &i) || fail("the value is 0..1000"));
   if (s == "flaps") return count(1) && (number(v[0], 0, 4, &i) || fail("the position is 0..4"));
-  if (s == "gear" || s == "brakes" || s == "wep" || s == "divebrake")
+  if (s == "gear" || s == "brakes" || s == "wep" || s == "divebrake" || s == "easy")
     return count(1) && (onOff(v[0], &i) || fail("the value is on/off (gear up/down)"));
   if (s == "auto")
     return count(1) && ((v[0] == "level" || v[0] == "angle" || v[0] == "speed" || v[0] == "off") ||
@@ -70,7 +73,19 @@ bool labCheckEvent(const ScriptEvent& e, std::string* why) {
     return decimal(v[1], &d) || fail("the trim is a number");
   }
   if (s == "climbspeed") return count(1) && (number(v[0], 0, 1000, &i) || fail("the speed is 0..1000 mph"));
-  if (s == "end") return count(0);
+  if (s == "end" || s == "eject" || s == "ballast" || s == "baydoors") return count(0);
+  if (s == "wind") {
+    if (!count(3)) return false;
+    for (const std::string& w : v)
+      if (!number(w, -500, 500, &i)) return fail("the components are -500..500 ft/s");
+    return true;
+  }
+  if (s == "shake") {
+    if (!count(3)) return false;
+    if (!number(v[0], 0, 600000, &i) || !number(v[1], 0, 10000, &i) || !decimal(v[2], &d) || d <= 0)
+      return fail("duration 0..600000 ms, strength 0..10000, gust period above 0 ms");
+    return true;
+  }
   *why = "unknown setting \"" + s + "\"";
   return false;
 }
@@ -147,6 +162,17 @@ static int apply(const ScriptEvent& e) {
     if (v[0] == "aileron") fcSetAileronTrim(t);
   } else if (s == "climbspeed") {
     fmSetClimbSpeed(atoi(v[0].c_str()));
+  } else if (s == "easy") {
+    fmSetDweebMode(v[0] == "on");
+  } else if (s == "eject" || s == "ballast") {
+    // The key's three presses.
+    for (int n = 0; n < 3; n++) s == "eject" ? (void)fcEject() : fcEmergencyBallast();
+  } else if (s == "baydoors") {
+    fcToggleBayDoors();
+  } else if (s == "wind") {
+    fcSetWind(atoi(v[0].c_str()), atoi(v[1].c_str()), atoi(v[2].c_str()));
+  } else if (s == "shake") {
+    fmStartShake(atoi(v[0].c_str()), atoi(v[1].c_str()), strtod(v[2].c_str(), nullptr));
   } else if (s == "end") {
     return 1;
   }

@@ -10,6 +10,13 @@
 //   engine N|all on|off                engines 1..4
 //   trim elevator|rudder|aileron V     a trim value
 //   climbspeed MPH   the indicated speed the "speed" auto-trim mode holds
+//   easy on|off      the simplified flight model
+//   eject            the eject key pressed three times: bail out, or under
+//                    the parachute pull the ripcord
+//   ballast          the emergency-ballast key pressed three times (airships)
+//   baydoors         opens or closes the bomb-bay doors
+//   wind X Y Z       the arena wind, ft/s in the flight model's axes
+//   shake MS S P     turbulence for MS ms, gusts up to S / 10 ft/s every P ms
 //   end              ends the run
 // Settings apply at the first step at or after their time, in file order.
 #pragma once

@@ -8,12 +8,14 @@
 
 #include "aircraft_text.h"
 #include "flight/misc_write.h"
+#include "hit_grid.h"
+#include "scene/model.h"
 #include "table_text.h"
 #include "text_input.h"
 #include "type_check.h"
 
 static const char kUsage[] =
-    "usage: miscgen SOURCEDIR OUTFILE\n"
+    "usage: miscgen SOURCEDIR OUTFILE [--models MODELDIR]\n"
     "\n"
     "Writes the aircraft data file (MISC.BIN) OUTFILE from the text sources in\n"
     "SOURCEDIR:\n"
@@ -26,6 +28,10 @@ static const char kUsage[] =
     "  NAME.pps (or NAME.pp), NAME.ppt, NAME.ppc, NAME.ppw, NAME.ppg\n"
     "                the parameters, power table, control points, war-emergency\n"
     "                power and loadouts of each type NAME\n"
+    "With --models, MODELDIR holds the compiled models (one file per model,\n"
+    "named like the type's shape): each type's weapon block, the hit grid of\n"
+    "its damage parts, is made from its model; a type whose model has no\n"
+    "damage parts gets none. Without it no weapon blocks are written.\n"
     "Every type is checked as the program checks it when it is read, and its\n"
     "flight-model coefficients are derived; any fault is reported and nothing\n"
     "is written.\n";
@@ -43,10 +49,42 @@ static bool writeFile(const char* path, const std::vector<uint8_t>& bytes) {
   return ok;
 }
 
+// Reads the compiled model of the type's shape from the folder and makes
+// its hit grid: true when the grid holds a part (errors are counted).
+static bool hitGrid(const char* folder, const PlaneDirEntry& e, uint8_t* grid) {
+  char shape[sizeof e.shapeName + 1] = "";
+  memcpy(shape, e.shapeName, sizeof e.shapeName);
+  std::string path = std::string(folder) + "/" + shape;
+  FILE* f = fopen(path.c_str(), "rb");
+  std::vector<uint8_t> member;
+  if (f) {
+    uint8_t chunk[65536];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0 && member.size() <= OB_MAX_MODEL_BYTES;)
+      member.insert(member.end(), chunk, chunk + n);
+    fclose(f);
+  }
+  SceneModel* model = member.empty() || member.size() > OB_MAX_MODEL_BYTES
+                          ? nullptr
+                          : obConvertModel(member.data(), (uint32_t)member.size(), shape);
+  if (!model) {
+    txError("no usable model %s for %s", path.c_str(), e.name);
+    return false;
+  }
+  int filled = mgBuildHitGrid(model, shape, grid);
+  obFreeObject(model);
+  if (filled < 0) txError("%s: the model has no node %s of positive radius", path.c_str(), shape);
+  return filled > 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
     fputs(kUsage, stdout);
     return 0;
+  }
+  const char* models = nullptr;
+  if (argc == 5 && strcmp(argv[3], "--models") == 0) {
+    models = argv[4];
+    argc = 3;
   }
   if (argc != 3) {
     fprintf(stderr, "miscgen: give the source folder and the output file\n%s", kUsage);
@@ -61,6 +99,8 @@ int main(int argc, char** argv) {
   dmLoadWeaponsText((dir + "/weapons.txt").c_str(), s.damageTable);
 
   std::vector<std::unique_ptr<PlaneParams>> blocks;
+  std::vector<std::vector<uint8_t>> grids;  // s.weaponBlocks points into these
+  grids.reserve(kMaxPlaneTypes);
   for (int i = 0; i < kMaxPlaneTypes && s.typeCount > 0; i++) {
     const PlaneDirEntry& e = s.directory[i];
     if (!e.present) continue;
@@ -70,6 +110,10 @@ int main(int argc, char** argv) {
     PlaneParams* block = blocks.back().get();
     if (pdLoadPlaneText((dir + "/" + e.name).c_str(), block) == 0) mgCheckType(e, block);
     s.params[i] = block;
+    if (models) {
+      grids.emplace_back(kHitGridCells);
+      if (hitGrid(models, e, grids.back().data())) s.weaponBlocks[i] = grids.back().data();
+    }
   }
   if (s.typeCount == 0) txError("%s/types.txt names no aircraft type", dir.c_str());
   if (gTextErrors) {
