@@ -55,6 +55,9 @@ struct PfDeviceBackend {
                        int32_t pitch);
   void (*freeTexture)(int32_t slot);
   void (*draw)(PfPrimitive type, const PfTlVertex* vertices, int32_t count);
+  // Reads the whole drawn frame, rows top-down, as 0x00RRGGBB words (width x
+  // height of the start): 0, or -1. Null for a back end that keeps no pixels.
+  int (*readFrame)(uint32_t* out);
 };
 
 // Selects the back end; null selects the recording one.

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>
+#include <algorithm>
 
 namespace {
 
@@ -307,23 +308,38 @@ void devFreeTexture(int32_t slot) {
   g.textures[slot] = 0;
 }
 
+int devReadFrame(uint32_t* out);
+
 const PfDeviceBackend kGl = {
     "opengl", devStart, devStop, devCaps, devSetViewport, devBeginScene, devEndScene, devSetState, devUpload, devFreeTexture,
-    devDraw,
+    devDraw, devReadFrame,
 };
+
+int devReadFrame(uint32_t* out) {
+  if (pfGlReadPixels(0, 0, g.width, g.height, out) != 0) return -1;
+  for (int32_t i = 0, n = g.width * g.height; i < n; i++) out[i] &= 0xFFFFFF;
+  return 0;
+}
 
 }  // namespace
 
 const PfDeviceBackend* pfGlDevice() { return &kGl; }
+
+int pfGlDeviceAvailable() {
+  if (g.context || devStart(PF_DEVICE_HARDWARE, 1, 1) != PF_SURFACE_OK) return 0;
+  devStop();
+  return 1;
+}
 
 int pfGlReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) {
   if (!g.context || x < 0 || y < 0 || width <= 0 || height <= 0 || x > g.width - width || y > g.height - height)
     return -1;
   glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  // The framebuffer's rows run bottom-up: read each screen row on its own.
-  for (int32_t row = 0; row < height; row++)
-    glReadPixels(x, g.height - 1 - (y + row), width, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out + row * width);
+  glReadPixels(x, g.height - (y + height), width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
+  // The framebuffer's rows run bottom-up.
+  for (int32_t top = 0, bottom = height - 1; top < bottom; top++, bottom--)
+    std::swap_ranges(out + top * width, out + (top + 1) * width, out + bottom * width);
   return 0;
 }
 

@@ -9,6 +9,9 @@
 #include "platform/pf_device.h"
 
 const PfDeviceBackend* pfGlDevice();
+// 1 when an OpenGL 3.3 core device can be started here: one is started on a
+// tiny target and stopped again. 0 while a device is started.
+int pfGlDeviceAvailable();
 
 // Reads a rectangle of the framebuffer, rows top-down, as 0xAARRGGBB words
 // (width x height of them): 0, or -1 when the device is not started or the

@@ -69,7 +69,7 @@ static void recDraw(PfPrimitive type, const PfTlVertex* vertices, int32_t count)
 
 static const PfDeviceBackend kRecording = {
     "recording", recStart,    recStop,       recCaps,   recViewport, recBeginScene, recEndScene,
-    recSetState, recUpload,   recFreeTexture, recDraw,
+    recSetState, recUpload,   recFreeTexture, recDraw,       nullptr,
 };
 
 const PfDeviceBackend* pfRecordingDevice() { return &kRecording; }

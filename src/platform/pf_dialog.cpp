@@ -42,6 +42,7 @@ const char* classOfAtom(uint16_t atom) {
     case PF_DLG_BUTTON: return "Button";
     case PF_DLG_EDIT: return "Edit";
     case PF_DLG_STATIC: return "Static";
+    case PF_DLG_LISTBOX: return "ListBox";
     default: return nullptr;
   }
 }

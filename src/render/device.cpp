@@ -2,6 +2,8 @@
 
 #include "render/display_state.h"
 #include "render/render_state.h"
+#include "render/texture.h"
+#include "platform/pf_device_gl.h"
 #include "platform/pf_surface.h"
 
 static const PfDeviceBackend* gDevice;
@@ -27,6 +29,7 @@ int rnInitDevice(int32_t, int32_t, int32_t, int32_t) {
     return result;
   }
   rnInitRenderStates();
+  rnInitTextureFormats();
   return 0;
 }
 
@@ -46,20 +49,27 @@ const RnViewport* rnGetViewportSlot(int32_t index) {
 void rnReleaseDevice() {
   for (RnViewport& v : gViewports) v = RnViewport{};
   if (!gDevice) return;
+  rnFreeAllTextures();
   gDevice->stop();
   gDevice = nullptr;
 }
 
 const PfDeviceBackend* rnGetDevice() { return gDevice; }
 
-void rnDeviceBeginScene() {
+int rnProbeHardware3D() {
+  if (!pfGlDeviceAvailable()) return 0;
+  pfSetDeviceBackend(pfGlDevice());
+  return 1;
+}
+
+void rnBeginScene() {
   if (!gDevice) return;
   PfSurface front = gDisplay.surfaces[GR_SLOT_FRONT].surface;
   if (front && pfIsSurfaceLost(front) == PF_SURFACE_LOST) pfRestoreSurface(front);
   gDevice->beginScene();
 }
 
-void rnDeviceEndScene() {
+void rnEndScene() {
   if (gDevice) gDevice->endScene();
 }
 

@@ -32,10 +32,13 @@ const RnViewport* rnGetViewportSlot(int32_t index);
 void rnReleaseDevice();
 // The started device, or null.
 const PfDeviceBackend* rnGetDevice();
+// 1 when a hardware 3D device can be created here (an OpenGL 3.3 core
+// context); the sessions then draw through it.
+int rnProbeHardware3D();
 
 // Scene brackets of a frame: the begin restores a lost front surface first.
-void rnDeviceBeginScene();
-void rnDeviceEndScene();
+void rnBeginScene();
+void rnEndScene();
 
 // Textures by slot (1..511). An upload stores the texels of a slot: 0, or -1
 // (no device, or the device refused). Releasing a slot unbinds it when it is

@@ -1,5 +1,6 @@
 #include "render/display_lock.h"
 
+#include "render/display_present.h"
 #include "render/display_state.h"
 #include "render/image.h"
 #include "render/pixel_format.h"
@@ -25,6 +26,8 @@ uint8_t* grLock(int32_t slot) {
       s->pitch = pitch;
       gDisplay.pitch = pitch;
       s->lockCount++;
+      if (slot == GR_SLOT_FRONT) grCatchUpFront(pixels, pitch);
+      if (slot == GR_SLOT_BACK) grNoteBackDrawn();
       return pixels;
     }
     if (result == PF_SURFACE_OK) {
@@ -55,7 +58,7 @@ uint8_t* grLockBack() { return grLock(GR_SLOT_BACK); }
 
 void grUnlockBack() { grUnlock(GR_SLOT_BACK); }
 
-int grFlip() { return pfFlip(gDisplay.surfaces[GR_SLOT_FRONT].surface); }
+int grFlip() { return grPresentNextPage(); }
 
 int grSaveScreenshot(const char* fileName) {
   uint8_t* pixels = grLock(GR_SLOT_FRONT);

@@ -14,7 +14,8 @@ uint8_t* grLock(int32_t slot);
 void grUnlock(int32_t slot);
 uint8_t* grLockBack();
 void grUnlockBack();
-// Shows the back buffer; the platform's result (PF_SURFACE_...).
+// Shows the next page in the flight window (display_present.h); the
+// platform's result (PF_SURFACE_...).
 int grFlip();
 // Writes the front surface (the page shown last) as a 16-bit BMP: 0, or -1
 // when it cannot be locked or written.

@@ -3,8 +3,7 @@
 static PixelChannel gChannels[3];
 static uint16_t gChannelTables[3][256];
 
-static void setChannel(int index, uint32_t mask) {
-  PixelChannel* c = &gChannels[index];
+void grDescribeChannel(uint32_t mask, PixelChannel* c) {
   int32_t shift = 0, width = 0;
   while (shift < 16 && !(mask >> shift & 1)) shift++;
   while (width < 16 && shift + width < 32 && (mask >> (shift + width) & 1)) width++;
@@ -14,6 +13,12 @@ static void setChannel(int index, uint32_t mask) {
   // A channel wider than 8 bits keeps its top 8 bits in the words.
   c->top = (int32_t)(width <= 8 ? (mask >> shift) << (8 - width) : (mask >> shift) >> (width - 8)) & 0xFF;
   c->excess = shift + width - 8;
+}
+
+static void setChannel(int index, uint32_t mask) {
+  PixelChannel* c = &gChannels[index];
+  grDescribeChannel(mask, c);
+  int32_t shift = c->shift, width = c->width;
   for (uint32_t i = 0; i < 256; i++) {
     uint32_t bits = width == 0 ? 0 : width <= 8 ? i >> (8 - width) : i << (width - 8);
     gChannelTables[index][i] = (uint16_t)(shift < 32 ? bits << shift : 0);

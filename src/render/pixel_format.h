@@ -12,6 +12,9 @@ struct PixelChannel {
   int32_t shift;   // position of the lowest mask bit
 };
 
+// Describes one channel from its bit mask (shift and width counted up to 16
+// bits each).
+void grDescribeChannel(uint32_t mask, PixelChannel* out);
 // Builds the channels and their tables from the surface's red, green and blue
 // masks (the display start does this once the primary surface exists).
 void grSetPixelMasks(uint32_t red, uint32_t green, uint32_t blue);

@@ -7,22 +7,6 @@
 #pragma once
 #include <cstdint>
 
-struct RenderPort;
-
-// Display start: 0 (no display is opened yet).
-int grInit(int32_t width, int32_t height, int32_t color32, int32_t option);
-// 1 when a hardware 3D device can be created (assumed until the renderer exists).
-int rnProbeHardware3D();
-void rnLoadUiTextures();
-int rnInit();  // 1
-void rnShutdown();
-void rnBeginScene();
-void rnEndScene();
-void rnDrawPanel();
-void rnFreePanel();
-void rnDrawScreenTint();
-void rnDrawCursor();
-void rnScreenText(RenderPort* port, int32_t x, int32_t y, const char* text, uint32_t pixel, int32_t size);
 void ckInit();
 void ckUpdate();
 void ckShutdown();

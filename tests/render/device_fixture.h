@@ -4,6 +4,7 @@
 #include "platform/pf_device_record.h"
 #include "platform/pf_surface.h"
 #include "render/device.h"
+#include "render/display_present.h"
 #include "render/display_state.h"
 #include "render/view_light.h"
 
@@ -27,6 +28,7 @@ inline void openDeviceDisplay(const PfDeviceBackend* backend) {
 
 inline void closeDeviceDisplay() {
   rnReleaseDevice();
+  grResetPresent();
   pfSetDeviceBackend(nullptr);
   pfResetDisplay();
   gDisplay = DisplayState{};

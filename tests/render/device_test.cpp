@@ -52,7 +52,7 @@ TEST_F(DeviceTest, WithoutADeviceEveryEntryDoesNothing) {
   pfRecordClear();
   RenderVertex fan[3] = {};
   fan[1].x = 10, fan[2].y = 10;
-  rnDeviceBeginScene();
+  rnBeginScene();
   rnSetRenderState(RN_RS_TEXTUREMAG, RN_FILTER_NEAREST);
   rnDrawPolygon2D(RN_PRIM_FAN, fan, 3, 0);
   rnDrawPoint2D(fan, 0);
@@ -60,7 +60,7 @@ TEST_F(DeviceTest, WithoutADeviceEveryEntryDoesNothing) {
   const uint16_t texel = 0;
   EXPECT_EQ(rnUploadTexture(1, 1, 1, PF_TEXELS_565, &texel, 2), -1);
   rnReleaseTextureSlot(1);
-  rnDeviceEndScene();
+  rnEndScene();
   EXPECT_EQ(rnInitRenderStates(), -1);
   EXPECT_EQ(rnCreateViewport(0, 0, 0, 640, 480), RN_ERR_BAD_VIEWPORT);
   EXPECT_EQ(pfRecordCount(), 0);
@@ -181,9 +181,9 @@ TEST_F(DeviceTest, BeginSceneRestoresALostFrontSurface) {
   PfSurface front = gDisplay.surfaces[GR_SLOT_FRONT].surface;
   pfLoseSurfaces();
   ASSERT_EQ(pfIsSurfaceLost(front), PF_SURFACE_LOST);
-  rnDeviceBeginScene();
+  rnBeginScene();
   EXPECT_EQ(pfIsSurfaceLost(front), PF_SURFACE_OK);
-  rnDeviceEndScene();
+  rnEndScene();
   ASSERT_EQ(pfRecordCount(), 2);
   EXPECT_EQ(pfRecordEntry(0)->kind, PF_REC_BEGIN_SCENE);
   EXPECT_EQ(pfRecordEntry(1)->kind, PF_REC_END_SCENE);

@@ -3,10 +3,21 @@
 // frame and checks pixels at known places within a small tolerance.
 #include "device_fixture.h"
 #include "platform/pf_device_gl.h"
+#include "platform/pf_gdi.h"
+#include "render/display_lock.h"
+#include "render/color.h"
+#include "render/display_present.h"
+#include "render/pixel_format.h"
+#include "render/render_port.h"
+#include "render/texture_font.h"
+#include "ui/font_atlas.h"
 #include "render/primitive.h"
 #include "render/render_state.h"
+#include "support/scratch_dir.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -154,6 +165,13 @@ class GlDevice : public ::testing::Test {
     rnSetViewport(0, 0, 639, 479, 1.0f);
   }
   void TearDown() override { closeDeviceDisplay(); }
+  // The case's drawing as one scene on its cleared frame.
+  static void drawScene(const GlCase& c) {
+    pfGlClear(0xFF000000 | c.clear);
+    rnBeginScene();
+    c.draw();
+    rnEndScene();
+  }
   static uint32_t pixel(int32_t x, int32_t y) {
     uint32_t p = 0;
     EXPECT_EQ(pfGlReadPixels(x, y, 1, 1, &p), 0);
@@ -161,10 +179,12 @@ class GlDevice : public ::testing::Test {
   }
 };
 
-bool near(uint32_t a, uint32_t b) {
+// Each channel within the tolerance (3 for the device's own pixels; a
+// 5:6:5 screenshot loses up to 7 more).
+bool near(uint32_t a, uint32_t b, int tolerance = 3) {
   for (int shift = 0; shift < 24; shift += 8) {
     int d = (int)(a >> shift & 0xFF) - (int)(b >> shift & 0xFF);
-    if (d > 3 || d < -3) return false;
+    if (d > tolerance || d < -tolerance) return false;
   }
   return true;
 }
@@ -172,16 +192,95 @@ bool near(uint32_t a, uint32_t b) {
 TEST_F(GlDevice, DrawsWhatTheCallsAskFor) {
   for (const GlCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    pfGlClear(0xFF000000 | c.clear);
-    rnDeviceBeginScene();
-    c.draw();
-    rnDeviceEndScene();
+    drawScene(c);
     for (const Probe& p : c.probes) {
       uint32_t got = pixel(p.x, p.y);
       EXPECT_TRUE(near(got, p.rgb)) << "at " << p.x << "," << p.y << std::hex << ": got " << got << ", want "
                                     << p.rgb;
     }
   }
+}
+
+// A pixel of a 16-bit screenshot with 5:6:5 masks as 0x00RRGGBB (rows bottom-up
+// after the 66 bytes of headers and masks).
+uint32_t shotPixel(const std::vector<uint8_t>& file, int32_t x, int32_t y) {
+  size_t at = 66 + ((size_t)(479 - y) * 640 + (size_t)x) * 2;
+  uint32_t p = (uint32_t)file[at] | (uint32_t)file[at + 1] << 8;
+  uint32_t r = p >> 11 & 31, g = p >> 5 & 63, b = p & 31;
+  return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+}
+
+// Each case's frame is flipped to the window and written as a screenshot;
+// the page shown and the file both hold what was drawn, and the file opens
+// as a 640 x 480 16-bit bitmap.
+TEST_F(GlDevice, FlippedFramesAndScreenshotsShowWhatWasDrawn) {
+  ScratchDir scratch;
+  for (const GlCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    drawScene(c);
+    ASSERT_EQ(grFlip(), PF_SURFACE_OK);
+    const uint32_t* shown = grShownFrame();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(grSaveScreenshot("Scr0000.bmp"), 0);
+    std::ifstream in("Scr0000.bmp", std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(file.size(), 614466u);
+    for (const Probe& p : c.probes) {
+      uint32_t inWindow = shown[p.y * 640 + p.x], inFile = shotPixel(file, p.x, p.y);
+      EXPECT_TRUE(near(inWindow, p.rgb)) << "shown at " << p.x << "," << p.y << std::hex << ": " << inWindow;
+      EXPECT_TRUE(near(inFile, p.rgb, 10)) << "saved at " << p.x << "," << p.y << std::hex << ": " << inFile;
+    }
+  }
+  PfBitmap shot = pfLoadBitmapFile("Scr0000.bmp");
+  ASSERT_NE(shot, 0u);
+  int32_t w = 0, h = 0, bits = 0;
+  ASSERT_EQ(pfGetBitmapInfo(shot, &w, &h, &bits), 1);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_EQ(bits, 16);
+  pfDeleteBitmap(shot);
+}
+
+TEST_F(GlDevice, ThePageDrawnByTheCpuIsShownOnceThenTheDevicesFrameAgain) {
+  pfGlClear(0xFF0000FF);
+  uint8_t* back = grLockBack();
+  ASSERT_NE(back, nullptr);
+  for (int32_t x = 0; x < 640; x++) ((uint16_t*)(void*)back)[x] = 0xF800;  // a red top row
+  grUnlockBack();
+  ASSERT_EQ(grFlip(), PF_SURFACE_OK);
+  EXPECT_EQ(grShownFrame()[5], 0xFF0000u);
+  EXPECT_EQ(grShownFrame()[640 * 10 + 5], 0x000000u);
+  ASSERT_EQ(grFlip(), PF_SURFACE_OK);
+  EXPECT_EQ(grShownFrame()[5], 0x0000FFu);
+  EXPECT_EQ(grShownFrame()[640 * 10 + 5], 0x0000FFu);
+}
+
+// The frame-rate line as the frame step draws it: white texture-font text
+// whose bottom line is 17 pixels from the top, 10 from the left.
+TEST_F(GlDevice, ScreenTextLandsWhereTheFrameRateGoes) {
+  grSetPixelMasks(0xF800, 0x07E0, 0x001F);
+  ASSERT_NE(coInit(), 0);
+  uiCreateDialogFonts(640);
+  rnLoadTextFonts();
+  RenderPort* port = rnAllocPort(0, 1280, 0, 0, 640, 480);
+  ASSERT_NE(port, nullptr);
+  pfGlClear(0xFF000000);
+  rnBeginScene();
+  rnScreenText(port, 10 - 320, 240 - 17, "88", grRgbToPixel(255, 255, 255), 14);
+  rnEndScene();
+  int lit = 0, stray = 0;
+  for (int32_t y = 0; y < 40; y++)
+    for (int32_t x = 0; x < 60; x++) {
+      bool on = (pixel(x, y) & 0xFF) > 0x80;
+      bool inside = x >= 10 && x < 40 && y >= 18 - 14 && y <= 18;
+      (inside ? lit : stray) += on;
+    }
+  EXPECT_GT(lit, 20) << "the glyphs' pixels";
+  EXPECT_EQ(stray, 0) << "nothing outside the text's cell";
+  rnFreePort(port);
+  rnFreeTextFonts();
+  uiDeleteFonts();
+  coShutdown();
 }
 
 TEST_F(GlDevice, ReportsNoColourKeysAndRefusesBadReads) {

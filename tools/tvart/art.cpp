@@ -68,6 +68,29 @@ void banner(Picture8* p) {
   }
 }
 
+// The overlay dialogs' background: a dark steel face with fine rules.
+void dialogBackground(Picture8* p) {
+  picGradient(p, 0, 0, p->width, p->height, 0x34425A, 0x1C2636, 16);
+  for (int32_t y = 8; y < p->height; y += 16) picFill(p, 0, y, p->width, 1, 0x2A3648);
+}
+
+// The mouse pointer: an arrow with its tip at the top left, white with a
+// dark rim, on palette index 0, which is drawn transparent.
+void cursorArrow(Picture8* p) {
+  p->palette[0] = 0xFF00FF;
+  static const char* const kRows[16] = {
+      "#...............", "##..............", "#O#.............", "#OO#............",
+      "#OOO#...........", "#OOOO#..........", "#OOOOO#.........", "#OOOOOO#........",
+      "#OOOOOOO#.......", "#OOOOOOOO#......", "#OOOOO#####.....", "#OO#OO#.........",
+      "#O#.#OO#........", "##..#OO#........", "#....#OO#.......", ".....####.......",
+  };
+  for (int32_t y = 0; y < 16; y++)
+    for (int32_t x = 0; x < 16; x++) {
+      char c = kRows[y][x];
+      if (c != '.') picFill(p, x, y, 1, 1, c == '#' ? 0x181818 : 0xF8F8F8);
+    }
+}
+
 }  // namespace
 
 const ArtPicture kArtPictures[] = {
@@ -78,5 +101,7 @@ const ArtPicture kArtPictures[] = {
     {"menuback.bmp", "menu background 101 of dlgbit.dll", 320, 272, false, menuBackground},
     {"button.bmp", "button 101 of bitbut.dll (two states)", 160, 52, false, button},
     {"tvbanner.bmp", "banner strips (468 x 60 each)", 468, 180, false, banner},
+    {"dlgback.bmp", "overlay dialog background", 128, 128, false, dialogBackground},
+    {"cursor.bmp", "mouse pointer (index 0 transparent)", 16, 16, false, cursorArrow},
 };
 const int kArtPictureCount = (int)(sizeof kArtPictures / sizeof kArtPictures[0]);
