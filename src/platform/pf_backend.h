@@ -18,6 +18,9 @@ struct PfBackend {
   void (*windowChanged)(PfWindow window, int destroyed);
   // A modal message box of kind MB_OK, MB_OKCANCEL or MB_YESNO: the answer.
   int (*messageBox)(PfWindow owner, const char* text, const char* caption, uint32_t kind);
+  // Shows a frame (0x00RRGGBB, pitch in pixels) as the top-level window's
+  // client area: 0, or -1 when the window has no system window. Null: none.
+  int (*present)(PfWindow window, const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch);
 };
 
 // Selects the back end; null selects the headless one (the start-up choice).

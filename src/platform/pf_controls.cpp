@@ -1,6 +1,7 @@
 #include "platform/pf_controls.h"
 
 #include "platform/pf_keys.h"
+#include "platform/pf_listbox.h"
 #include "platform/pf_queue.h"
 #include "platform/pf_window.h"
 
@@ -24,8 +25,9 @@ void setPressed(PfWindow button, int pressed) {
 void paintButton(PfWindow button) {
   PfPaintInfo paint;
   pfBeginPaint(button, &paint);
-  if (((uint32_t)pfGetWindowLong(button, GWL_STYLE) & BS_TYPEMASK) != BS_OWNERDRAW) return;
+  if (((uint32_t)pfGetWindowLong(button, GWL_STYLE) & BS_TYPEMASK) != BS_OWNERDRAW) return pfEndPaint(button, &paint);
   PfDrawItem item = {};
+  item.dc = paint.dc;
   item.controlType = ODT_BUTTON;
   item.controlId = (uint32_t)pfGetWindowLong(button, GWL_ID);
   item.itemAction = ODA_DRAWENTIRE;
@@ -33,6 +35,7 @@ void paintButton(PfWindow button) {
   item.control = button;
   pfGetClientRect(button, &item.rect);
   pfSendMessage(pfGetParent(button), WM_DRAWITEM, item.controlId, (PfLParam)&item);
+  pfEndPaint(button, &paint);
 }
 
 PfResult buttonProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
@@ -122,6 +125,7 @@ void pfRegisterControls() {
       {"Button", buttonProc, CS_DBLCLKS, 4},
       {"Static", pfDefWindowProc, 0, 0},
       {"Edit", editProc, 0, 4},
+      {"ListBox", pfListBoxProc, CS_DBLCLKS, 4},
   };
   for (const PfWindowClass& wc : kClasses) pfRegisterClass(&wc);
 }

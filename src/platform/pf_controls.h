@@ -20,7 +20,7 @@ enum { ODT_BUTTON = 4, ODA_DRAWENTIRE = 1, ODS_SELECTED = 0x0001, ODS_FOCUS = 0x
 struct PfDrawItem {
   uint32_t controlType, controlId, itemId, itemAction, itemState;
   PfWindow control;
-  uintptr_t dc;  // 0 until the control has a device context to draw into
+  PfDC dc;       // the control's device context (0 when none was free)
   PfRect rect;   // the control's client rectangle
   uintptr_t itemData;
 };

@@ -1,5 +1,6 @@
 #include "platform/pf_headless.h"
 
+#include "platform/pf_gdi_pool.h"
 #include "platform/pf_msgbox.h"
 
 #include <cstdio>
@@ -13,7 +14,8 @@ PfIdleProc gIdle = nullptr;
 int gCursorShown = 1;
 int gAnswer = 0;
 
-void poll() {}
+// No system events; what was drawn is presented (kept for pfLastPresented).
+void poll() { pfPresentCanvases(); }
 
 int wait(int32_t timeoutMs) {
   if (gIdle) return gIdle(timeoutMs);
@@ -42,7 +44,8 @@ int messageBox(PfWindow, const char* text, const char* caption, uint32_t kind) {
 
 }  // namespace
 
-const PfBackend gPfHeadlessBackend = {"headless", poll, wait, screenSize, showCursor, windowChanged, messageBox};
+const PfBackend gPfHeadlessBackend = {"headless", poll,       wait,      screenSize,
+                                      showCursor, windowChanged, messageBox, nullptr};
 
 void pfHeadlessSetScreenSize(int32_t width, int32_t height) {
   gScreenW = width;

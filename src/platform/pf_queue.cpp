@@ -1,6 +1,7 @@
 #include "platform/pf_queue.h"
 
 #include "platform/pf_backend.h"
+#include "platform/pf_gdi.h"
 #include "platform/pf_keys.h"
 #include "platform/pf_time.h"
 #include "platform/pf_winpool.h"
@@ -166,6 +167,8 @@ int pfPostInput(PfWindow window, uint32_t message, PfWParam wParam, PfLParam lPa
   return enqueue(makeMessage(window, message, wParam, lParam), 1);
 }
 
+void pfGetCursorPos(PfPoint* out) { *out = gMouse; }
+
 void pfPostQuitMessage(int code) {
   gQuitPending = 1;
   gQuitCode = code;
@@ -240,9 +243,10 @@ int pfBeginPaint(PfWindow window, PfPaintInfo* info) {
   PfWindowRec* rec = pfWindowRecord(window);
   *info = PfPaintInfo{};
   if (!rec) return 0;
+  info->dc = pfGetDC(window);
   if (rec->needsErase) {
     rec->needsErase = 0;
-    info->erase = pfSendMessage(window, WM_ERASEBKGND, 0, 0) == 0;
+    info->erase = pfSendMessage(window, WM_ERASEBKGND, (PfWParam)info->dc, 0) == 0;
     rec = pfWindowRecord(window);
     if (!rec) return 0;
   }
@@ -250,6 +254,8 @@ int pfBeginPaint(PfWindow window, PfPaintInfo* info) {
   pfValidateRect(window, nullptr);
   return 1;
 }
+
+void pfEndPaint(PfWindow window, const PfPaintInfo* info) { pfReleaseDC(window, info->dc); }
 
 int pfSetTimer(PfWindow window, uint32_t id, uint32_t intervalMs) {
   if (!pfIsWindow(window)) return 0;

@@ -18,6 +18,8 @@ int pfPostMessage(PfWindow window, uint32_t message, PfWParam wParam, PfLParam l
 // Queues keyboard or mouse input for the window, as the back end does for the
 // system's events (tests post input this way): the hooks see it.
 int pfPostInput(PfWindow window, uint32_t message, PfWParam wParam, PfLParam lParam, PfPoint screenPt);
+// The screen point of the latest mouse input (GetCursorPos).
+void pfGetCursorPos(PfPoint* out);
 // Asks the loops to end: WM_QUIT with the code as wParam follows the messages
 // queued so far.
 void pfPostQuitMessage(int code);
@@ -45,9 +47,13 @@ int pfGetUpdateRect(PfWindow window, PfRect* out);
 struct PfPaintInfo {
   PfRect paint;  // the area to draw
   int erase;     // 1 when WM_ERASEBKGND left the background to the painter
+  PfDC dc;       // the window's device context (pf_gdi.h), 0 when none was free
 };
-// Sends WM_ERASEBKGND when the area asked for erasing, then validates it.
+// Gets the window's device context, sends WM_ERASEBKGND with it (wParam) when
+// the area asked for erasing, then validates it. pfEndPaint releases the
+// context, and the window is shown with what was drawn.
 int pfBeginPaint(PfWindow window, PfPaintInfo* info);
+void pfEndPaint(PfWindow window, const PfPaintInfo* info);
 
 // Window timers: WM_TIMER with the id every interval ms (pfTimeMs()) while
 // nothing else waits. Setting an id again restarts it. 1 or 0.

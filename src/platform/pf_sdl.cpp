@@ -1,11 +1,13 @@
 #include "platform/pf_sdl.h"
 
 #include "platform/pf_backend.h"
+#include "platform/pf_gdi_pool.h"
 #include "platform/pf_keys.h"
 #include "platform/pf_msgbox.h"
 #include "platform/pf_process.h"
 #include "platform/pf_queue.h"
 #include "platform/pf_window.h"
+#include "platform/pf_winpool.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -136,7 +138,8 @@ void windowEvent(const SDL_WindowEvent& e) {
       pfPostMessage(top, WM_CLOSE, 0, 0);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      pfInvalidateRect(top, nullptr, 0);
+      // The canvases still hold what was drawn: shown again, nothing repainted.
+      pfCanvasTouch(top);
       break;
     default:
       break;
@@ -156,6 +159,7 @@ void poll() {
       default: break;
     }
   }
+  pfPresentCanvases();
 }
 
 int wait(int32_t timeoutMs) {
@@ -203,14 +207,43 @@ int messageBox(PfWindow owner, const char* text, const char* caption, uint32_t k
   return answer;
 }
 
-const PfBackend gSdlBackend = {"sdl", poll, wait, screenSize, showCursor, windowChanged, messageBox};
+// The frame goes to the window's surface (no GL context on the visible
+// window): 1:1, or scaled with its aspect kept between black bars.
+int present(PfWindow window, const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {
+  SystemWindow* s = byWindow(window);
+  SDL_Surface* target = s ? SDL_GetWindowSurface(s->sdl) : nullptr;
+  if (!target) return -1;
+  SDL_Surface* frame =
+      SDL_CreateRGBSurfaceWithFormatFrom((void*)pixels, width, height, 32, pitch * 4, SDL_PIXELFORMAT_RGB888);
+  if (!frame) return -1;
+  int result;
+  if (target->w == width && target->h == height) {
+    result = SDL_BlitSurface(frame, nullptr, target, nullptr);
+  } else {
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_Rect to = {0, 0, target->w, target->w * height / width};
+    if (to.h > target->h) to.h = target->h, to.w = target->h * width / height;
+    to.x = (target->w - to.w) / 2;
+    to.y = (target->h - to.h) / 2;
+    result = SDL_BlitScaled(frame, nullptr, target, &to);
+  }
+  SDL_FreeSurface(frame);
+  if (result == 0) result = SDL_UpdateWindowSurface(s->sdl);
+  return result == 0 ? 0 : -1;
+}
+
+const PfBackend gSdlBackend = {"sdl", poll, wait, screenSize, showCursor, windowChanged, messageBox, present};
 
 }  // namespace
 
 int pfSdlStart() {
+  if (pfGetBackend() == &gSdlBackend) return 0;
   // Ctrl+C and SIGTERM end the program as usual rather than turning into a
   // quit event that a modal loop may not be listening for.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Window surfaces stay plain system framebuffers: no renderer, and so no
+  // GL context, is made behind them on the visible windows.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     char text[512];
     snprintf(text, sizeof text, "sdl: no display: %s\n", SDL_GetError());
@@ -219,6 +252,11 @@ int pfSdlStart() {
   }
   gActive = 1;
   pfSetBackend(&gSdlBackend);
+  // Windows made before the display opened get their system windows now.
+  for (int i = 0; i < PF_MAX_WINDOWS; i++) {
+    const PfWindowRec* rec = pfWindowSlot(i);
+    if (rec->handle && !rec->parent) windowChanged(rec->handle, 0), pfCanvasTouch(rec->handle);
+  }
   return 0;
 }
 

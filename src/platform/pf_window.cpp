@@ -1,6 +1,7 @@
 #include "platform/pf_window.h"
 
 #include "platform/pf_backend.h"
+#include "platform/pf_gdi_pool.h"
 #include "platform/pf_queue.h"
 #include "platform/pf_winpool.h"
 
@@ -84,6 +85,7 @@ void sendDestroy(PfWindow window) {
 void freeWindow(PfWindowRec* rec) {
   while (rec->firstChild >= 0) freeWindow(&gWindows[rec->firstChild]);
   pfQueueForget(rec->handle);
+  pfCanvasForget(rec->handle);
   unlinkChild(rec);
   int index = (int)(rec - gWindows);
   *rec = PfWindowRec{};
@@ -111,8 +113,10 @@ PfPoint windowOrigin(const PfWindowRec* rec) {
   return p;
 }
 
-// Tells the back end about a change of a top-level window.
+// Tells the back end about a change of a top-level window; any window's
+// change is shown anew in its top-level window.
 void topLevelChanged(PfWindow window, int destroyed) {
+  pfCanvasTouch(window);
   PfWindowRec* rec = pfWindowRecord(window);
   if (rec && !rec->parent) pfGetBackend()->windowChanged(window, destroyed);
 }
@@ -246,6 +250,7 @@ PfResult pfDefWindowProc(PfWindow window, uint32_t message, PfWParam wParam, PfL
     case WM_PAINT: {
       PfPaintInfo info;
       pfBeginPaint(window, &info);
+      pfEndPaint(window, &info);
       return 0;
     }
     case WM_ERASEBKGND:

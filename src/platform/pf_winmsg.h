@@ -11,6 +11,8 @@ typedef uint32_t PfWindow;
 typedef uintptr_t PfWParam;
 typedef intptr_t PfLParam;
 typedef intptr_t PfResult;
+// A device context (pf_gdi.h): a small handle, 0 for none.
+typedef uint32_t PfDC;
 
 typedef PfResult (*PfWndProc)(PfWindow window, uint32_t message, PfWParam wParam, PfLParam lParam);
 

@@ -17,6 +17,8 @@
 namespace {
 
 enum { MENU_DIALOG = 217, MENU_BACKGROUND = 101, MENU_BUTTONS = 101, MENU_KEEPALIVE_TIMER = 1 };
+// Where the menu stands in the main window's client area.
+enum { MENU_ORIGIN_X = 148, MENU_ORIGIN_Y = 188 };
 enum {
   BTN_PLAY = 1020,
   BTN_HELP = 1024,
@@ -82,7 +84,7 @@ PfResult wsMainMenuDlgProc(PfWindow dialog, uint32_t message, PfWParam wParam, P
       lsKeepAlive();
       return 1;
     case WM_ERASEBKGND:
-      return skPaintBackground((GdDC)wParam, gMenuBackground);
+      return skPaintBackground((PfDC)wParam, gMenuBackground);
     case WM_DRAWITEM: {
       const PfDrawItem* item = (const PfDrawItem*)lParam;
       skDrawOwnerButton(item->dc, item->control, &gMenuButton, (item->itemState & ODS_SELECTED) != 0);
@@ -111,7 +113,10 @@ PfResult wsMainMenuDlgProc(PfWindow dialog, uint32_t message, PfWParam wParam, P
 
 }  // namespace
 
-int wsRunMainMenu() { return pfDialogBox(gDialogLibrary, MENU_DIALOG, gMainWindow, wsMainMenuDlgProc, 0); }
+int wsRunMainMenu() {
+  skSetOrigin(MENU_ORIGIN_X, MENU_ORIGIN_Y);
+  return pfDialogBox(gDialogLibrary, MENU_DIALOG, gMainWindow, wsMainMenuDlgProc, 0);
+}
 
 void wsMenuCommand(int32_t result) {
   switch (result) {

@@ -2,14 +2,18 @@
 #include "shell/mainwnd.h"
 
 #include "devices/devices_stub.h"
+#include "platform/pf_gdi.h"
 #include "platform/pf_queue.h"
 #include "platform/pf_window.h"
 #include "render/display_input.h"
 #include "shell/config.h"
 #include "shell/keys.h"
 #include "shell/program.h"
+#include "ui/font_atlas.h"
 #include "ui/session_stub.h"
 #include "ui/skin.h"
+
+#include <cstdio>
 
 int32_t gInFlightWindow;
 int32_t gLastSessionKind;
@@ -22,8 +26,9 @@ PfResLib gDialogLibrary;
 
 namespace {
 
-const PfRect kTitleRect = {12, 221, 163, 370};
-const PfRect kBannerRect = {87, 4, 555, 64};
+// The version line at the bottom left of the front-end form.
+const int32_t kVersionX = 10, kVersionY = 460;
+const uint32_t kVersionColor = 0xA0A8B4;
 
 PfResult onCreate(PfWindow window) {
   gTitleLibrary = pfResLoad("title.dll");
@@ -41,10 +46,23 @@ void onDestroy() {
   gTitleLibrary = 0;
 }
 
+void drawVersion(PfDC dc) {
+  char text[48];
+  snprintf(text, sizeof text, "Version %d.%02d", WS_CLIENT_VERSION / 100000, WS_CLIENT_VERSION / 1000 % 100);
+  int mode = pfSetBkMode(dc, TRANSPARENT);
+  uint32_t color = pfSetTextColor(dc, kVersionColor);
+  pfTextOut(dc, kVersionX, kVersionY, text, -1);
+  pfSetTextColor(dc, color);
+  pfSetBkMode(dc, mode);
+}
+
 void onPaint(PfWindow window) {
   PfPaintInfo paint;
   pfBeginPaint(window, &paint);
-  if (gTitleRunning) wsDrawTitleAnimation(0);
+  drawVersion(paint.dc);
+  if (gTitleRunning) wsDrawTitleAnimation(paint.dc, 0);
+  if (gBannerShown) wsDrawBanner(paint.dc, 0);
+  pfEndPaint(window, &paint);
 }
 
 void onActivateApp(int active) {
@@ -74,8 +92,8 @@ PfResult wsMainWndProc(PfWindow window, uint32_t message, PfWParam wParam, PfLPa
     case WM_ERASEBKGND:
       // The start picture while the title runs, else the front end's background.
       if (!gInFlightWindow) {
-        if (gTitleRunning) skPaintTitle(gTitleLibrary, (GdDC)wParam, 101);
-        else skPaintTitle(gDialogBitmapLibrary, (GdDC)wParam, 103);
+        if (gTitleRunning) skPaintTitle(gTitleLibrary, (PfDC)wParam, 101);
+        else skPaintTitle(gDialogBitmapLibrary, (PfDC)wParam, 103);
       }
       return 1;
     case WM_ACTIVATEAPP:
@@ -88,7 +106,7 @@ PfResult wsMainWndProc(PfWindow window, uint32_t message, PfWParam wParam, PfLPa
       return 1;
     case WM_KEYDOWN:
     case WM_LBUTTONDOWN:
-      if (gTitleRunning && gLaunchMode != 32) wsDrawTitleAnimation(1);
+      if (gTitleRunning && gLaunchMode != 32) wsDrawTitleAnimation(0, 1);
       break;
     case WM_COMMAND:
       if ((wParam & 0xFFFF) == WS_CMD_MAIN_MENU) {
@@ -102,8 +120,8 @@ PfResult wsMainWndProc(PfWindow window, uint32_t message, PfWParam wParam, PfLPa
       }
       break;
     case WM_TIMER:
-      if (wParam == WS_TITLE_TIMER) pfInvalidateRect(window, &kTitleRect, 0);
-      else if (wParam == WS_BANNER_TIMER) pfInvalidateRect(window, &kBannerRect, 0);
+      if (wParam == WS_TITLE_TIMER) pfInvalidateRect(window, wsTitleRect(), 0);
+      else if (wParam == WS_BANNER_TIMER) pfInvalidateRect(window, wsBannerRect(), 0);
       break;
     case MM_WIM_OPEN:
     case MM_WIM_CLOSE:

@@ -67,8 +67,15 @@ PfResult wsMouseHookProc(int code, PfWParam wParam, PfLParam lParam);
 
 // The title animation: with stop, or when the title bitmap has scrolled
 // through, ends it (the menu follows in the front-end form) and gives 1; else
-// one step (0), or -1 when the title bitmap is missing.
-int wsDrawTitleAnimation(int stop);
+// one step drawn into the main window's context (0), or -1 when the title
+// bitmap is missing. Its rectangle in client coordinates.
+int wsDrawTitleAnimation(PfDC dc, int stop);
+const PfRect* wsTitleRect();
+// The banner: with stop, frees it (the file is read again at the next
+// paint); else the next 468 x 60 picture of "tvbanner.bmp" (nothing when the
+// file is missing or not a palette picture). 0. Its rectangle.
+int wsDrawBanner(PfDC dc, int stop);
+const PfRect* wsBannerRect();
 
 // The main menu (dialog 217) run modally: its result (-1 when it cannot be shown).
 int wsRunMainMenu();

@@ -1,9 +1,22 @@
 #include "ui/session_stub.h"
 
+#include "shell/config.h"
 #include "shell/steplog.h"
+#include "ui/font_atlas.h"
+#include "ui/ui_stub.h"
 
-void uiInit() { ssLogStep("uiInit"); }
-void uiDeleteFonts() { ssLogStep("uiDeleteFonts"); }
+namespace {
+
+TerrainDownloadScript gTerrainDownloadScript;
+
+}  // namespace
+
+void uiInit() {
+  ssLogStep("uiInit");
+  VideoConfig video;
+  cfReadVideo(&video);
+  uiCreateDialogFonts(video.width);
+}
 int apPreTranslateMessage(const PfMsg*) { return 0; }
 int uiPanelsInit() { return ssLogStep("uiPanelsInit"), 0; }
 int uiPanelsFrame() { return ssLogStep("uiPanelsFrame"), 0; }
@@ -15,3 +28,24 @@ void apShowDisplayFile(const char*) { ssLogStep("apShowDisplayFile"); }
 void feOpenPlaneSelector(int32_t) { ssLogStep("feOpenPlaneSelector"); }
 void suOpenSetup(int32_t) { ssLogStep("suOpenSetup"); }
 void cmInit() { ssLogStep("cmInit"); }
+
+int apSelectArena(char*, const char*, const char*, LaunchRecord*, int32_t) {
+  return ssLogStep("apSelectArena") ? -1 : 0;
+}
+
+int apDownloadBanner(int) { return ssLogStep("apDownloadBanner"), 1; }
+
+void apScriptDownloadTerrain(TerrainDownloadScript script) { gTerrainDownloadScript = script; }
+
+int apDownloadTerrain(const char* terrain) {
+  ssLogStep("apDownloadTerrain");
+  if (gTerrainDownloadScript) return gTerrainDownloadScript(terrain);
+  apMessageBox("Terrain downloads are not available in this version of Talvenor.", "Download Error", 1);
+  return -1;
+}
+
+int apDownloadUpdate(const char*, int32_t) {
+  ssLogStep("apDownloadUpdate");
+  apMessageBox("Updates cannot be downloaded in this version of Talvenor.", "Download Error", 1);
+  return -1;
+}

@@ -1,12 +1,15 @@
 // Stand-ins for the interface calls of the shell and of a session (dialog
 // class and fonts, the modeless-panel filter, panels, plane selector, setup
-// sheet, chat start, display-file viewer) until those modules exist. Each
-// notes its call in the step log. The interface modules replace this file.
+// sheet, chat start, display-file viewer, the arena choice and the
+// downloads of an online start) until those modules exist. Each notes its
+// call in the step log. The interface modules replace this file.
 #pragma once
 #include "platform/pf_winmsg.h"
 
+struct LaunchRecord;
+
+// Creates the dialog fonts (ui/font_atlas.h) for the video settings.
 void uiInit();
-void uiDeleteFonts();
 // Non-zero when a modeless panel took the message: none exists yet, so 0.
 int apPreTranslateMessage(const PfMsg* msg);
 int uiPanelsInit();   // 0
@@ -19,3 +22,16 @@ void apShowDisplayFile(const char* fileName);
 void feOpenPlaneSelector(int32_t ignored);
 void suOpenSetup(int32_t modal);
 void cmInit();
+// The arena choice: 0 (no choice is made); -1 when its step is set to fail.
+int apSelectArena(char* out, const char* login, const char* text, LaunchRecord* record, int32_t launchMode);
+// Fetches the server's banner picture: 1.
+int apDownloadBanner(int connection);
+// Fetches and runs the terrain's installer: 0 when it ran to completion. No
+// downloader exists yet: unless a test stands in for it, a box says so and
+// the result is -1.
+int apDownloadTerrain(const char* terrain);
+typedef int (*TerrainDownloadScript)(const char* terrain);
+void apScriptDownloadTerrain(TerrainDownloadScript script);
+// Fetches and starts the update program: 1 when started, -1 on failure (no
+// downloader exists yet: a box says so and the result is -1).
+int apDownloadUpdate(const char* fileName, int32_t exitFlag);

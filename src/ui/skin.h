@@ -7,9 +7,9 @@
 // drawn either through the window system's drawing calls (front-end screens)
 // or through the 3D renderer (overlay dialogs).
 #pragma once
+#include "platform/pf_gdi.h"
 #include "platform/pf_resource.h"
 #include "platform/pf_winmsg.h"
-#include "ui/gdi_stub.h"
 #include "ui/skin_bitmap.h"
 
 #include <cstdint>
@@ -61,16 +61,16 @@ int skLayoutDialog(PfResLib module, uint16_t id, PfWindow dialog);
 
 // Drawing through the window system (front-end screens).
 // The whole bitmap at (0, 0); 1, or 0 without a bitmap.
-int skPaintBackground(GdDC dc, SkBitmap bitmap);
+int skPaintBackground(PfDC dc, SkBitmap bitmap);
 // Loads bitmap id of the library, draws it at (0, 0) and deletes it; 1, or 0
 // when it is missing.
-int skPaintTitle(PfResLib module, GdDC dc, uint16_t id);
+int skPaintTitle(PfResLib module, PfDC dc, uint16_t id);
 // An owner-drawn button: its state of the skin (a grey rectangle without a
 // bitmap) at (0, 0), then the control's text as label.
-void skDrawOwnerButton(GdDC dc, PfWindow control, ButtonSkin* skin, int32_t pushed);
+void skDrawOwnerButton(PfDC dc, PfWindow control, ButtonSkin* skin, int32_t pushed);
 // The same with magenta transparent over the background bitmap, taken at the
 // control's place in its parent.
-void skDrawTransparentButton(GdDC dc, PfWindow control, ButtonSkin* skin, int32_t pushed, SkBitmap background);
+void skDrawTransparentButton(PfDC dc, PfWindow control, ButtonSkin* skin, int32_t pushed, SkBitmap background);
 
 // Drawing through the 3D renderer (overlay dialogs), in screen pixels.
 // The skin's state 0 or 1 stretched over the rectangle, with the label.

@@ -2,18 +2,16 @@
 
 #include "shell/byteorder.h"
 
-#include <cstdlib>
-
 namespace {
-
-enum { INFO_HEADER = 40, BI_RGB = 0, BI_RLE8 = 1, MAX_SIDE = 8192 };
 
 struct BitmapRec {
   const uint8_t* dib;  // null while free
+  PfBitmap image;      // the pixels drawn through the window system
   int32_t width, height, bits;
   uint32_t colors;     // entries of the colour table
   int32_t device;      // a device bitmap: the screen's 16 bits, no colour table
   int32_t nextFree;    // index of the next free record, -1 at the end
+  uint32_t size;       // bytes of the resource
 };
 
 BitmapRec gBitmaps[SK_MAX_BITMAPS];
@@ -33,49 +31,29 @@ BitmapRec* recordOf(SkBitmap bitmap) {
   return &gBitmaps[bitmap];
 }
 
-// The colour-table size a header asks for; 0 when it is not a valid count.
-uint32_t tableColors(uint32_t bits, uint32_t used) {
-  if (bits > 8) return used <= 256 ? used : 0x7FFFFFFF;
-  uint32_t most = 1u << bits;
-  return used == 0 ? most : used <= most ? used : 0x7FFFFFFF;
-}
-
 }  // namespace
 
-int skBitmapValid(const uint8_t* dib, uint32_t size) {
-  if (!dib || size < INFO_HEADER) return 0;
-  uint32_t header = utGetLE32(dib);
-  int32_t width = (int32_t)utGetLE32(dib + 4), height = (int32_t)utGetLE32(dib + 8);
-  uint32_t bits = utGetLE16(dib + 14), compression = utGetLE32(dib + 16);
-  if (header < INFO_HEADER || header > size) return 0;
-  if (width <= 0 || width > MAX_SIDE || height == 0 || height < -MAX_SIDE || height > MAX_SIDE) return 0;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return 0;
-  uint64_t colors = tableColors(bits, utGetLE32(dib + 32));
-  uint64_t pixels = header + 4 * colors;
-  if (pixels > size) return 0;
-  if (compression == BI_RLE8) return bits == 8 && height > 0;
-  if (compression != BI_RGB) return 0;
-  uint64_t stride = ((uint64_t)width * bits + 31) / 32 * 4;
-  return pixels + stride * (uint64_t)abs(height) <= size;
-}
+int skBitmapValid(const uint8_t* dib, uint32_t size) { return pfDibInfo(dib, size, nullptr); }
 
 SkBitmap skLoadBitmap(PfResLib module, PfResId name, int32_t* out) {
   if (out) *out = 0;
   poolInit();
   PfResource res = pfResFind(module, pfResNum(RT_BITMAP), name);
   const uint8_t* dib = (const uint8_t*)pfResLock(module, res);
-  if (!dib || !skBitmapValid(dib, pfResSize(module, res)) || gFreeHead < 0) return 0;
+  PfDibInfo info;
+  if (!dib || !pfDibInfo(dib, pfResSize(module, res), &info) || gFreeHead < 0) return 0;
+  PfBitmap image = pfCreateBitmapFromDib(dib, pfResSize(module, res));
+  if (!image) return 0;
   SkBitmap handle = gFreeHead;
   BitmapRec* b = &gBitmaps[handle];
   gFreeHead = b->nextFree;
-  uint32_t bits = utGetLE16(dib + 14);
-  *b = BitmapRec{dib, (int32_t)utGetLE32(dib + 4), abs((int32_t)utGetLE32(dib + 8)), (int32_t)bits,
-                 tableColors(bits, utGetLE32(dib + 32)), gPlain, -1};
+  *b = BitmapRec{dib, image, info.width, info.height, info.bits, info.colors, gPlain, -1, pfResSize(module, res)};
   return handle;
 }
 
 int skDeleteBitmap(SkBitmap bitmap) {
   if (BitmapRec* b = recordOf(bitmap)) {
+    pfDeleteBitmap(b->image);
     *b = BitmapRec{};
     b->nextFree = gFreeHead;
     gFreeHead = bitmap;
@@ -93,10 +71,22 @@ int skBitmapSize(SkBitmap bitmap, int32_t* width, int32_t* height) {
   return 1;
 }
 
+PfBitmap skBitmapImage(SkBitmap bitmap) {
+  const BitmapRec* b = recordOf(bitmap);
+  return b ? b->image : 0;
+}
+
 int32_t skBitmapBits(SkBitmap bitmap) {
   const BitmapRec* b = recordOf(bitmap);
   if (!b) return 0;
   return b->device ? 16 : b->bits;
+}
+
+const uint8_t* skBitmapDib(SkBitmap bitmap, uint32_t* size) {
+  const BitmapRec* b = recordOf(bitmap);
+  if (!b || b->device) return nullptr;
+  *size = b->size;
+  return b->dib;
 }
 
 int32_t skBitmapColorIndex(SkBitmap bitmap, uint32_t rgb) {

@@ -4,6 +4,7 @@
 // and lives until it is deleted; the libraries stay loaded for the program's
 // life.
 #pragma once
+#include "platform/pf_gdi.h"
 #include "platform/pf_resource.h"
 
 #include <cstdint>
@@ -25,8 +26,13 @@ void skSetPlainBitmaps(int32_t flag);
 // Width and height (rows, whatever the order they are stored in); 1, or 0
 // for a bad handle.
 int skBitmapSize(SkBitmap bitmap, int32_t* width, int32_t* height);
+// The bitmap's pixels as the window system draws them; 0 for a bad handle.
+PfBitmap skBitmapImage(SkBitmap bitmap);
 // Bits per pixel (16 for a device bitmap); 0 for a bad handle.
 int32_t skBitmapBits(SkBitmap bitmap);
+// The bitmap's bytes (info header, colour table, bits) and their count; null
+// for a bad handle or a device bitmap.
+const uint8_t* skBitmapDib(SkBitmap bitmap, uint32_t* size);
 // The first colour-table entry equal to rgb (0x00RRGGBB), or -1 (always for
 // a device bitmap).
 int32_t skBitmapColorIndex(SkBitmap bitmap, uint32_t rgb);

@@ -2,7 +2,7 @@
 #include "ui/skin.h"
 
 #include "platform/pf_window.h"
-#include "render/scene_render_stub.h"
+#include "render/texture.h"
 
 int skLoadButton(PfResLib module, uint16_t id, ButtonSkin* skin) {
   *skin = ButtonSkin{};

@@ -4,8 +4,10 @@
 
 #include "platform/pf_window.h"
 #include "render/pixel_format.h"
-#include "render/scene_render_stub.h"
-#include "render/skin_render_stub.h"
+#include "render/overlay.h"
+#include "render/screen_rect.h"
+#include "render/texture.h"
+#include "render/texture_font.h"
 
 #include <cstring>
 

@@ -6,53 +6,70 @@
 
 namespace {
 
-const uint32_t kGrey = 0x808080, kLabel = 0xBEBEBE, kMagenta = 0xFF00FF;
+const uint32_t kLabel = 0xBEBEBE, kMagenta = 0xFF00FF;
+
+// Copies part of a bitmap to the context, leaving out the key colour when keyed.
+void blit(PfDC dc, int32_t x, int32_t y, int32_t w, int32_t h, SkBitmap bitmap, int32_t sx, int32_t sy, bool keyed) {
+  PfDC source = pfCreateCompatibleDC(dc);
+  pfSelectBitmap(source, skBitmapImage(bitmap));
+  if (keyed) pfTransparentBlt(dc, x, y, w, h, source, sx, sy, kMagenta);
+  else pfBitBlt(dc, x, y, w, h, source, sx, sy, SRCCOPY);
+  pfDeleteDC(source);
+}
 
 // Without a bitmap a button is a grey rectangle of the skin's size.
-void plainButton(GdDC dc, const ButtonSkin* skin) {
+void plainButton(PfDC dc, const ButtonSkin* skin) {
   PfRect r = {0, 0, skin->width, skin->stateHeight};
-  gdFillRect(dc, &r, kGrey);
+  pfFillRect(dc, &r, pfGetStockObject(GRAY_BRUSH));
 }
 
 // The control's text centred on the label rectangle; 2 pixels right and
 // down when pushed.
-void label(GdDC dc, PfWindow control, const ButtonSkin* skin, int32_t pushed) {
+void label(PfDC dc, PfWindow control, const ButtonSkin* skin, int32_t pushed) {
   char text[256];
-  if (pfGetWindowText(control, text, sizeof text) <= 0) return;
+  int length = pfGetWindowText(control, text, sizeof text);
+  PfSize extent;
+  if (length <= 0 || !pfGetTextExtent(dc, text, length, &extent)) return;
   int32_t x = (skin->textLeft + skin->textRight) / 2;
-  int32_t y = (skin->textTop + skin->textBottom) / 2 - gdTextHeight(dc) / 2;
+  int32_t y = (skin->textTop + skin->textBottom) / 2 - extent.cy / 2;
   if (pushed) x += 2, y += 2;
-  gdTextCentred(dc, x, y, text, kLabel);
+  uint32_t align = pfSetTextAlign(dc, TA_CENTER | TA_TOP);
+  int mode = pfSetBkMode(dc, TRANSPARENT);
+  uint32_t color = pfSetTextColor(dc, kLabel);
+  pfTextOut(dc, x, y, text, length);
+  pfSetTextColor(dc, color);
+  pfSetBkMode(dc, mode);
+  pfSetTextAlign(dc, align);
 }
 
 }  // namespace
 
-int skPaintBackground(GdDC dc, SkBitmap bitmap) {
+int skPaintBackground(PfDC dc, SkBitmap bitmap) {
   int32_t width, height;
   if (!skBitmapSize(bitmap, &width, &height)) return 0;
-  gdBlit(dc, 0, 0, width, height, bitmap, 0, 0);
+  blit(dc, 0, 0, width, height, bitmap, 0, 0, false);
   return 1;
 }
 
-int skPaintTitle(PfResLib module, GdDC dc, uint16_t id) {
+int skPaintTitle(PfResLib module, PfDC dc, uint16_t id) {
   SkBitmap bitmap = skLoadBitmap(module, pfResNum(id), nullptr);
   int drawn = skPaintBackground(dc, bitmap);
   skDeleteBitmap(bitmap);
   return drawn;
 }
 
-void skDrawOwnerButton(GdDC dc, PfWindow control, ButtonSkin* skin, int32_t pushed) {
+void skDrawOwnerButton(PfDC dc, PfWindow control, ButtonSkin* skin, int32_t pushed) {
   skin->state = pushed ? 1 : 0;
   if (skin->bitmap) {
     int32_t row = pushed && skin->numState != 1 ? skin->stateHeight : 0;
-    gdBlit(dc, 0, 0, skin->width, skin->stateHeight, skin->bitmap, 0, row);
+    blit(dc, 0, 0, skin->width, skin->stateHeight, skin->bitmap, 0, row, false);
   } else {
     plainButton(dc, skin);
   }
   label(dc, control, skin, pushed);
 }
 
-void skDrawTransparentButton(GdDC dc, PfWindow control, ButtonSkin* skin, int32_t pushed, SkBitmap background) {
+void skDrawTransparentButton(PfDC dc, PfWindow control, ButtonSkin* skin, int32_t pushed, SkBitmap background) {
   skin->state = pushed ? 1 : 0;
   int32_t width, height;
   if (!skBitmapSize(skin->bitmap, &width, &height)) {
@@ -65,8 +82,8 @@ void skDrawTransparentButton(GdDC dc, PfWindow control, ButtonSkin* skin, int32_
     pfGetWindowRect(control, &place);
     PfPoint at = {place.left, place.top};
     pfScreenToClient(pfGetParent(control), &at);
-    gdBlit(dc, 0, 0, skin->width, part, background, at.x, at.y);
-    gdBlitKeyed(dc, 0, 0, skin->width, part, skin->bitmap, 0, pushed && skin->numState != 1 ? part : 0, kMagenta);
+    blit(dc, 0, 0, skin->width, part, background, at.x, at.y, false);
+    blit(dc, 0, 0, skin->width, part, skin->bitmap, 0, pushed && skin->numState != 1 ? part : 0, true);
   }
   label(dc, control, skin, pushed);
 }

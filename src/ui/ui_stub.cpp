@@ -1,13 +1,10 @@
 #include "ui/ui_stub.h"
 
-#include "platform/pf_process.h"
+#include "platform/pf_msgbox.h"
+#include "shell/program.h"
 
-#include <cstdio>
-
-// Without a window the box becomes a line for whoever watches the program.
-int apMessageBox(const char* text, const char* caption, int) {
-  char line[1024];
-  snprintf(line, sizeof line, "%s: %s\n", caption, text);
-  pfDebugOutput(line);
-  return 0;
+// The layer's own box over the main window.
+int apMessageBox(const char* text, const char* caption, int kind) {
+  uint32_t style = kind == 2 ? MB_OKCANCEL : kind == 3 ? MB_YESNO : MB_OK;
+  return pfMessageBox(gMainWindow, text, caption, style) == IDYES;
 }

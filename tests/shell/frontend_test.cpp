@@ -149,10 +149,10 @@ TEST_F(ShellTest, TitleScrollsThroughThenBringsUpTheMenu) {
   gTitleLibrary = pfResLoad("title.dll");
   ASSERT_NE(gTitleLibrary, 0u);
   gTitleRunning = 1;
-  EXPECT_EQ(wsDrawTitleAnimation(0), 0);
-  EXPECT_EQ(wsDrawTitleAnimation(0), 0);
-  EXPECT_EQ(wsDrawTitleAnimation(0), 0);
-  EXPECT_EQ(wsDrawTitleAnimation(0), 1);
+  EXPECT_EQ(wsDrawTitleAnimation(0, 0), 0);
+  EXPECT_EQ(wsDrawTitleAnimation(0, 0), 0);
+  EXPECT_EQ(wsDrawTitleAnimation(0, 0), 0);
+  EXPECT_EQ(wsDrawTitleAnimation(0, 0), 1);
   EXPECT_EQ(gTitleRunning, 0);
   EXPECT_EQ(gBannerShown, 1);
   PfMsg msg;
@@ -170,7 +170,7 @@ TEST_F(ShellTest, AKeyEndsAMissingTitleExceptInLaunchModeThirtyTwo) {
     SCOPED_TRACE(c.mode);
     gLaunchMode = c.mode;
     gTitleRunning = 1;
-    EXPECT_EQ(wsDrawTitleAnimation(0), -1);  // no title library here
+    EXPECT_EQ(wsDrawTitleAnimation(0, 0), -1);  // no title library here
     EXPECT_EQ(gTitleRunning, 1);
     pfSendMessage(gMainWindow, WM_KEYDOWN, 0x20, 0x200001);
     EXPECT_EQ(gTitleRunning, c.stillRunning);

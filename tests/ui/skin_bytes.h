@@ -25,6 +25,16 @@ inline std::vector<uint8_t> bitmap8(int32_t width, int32_t height, const std::ve
   return b;
 }
 
+// The same with each pixel's colour index given by pick(x, y), y counted from the top row.
+template <typename Pick>
+std::vector<uint8_t> bitmap8(int32_t width, int32_t height, const std::vector<uint32_t>& colors, Pick pick) {
+  std::vector<uint8_t> b = bitmap8(width, height, colors);
+  size_t stride = (size_t)((width + 3) & ~3), pixels = b.size() - stride * (size_t)height;
+  for (int32_t y = 0; y < height; y++)
+    for (int32_t x = 0; x < width; x++) b[pixels + stride * (size_t)(height - 1 - y) + (size_t)x] = pick(x, y);
+  return b;
+}
+
 struct Resource {
   uint16_t type, id;
   std::vector<uint8_t> bytes;

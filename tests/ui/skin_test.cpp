@@ -1,15 +1,18 @@
 // Button skins loaded from a library, placed on windows of the headless
-// window system, and drawn through the drawing and renderer stand-ins.
+// window system, and drawn through the drawing stand-ins and the renderer
+// (on the recording device).
 #include "platform/pf_controls.h"
 #include "platform/pf_dialog.h"
 #include "platform/pf_dlgtemplate.h"
 #include "platform/window_fixture.h"
-#include "render/skin_render_stub.h"
+#include "render/device_fixture.h"
+#include "render/texture.h"
 #include "shell/program.h"
 #include "skin_bytes.h"
 #include "support/scratch_dir.h"
 #include "ui/skin.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -30,7 +33,7 @@ std::vector<uint8_t> cut(std::vector<uint8_t> bytes) {
   return bytes;
 }
 
-class SkinTest : public ::testing::Test {
+class SkinTest : public DeviceTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(skin_bytes::writeLibrary(
@@ -48,10 +51,12 @@ class SkinTest : public ::testing::Test {
                      }));
     lib_ = pfResLoad("skins.dll");
     ASSERT_NE(lib_, 0u);
-    rnStubLogClear();
-    gdStubLogClear();
+    DeviceTest::SetUp();
   }
-  void TearDown() override { pfResFree(lib_); }
+  void TearDown() override {
+    DeviceTest::TearDown();
+    pfResFree(lib_);
+  }
 
   ScratchDir scratch_;
   WindowSystem windows_;
@@ -246,95 +251,161 @@ TEST_F(SkinTest, TemplateItemWalkStopsAtTheEnd) {
   EXPECT_EQ(uiNextDialogItem(t.data(), (uint32_t)t.size(), -4), -1);
 }
 
+// A memory device context over a width x height bitmap filled with one colour.
+struct Canvas {
+  Canvas(int32_t width, int32_t height, uint32_t rgb) : bitmap(pfCreateBitmap(width, height)) {
+    pfSelectBitmap(dc, bitmap);
+    PfGdiObj brush = pfCreateSolidBrush(rgb);
+    PfRect all = {0, 0, width, height};
+    pfFillRect(dc, &all, brush);
+    pfDeleteObject(brush);
+  }
+  ~Canvas() {
+    pfDeleteDC(dc);
+    pfDeleteBitmap(bitmap);
+  }
+  uint32_t at(int32_t x, int32_t y) const { return pfGetPixel(dc, x, y); }
+  // The bounding box of the pixels that are not the colour; empty when none.
+  PfRect differing(uint32_t rgb) const {
+    int32_t width, height;
+    pfGetSurfaceSize(dc, &width, &height);
+    PfRect box = {width, height, 0, 0};
+    for (int32_t y = 0; y < height; y++)
+      for (int32_t x = 0; x < width; x++)
+        if (at(x, y) != rgb)
+          box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+    return box;
+  }
+  PfBitmap bitmap;
+  PfDC dc = pfCreateCompatibleDC(0);
+};
+
+// Buttons of three bands: rows 0..15, 16..23 and 24..47, and a magenta
+// left edge of 10 columns.
+const uint32_t kBand0 = 0x204060, kBand1 = 0x406020, kBand2 = 0x602040, kWhite = 0xFFFFFF;
+const std::vector<uint32_t> kBandColors = {0x000000, kBand0, kBand1, kBand2, 0xFF00FF};
+uint8_t bandOf(int32_t x, int32_t y) { return x < 10 ? 4 : y < 16 ? 1 : y < 24 ? 2 : 3; }
+
 TEST_F(SkinTest, OwnerDrawnButtonsTakeTheirStateAndLabel) {
+  ASSERT_TRUE(skin_bytes::writeLibrary("bands.dll", {{RT_BITMAP, 101, bitmap8(120, 48, kBandColors, bandOf)},
+                                                     text(101, "TEXTRECT:4,20,10,110"),
+                                                     {RT_BITMAP, 102, bitmap8(120, 48, kBandColors, bandOf)},
+                                                     text(102, "numstate:1|TEXTRECT:4,20,10,110")}));
+  PfResLib bands = pfResLoad("bands.dll");
   PfWindow dialog = WindowSystem::make();
   PfWindow button = WindowSystem::make(dialog, 1020);
   pfSetWindowText(button, "Play");
   ButtonSkin s;
-  ASSERT_EQ(skLoadButton(lib_, 101, &s), 0);
+  ASSERT_EQ(skLoadButton(bands, 101, &s), 0);
   ButtonSkin one;
-  ASSERT_EQ(skLoadButton(lib_, 102, &one), 0);
+  ASSERT_EQ(skLoadButton(bands, 102, &one), 0);
   struct Case {
     ButtonSkin* skin;
     int32_t pushed;
-    int32_t sourceRow, labelX, labelY;
+    uint32_t top, bottom;  // colours of the drawn state's first and last rows
+    int32_t drawnHeight;
   };
-  // Label: centre of the rectangle (10..110, 4..20) less half the text height (7).
-  const Case cases[] = {{&s, 0, 0, 60, 5}, {&s, 1, 24, 62, 7}, {&one, 1, 0, 62, 19}};
-  for (const Case& c : cases) {
-    gdStubLogClear();
-    skDrawOwnerButton(77, button, c.skin, c.pushed);
-    ASSERT_EQ(gdStubLogCount(), 2);
-    const GdStubCall* blit = gdStubLogEntry(0);
-    EXPECT_EQ(blit->kind, GD_CALL_BLIT);
-    EXPECT_EQ(blit->dc, 77u);
-    EXPECT_EQ(blit->a[2], 120);
-    EXPECT_EQ(blit->a[3], c.skin->stateHeight);
-    EXPECT_EQ(blit->a[6], c.sourceRow);
-    const GdStubCall* label = gdStubLogEntry(1);
-    EXPECT_EQ(label->kind, GD_CALL_TEXT);
-    EXPECT_STREQ(label->text, "Play");
-    EXPECT_EQ(label->a[0], c.labelX);
-    EXPECT_EQ(label->a[1], c.labelY);
-    EXPECT_EQ(label->color, 0xBEBEBEu);
+  const Case cases[] = {{&s, 0, kBand0, kBand1, 24}, {&s, 1, kBand2, kBand2, 24}, {&one, 1, kBand0, kBand2, 48}};
+  PfRect labels[3];
+  for (int i = 0; i < 3; i++) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(i);
+    Canvas canvas(130, 60, kWhite);
+    skDrawOwnerButton(canvas.dc, button, c.skin, c.pushed);
+    EXPECT_EQ(canvas.at(115, 0), c.top);
+    EXPECT_EQ(canvas.at(115, c.drawnHeight - 1), c.bottom);
+    EXPECT_EQ(canvas.at(115, c.drawnHeight), kWhite);  // one state only
+    EXPECT_EQ(canvas.at(120, 0), kWhite);
     EXPECT_EQ(c.skin->state, c.pushed);
+    // The label: the only pixels in the label rectangle (10..110) not of the
+    // face's bands, in its light grey at full cover somewhere.
+    Canvas face(130, 60, kWhite);
+    ButtonSkin plain = *c.skin;
+    PfWindow unlabelled = WindowSystem::make(dialog, 1);
+    pfSetWindowText(unlabelled, "");
+    skDrawOwnerButton(face.dc, unlabelled, &plain, c.pushed);
+    PfRect box = {130, 60, 0, 0};
+    bool grey = false;
+    for (int32_t y = 0; y < 60; y++)
+      for (int32_t x = 0; x < 130; x++)
+        if (canvas.at(x, y) != face.at(x, y)) {
+          box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+          grey = grey || canvas.at(x, y) == 0xBEBEBE;
+        }
+    EXPECT_TRUE(grey);
+    labels[i] = box;
   }
+  // Centred on the rectangle's middle (60, 12); a pushed label moves 2 right and 2 down.
+  EXPECT_NEAR((labels[0].left + labels[0].right) / 2, 60, 2);
+  EXPECT_NEAR((labels[0].top + labels[0].bottom) / 2, 12, 3);
+  EXPECT_EQ(labels[1].left - labels[0].left, 2);
+  EXPECT_EQ(labels[1].top - labels[0].top, 2);
   // Without a bitmap: a grey rectangle of the skin's size; no text, no label.
   ButtonSkin missing;
   skLoadButton(lib_, 999, &missing);
   skPlaceButton(button, &missing);
   pfSetWindowText(button, "");
-  gdStubLogClear();
-  skDrawOwnerButton(77, button, &missing, 0);
-  ASSERT_EQ(gdStubLogCount(), 1);
-  EXPECT_EQ(gdStubLogEntry(0)->kind, GD_CALL_FILL);
-  EXPECT_EQ(gdStubLogEntry(0)->color, 0x808080u);
+  Canvas canvas(300, 200, kWhite);
+  skDrawOwnerButton(canvas.dc, button, &missing, 0);
+  PfRect grey = canvas.differing(kWhite);
+  EXPECT_EQ(grey.right, missing.width);
+  EXPECT_EQ(grey.bottom, missing.stateHeight);
+  EXPECT_EQ(canvas.at(0, 0), 0x808080u);
   skFreeButton(&s);
   skFreeButton(&one);
+  pfResFree(bands);
 }
 
 TEST_F(SkinTest, TransparentButtonsDrawOverTheBackground) {
+  // The background's upper 40 rows differ from the rest, so the part under
+  // the control (placed at 30, 40) shows which rows were taken.
+  const uint32_t kUpper = 0x101010, kLower = 0x303030;
+  ASSERT_TRUE(skin_bytes::writeLibrary(
+      "bands.dll", {{RT_BITMAP, 101, bitmap8(120, 48, kBandColors, bandOf)},
+                    {RT_BITMAP, 110, bitmap8(320, 272, {kUpper, kLower}, [](int32_t, int32_t y) { return y < 40 ? 0 : 1; })}}));
+  PfResLib bands = pfResLoad("bands.dll");
   PfWindow dialog = WindowSystem::make();
   PfWindow button = WindowSystem::make(dialog, 7);
+  pfSetWindowText(button, "");
   pfMoveWindow(button, 30, 40, 120, 24);
-  SkBitmap back = skLoadBitmap(lib_, pfResNum(110), nullptr);
+  SkBitmap back = skLoadBitmap(bands, pfResNum(110), nullptr);
   ButtonSkin s;
-  ASSERT_EQ(skLoadButton(lib_, 101, &s), 0);
+  ASSERT_EQ(skLoadButton(bands, 101, &s), 0);
   struct Case {
-    int32_t numState, pushed, part, sourceRow;
+    int32_t numState, pushed, part;
+    uint32_t first, last;  // colours of the part's first and last rows
   };
   // NUMSTATE 0 passes the parser; it is drawn as two states, never divided by.
-  const Case cases[] = {{2, 1, 24, 24}, {3, 1, 16, 16}, {1, 1, 48, 0}, {0, 1, 24, 24}, {2, 0, 24, 0}};
+  const Case cases[] = {{2, 1, 24, kBand2, kBand2}, {3, 1, 16, kBand1, kBand2}, {1, 1, 48, kBand0, kBand2},
+                        {0, 1, 24, kBand2, kBand2}, {2, 0, 24, kBand0, kBand1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.numState);
+    SCOPED_TRACE(c.numState * 10 + c.pushed);
     s.numState = c.numState;
-    gdStubLogClear();
-    skDrawTransparentButton(5, button, &s, c.pushed, back);
-    ASSERT_GE(gdStubLogCount(), 2);
-    const GdStubCall* under = gdStubLogEntry(0);
-    EXPECT_EQ(under->kind, GD_CALL_BLIT);
-    EXPECT_EQ(under->a[4], back);
-    EXPECT_EQ(under->a[5], 30);  // the control's place in its parent
-    EXPECT_EQ(under->a[6], 40);
-    const GdStubCall* over = gdStubLogEntry(1);
-    EXPECT_EQ(over->kind, GD_CALL_BLIT_KEYED);
-    EXPECT_EQ(over->a[3], c.part);
-    EXPECT_EQ(over->a[6], c.sourceRow);
-    EXPECT_EQ(over->color, 0xFF00FFu);
+    Canvas canvas(130, 60, kWhite);
+    skDrawTransparentButton(canvas.dc, button, &s, c.pushed, back);
+    EXPECT_EQ(canvas.at(60, 0), c.first);
+    EXPECT_EQ(canvas.at(60, c.part - 1), c.last);
+    EXPECT_EQ(canvas.at(60, c.part), kWhite);
+    // Magenta shows the background at the control's place.
+    EXPECT_EQ(canvas.at(5, 0), kLower);
   }
   skFreeButton(&s);
   skDeleteBitmap(back);
+  pfResFree(bands);
 }
 
 TEST_F(SkinTest, BackgroundsAndTitlePaintWhole) {
   SkBitmap back = skLoadBitmap(lib_, pfResNum(110), nullptr);
-  EXPECT_EQ(skPaintBackground(3, back), 1);
-  EXPECT_EQ(skPaintBackground(3, 0), 0);
-  EXPECT_EQ(skPaintTitle(lib_, 3, 110), 1);
-  EXPECT_EQ(skPaintTitle(lib_, 3, 999), 0);
-  ASSERT_EQ(gdStubLogCount(), 2);
-  EXPECT_EQ(gdStubLogEntry(1)->a[2], 320);
-  EXPECT_EQ(gdStubLogEntry(1)->a[3], 272);
+  Canvas canvas(400, 300, kWhite);
+  EXPECT_EQ(skPaintBackground(canvas.dc, 0), 0);
+  EXPECT_EQ(canvas.differing(kWhite).right, 0);  // nothing drawn
+  EXPECT_EQ(skPaintBackground(canvas.dc, back), 1);
+  EXPECT_EQ(canvas.differing(kWhite).right, 320);
+  EXPECT_EQ(canvas.differing(kWhite).bottom, 272);
+  Canvas title(400, 300, kWhite);
+  EXPECT_EQ(skPaintTitle(lib_, title.dc, 999), 0);
+  EXPECT_EQ(skPaintTitle(lib_, title.dc, 110), 1);
+  EXPECT_EQ(title.differing(kWhite).bottom, 272);
   skDeleteBitmap(back);
 }
 
@@ -343,45 +414,42 @@ TEST_F(SkinTest, TexturedButtonsAreMadeOnceAndDrawTheirHalf) {
   ASSERT_EQ(skLoadButton(lib_, 101, &s), 0);
   const PfRect rect = {100, 200, 340, 248};  // twice the skin's size
   skDrawButtonTexture(&s, 0, "Play", &rect);
+  int32_t made = s.texture;
   skDrawButtonTexture(&s, 1, "Play", &rect);
-  ASSERT_EQ(rnStubLogCount(), 5);
-  const RnStubCall* made = rnStubLogEntry(0);
-  EXPECT_EQ(made->kind, RN_CALL_NEW_TEXTURE);
-  EXPECT_EQ(made->a[1], 2);  // magenta's index, TRANS being set
-  EXPECT_GT(s.texture, 0);
+  ASSERT_GT(s.texture, 0);
+  EXPECT_EQ(s.texture, made);  // made once
+  // TRANS with magenta at index 2: a keyed texture, so one alpha bit.
+  EXPECT_EQ(rnTextureSlot(s.texture)->format, PF_TEXELS_1555);
   EXPECT_FLOAT_EQ(s.uRight, 120.0f / 128);
   EXPECT_FLOAT_EQ(s.vTop, 48.0f / 64);
-  const RnStubCall* up = rnStubLogEntry(1);
-  EXPECT_EQ(up->kind, RN_CALL_TEXTURED_RECT);
-  EXPECT_FLOAT_EQ(up->tex.v0, s.vTop);
-  EXPECT_FLOAT_EQ(up->tex.v1, s.vTop / 2);
-  const RnStubCall* label = rnStubLogEntry(2);
-  EXPECT_EQ(label->kind, RN_CALL_TEXT);
-  // Label rectangle 10..110 x 4..20 scaled by 2: centre (220, 224); text 24 wide.
-  EXPECT_EQ(label->a[0], 100 + 120 - 12);
-  EXPECT_EQ(label->a[1], 200 + 24 + 5);
-  EXPECT_EQ(label->color, 0x00FFFFFFu);
-  const RnStubCall* down = rnStubLogEntry(3);
-  EXPECT_FLOAT_EQ(down->tex.v0, s.vTop / 2);
-  EXPECT_FLOAT_EQ(down->tex.v1, 0);
-  EXPECT_EQ(rnStubLogEntry(4)->a[0], label->a[0] + 2);
+  auto quads = draws();
+  ASSERT_EQ(quads.size(), 2u);  // no text without fonts
+  // Fans start at the bottom left; the up state is the upper half of the bitmap.
+  EXPECT_FLOAT_EQ(quads[0][3].sx, 100);
+  EXPECT_FLOAT_EQ(quads[0][3].sy, 200);
+  EXPECT_FLOAT_EQ(quads[0][3].tv, s.vTop);
+  EXPECT_FLOAT_EQ(quads[0][0].tv, s.vTop / 2);
+  EXPECT_FLOAT_EQ(quads[0][1].tu, s.uRight);
+  EXPECT_FLOAT_EQ(quads[1][3].tv, s.vTop / 2);
+  EXPECT_FLOAT_EQ(quads[1][0].tv, 0);
   skFreeButton(&s);
+  EXPECT_EQ(rnTextureSlot(made), nullptr);
 
-  // Without TRANS, or without magenta, no transparent index.
+  // Without magenta no transparent index: no alpha.
   ButtonSkin plain;
   ASSERT_EQ(skLoadButton(lib_, 104, &plain), 0);
-  rnStubLogClear();
   skDrawButtonTexture(&plain, 0, nullptr, &rect);
-  EXPECT_EQ(rnStubLogEntry(0)->a[1], -1);
+  ASSERT_GT(plain.texture, 0);
+  EXPECT_EQ(rnTextureSlot(plain.texture)->format, PF_TEXELS_565);
   skFreeButton(&plain);
 
   // Without a bitmap the rectangle is filled blue.
   ButtonSkin missing{};
-  rnStubLogClear();
+  pfRecordClear();
   skDrawButtonTexture(&missing, 0, "", &rect);
-  ASSERT_EQ(rnStubLogCount(), 1);
-  EXPECT_EQ(rnStubLogEntry(0)->kind, RN_CALL_FILL_RECT);
-  EXPECT_EQ(rnStubLogEntry(0)->color, 0x00FF0000u);
+  quads = draws();
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_EQ(quads[0][0].color, 0xFF0000FFu);
 }
 
 TEST_F(SkinTest, RadioButtonsAndCheckBoxes) {
@@ -391,38 +459,35 @@ TEST_F(SkinTest, RadioButtonsAndCheckBoxes) {
   struct Case {
     bool check;
     uint32_t state;
-    int shapes;       // discs or squares and lines before the label
-    int32_t labelX, labelY;
+    size_t shapes;  // lines of the discs, or squares and tick lines
   };
-  // Radio: r = 4, discs at (15, 28); label at 10 + 16 + 2, 20 + 8 + 4.
-  // Check box: h = 17, q = 4; label at 10 + 16 + 2.
+  // Radio: r = 4, discs at (15, 28) of 9 and 5 rows (5 more for the dot).
+  // Check box: h = 17, q = 4: grey square 11, 24 .. 19, 32.
   const Case cases[] = {
-      {false, 0, 2, 28, 32},
-      {false, SK_STATE_PUSHED, 3, 28, 32},
-      {false, SK_STATE_CHECKED, 3, 30, 34},
-      {true, 0, 2, 28, 32},
-      {true, SK_STATE_CHECKED, 4, 30, 34},
+      {false, 0, 14},
+      {false, SK_STATE_PUSHED, 19},
+      {false, SK_STATE_CHECKED, 19},
+      {true, 0, 2},
+      {true, SK_STATE_CHECKED, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    rnStubLogClear();
+    pfRecordClear();
     if (c.check) skDrawCheckBox(control, c.state);
     else skDrawRadioButton(control, c.state);
-    ASSERT_EQ(rnStubLogCount(), c.shapes + 1);
+    auto shapes = draws();
+    ASSERT_EQ(shapes.size(), c.shapes);
     if (!c.check) {
-      EXPECT_EQ(rnStubLogEntry(0)->a[0], 15);
-      EXPECT_EQ(rnStubLogEntry(0)->a[1], 28);
-      EXPECT_EQ(rnStubLogEntry(0)->a[2], 4);
+      // The outer disc's lowest row: half-width round(4 cos 1) = 2.
+      EXPECT_FLOAT_EQ(shapes[0][0].sx, 13);
+      EXPECT_FLOAT_EQ(shapes[0][0].sy, 32);
+      EXPECT_FLOAT_EQ(shapes[0][1].sx, 18);
     } else {
-      EXPECT_EQ(rnStubLogEntry(0)->a[0], 11);
-      EXPECT_EQ(rnStubLogEntry(0)->a[1], 24);
-      EXPECT_EQ(rnStubLogEntry(0)->a[2], 19);
-      EXPECT_EQ(rnStubLogEntry(0)->a[3], 32);
+      EXPECT_FLOAT_EQ(shapes[0][3].sx, 11);
+      EXPECT_FLOAT_EQ(shapes[0][3].sy, 24);
+      EXPECT_FLOAT_EQ(shapes[0][1].sx, 19);
+      EXPECT_FLOAT_EQ(shapes[0][1].sy, 32);
     }
-    const RnStubCall* label = rnStubLogEntry(c.shapes);
-    EXPECT_STREQ(label->text, "Flaps");
-    EXPECT_EQ(label->a[0], c.labelX);
-    EXPECT_EQ(label->a[1], c.labelY);
   }
 }
 

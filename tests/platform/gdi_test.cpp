@@ -1,0 +1,405 @@
+// The drawing subset on the headless window system: bitmaps of every depth,
+// copies, fills, lines, text, window canvases and what is presented.
+#include "gdi_bytes.h"
+#include "platform/pf_gdi.h"
+#include "platform/pf_present.h"
+#include "platform/window_fixture.h"
+#include "support/scratch_dir.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gdi_bytes::dib;
+
+// A memory context over a new bitmap of one colour.
+struct Surface {
+  Surface(int32_t width, int32_t height, uint32_t rgb = 0xFFFFFF) : bitmap(pfCreateBitmap(width, height)) {
+    EXPECT_NE(bitmap, 0u);
+    pfSelectBitmap(dc, bitmap);
+    fill(PfRect{0, 0, width, height}, rgb);
+  }
+  ~Surface() {
+    pfDeleteDC(dc);
+    pfDeleteBitmap(bitmap);
+  }
+  void fill(PfRect r, uint32_t rgb) const {
+    PfGdiObj brush = pfCreateSolidBrush(rgb);
+    pfFillRect(dc, &r, brush);
+    pfDeleteObject(brush);
+  }
+  uint32_t at(int32_t x, int32_t y) const { return pfGetPixel(dc, x, y); }
+  PfBitmap bitmap;
+  PfDC dc = pfCreateCompatibleDC(0);
+};
+
+// The pixels of a bitmap made from bytes, row by row from the top.
+std::vector<uint32_t> pixelsOf(const std::vector<uint8_t>& bytes, int32_t width, int32_t height) {
+  PfBitmap b = pfCreateBitmapFromDib(bytes.data(), (uint32_t)bytes.size());
+  EXPECT_NE(b, 0u);
+  PfDC dc = pfCreateCompatibleDC(0);
+  pfSelectBitmap(dc, b);
+  std::vector<uint32_t> out;
+  for (int32_t y = 0; y < height; y++)
+    for (int32_t x = 0; x < width; x++) out.push_back(pfGetPixel(dc, x, y));
+  pfDeleteDC(dc);
+  pfDeleteBitmap(b);
+  return out;
+}
+
+const uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0x000000;
+
+TEST(GdiBitmap, EveryDepthGivesTheSamePixels) {
+  // 3 x 2 pictures: top row red, green, blue; bottom row white, black, red.
+  const std::vector<uint32_t> expected = {R, G, B, W, K, R};
+  const std::vector<uint32_t> table = {K, R, G, B, W};
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"8 bits, bottom-up", dib(3, 2, 8, 0, table, {4, 0, 1, 0, 1, 2, 3, 0})},
+      {"8 bits, top-down", dib(3, -2, 8, 0, table, {1, 2, 3, 0, 4, 0, 1, 0})},
+      {"4 bits", dib(3, 2, 4, 0, table, {0x40, 0x10, 0, 0, 0x12, 0x30, 0, 0})},
+      {"1 bit", dib(3, 2, 1, 0, {K, W}, {0x80, 0, 0, 0, 0, 0, 0, 0})},
+      {"RLE8", dib(3, 2, 8, 1, table, {1, 4, 1, 0, 1, 1, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1})},
+      {"24 bits", dib(3, 2, 24, 0, {}, {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0,
+                                          0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0})},
+      {"32 bits", dib(3, 2, 32, 0, {}, {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0,
+                                          0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0})},
+      {"16 bits 5-5-5", dib(3, 2, 16, 0, {}, {0xFF, 0x7F, 0, 0, 0, 0x7C, 0, 0, 0, 0x7C, 0xE0, 0x03, 0x1F, 0, 0, 0})},
+      {"16 bits 5-6-5 fields", dib(3, 2, 16, 3, {}, {0xFF, 0xFF, 0, 0, 0, 0xF8, 0, 0, 0, 0xF8, 0xE0, 0x07, 0x1F, 0, 0, 0},
+                                   {0xF800, 0x07E0, 0x001F})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t width, height, bits;
+    PfBitmap b = pfCreateBitmapFromDib(c.bytes.data(), (uint32_t)c.bytes.size());
+    ASSERT_TRUE(pfGetBitmapInfo(b, &width, &height, &bits));
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    pfDeleteBitmap(b);
+    if (std::string(c.what) == "1 bit")  // two colours only: white at the top left, black elsewhere
+      EXPECT_EQ(pixelsOf(c.bytes, 3, 2), (std::vector<uint32_t>{K, K, K, W, K, K}));
+    else
+      EXPECT_EQ(pixelsOf(c.bytes, 3, 2), expected);
+  }
+}
+
+TEST(GdiBitmap, Rle8RunsEscapesAndCuts) {
+  const std::vector<uint32_t> table = {K, R, G, B};
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> runs;
+    std::vector<uint32_t> expected;  // 4 x 3, top row first
+  };
+  const Case cases[] = {
+      // A delta moves 2 right and 1 up; skipped pixels stay black, a run past the edge is cut.
+      {"delta", {1, 1, 0, 2, 2, 1, 2, 3, 0, 1}, {K, K, K, K, K, K, K, B, R, K, K, K}},
+      // An odd literal run is padded to a whole word before the next code.
+      {"padded literal", {0, 3, 1, 2, 3, 0, 1, 2, 0, 1}, {K, K, K, K, K, K, K, K, R, G, B, G}},
+      // A run past the right edge is cut; the end of the stream ends the picture.
+      {"run past the edge", {9, 3, 0, 0, 2, 1}, {K, K, K, K, R, R, K, K, B, B, B, B}},
+      // A literal run that the stream does not hold is not read past its end.
+      {"truncated literal", {1, 2, 0, 5, 1}, {K, K, K, K, K, K, K, K, G, K, K, K}},
+      // Moving above the top row ends the drawing without writing outside.
+      {"delta above the top", {0, 2, 0, 9, 1, 1}, {K, K, K, K, K, K, K, K, K, K, K, K}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(pixelsOf(dib(4, 3, 8, 1, table, c.runs), 4, 3), c.expected);
+  }
+}
+
+TEST(GdiBitmap, MalformedBitmapsAreRefused) {
+  const std::vector<uint8_t> good = dib(3, 2, 8, 0, {K, R}, std::vector<uint8_t>(8, 1));
+  ASSERT_TRUE(pfDibInfo(good.data(), (uint32_t)good.size(), nullptr));
+  struct Case {
+    const char* what;
+    size_t offset;
+    uint8_t value;
+  };
+  const Case cases[] = {
+      {"header longer than the bytes", 0, 0xFF}, {"width 0", 4, 0}, {"height 0", 8, 0},
+      {"7 bits a pixel", 14, 7},                  {"RLE4", 16, 2},   {"colour count 300", 33, 1},
+      {"huge width", 7, 0x7F},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bad = good;
+    bad[c.offset] = c.value;
+    EXPECT_FALSE(pfDibInfo(bad.data(), (uint32_t)bad.size(), nullptr)) << c.what;
+    EXPECT_EQ(pfCreateBitmapFromDib(bad.data(), (uint32_t)bad.size()), 0u) << c.what;
+  }
+  EXPECT_FALSE(pfDibInfo(good.data(), (uint32_t)good.size() - 1, nullptr)) << "rows cut";
+  const std::vector<uint8_t> topDownRle = dib(3, -2, 8, 1, {K}, {0, 1});
+  EXPECT_FALSE(pfDibInfo(topDownRle.data(), (uint32_t)topDownRle.size(), nullptr));
+  const std::vector<uint8_t> rle24 = dib(3, 2, 24, 1, {}, {0, 1});
+  EXPECT_FALSE(pfDibInfo(rle24.data(), (uint32_t)rle24.size(), nullptr));
+  EXPECT_FALSE(pfDibInfo(nullptr, 100, nullptr));
+  EXPECT_EQ(pfCreateBitmap(0, 5), 0u);
+  EXPECT_EQ(pfCreateBitmap(5, PF_MAX_BITMAP_SIDE + 1), 0u);
+}
+
+TEST(GdiBitmap, BmpFilesLoadFromTheProgramsFolder) {
+  ScratchDir scratch;
+  std::vector<uint8_t> body = dib(3, 2, 8, 0, {K, R, G, B, W}, {4, 0, 1, 0, 1, 2, 3, 0});
+  // A file whose pixels start 6 bytes after the colour table, as the header's offset says.
+  const uint32_t gap = 6, offset = 14 + 40 + 5 * 4 + gap;
+  std::vector<uint8_t> file = {'B', 'M'};
+  gdi_bytes::put32(&file, (uint32_t)(14 + body.size() + gap));
+  gdi_bytes::put32(&file, 0);
+  gdi_bytes::put32(&file, offset);
+  file.insert(file.end(), body.begin(), body.begin() + 60);
+  file.insert(file.end(), gap, 0xEE);
+  file.insert(file.end(), body.begin() + 60, body.end());
+  FILE* f = fopen("Banner.BMP", "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(file.data(), 1, file.size(), f);
+  fclose(f);
+  PfBitmap b = pfLoadBitmapFile("banner.bmp");  // found without regard to case
+  ASSERT_NE(b, 0u);
+  PfDC dc = pfCreateCompatibleDC(0);
+  pfSelectBitmap(dc, b);
+  EXPECT_EQ(pfGetPixel(dc, 0, 0), R);
+  EXPECT_EQ(pfGetPixel(dc, 2, 1), R);
+  EXPECT_EQ(pfGetPixel(dc, 0, 1), W);
+  pfDeleteDC(dc);
+  pfDeleteBitmap(b);
+  EXPECT_EQ(pfLoadBitmapFile("missing.bmp"), 0u);
+  f = fopen("short.bmp", "wb");
+  fwrite(file.data(), 1, 30, f);
+  fclose(f);
+  EXPECT_EQ(pfLoadBitmapFile("short.bmp"), 0u);
+}
+
+TEST(GdiDraw, CopiesAreClippedAndOrWhenAsked) {
+  Surface from(4, 4, 0x000011);
+  from.fill(PfRect{0, 0, 2, 2}, 0x220000);
+  Surface to(6, 6, 0x003300);
+  // A copy hanging over the top left corner: only the part inside lands.
+  EXPECT_EQ(pfBitBlt(to.dc, -1, -1, 4, 4, from.dc, 0, 0, SRCCOPY), 1);
+  EXPECT_EQ(to.at(0, 0), 0x220000u);  // source (1, 1)
+  EXPECT_EQ(to.at(1, 1), 0x000011u);  // source (2, 2)
+  EXPECT_EQ(to.at(3, 3), 0x003300u);  // outside the copy
+  // A source rectangle past the source's edge copies only what exists.
+  EXPECT_EQ(pfBitBlt(to.dc, 4, 4, 4, 4, from.dc, 2, 2, SRCCOPY), 1);
+  EXPECT_EQ(to.at(5, 5), 0x000011u);
+  // SRCPAINT ORs the source onto the target.
+  EXPECT_EQ(pfBitBlt(to.dc, 3, 0, 2, 2, from.dc, 0, 0, SRCPAINT), 1);
+  EXPECT_EQ(to.at(3, 0), 0x223300u);
+  EXPECT_EQ(pfBitBlt(to.dc, 0, 0, 1, 1, from.dc, 0, 0, 0x00BB0226), 0);  // not a supported operation
+  EXPECT_EQ(pfBitBlt(to.dc, 0, 0, 1, 1, 12345, 0, 0, SRCCOPY), 0);
+  // Keyed copies leave the key colour out.
+  Surface keyed(2, 1, 0xFF00FF);
+  keyed.fill(PfRect{1, 0, 2, 1}, 0x123456);
+  EXPECT_EQ(pfTransparentBlt(to.dc, 0, 5, 2, 1, keyed.dc, 0, 0, 0xFF00FF), 1);
+  EXPECT_EQ(to.at(0, 5), 0x003300u);
+  EXPECT_EQ(to.at(1, 5), 0x123456u);
+}
+
+TEST(GdiDraw, CopyWithinOneSurfaceMovesRowsDownIntact) {
+  Surface s(2, 4, 0);
+  for (int32_t y = 0; y < 4; y++) s.fill(PfRect{0, y, 2, y + 1}, (uint32_t)(y + 1));
+  pfBitBlt(s.dc, 0, 1, 2, 3, s.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(s.at(0, 0), 1u);
+  EXPECT_EQ(s.at(0, 1), 1u);
+  EXPECT_EQ(s.at(0, 2), 2u);
+  EXPECT_EQ(s.at(1, 3), 3u);
+}
+
+TEST(GdiDraw, FillsRectanglesLinesAndPixels) {
+  Surface s(10, 10, W);
+  PfGdiObj pen = pfCreatePen(1, R);
+  PfGdiObj brush = pfCreateSolidBrush(B);
+  pfSelectObject(s.dc, pen);
+  EXPECT_EQ(pfSelectObject(s.dc, brush), pfGetStockObject(WHITE_BRUSH));
+  pfRectangle(s.dc, 1, 1, 5, 5);
+  EXPECT_EQ(s.at(1, 1), R);
+  EXPECT_EQ(s.at(4, 4), R);
+  EXPECT_EQ(s.at(2, 2), B);
+  EXPECT_EQ(s.at(5, 5), W);  // right and bottom left out
+  pfSelectObject(s.dc, pfGetStockObject(NULL_BRUSH));
+  s.fill(PfRect{6, 0, 10, 4}, G);
+  pfRectangle(s.dc, 6, 0, 10, 4);
+  EXPECT_EQ(s.at(7, 1), G);  // a hollow brush leaves the inside
+  pfMoveTo(s.dc, 0, 9);
+  pfLineTo(s.dc, 9, 9);
+  EXPECT_EQ(s.at(0, 9), R);
+  EXPECT_EQ(s.at(8, 9), R);
+  EXPECT_EQ(s.at(9, 9), W);  // the end point is left out
+  pfMoveTo(s.dc, 6, 5);
+  pfLineTo(s.dc, 9, 8);
+  EXPECT_EQ(s.at(7, 6), R);
+  EXPECT_EQ(s.at(8, 7), R);
+  PfRect all = {-5, -5, 50, 50};
+  EXPECT_EQ(pfFillRect(s.dc, &all, pfGetStockObject(BLACK_BRUSH)), 1);  // clipped, not outside
+  EXPECT_EQ(s.at(9, 9), K);
+  EXPECT_EQ(pfFillRect(s.dc, &all, pen), 0);  // a pen is not a brush
+  EXPECT_EQ(pfSetPixel(s.dc, 3, 3, 0xFF123456), 0x123456u);
+  EXPECT_EQ(s.at(3, 3), 0x123456u);
+  EXPECT_EQ(pfGetPixel(s.dc, 10, 0), CLR_INVALID);
+  EXPECT_EQ(pfGetPixel(s.dc, -1, 0), CLR_INVALID);
+  pfDeleteObject(pen);
+  pfDeleteObject(brush);
+  EXPECT_EQ(pfDeleteObject(pfGetStockObject(BLACK_BRUSH)), 0);
+}
+
+TEST(GdiDraw, ObjectHandlesStayTheirOwnThroughManyCreations) {
+  PfGdiObj first = pfCreateSolidBrush(G);
+  pfDeleteObject(first);
+  // Past 32768 objects the serial wraps without a handle turning into a stock object's.
+  for (int i = 0; i < 0x8000 + 8; i++) ASSERT_EQ(pfDeleteObject(pfCreateSolidBrush(G)), 1) << i;
+  Surface s(2, 2, W);
+  PfGdiObj brush = pfCreateSolidBrush(R);
+  PfRect all = {0, 0, 2, 2};
+  EXPECT_EQ(pfFillRect(s.dc, &all, brush), 1);
+  EXPECT_EQ(s.at(1, 1), R);
+  EXPECT_EQ(pfDeleteObject(first), 0);  // stale
+  EXPECT_EQ(pfDeleteObject(brush), 1);
+}
+
+TEST(GdiDraw, ContextsWithoutSurfacesAndStaleHandles) {
+  PfDC dc = pfCreateCompatibleDC(0);
+  EXPECT_EQ(pfGetPixel(dc, 0, 0), CLR_INVALID);
+  PfBitmap b = pfCreateBitmap(2, 2);
+  EXPECT_EQ(pfSelectBitmap(dc, b), 0u);
+  PfDC other = pfCreateCompatibleDC(0);
+  pfSelectBitmap(other, b);  // a bitmap is in one context at a time
+  EXPECT_EQ(pfGetPixel(dc, 0, 0), CLR_INVALID);
+  EXPECT_EQ(pfGetPixel(other, 0, 0), 0u);
+  pfDeleteBitmap(b);
+  EXPECT_EQ(pfGetPixel(other, 0, 0), CLR_INVALID);  // the deleted bitmap left the context
+  EXPECT_EQ(pfDeleteDC(dc), 1);
+  EXPECT_EQ(pfDeleteDC(dc), 0);
+  EXPECT_EQ(pfSetTextColor(dc, 0), CLR_INVALID);
+  pfDeleteDC(other);
+}
+
+TEST(GdiText, ExtentAndDrawing) {
+  Surface s(200, 40, W);
+  PfSize one, two, empty;
+  ASSERT_TRUE(pfGetTextExtent(s.dc, "Exit", -1, &one));
+  ASSERT_TRUE(pfGetTextExtent(s.dc, "Exit Exit", -1, &two));
+  ASSERT_TRUE(pfGetTextExtent(s.dc, "", 0, &empty));
+  EXPECT_GT(one.cx, 15);
+  EXPECT_LT(one.cx, 50);
+  EXPECT_GT(two.cx, 2 * one.cx);
+  EXPECT_EQ(empty.cx, 0);
+  EXPECT_GE(one.cy, 13);  // the default font's cell is 14 pixels or so
+  EXPECT_LE(one.cy, 18);
+  PfGdiObj big = pfCreateFont(28, 1);
+  pfSelectObject(s.dc, big);
+  PfSize large;
+  pfGetTextExtent(s.dc, "Exit", -1, &large);
+  EXPECT_GT(large.cx, one.cx * 3 / 2);
+  pfSelectObject(s.dc, pfGetStockObject(DEFAULT_FONT));
+  pfDeleteObject(big);
+
+  // Transparent: only glyph pixels change, inside the text's cell; some at full cover.
+  pfSetBkMode(s.dc, TRANSPARENT);
+  pfSetTextColor(s.dc, B);
+  ASSERT_TRUE(pfTextOut(s.dc, 20, 10, "Exit", -1));
+  int inked = 0, full = 0;
+  for (int32_t y = 0; y < 40; y++)
+    for (int32_t x = 0; x < 200; x++) {
+      uint32_t p = s.at(x, y);
+      if (p == W) continue;
+      inked++;
+      full += p == B;
+      EXPECT_TRUE(x >= 20 && x < 20 + one.cx + 1 && y >= 10 && y < 10 + one.cy) << x << "," << y;
+    }
+  EXPECT_GT(inked, 20);
+  EXPECT_GT(full, 5);
+
+  // Centred and opaque: the cell is filled with the background colour around x.
+  Surface c(200, 40, W);
+  pfSetTextAlign(c.dc, TA_CENTER | TA_TOP);
+  pfSetBkColor(c.dc, G);
+  pfTextOut(c.dc, 100, 5, "Exit", -1);
+  EXPECT_EQ(c.at(100 - one.cx / 2 + 1, 5), G);
+  EXPECT_EQ(c.at(100 + one.cx / 2 - 2, 5 + one.cy - 1), G);
+  EXPECT_EQ(c.at(100 - one.cx / 2 - 2, 5), W);
+  EXPECT_EQ(c.at(100, 5 + one.cy + 1), W);
+}
+
+class GdiWindowTest : public ::testing::Test {
+ protected:
+  WindowSystem windows_;
+};
+
+TEST_F(GdiWindowTest, WindowCanvasesAreReadBackAndPresentedWithTheirChildren) {
+  PfWindow top = WindowSystem::make();  // 200 x 100 client area
+  PfWindow child = WindowSystem::make(top, 5);
+  pfMoveWindow(child, 50, 20, 30, 10);
+  WindowSystem::drain();
+  PfDC dc = pfGetDC(top);
+  PfRect all = {0, 0, 200, 100};
+  pfFillRect(dc, &all, pfGetStockObject(GRAY_BRUSH));
+  pfSetPixel(dc, 120, 60, R);
+  // Read-back: the window's pixels under a rectangle into a bitmap.
+  Surface copy(10, 10, 0);
+  pfBitBlt(copy.dc, 0, 0, 10, 10, dc, 115, 55, SRCCOPY);
+  EXPECT_EQ(copy.at(5, 5), R);
+  EXPECT_EQ(copy.at(0, 0), 0x808080u);
+  EXPECT_EQ(pfReleaseDC(child, dc), 0);  // not the child's
+  EXPECT_EQ(pfReleaseDC(top, dc), 1);
+  PfDC cdc = pfGetDC(child);
+  PfRect mine = {0, 0, 30, 10};
+  pfFillRect(cdc, &mine, pfGetStockObject(WHITE_BRUSH));
+  pfReleaseDC(child, cdc);
+
+  WindowSystem::drain();  // a get call presents what was drawn
+  int32_t width, height;
+  const uint32_t* frame = pfLastPresented(top, &width, &height);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(width, 200);
+  ASSERT_EQ(height, 100);
+  EXPECT_EQ(frame[60 * 200 + 120], R);
+  EXPECT_EQ(frame[25 * 200 + 60], W);  // the child over its parent
+  EXPECT_EQ(frame[19 * 200 + 60], 0x808080u);
+  // Hiding the child shows the parent's own pixels again.
+  pfShowWindow(child, SW_HIDE);
+  WindowSystem::drain();
+  frame = pfLastPresented(top, nullptr, nullptr);
+  EXPECT_EQ(frame[25 * 200 + 60], 0x808080u);
+  pfDestroyWindow(top);
+  EXPECT_EQ(pfLastPresented(top, nullptr, nullptr), nullptr);
+  EXPECT_EQ(pfGetDC(top), 0u);
+}
+
+TEST_F(GdiWindowTest, PaintingErasesThroughTheContextAndReleasesIt) {
+  PfWindow w = WindowSystem::make();
+  WindowSystem::drain();
+  for (int i = 0; i < PF_MAX_DCS + 8; i++) {
+    pfInvalidateRect(w, nullptr, 1);
+    WindowSystem::log.clear();
+    WindowSystem::drain();
+    ASSERT_GE(WindowSystem::log.size(), 2u);
+    bool erased = false;
+    for (const LoggedMessage& m : WindowSystem::log)
+      if (m.message == WM_ERASEBKGND) erased = m.wParam != 0;
+    ASSERT_TRUE(erased) << i;  // a context every time: none leaked
+  }
+}
+
+TEST_F(GdiWindowTest, PresentingRefusesBadArgumentsAndKeepsTheFrameHeadless) {
+  PfWindow w = WindowSystem::make();
+  const uint32_t pixels[6] = {1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(pfPresentPixels(w, nullptr, 2, 2, 2), -1);
+  EXPECT_EQ(pfPresentPixels(w, pixels, 0, 2, 2), -1);
+  EXPECT_EQ(pfPresentPixels(w, pixels, 3, 2, 2), -1);  // pitch below the width
+  EXPECT_EQ(pfPresentPixels(999, pixels, 2, 2, 2), -1);
+  EXPECT_EQ(pfLastPresented(w, nullptr, nullptr), nullptr);
+  EXPECT_EQ(pfPresentPixels(w, pixels, 2, 2, 3), -1);  // headless: no system window
+  int32_t width, height;
+  const uint32_t* kept = pfLastPresented(w, &width, &height);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 2);
+  EXPECT_EQ(kept[2], 4u);  // the pitch was followed
+}
+
+}  // namespace

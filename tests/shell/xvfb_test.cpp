@@ -1,0 +1,267 @@
+// The program on a virtual X display: the captioned 640 x 480 window comes
+// up, the title scrolls, the front end shows the banner and the main menu
+// with its eight buttons, and a click on Exit ends the program with status 0.
+#include "support/scratch_dir.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Seconds since an arbitrary start, for bounded polls.
+double now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (double)ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+void pause(int ms) {
+  timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000L};
+  nanosleep(&ts, nullptr);
+}
+
+bool onPath(const char* name) {
+  const char* path = getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string file = dirs.substr(start, end - start) + "/" + name;
+    if (access(file.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// A child process started from an argument vector; killed and reaped when
+// the record goes unless it was waited for.
+struct Child {
+  pid_t pid = -1;
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  // The exit status once it ended within the time, else -1 (it keeps running).
+  int waitFor(double seconds) {
+    double until = now() + seconds;
+    while (pid > 0 && now() < until) {
+      int status;
+      pid_t got = waitpid(pid, &status, WNOHANG);
+      if (got == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      pause(50);
+    }
+    return -1;
+  }
+};
+
+// Starts argv with extra environment entries in a folder; its standard
+// output goes to outFd (-1: /dev/null), its standard error to /dev/null.
+void start(Child* child, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+           const char* folder, int outFd, int keepFd = -1) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(outFd >= 0 ? outFd : null, 1);
+    dup2(null, 2);
+    for (int fd = 3; fd < 256; fd++)
+      if (fd != keepFd) close(fd);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    if (folder && chdir(folder) != 0) _exit(126);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  child->pid = pid;
+}
+
+// Runs a short helper (xdotool, xwd) on the display and returns its output.
+std::string output(const std::vector<std::string>& argv, const std::string& display) {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  Child child;
+  start(&child, argv, {"DISPLAY=" + display}, nullptr, fds[1]);
+  close(fds[1]);
+  std::string out;
+  char buffer[65536];
+  for (;;) {
+    pollfd p = {fds[0], POLLIN, 0};
+    if (poll(&p, 1, 20000) <= 0) break;  // a helper that hangs is given up on
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, (size_t)n);
+  }
+  close(fds[0]);
+  child.waitFor(20);
+  return out;
+}
+
+// A screenshot of a window: its 0x00RRGGBB pixels read from xwd's dump.
+struct Shot {
+  int32_t width = 0, height = 0;
+  std::vector<uint32_t> px;
+  uint32_t at(int32_t x, int32_t y) const { return px[(size_t)y * width + x]; }
+  // The pixels of a rectangle, for telling frames apart.
+  std::vector<uint32_t> area(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
+    std::vector<uint32_t> out;
+    for (int32_t y = top; y < bottom; y++)
+      for (int32_t x = left; x < right; x++) out.push_back(at(x, y));
+    return out;
+  }
+};
+
+uint32_t be32(const std::string& s, size_t at) {
+  return (uint32_t)(uint8_t)s[at] << 24 | (uint32_t)(uint8_t)s[at + 1] << 16 | (uint32_t)(uint8_t)s[at + 2] << 8 |
+         (uint8_t)s[at + 3];
+}
+
+// The colour of a masked channel as 8 bits.
+uint32_t channel(uint32_t v, uint32_t mask) {
+  if (!mask) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) shift++;
+  return ((v & mask) >> shift) * 255 / (mask >> shift);
+}
+
+bool shoot(const std::string& display, const std::string& window, Shot* shot) {
+  std::string d = output({"xwd", "-silent", "-id", window}, display);
+  if (d.size() < 100) return false;
+  uint32_t header = be32(d, 0), width = be32(d, 16), height = be32(d, 20), order = be32(d, 28);
+  uint32_t bits = be32(d, 44), line = be32(d, 48), red = be32(d, 56), green = be32(d, 60), blue = be32(d, 64);
+  uint32_t colors = be32(d, 76);
+  size_t pixels = (size_t)header + (size_t)colors * 12;
+  if (bits != 32 || width == 0 || height == 0 || d.size() < pixels + (size_t)line * height) return false;
+  shot->width = (int32_t)width, shot->height = (int32_t)height;
+  shot->px.resize((size_t)width * height);
+  for (uint32_t y = 0; y < height; y++)
+    for (uint32_t x = 0; x < width; x++) {
+      const uint8_t* p = (const uint8_t*)d.data() + pixels + (size_t)y * line + 4 * x;
+      uint32_t v = order == 0 ? (uint32_t)p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24
+                              : (uint32_t)p[3] | p[2] << 8 | p[1] << 16 | (uint32_t)p[0] << 24;
+      shot->px[(size_t)y * width + x] = channel(v, red) << 16 | channel(v, green) << 8 | channel(v, blue);
+    }
+  return true;
+}
+
+// The front end's known places, in client pixels: the menu's frame (the menu
+// stands at 148, 188), the light top edge of each of its eight buttons (30
+// pixels apart), the banner's frame and the background's frame.
+const uint32_t kSand = 0xB89A64, kButtonEdge = 0x8C9CB0, kLabel = 0xBEBEBE, kPale = 0xC8D4E0, kSteel = 0x3C4A5C;
+const int32_t kMenuX = 148, kMenuY = 188, kButtonX = 228, kButtonY = 204, kButtonStep = 30;
+const int32_t kButtonW = 160, kButtonH = 26;
+
+bool menuShown(const Shot& s) {
+  if (s.at(kMenuX, kMenuY) != kSand || s.at(kMenuX + 319, kMenuY + 271) != kSand) return false;
+  for (int i = 0; i < 8; i++)
+    if (s.at(kButtonX + 10, kButtonY + i * kButtonStep) != kButtonEdge) return false;
+  return true;
+}
+
+bool allBlack(const std::vector<uint32_t>& px) {
+  for (uint32_t p : px)
+    if (p != 0) return false;
+  return true;
+}
+
+TEST(Xvfb, FrontEndShowsTheMenuAndExitEndsTheProgram) {
+  const char* ci = getenv("CI");
+  bool mustRun = ci && strcmp(ci, "true") == 0;
+  for (const char* tool : {"Xvfb", "xwd", "xdotool"})
+    if (!onPath(tool)) {
+      if (mustRun) FAIL() << tool << " is missing (install xvfb, x11-apps, xdotool)";
+      GTEST_SKIP() << tool << " is missing";
+    }
+  ScratchDir scratch;
+
+  // The server picks a free display and writes its number to the pipe.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  Child xvfb;
+  start(&xvfb, {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+        nullptr, -1, fds[1]);
+  close(fds[1]);
+  std::string number;
+  for (double until = now() + 30; now() < until && (number.empty() || number.back() != '\n');) {
+    pollfd p = {fds[0], POLLIN, 0};
+    char c;
+    if (poll(&p, 1, 500) > 0 && read(fds[0], &c, 1) == 1) number += c;
+    if (xvfb.waitFor(0) >= 0) break;
+  }
+  close(fds[0]);
+  ASSERT_FALSE(number.empty() || number.back() != '\n') << "Xvfb did not start";
+  std::string display = ":" + number.substr(0, number.size() - 1);
+
+  Child game;
+  std::string home = scratch.path().string();
+  start(&game, {std::string(TV_GAME_DIR) + "/talvenor"},
+        {"DISPLAY=" + display, "HOME=" + home, "XDG_CONFIG_HOME=" + home, "SDL_VIDEODRIVER=x11",
+         std::string("LSAN_OPTIONS=suppressions=") + TV_XVFB_SUPPRESSIONS},
+        TV_GAME_DIR, -1);
+
+  // The window, by its exact caption.
+  std::string window;
+  for (double until = now() + 60; now() < until && window.empty(); pause(100)) {
+    ASSERT_EQ(game.waitFor(0), -1) << "the program ended before its window came";
+    window = output({"xdotool", "search", "--name", "^Talvenor$"}, display);
+    window = window.substr(0, window.find('\n'));
+  }
+  ASSERT_FALSE(window.empty()) << "no window captioned Talvenor";
+
+  // The title scrolls (its rectangle changes from frame to frame) until the menu comes.
+  std::set<std::vector<uint32_t>> titles;
+  Shot shot;
+  bool menu = false;
+  for (double until = now() + 120; now() < until && !menu; pause(20)) {
+    if (!shoot(display, window, &shot)) continue;
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    menu = menuShown(shot);
+    std::vector<uint32_t> title = shot.area(12, 221, 163, 370);
+    if (!menu && !allBlack(title)) titles.insert(title);
+  }
+  ASSERT_TRUE(menu) << "the main menu did not appear";
+  EXPECT_GE(titles.size(), 2u) << "the title did not scroll";
+
+  // Not a blank frame: the background's frame, the banner and a label on every button.
+  EXPECT_EQ(shot.at(1, 1), kSteel);
+  EXPECT_EQ(shot.at(88, 5), kPale);
+  EXPECT_NE(shot.at(300, 30), shot.at(300, 120)) << "no banner picture";
+  for (int i = 0; i < 8; i++) {
+    int labelled = 0;
+    for (int32_t y = 0; y < kButtonH; y++)
+      for (int32_t x = 0; x < kButtonW; x++) labelled += shot.at(kButtonX + x, kButtonY + i * kButtonStep + y) == kLabel;
+    EXPECT_GT(labelled, 3) << "button " << i << " has no label";
+  }
+
+  // Exit is the last button.
+  std::string middle = std::to_string(kButtonY + 7 * kButtonStep + kButtonH / 2);
+  output({"xdotool", "mousemove", "--window", window, std::to_string(kButtonX + kButtonW / 2), middle, "click", "1"},
+         display);
+  EXPECT_EQ(game.waitFor(60), 0) << "the program did not end with status 0 after Exit";
+}
+
+}  // namespace
