@@ -1,7 +1,13 @@
 #include "net/session_stub.h"
 
 #include "net/connection.h"
+#include "net/flight_net_stub.h"
+#include "net/message_layer.h"
+#include "shell/session_flags.h"
 #include "shell/steplog.h"
+#include "ui/ui_stub.h"
+
+#include <cstdio>
 
 void arStartSlots() { ssLogStep("arStartSlots"); }
 void arStopSlots() { ssLogStep("arStopSlots"); }
@@ -15,9 +21,83 @@ int arInitUtilHandlers() { return ssLogStep("arInitUtilHandlers"), 0; }
 int lsInitCnFamily() { return ssLogStep("lsInitCnFamily"), 0; }
 void xfSetTransferFolder(const char*) { ssLogStep("xfSetTransferFolder"); }
 void ntDpShutdown() { ssLogStep("ntDpShutdown"); }
-void hhEnd() { ssLogStep("hhEnd"); }
+void hhEnd() {
+  ssLogStep("hhEnd");
+  gNetworkActive = 0;
+  gHthActive = 0;
+}
 void lsKeepAlive() {}
 void lsCloseAllConnections() {
   ssLogStep("lsCloseAllConnections");
   ntCloseAll();
+}
+
+int32_t gGameConnection = -1;
+
+namespace {
+
+uint32_t gOwnPlayerId;
+char gHostName[64];
+GameSessionScript gGameSessionScript;
+OpenLinkScript gOpenLinkScript;
+VersionDownloadScript gVersionDownloadScript;
+
+}  // namespace
+
+void lsScriptGameSession(GameSessionScript script) { gGameSessionScript = script; }
+void hhScriptOpenLink(OpenLinkScript script) { gOpenLinkScript = script; }
+void xfScriptVersionDownload(VersionDownloadScript script) { gVersionDownloadScript = script; }
+
+int lsOpenGameSession(LaunchRecord* record, char* playerId, char* terrain, char* error) {
+  ssLogStep("lsOpenGameSession");
+  playerId[0] = terrain[0] = error[0] = 0;
+  if (gGameSessionScript) return gGameSessionScript(record, playerId, terrain, error);
+  snprintf(error, LS_SESSION_TEXT_SIZE, "Online play is not available in this version of Talvenor.");
+  return -1;
+}
+
+void lsCloseGameConnection() {
+  ssLogStep("lsCloseGameConnection");
+  if (gGameConnection != -1 && gGameConnection != LocalConnection) ntCloseConnection(gGameConnection);
+  gGameConnection = -1;
+}
+
+void arSetOwnPlayerId(uint32_t id) {
+  ssLogStep("arSetOwnPlayerId");
+  gOwnPlayerId = id;
+}
+
+uint32_t arGetOwnPlayerId() { return gOwnPlayerId; }
+
+void arSetNetworkActive(int32_t flag) {
+  ssLogStep("arSetNetworkActive");
+  gNetworkActive = flag;
+}
+
+void hhSetHostName(const char* host) {
+  ssLogStep("hhSetHostName");
+  snprintf(gHostName, sizeof gHostName, "%s", host ? host : "");
+}
+
+const char* hhGetHostName() { return gHostName; }
+void hhSetRole(int32_t) { ssLogStep("hhSetRole"); }
+void hhSetTransport(int32_t) { ssLogStep("hhSetTransport"); }
+
+int hhOpenLink() {
+  ssLogStep("hhOpenLink");
+  if (gOpenLinkScript) return gOpenLinkScript();
+  apMessageBox("Head-to-head play is not available in this version of Talvenor.", "Head To Head", 1);
+  return 1;
+}
+
+void hhInitHthHandlers() { ssLogStep("hhInitHthHandlers"); }
+void hhInitHostWiring() { ssLogStep("hhInitHostWiring"); }
+void hhInitOwnPlayer() { ssLogStep("hhInitOwnPlayer"); }
+
+int xfRequestVersionDownload(int32_t product, int32_t version, const char* gameId, char* fileName) {
+  ssLogStep("xfRequestVersionDownload");
+  fileName[0] = 0;
+  if (gVersionDownloadScript) return gVersionDownloadScript(product, version, gameId, fileName);
+  apMessageBox("Could not connect to the ftserver.", "Download Error", 0);
+  return -1;
 }

@@ -1,8 +1,12 @@
 // Stand-ins for the arena-play calls of a session (remote slots, own-state
 // send, families not registered yet, the head-to-head end, the service
-// keep-alive) until those modules exist. Each notes its call in the step
-// log. The modules that build these replace this file.
+// keep-alive, the game-session open, the head-to-head link, the version
+// download) until those modules exist. Each notes its call in the step log.
+// The modules that build these replace this file.
 #pragma once
+#include <cstdint>
+
+struct LaunchRecord;
 
 void arStartSlots();
 void arStopSlots();
@@ -20,3 +24,45 @@ void hhEnd();
 void lsKeepAlive();
 // Closes every connection of the connection manager.
 void lsCloseAllConnections();
+
+// ---- The game session and the head-to-head link ----
+
+// The game server's connection: -1 none (the value at program start).
+extern int32_t gGameConnection;
+enum { LS_SESSION_TEXT_SIZE = 256 };  // size of each text lsOpenGameSession fills
+// Opens the game session of the record: 0, or a negative code with the texts
+// (player id, terrain name, error text) filled. There is no game-server code
+// yet: unless a test stands in for the server, -1 with an error text.
+int lsOpenGameSession(LaunchRecord* record, char* playerId, char* terrain, char* error);
+// Closes the game connection unless it is none or LocalConnection.
+void lsCloseGameConnection();
+// The own player id.
+void arSetOwnPlayerId(uint32_t id);
+uint32_t arGetOwnPlayerId();
+// Switches the network game (gNetworkActive) on or off.
+void arSetNetworkActive(int32_t flag);
+// The head-to-head settings made from the set-up dialogs.
+void hhSetHostName(const char* host);
+const char* hhGetHostName();
+void hhSetRole(int32_t role);
+void hhSetTransport(int32_t transport);
+// 0 when the link opened, 1 when it cannot be opened. There is no link code
+// yet: unless a test stands in for the peer, a box says so and the result is 1.
+int hhOpenLink();
+void hhInitHthHandlers();
+void hhInitHostWiring();
+void hhInitOwnPlayer();
+// Asks the file-transfer server which file holds the given product version
+// (fileName gets at most LS_SESSION_TEXT_SIZE bytes): 0, or -1 when the
+// server cannot be reached, which without a test standing in for it is
+// always (with the box "Could not connect to the ftserver.").
+int xfRequestVersionDownload(int32_t product, int32_t version, const char* gameId, char* fileName);
+
+// Tests stand in for the game server, the peer and the file-transfer server
+// with these (null: the built-in failures above).
+typedef int (*GameSessionScript)(LaunchRecord* record, char* playerId, char* terrain, char* error);
+void lsScriptGameSession(GameSessionScript script);
+typedef int (*OpenLinkScript)();
+void hhScriptOpenLink(OpenLinkScript script);
+typedef int (*VersionDownloadScript)(int32_t product, int32_t version, const char* gameId, char* fileName);
+void xfScriptVersionDownload(VersionDownloadScript script);

@@ -2,7 +2,8 @@
 
 #include "platform/pf_mem.h"
 #include "platform/pf_process.h"
-#include "render/render_stub.h"
+#include "render/gr_init.h"
+#include "render/ui_textures.h"
 #include "shell/session_flags.h"
 #include "ui/ui_stub.h"
 

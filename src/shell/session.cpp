@@ -3,6 +3,7 @@
 
 #include "ai/offline_stub.h"
 #include "shell/session_flags.h"
+#include "shell/session_start.h"
 
 int32_t gShowFps;
 
@@ -22,8 +23,10 @@ void ssRequestQuit() { gQuitRequested = 1; }
 
 void ssToggleFps() { gShowFps = !gShowFps; }
 
-int ssStartSession(int32_t kind, int32_t, LaunchRecord*) {
-  if (kind != SS_OFFLINE) return -1;  // the online and head-to-head starts are not written yet
+int ssStartSession(int32_t kind, int32_t launchMode, LaunchRecord* record) {
+  if (kind == SS_ONLINE) return ssStartOnline(launchMode, record);
+  if (kind == SS_HEAD_TO_HEAD) return ssStartHeadToHead();
+  if (kind != SS_OFFLINE) return -1;
   int r = ssInitModules(SS_OFFLINE, nullptr);
   if (r != 0) return r;
   if (ofStart() != 0 || stEnable() != 0) {

@@ -41,6 +41,16 @@ void ssToggleFps();
 // The network layer outside a session: started once, freed (both 0).
 int ssNetStart();
 int ssNetStop();
+// The head-to-head families and handlers, host wiring and own player: 0.
+int ssHthInit();
+
+// Moves the record's game-server address to the same server number in the
+// network net.cfg names, when both are among the service's own servers;
+// otherwise leaves the record as it is. A null record is ignored.
+void ssResolveHost(LaunchRecord* record);
+// What to do with the result of the game-session open (0, -1 .. -5), with
+// the boxes it asks for: 0 go on, -1 stop.
+int ssVersionVerdict(int32_t code, const char* playerId, const char* terrain, const char* error);
 
 // 1 when the text is a single plain file name (letters, digits, "_", "-"
 // and ".", not starting with "."), fit to name a terrain; else 0.

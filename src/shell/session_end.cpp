@@ -9,8 +9,11 @@
 #include "net/message_layer.h"
 #include "net/session_stub.h"
 #include "render/color.h"
-#include "render/render_stub.h"
+#include "render/gr_init.h"
 #include "render/session_stub.h"
+#include "render/stroke_font.h"
+#include "render/texture_panel.h"
+#include "render/ui_textures.h"
 #include "scene/archives.h"
 #include "scene/materials.h"
 #include "scene/model.h"
@@ -52,6 +55,7 @@ int ssShutdown() {
   kbShutdown();
   sdShutdown();
   nmShutdown();
+  ntCloseAll();  // no socket outlives the table
   ntShutdown();
   ntDpShutdown();
   ffShutdown();

@@ -9,6 +9,7 @@
 #include "net/msgdefs.h"
 #include "net/session_stub.h"
 #include "shell/session.h"
+#include "shell/session_start.h"
 #include "ui/session_stub.h"
 #include "weapons/session_stub.h"
 
@@ -54,11 +55,20 @@ int ssNetStart() {
   return 0;
 }
 
+// Open connections are closed before their table goes, so no socket
+// outlives the network layer.
 int ssNetStop() {
   if (gNetStarted) {
     gNetStarted = 0;
     nmShutdown();
+    ntCloseAll();
     ntShutdown();
   }
   return 0;
+}
+
+void ssAbandonNetworkStart() {
+  lsCloseGameConnection();
+  hhEnd();
+  ssNetStop();
 }

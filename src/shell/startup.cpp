@@ -6,7 +6,7 @@
 #include "platform/pf_msgbox.h"
 #include "platform/pf_sdl.h"
 #include "platform/pf_window.h"
-#include "render/session_stub.h"
+#include "render/device.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 #include "ui/session_stub.h"

@@ -5,7 +5,10 @@
 #include "net/message_layer.h"
 #include "net/msgdefs.h"
 #include "platform/pf_headless.h"
+#include "platform/pf_surface.h"
+#include "platform/pf_queue.h"
 #include "platform/pf_window.h"
+#include "shell/config.h"
 #include "shell/clock.h"
 #include "shell/mainwnd.h"
 #include "shell/matab.h"
@@ -14,9 +17,12 @@
 #include "shell/session.h"
 #include "shell/session_flags.h"
 #include "shell/steplog.h"
+#include "support/archive_bytes.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 
 using Steps = std::vector<std::string>;
 
@@ -25,7 +31,7 @@ namespace {
 // The steps of an offline start that stand in for modules not written yet,
 // in the order the start must call them.
 const Steps kOfflineStart = {
-    "grInit", "sdInit", "sdPlayEngineStart", "rnLoadUiTextures", "ckInit", "rnInit", "vwInitScene",
+    "sdInit", "sdPlayEngineStart", "ckInit", "vwInitScene",
     "rnNewPort", "vwSwapViewFlags", "vwSetViewFov", "fcInitFlight", "plFindSpecialTypes",
     "vwInitViewer", "uiPanelsInit", "apInit", "wpInit",
     "fxInitDamageObjects", "arStartSlots", "gnResetStations", "inInit", "ffInit", "mpInit", "fxInitPools",
@@ -33,15 +39,14 @@ const Steps kOfflineStart = {
     "feOpenPlaneSelector", "ofStart", "stEnable"};
 
 const Steps kShutdown = {
-    "fxFreePools", "apCloseAllPanels", "arStopSlots", "plResetSpecialTypes", "ckShutdown", "rnFreePanel",
-    "fcLeaveFlight", "wdUnloadField", "vwFreeScene", "rnShutdown", "vwFreeViewer",
+    "fxFreePools", "apCloseAllPanels", "arStopSlots", "plResetSpecialTypes", "ckShutdown",
+    "fcLeaveFlight", "wdUnloadField", "vwFreeScene", "vwFreeViewer",
     "mpShutdown", "wpShutdown", "fxFreeDamageObjects", "wdResetTaskGroups", "sdShutdown",
     "ntDpShutdown", "ffShutdown", "ofStop", "stDisable", "inRelease", "hhEnd"};
 
-const Steps kDrawing = {"vwFrameUpdate", "uiPanelsFrame", "rnBeginScene", "vwRenderView(0)", "rnDrawPanel",
+const Steps kDrawing = {"vwFrameUpdate", "uiPanelsFrame", "vwRenderView(0)",
                         "ckUpdate", "uiPaintPanels", "vwRenderView(1)", "vwRenderView(2)"};
-const Steps kDrawingEnd = {"rnDrawScreenTint", "rnDrawCursor", "rnEndScene",
-                           "rnBeginScene", "vwClearViewport", "rnEndScene"};
+const Steps kDrawingEnd = {"vwClearViewport"};
 
 Steps join(std::initializer_list<Steps> parts) {
   Steps out;
@@ -93,8 +98,7 @@ TEST_F(ShellTest, OfflineStartRunsTheStepsInOrderInTheFlightForm) {
 TEST_F(ShellTest, The2DClientLeavesOutTheTextureAndPanelSteps) {
   gClient2D = 1;
   Steps start = kOfflineStart, end = kShutdown;
-  for (const char* step : {"rnLoadUiTextures", "uiPanelsInit"}) start.erase(std::find(start.begin(), start.end(), step));
-  end.erase(std::find(end.begin(), end.end(), "rnFreePanel"));
+  for (const char* step : {"uiPanelsInit"}) start.erase(std::find(start.begin(), start.end(), step));
   ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
   EXPECT_EQ(steps(), start);
   EXPECT_NE(pkGetMain(), nullptr);  // defobj.trn, the current archive
@@ -198,7 +202,6 @@ TEST_F(ShellTest, AFailedStartReturnsToTheFrontEnd) {
     return Steps(kOfflineStart.begin(), end + 1);
   };
   const Case cases[] = {
-      {"grInit", {"grInit"}},
       {"vwInitScene", join({upTo("vwInitScene"), kShutdown})},
       {"ofStart", join({upTo("ofStart"), kShutdown})},
       {"stEnable", join({upTo("stEnable"), kShutdown})},
@@ -214,11 +217,20 @@ TEST_F(ShellTest, AFailedStartReturnsToTheFrontEnd) {
   }
 }
 
+TEST_F(ShellTest, ADisplayThatCannotStartReturnsToTheFrontEnd) {
+  pfSetDisplayFault(PF_FAULT_OPEN, -1);
+  EXPECT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), -1);
+  pfSetDisplayFault(PF_FAULT_OPEN, 0);
+  EXPECT_TRUE(steps().empty());
+  EXPECT_EQ(gSessionActive, 0);
+  expectFrontEndForm();
+}
+
 TEST_F(ShellTest, AModuleThatCannotStartEndsTheProgramWithItsBox) {
   const struct {
     const char* failing;
     const char* text;
-  } cases[] = {{"sdInit", "Error: Sound initialization failed"}, {"rnInit", "Error: rnInit failed"}};
+  } cases[] = {{"sdInit", "Error: Sound initialization failed"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failing);
     EXPECT_EXIT(
@@ -228,6 +240,23 @@ TEST_F(ShellTest, AModuleThatCannotStartEndsTheProgramWithItsBox) {
         },
         ::testing::ExitedWithCode(255), c.text);
   }
+}
+
+TEST_F(ShellTest, AnArchiveWithoutTheScreenFontsIsFatal) {
+  // Renames the font members in the directory of the archive's copy.
+  std::fstream trn("def3d.trn", std::ios::in | std::ios::out | std::ios::binary);
+  std::string dir(archive_bytes::kDirectorySize, '\0');
+  ASSERT_TRUE(trn.read(&dir[0], (std::streamsize)dir.size()));
+  int renamed = 0;
+  for (int i = 0; i < (int)archive_bytes::get32(dir, 4); i++) {
+    char* name = &dir[archive_bytes::entryAt(i)];
+    if (!strncmp(name, "FONT098", 12) || !strncmp(name, "FONT148", 12)) name[0] = 'X', renamed++;
+  }
+  ASSERT_EQ(renamed, 2);
+  trn.seekp(0);
+  ASSERT_TRUE(trn.write(dir.data(), (std::streamsize)dir.size()));
+  trn.close();
+  EXPECT_EXIT(ssStartSession(SS_OFFLINE, 0, nullptr), ::testing::ExitedWithCode(255), "Error: rnInit failed");
 }
 
 TEST_F(ShellTest, AMissingObjectArchiveIsFatal) {
@@ -259,9 +288,10 @@ TEST_F(ShellTest, ATerrainNameWithAFolderIsRefusedBeforeAnythingStarts) {
   }
 }
 
-TEST_F(ShellTest, OnlineAndHeadToHeadStartsAreRefusedForNow) {
+TEST_F(ShellTest, NetworkStartsWithoutServerOrDialogsAndUnknownKindsStayInTheFrontEnd) {
   EXPECT_EQ(ssStartSession(SS_ONLINE, 0, nullptr), -1);
-  EXPECT_EQ(ssStartSession(SS_HEAD_TO_HEAD, 0, nullptr), -1);
+  EXPECT_EQ(ssStartSession(SS_HEAD_TO_HEAD, 0, nullptr), -1);  // no dialog library
+  EXPECT_EQ(gNetStarted, 0);
   EXPECT_EQ(ssStartSession(4, 0, nullptr), -1);
   EXPECT_EQ(gInFlightWindow, 0);
 }
@@ -317,4 +347,67 @@ TEST_F(ShellTest, DisplayFileShowsOnlyAPlainFileOfTheProgramsFolder) {
     EXPECT_EQ(steps() == Steps{"apShowDisplayFile"}, c.shown);
   }
   ssNetStop();
+}
+
+namespace {
+
+
+// A timer of the flight form asks for the quit once a few frames have run
+// (well within the step log).
+enum { QUIT_TIMER = 77, QUIT_AFTER_STEPS = 90 };
+PfResult quitAfterSomeFrames(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
+  if (m == WM_TIMER && wp == QUIT_TIMER) {
+    if (ssStepCount() > QUIT_AFTER_STEPS) ssRequestQuit();
+    return 0;
+  }
+  return wsMainWndProc(w, m, wp, lp);
+}
+
+}  // namespace
+
+TEST_F(ShellTest, OfflineButtonFliesFramesAndComesBackToTheMenu) {
+  ASSERT_EQ(useDialogLibrary(), 1);
+  VideoConfig video;
+  cfReadVideo(&video);
+  video.width = 1024;
+  video.height = 768;
+  ASSERT_EQ(cfWriteVideo(&video), 0);
+  answerDialogs({{1021}, {1015}});  // Offline, then Exit
+
+  // The menu's Offline button starts the session in the borderless form at the Video.cfg size.
+  EXPECT_EQ(wsFrontEndLoop(), 0);
+  EXPECT_EQ(dialogAnswersUsed(), 1u);
+  EXPECT_EQ(steps(), kOfflineStart);
+  EXPECT_EQ((uint32_t)pfGetWindowLong(gMainWindow, GWL_STYLE) & WS_CAPTION, 0u);
+  PfRect r;
+  pfGetWindowRect(gMainWindow, &r);
+  EXPECT_EQ(r.right - r.left, 1024);
+  EXPECT_EQ(r.bottom - r.top, 768);
+
+  // Every pass of the flight loop runs the same frame until the quit.
+  ssClearStepLog();
+  pfSetWindowProc(gMainWindow, quitAfterSomeFrames);
+  pfSetTimer(gMainWindow, QUIT_TIMER, 25);
+  EXPECT_EQ(wsFlightLoop(), 0);
+  pfKillTimer(gMainWindow, QUIT_TIMER);
+  pfSetWindowProc(gMainWindow, wsMainWndProc);
+  Steps s = steps();
+  s.erase(std::remove(s.begin(), s.end(), std::string("vwAdvanceClock")), s.end());
+  auto shutdown = std::find(s.begin(), s.end(), kShutdown[0]);
+  EXPECT_EQ(Steps(shutdown, s.end()), kShutdown);
+  s.erase(shutdown, s.end());
+  ASSERT_FALSE(s.empty());
+  std::vector<Steps> frames;  // each begins with the first frame's first step
+  for (const std::string& step : s) {
+    if (step == s[0]) frames.emplace_back();
+    frames.back().push_back(step);
+  }
+  EXPECT_GE(frames.size(), 2u);
+  for (const Steps& frame : frames) EXPECT_EQ(frame, frames[0]);
+  expectFrontEndForm();
+
+  // The front end shows the menu again; its Exit ends the program.
+  gTitleRunning = 0;
+  EXPECT_EQ(wsFrontEndLoop(), 1);
+  EXPECT_EQ(dialogAnswersUsed(), 2u);
 }

@@ -1,8 +1,10 @@
 #include "shell_fixture.h"
 
+#include "platform/pf_dialog.h"
 #include "platform/pf_headless.h"
 #include "platform/pf_queue.h"
 #include "platform/pf_registry.h"
+#include "platform/pf_resource.h"
 #include "platform/pf_time.h"
 #include "platform/pf_window.h"
 #include "shell/clock.h"
@@ -49,6 +51,8 @@ ShellTest::ShellTest() {
 
 ShellTest::~ShellTest() {
   ssShutdown();
+  pfResFree(gDialogLibrary);
+  gDialogLibrary = 0;
   gClient2D = 0;
   ssSetFailingStep(nullptr);
   pfResetWindowSystem();
@@ -62,4 +66,34 @@ std::vector<std::string> ShellTest::steps() {
   std::vector<std::string> out;
   for (int32_t i = 0; i < ssStepCount(); i++) out.push_back(ssStepAt(i));
   return out;
+}
+
+namespace {
+
+std::vector<DialogAnswer> gDialogAnswers;
+size_t gDialogAnswersUsed;
+
+int answerNextDialog(int32_t) {
+  PfWindow dialog = pfGetParent(pfGetFocus());
+  if (!dialog || gDialogAnswersUsed >= gDialogAnswers.size()) return -1;
+  const DialogAnswer& a = gDialogAnswers[gDialogAnswersUsed++];
+  if (a.text) pfSetDlgItemText(dialog, a.edit, a.text);
+  pfPostMessage(dialog, WM_COMMAND, (PfWParam)a.button, 0);
+  return 0;
+}
+
+}  // namespace
+
+void answerDialogs(std::vector<DialogAnswer> answers) {
+  gDialogAnswers = std::move(answers);
+  gDialogAnswersUsed = 0;
+  pfHeadlessSetIdle(answerNextDialog);
+}
+
+size_t dialogAnswersUsed() { return gDialogAnswersUsed; }
+
+int useDialogLibrary() {
+  std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/tvdlgs.dll", "tvdlgs.dll");
+  gDialogLibrary = pfResLoad("tvdlgs.dll");
+  return gDialogLibrary != 0;
 }

@@ -8,6 +8,22 @@
 #include <string>
 #include <vector>
 
+// The player's answers to the dialogs that open, one each idle turn of the
+// headless queue: the text (when given) typed into the edit control, then the
+// button pressed. Without an open dialog or a further answer the idle turn
+// says nothing more will come.
+struct DialogAnswer {
+  int32_t button;
+  int32_t edit = 0;
+  const char* text = nullptr;
+};
+void answerDialogs(std::vector<DialogAnswer> answers);
+// How many of the answers were used.
+size_t dialogAnswersUsed();
+// Copies the dialog library into the test's folder and loads it as
+// gDialogLibrary (the fixture frees it): 1, or 0 when it cannot be loaded.
+int useDialogLibrary();
+
 class ShellTest : public ::testing::Test {
  public:
   // The steps noted in the step log since the last clear.

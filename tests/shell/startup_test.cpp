@@ -145,6 +145,20 @@ TEST_F(ProgramRun, WithoutADisplayTheProgramEndsWithItsBox) {
       << err;
 }
 
+TEST_F(ProgramRun, AcceptedLaunchModesGoOnToTheDisplayCheck) {
+  // Without a display an accepted launch ends at the display check, with
+  // that box and not the improper-launch one.
+  const std::string mode32 = file("mode32.ini", "[game]\nflags=32\n");
+  const std::string mode48 = file("mode48.ini", "[game]\nflags=48\n");
+  for (const std::string& args : {std::string(""), "-F" + mode32, "-F" + mode48, std::string("OSQRN")}) {
+    SCOPED_TRACE(args);
+    std::string err;
+    EXPECT_EQ(run(args, &err, "SDL_VIDEODRIVER=no-such-driver"), 0);
+    EXPECT_EQ(err.find("improperly launched"), std::string::npos) << err;
+    EXPECT_NE(err.find("DirectX Not Installed: "), std::string::npos) << err;
+  }
+}
+
 TEST_F(ProgramRun, TheFirstStartCreatesTheGameKeyAndTheSecondFillsInThePlace) {
   const std::string missing = (scratch_.path() / "missing.ini").string();
   std::string err;

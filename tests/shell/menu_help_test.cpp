@@ -1,0 +1,55 @@
+// The main menu's help command: the help viewer is started from an argument
+// vector in the program's folder, so a blank in the folder's name is kept.
+#include "shell_fixture.h"
+
+#include "shell/mainwnd.h"
+#include "shell/program.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+// The text of the file once a started program has written it (at most about
+// ten seconds later), else empty.
+std::string awaitFile(const std::filesystem::path& path) {
+  for (int i = 0; i < 1000; i++) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!text.empty() && text.back() == '\n' && text.find("end\n") != std::string::npos) return text;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST_F(ShellTest, HelpStartsTheViewerFromAnArgumentVectorInTheProgramsFolder) {
+  ASSERT_EQ(useDialogLibrary(), 1);
+  // A stand-in help viewer on the path that notes its folder and arguments.
+  const std::filesystem::path bin = scratch_.path() / "bin dir";
+  const std::filesystem::path folder = scratch_.path() / "my games";
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path out = scratch_.path() / "viewer.out";
+  std::ofstream(bin / "winhelp") << "#!/bin/sh\nprintf '%s\\n' \"$(pwd)\" \"$#\" \"$@\" end > '" << out.string()
+                                 << "'\n";
+  std::filesystem::permissions(bin / "winhelp", std::filesystem::perms::owner_all);
+  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+  char oldProgram[sizeof gProgramPath];
+  snprintf(oldProgram, sizeof oldProgram, "%s", gProgramPath);
+  ASSERT_EQ(wsSetProgramPath((folder / "talvenor").c_str()), 0);
+
+  answerDialogs({{1024}, {1015}});  // Help, then Exit
+  EXPECT_EQ(wsRunMainMenu(), 0);
+  EXPECT_EQ(dialogAnswersUsed(), 2u);
+  EXPECT_EQ(awaitFile(out), folder.string() + "\n1\n" + folder.string() + "/tvhelp.hlp\nend\n");
+
+  setenv("PATH", oldPath.c_str(), 1);
+  wsSetProgramPath(oldProgram);
+}
