@@ -40,7 +40,7 @@ function(tv_test name)
     add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
     return()
   endif()
-  add_executable(${name} ${A_SOURCES})
+  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/headless_env.cpp)
   target_link_libraries(${name} PRIVATE tv_flags "$<LINK_GROUP:RESCAN,${TV_PROGRAM_LIBS}>" ${A_DEPENDS}
     GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -51,7 +51,7 @@ function(tv_test name)
   set(work ${CMAKE_BINARY_DIR}/testwork/${name})
   file(MAKE_DIRECTORY ${work})
   gtest_discover_tests(${name} WORKING_DIRECTORY ${work} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # tv_fuzz(name SOURCES ... [DEPENDS ...] CORPUS dir): a libFuzzer target. In an
