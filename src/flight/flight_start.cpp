@@ -24,6 +24,9 @@ int fcStartFlightAt(int plane, double fuel, const double position[3], const doub
   p.planeParams = plane + 1;
   p.planeNumber = plane;
   p.planeKind = gPlaneTypes[plane].kind;
+  // Airships take the class-1 tables (their overspeed set, no flaps, no
+  // parachute); nothing in the data marks a biplane, so other types fly as 0.
+  p.airframeClass = p.planeKind == kKindAirship ? 1 : 0;
   if (fmLoadPlaneParams(&p, block) < 0) return -2;
   memcpy(&p.wepAvailable, &block->wepAvailable, 195 * 4);
   svSet(&c.wep, 0);

@@ -27,6 +27,7 @@ void floatAirship() {
   svSet(&gFlightCtrl.throttle, 0);
   gAutoTrimMode = gWingLeveller = gBallCentring = 0;
   ASSERT_EQ(gOwnPlane.planeKind, 3);
+  ASSERT_EQ(gOwnPlane.airframeClass, 1);  // the airship's overspeed set, no flaps
   ASSERT_GT(gOwnPlane.NumGasCells, 0);
 }
 
