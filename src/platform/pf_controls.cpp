@@ -1,5 +1,6 @@
 #include "platform/pf_controls.h"
 
+#include "platform/pf_control_paint.h"
 #include "platform/pf_keys.h"
 #include "platform/pf_listbox.h"
 #include "platform/pf_queue.h"
@@ -25,7 +26,10 @@ void setPressed(PfWindow button, int pressed) {
 void paintButton(PfWindow button) {
   PfPaintInfo paint;
   pfBeginPaint(button, &paint);
-  if (((uint32_t)pfGetWindowLong(button, GWL_STYLE) & BS_TYPEMASK) != BS_OWNERDRAW) return pfEndPaint(button, &paint);
+  uint32_t type = (uint32_t)pfGetWindowLong(button, GWL_STYLE) & BS_TYPEMASK;
+  if (paint.dc && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
+    pfPaintPushButton(button, paint.dc, (int)pfGetWindowLong(button, PRESSED));
+  if (type != BS_OWNERDRAW) return pfEndPaint(button, &paint);
   PfDrawItem item = {};
   item.dc = paint.dc;
   item.controlType = ODT_BUTTON;
@@ -36,6 +40,20 @@ void paintButton(PfWindow button) {
   pfGetClientRect(button, &item.rect);
   pfSendMessage(pfGetParent(button), WM_DRAWITEM, item.controlId, (PfLParam)&item);
   pfEndPaint(button, &paint);
+}
+
+// Paints a control with one of the painters of pf_control_paint.h.
+void paintWith(PfWindow control, void (*painter)(PfWindow, PfDC)) {
+  PfPaintInfo paint;
+  pfBeginPaint(control, &paint);
+  if (paint.dc) painter(control, paint.dc);
+  pfEndPaint(control, &paint);
+}
+
+PfResult staticProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
+  if (m != WM_PAINT) return pfDefWindowProc(w, m, wp, lp);
+  paintWith(w, pfPaintStatic);
+  return 0;
 }
 
 PfResult buttonProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
@@ -60,6 +78,7 @@ PfResult buttonProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
       return 0;
     case WM_KILLFOCUS:
       setPressed(w, 0);
+      pfInvalidateRect(w, nullptr, 0);  // the focus rectangle goes
       return 0;
     case BM_CLICK:
       notify(w, BN_CLICKED);
@@ -97,6 +116,13 @@ PfResult editProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
     case WM_LBUTTONDOWN:
       pfSetFocus(w);
       return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      pfInvalidateRect(w, nullptr, 0);  // the caret comes or goes
+      return 0;
+    case WM_PAINT:
+      paintWith(w, pfPaintEdit);
+      return 0;
     case WM_CHAR: {
       char text[PF_MAX_TEXT];
       int len = pfGetWindowText(w, text, sizeof text);
@@ -123,7 +149,7 @@ PfResult editProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
 void pfRegisterControls() {
   static const PfWindowClass kClasses[] = {
       {"Button", buttonProc, CS_DBLCLKS, 4},
-      {"Static", pfDefWindowProc, 0, 0},
+      {"Static", staticProc, 0, 0},
       {"Edit", editProc, 0, 4},
       {"ListBox", pfListBoxProc, CS_DBLCLKS, 4},
   };

@@ -10,7 +10,11 @@
 enum : uint32_t { BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_OWNERDRAW = 0xB, BS_TYPEMASK = 0xF };
 enum : uint32_t { BM_GETSTATE = 0x00F2, BM_CLICK = 0x00F5 };
 enum { BST_PUSHED = 0x0004, BN_CLICKED = 0 };
-// Edit messages and notifications.
+// Static styles (the low 5 bits): the text's alignment and whether it wraps.
+enum : uint32_t { SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_SIMPLE = 0xB, SS_LEFTNOWORDWRAP = 0xC,
+                  SS_TYPEMASK = 0x1F };
+// Edit styles, messages and notifications.
+enum : uint32_t { ES_PASSWORD = 0x0020 };
 enum : uint32_t { EM_LIMITTEXT = 0x00C5 };
 enum { EN_CHANGE = 0x0300 };
 

@@ -1,5 +1,6 @@
 #include "platform/pf_dialog.h"
 
+#include "platform/pf_control_paint.h"
 #include "platform/pf_controls.h"
 #include "platform/pf_dlgtemplate.h"
 #include "platform/pf_keys.h"
@@ -33,6 +34,7 @@ PfResult dialogWindowProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
   PfResult r = d && d->proc ? d->proc(w, m, wp, lp) : 0;
   if (m == WM_DESTROY && (d = dialogOf(w)) != nullptr) *d = Dialog{};
   if (r) return r;
+  if (m == WM_ERASEBKGND) return pfEraseDialogFace(w, (PfDC)wp);
   if (m == WM_CLOSE) return pfSendMessage(w, WM_COMMAND, IDCANCEL, (PfLParam)pfGetDlgItem(w, IDCANCEL));
   return pfDefWindowProc(w, m, wp, lp);
 }
@@ -188,7 +190,10 @@ int pfIsDialogMessage(PfWindow dialog, const PfMsg* msg) {
 }
 
 int pfSetDlgItemText(PfWindow dialog, int32_t id, const char* text) {
-  return pfSetWindowText(pfGetDlgItem(dialog, id), text);
+  PfWindow item = pfGetDlgItem(dialog, id);
+  if (!pfSetWindowText(item, text)) return 0;
+  pfInvalidateRect(item, nullptr, 1);  // shown with its new text
+  return 1;
 }
 
 int pfGetDlgItemText(PfWindow dialog, int32_t id, char* out, int size) {

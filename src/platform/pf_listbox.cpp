@@ -1,6 +1,6 @@
 #include "platform/pf_listbox.h"
 
-#include "platform/pf_gdi.h"
+#include "platform/pf_control_paint.h"
 #include "platform/pf_keys.h"
 #include "platform/pf_queue.h"
 #include "platform/pf_window.h"
@@ -44,13 +44,16 @@ void paint(PfWindow w, const ListRec* list) {
   if (info.dc && list) {
     PfRect all;
     pfGetClientRect(w, &all);
-    pfFillRect(info.dc, &all, pfGetStockObject(WHITE_BRUSH));
-    pfSetBkMode(info.dc, TRANSPARENT);
+    pfPaintControlBackground(w, info.dc, WM_CTLCOLORLISTBOX, PF_WINDOW_COLOR);
+    const uint32_t text = pfSetTextColor(info.dc, PF_SELECTED_TEXT_COLOR);  // the parent's choice, for other rows
+    int32_t frame = (uint32_t)pfGetWindowLong(w, GWL_STYLE) & WS_BORDER ? 1 : 0;
     for (int32_t i = 0; i < list->count; i++) {
-      PfRect row = {0, i * PF_LIST_ROW_HEIGHT, all.right, (i + 1) * PF_LIST_ROW_HEIGHT};
-      if (i == list->selected) pfFillRect(info.dc, &row, pfGetStockObject(GRAY_BRUSH));
-      pfTextOut(info.dc, 2, row.top + 1, list->rows[i], (int32_t)strlen(list->rows[i]));
+      PfRect row = {frame, i * PF_LIST_ROW_HEIGHT, all.right - frame, (i + 1) * PF_LIST_ROW_HEIGHT};
+      if (i == list->selected) pfFillColor(info.dc, &row, PF_SELECTION_COLOR);
+      pfSetTextColor(info.dc, i == list->selected ? PF_SELECTED_TEXT_COLOR : text);
+      pfTextOut(info.dc, frame + 2, row.top + 1, list->rows[i], (int32_t)strlen(list->rows[i]));
     }
+    if (frame) pfDrawInnerEdge(info.dc, &all);
   }
   pfEndPaint(w, &info);
 }

@@ -356,6 +356,7 @@ int pfEnableWindow(PfWindow window, int enable) {
   int was = (rec->style & WS_DISABLED) != 0;
   if (enable) rec->style &= ~(uint32_t)WS_DISABLED;
   else rec->style |= WS_DISABLED;
+  if (was == (enable != 0)) pfInvalidateRect(window, nullptr, 1);  // drawn in its new state
   return was;
 }
 

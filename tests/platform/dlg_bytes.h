@@ -28,9 +28,10 @@ struct TemplateBytes {
     if (style & DS_SETFONT) word(8), text(u"MS Sans Serif");
     align();
   }
-  void item(uint32_t style, uint16_t id, uint16_t atom, const std::u16string& title, int16_t x = 5, int16_t y = 6) {
+  void item(uint32_t style, uint16_t id, uint16_t atom, const std::u16string& title, int16_t x = 5, int16_t y = 6,
+            int16_t cx = 50, int16_t cy = 14) {
     dword(style), dword(0);
-    word((uint16_t)x), word((uint16_t)y), word(50), word(14), word(id);
+    word((uint16_t)x), word((uint16_t)y), word((uint16_t)cx), word((uint16_t)cy), word(id);
     ordinal(atom);
     text(title);
     word(0);
