@@ -124,7 +124,7 @@ int pfDibDecode(const uint8_t* dib, uint32_t size, PfPixels* to) {
   size_t stride = ((size_t)info.width * (size_t)info.bits + 31) / 32 * 4;
   for (int32_t row = 0; row < info.height; row++) {
     const uint8_t* s = bits + stride * (size_t)row;
-    int32_t y = row;
+    int32_t y = info.topDown ? row : info.height - 1 - row;
     uint32_t* d = to->px + (int64_t)y * to->pitch;
     for (int32_t x = 0; x < info.width; x++) {
       switch (info.bits) {

@@ -175,6 +175,42 @@ TEST(GdiBitmap, BmpFilesLoadFromTheProgramsFolder) {
   EXPECT_EQ(pfLoadBitmapFile("short.bmp"), 0u);
 }
 
+// A file as the screenshot key writes it: 16 bits with 5-6-5 masks after the
+// 40-byte header (pixels at offset 66), rows bottom-up and padded to 4 bytes.
+TEST(GdiBitmap, ScreenshotLayoutFilesReadBackThroughAMemoryContext) {
+  ScratchDir scratch;
+  // 3 x 2: top row red, green, blue; bottom row white, black, red.
+  const std::vector<uint8_t> rows = {0xFF, 0xFF, 0x00, 0x00, 0x00, 0xF8, 0, 0,   // bottom row first
+                                     0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0, 0};
+  std::vector<uint8_t> body = dib(3, 2, 16, 3, {}, rows, {0xF800, 0x07E0, 0x001F});
+  std::vector<uint8_t> file = {'B', 'M'};
+  gdi_bytes::put32(&file, (uint32_t)(14 + body.size()));
+  gdi_bytes::put32(&file, 0);
+  gdi_bytes::put32(&file, 66);
+  file.insert(file.end(), body.begin(), body.end());
+  ASSERT_EQ(file.size(), 66u + rows.size());
+  FILE* f = fopen("Scr0000.bmp", "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(file.data(), 1, file.size(), f);
+  fclose(f);
+
+  PfBitmap shot = pfLoadBitmapFile("Scr0000.bmp");
+  ASSERT_NE(shot, 0u);
+  int32_t width, height, bits;
+  ASSERT_TRUE(pfGetBitmapInfo(shot, &width, &height, &bits));
+  EXPECT_EQ(width, 3);
+  EXPECT_EQ(height, 2);
+  EXPECT_EQ(bits, 16);
+  PfDC dc = pfCreateCompatibleDC(0);
+  EXPECT_EQ(pfSelectBitmap(dc, shot), 0u) << "nothing was selected before";
+  std::vector<uint32_t> seen;
+  for (int32_t y = 0; y < 2; y++)
+    for (int32_t x = 0; x < 3; x++) seen.push_back(pfGetPixel(dc, x, y));
+  EXPECT_EQ(seen, (std::vector<uint32_t>{R, G, B, W, K, R}));
+  pfDeleteDC(dc);
+  pfDeleteBitmap(shot);
+}
+
 TEST(GdiDraw, CopiesAreClippedAndOrWhenAsked) {
   Surface from(4, 4, 0x000011);
   from.fill(PfRect{0, 0, 2, 2}, 0x220000);
