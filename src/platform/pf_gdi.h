@@ -8,6 +8,10 @@
 // What a top-level window shows is its canvas with its visible descendants'
 // canvases laid over it; drawing into a window's canvas marks the top-level
 // window for presenting (pfPresentCanvases).
+//
+// Handles of contexts, bitmaps, brushes, pens and fonts each name one kind of
+// thing: a call handed a handle of another kind, or of a freed object, fails
+// and leaves every object as it was.
 #pragma once
 #include "platform/pf_resource.h"
 #include "platform/pf_winmsg.h"
@@ -39,14 +43,17 @@ struct PfSize {
 PfDC pfGetDC(PfWindow window);
 // 1 when the context belonged to the window and is released.
 int pfReleaseDC(PfWindow window, PfDC dc);
-// A memory context holding no bitmap (drawing into it does nothing until one
-// is selected); the argument is ignored, as any context is compatible.
+// A memory context holding the stock bitmap, a 1 x 1 bitmap without pixels
+// (drawing into it does nothing until another is selected); the argument is
+// ignored, as any context is compatible.
 PfDC pfCreateCompatibleDC(PfDC dc);
 int pfDeleteDC(PfDC dc);
-// Selects a bitmap into a memory context (a bitmap is in at most one): the
-// bitmap it replaces (0 for the first), or 0 when either handle is bad.
+// Selects a bitmap into a memory context (a bitmap is in at most one; the
+// stock bitmap may be in many): the bitmap it replaces (the stock bitmap for
+// the first), or 0 when either handle is bad.
 PfBitmap pfSelectBitmap(PfDC dc, PfBitmap bitmap);
-// Selects a brush, pen or font: the object of that kind it replaces, or 0.
+// Selects a brush, pen or font (or a bitmap, as pfSelectBitmap): the object of
+// that kind it replaces, or 0 when either handle is bad.
 PfGdiObj pfSelectObject(PfDC dc, PfGdiObj object);
 // The size of what the context draws into; 0 without a surface.
 int pfGetSurfaceSize(PfDC dc, int32_t* width, int32_t* height);
@@ -65,7 +72,8 @@ PfBitmap pfLoadBitmapResource(PfResLib lib, PfResId name);
 // A .bmp file (file header, then a DIB) by program path; 0 when it is
 // missing, unreadable or malformed.
 PfBitmap pfLoadBitmapFile(const char* path);
-// Frees the bitmap (taking it out of a context that holds it); 1 or 0.
+// Frees the bitmap (a context that holds it gets the stock bitmap back); 1, or
+// 0 for a bad handle or the stock bitmap.
 int pfDeleteBitmap(PfBitmap bitmap);
 // Width, height and the bits per pixel it was made from; 1, or 0 for a bad handle.
 int pfGetBitmapInfo(PfBitmap bitmap, int32_t* width, int32_t* height, int32_t* bits);
@@ -88,7 +96,8 @@ PfGdiObj pfCreateSolidBrush(uint32_t rgb);
 PfGdiObj pfCreatePen(int32_t width, uint32_t rgb);
 // The packaged sans-serif face at a cell height in pixels, bold or not.
 PfGdiObj pfCreateFont(int32_t pixelHeight, int32_t bold);
-// Frees an object; stock objects stay. 1 or 0.
+// Frees a brush, pen or font (or a bitmap, as pfDeleteBitmap); stock objects
+// stay. 1 or 0.
 int pfDeleteObject(PfGdiObj object);
 PfGdiObj pfGetStockObject(int which);
 

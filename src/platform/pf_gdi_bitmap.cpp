@@ -1,5 +1,6 @@
 // Bitmaps of the drawing subset: a fixed pool of 32-bit pixel blocks made
-// blank, from a device-independent bitmap, a bitmap resource or a .bmp file.
+// blank, from a device-independent bitmap, a bitmap resource or a .bmp file,
+// and the stock bitmap of memory contexts.
 #include "platform/pf_gdi_dib.h"
 #include "platform/pf_path.h"
 #include "shell/byteorder.h"
@@ -21,6 +22,9 @@ BitmapRec gBitmaps[PF_MAX_BITMAPS];
 int32_t gLinks[PF_MAX_BITMAPS];
 PfHandlePool gPool = {gLinks, PF_MAX_BITMAPS, -1, 0, 0};
 
+// The stock bitmap: 1 x 1 and one bit deep, without pixels to draw into.
+constexpr BitmapRec gStock = {pfStockBitmap(), PfPixels{nullptr, 1, 1, 1}, 1};
+
 BitmapRec* recordOf(PfBitmap bitmap) {
   int32_t slot = pfPoolSlot(&gPool, bitmap);
   return slot >= 0 && gBitmaps[slot].handle == bitmap ? &gBitmaps[slot] : nullptr;
@@ -31,7 +35,7 @@ PfBitmap allocate(int32_t width, int32_t height, int32_t bits) {
   if (width <= 0 || height <= 0 || width > PF_MAX_BITMAP_SIDE || height > PF_MAX_BITMAP_SIDE) return 0;
   uint32_t* px = (uint32_t*)calloc((size_t)width * (size_t)height, 4);
   uint32_t handle;
-  int32_t slot = px ? pfPoolTake(&gPool, &handle) : -1;
+  int32_t slot = px ? pfPoolTake(&gPool, PF_HANDLE_BITMAP, &handle) : -1;
   if (slot < 0) {
     free(px);
     return 0;
@@ -101,7 +105,7 @@ int pfDeleteBitmap(PfBitmap bitmap) {
 }
 
 int pfGetBitmapInfo(PfBitmap bitmap, int32_t* width, int32_t* height, int32_t* bits) {
-  const BitmapRec* b = recordOf(bitmap);
+  const BitmapRec* b = bitmap == pfStockBitmap() ? &gStock : recordOf(bitmap);
   if (!b) return 0;
   if (width) *width = b->pixels.width;
   if (height) *height = b->pixels.height;

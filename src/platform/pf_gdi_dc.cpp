@@ -12,12 +12,13 @@ PfHandlePool gPool = {gLinks, PF_MAX_DCS, -1, 0, 0};
 
 PfDC allocate(PfWindow window) {
   uint32_t handle;
-  int32_t slot = pfPoolTake(&gPool, &handle);
+  int32_t slot = pfPoolTake(&gPool, PF_HANDLE_DC, &handle);
   if (slot < 0) return 0;
   PfDcRec* d = &gDcs[slot];
   *d = PfDcRec{};
   d->handle = handle;
   d->window = window;
+  d->bitmap = window ? 0 : pfStockBitmap();
   d->brush = pfGetStockObject(WHITE_BRUSH);
   d->pen = pfGetStockObject(BLACK_PEN);
   d->font = pfGetStockObject(DEFAULT_FONT);
@@ -47,7 +48,7 @@ int pfDcSurface(PfDC dc, PfPixels* out) {
 
 void pfDcDropBitmap(PfBitmap bitmap) {
   for (PfDcRec& d : gDcs)
-    if (d.handle && !d.window && d.bitmap == bitmap) d.bitmap = 0;
+    if (d.handle && !d.window && d.bitmap == bitmap) d.bitmap = pfStockBitmap();
 }
 
 // Window contexts: the canvas is made or resized by pfGetDC (pf_gdi_canvas.cpp).
@@ -77,15 +78,15 @@ int pfDeleteDC(PfDC dc) {
 
 PfBitmap pfSelectBitmap(PfDC dc, PfBitmap bitmap) {
   PfDcRec* d = pfDcRecord(dc);
-  PfPixels p;
-  if (!d || d->window || !pfBitmapPixels(bitmap, &p)) return 0;
-  pfDcDropBitmap(bitmap);  // a bitmap is in one context at a time
+  if (!d || d->window || !pfGetBitmapInfo(bitmap, nullptr, nullptr, nullptr)) return 0;
   PfBitmap was = d->bitmap;
+  if (bitmap != pfStockBitmap()) pfDcDropBitmap(bitmap);  // a bitmap is in one context at a time
   d->bitmap = bitmap;
   return was;
 }
 
 PfGdiObj pfSelectObject(PfDC dc, PfGdiObj object) {
+  if (pfHandleKind(object) == PF_HANDLE_BITMAP || object == pfStockBitmap()) return pfSelectBitmap(dc, object);
   PfDcRec* d = pfDcRecord(dc);
   const PfGdiRec* o = pfGdiRecord(object);
   if (!d || !o) return 0;

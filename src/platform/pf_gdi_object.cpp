@@ -1,11 +1,10 @@
 // Brushes, pens and fonts: a fixed pool of objects with a free list, and the
-// stock objects, which are never freed.
+// stock objects, which are never freed. Each object's handle carries its kind.
 #include "platform/pf_font.h"
 #include "platform/pf_gdi_pool.h"
 
 namespace {
 
-enum : uint32_t { STOCK_FLAG = 0x80000000u };
 enum { STOCK_COUNT = DEFAULT_FONT + 1, DEFAULT_FONT_HEIGHT = 14 };
 
 struct ObjectSlot {
@@ -35,8 +34,11 @@ void stockInit() {
 }
 
 PfGdiObj allocate(const PfGdiRec& rec) {
+  PfHandleKind kind = rec.kind == PF_GDI_BRUSH ? PF_HANDLE_BRUSH
+                      : rec.kind == PF_GDI_PEN ? PF_HANDLE_PEN
+                                               : PF_HANDLE_FONT;
   uint32_t handle;
-  int32_t slot = pfPoolTake(&gPool, &handle);
+  int32_t slot = pfPoolTake(&gPool, kind, &handle);
   if (slot < 0) return 0;
   gObjects[slot] = ObjectSlot{handle, rec};
   return handle;
@@ -45,8 +47,8 @@ PfGdiObj allocate(const PfGdiRec& rec) {
 }  // namespace
 
 PfGdiRec* pfGdiRecord(PfGdiObj object) {
-  if (object & STOCK_FLAG) {
-    uint32_t which = object & ~STOCK_FLAG;
+  if (pfHandleKind(object) == PF_HANDLE_STOCK) {
+    uint32_t which = object - pfStockHandle(0);
     stockInit();
     return which < STOCK_COUNT && gStock[which].kind != PF_GDI_NONE ? &gStock[which] : nullptr;
   }
@@ -57,7 +59,7 @@ PfGdiRec* pfGdiRecord(PfGdiObj object) {
 PfGdiObj pfGetStockObject(int which) {
   stockInit();
   if (which < 0 || which >= STOCK_COUNT || gStock[which].kind == PF_GDI_NONE) return 0;
-  return STOCK_FLAG | (uint32_t)which;
+  return pfStockHandle((uint32_t)which);
 }
 
 PfGdiObj pfCreateSolidBrush(uint32_t rgb) { return allocate(PfGdiRec{PF_GDI_BRUSH, rgb & 0xFFFFFF, 0, 0, 0, -1}); }
@@ -72,7 +74,8 @@ PfGdiObj pfCreateFont(int32_t pixelHeight, int32_t bold) {
 }
 
 int pfDeleteObject(PfGdiObj object) {
-  if (object & STOCK_FLAG) return 0;
+  if (pfHandleKind(object) == PF_HANDLE_BITMAP) return pfDeleteBitmap(object);
+  if (pfHandleKind(object) == PF_HANDLE_STOCK) return 0;
   PfGdiRec* r = pfGdiRecord(object);
   if (!r) return 0;
   if (r->kind == PF_GDI_FONT && r->font >= 0) pfFontClose(r->font);

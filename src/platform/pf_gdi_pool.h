@@ -4,9 +4,32 @@
 #pragma once
 #include "platform/pf_gdi.h"
 
-// The free list and handles of a fixed pool: a handle is the slot's index + 1
-// in its low 16 bits with a 15-bit serial above, so a stale handle does not
-// name a newer object.
+// Handles of the drawing subset say what they name: the kind in the top 3
+// bits, a 15-bit serial below it, so that a stale handle does not name a
+// newer object, and the slot's index + 1 in the low 14 bits (a stock
+// object's number for stock handles). No two kinds share a handle value, so
+// a call handed a handle of another kind finds nothing and refuses it.
+enum PfHandleKind : uint32_t {
+  PF_HANDLE_DC = 1,
+  PF_HANDLE_BITMAP,
+  PF_HANDLE_BRUSH,
+  PF_HANDLE_PEN,
+  PF_HANDLE_FONT,
+  PF_HANDLE_STOCK,  // stock brushes, pens and fonts, and the stock bitmap
+};
+enum : uint32_t { PF_HANDLE_KIND_SHIFT = 29, PF_HANDLE_SLOT_BITS = 14 };
+constexpr uint32_t pfHandleKind(uint32_t handle) { return handle >> PF_HANDLE_KIND_SHIFT; }
+constexpr uint32_t pfStockHandle(uint32_t which) { return (PF_HANDLE_STOCK << PF_HANDLE_KIND_SHIFT) | which; }
+static_assert(PF_MAX_DCS < (1 << PF_HANDLE_SLOT_BITS) && PF_MAX_BITMAPS < (1 << PF_HANDLE_SLOT_BITS) &&
+              PF_MAX_GDI_OBJECTS < (1 << PF_HANDLE_SLOT_BITS));
+
+// The bitmap every memory context holds until another is selected: 1 x 1,
+// shared by every context and never freed. It has no pixels to draw into,
+// so a context holding it draws nothing.
+enum : uint32_t { PF_STOCK_BITMAP_NUMBER = 0x100 };
+constexpr PfBitmap pfStockBitmap() { return pfStockHandle(PF_STOCK_BITMAP_NUMBER); }
+
+// The free list of a fixed pool.
 struct PfHandlePool {
   int32_t* next;  // the free list's links, one per slot
   int32_t size;
@@ -14,10 +37,11 @@ struct PfHandlePool {
   uint32_t serial;
   int32_t ready;
 };
-// A free slot, with a new handle for it; -1 when the pool is full.
-int32_t pfPoolTake(PfHandlePool* pool, uint32_t* handle);
+// A free slot, with a new handle of the kind for it; -1 when the pool is full.
+int32_t pfPoolTake(PfHandlePool* pool, PfHandleKind kind, uint32_t* handle);
 void pfPoolGive(PfHandlePool* pool, int32_t slot);
-// The slot a handle would name (the caller compares the handle it keeps there); -1 when out of range.
+// The slot a handle would name; -1 when out of range. The caller compares the
+// whole handle it keeps there, which checks the kind and the serial too.
 int32_t pfPoolSlot(const PfHandlePool* pool, uint32_t handle);
 
 // A block of 0x00RRGGBB pixels.
@@ -46,7 +70,7 @@ void pfDcForgetWindow(PfWindow window);
 
 // A bitmap's pixels; 0 for a bad handle.
 int pfBitmapPixels(PfBitmap bitmap, PfPixels* out);
-// Takes the bitmap out of every memory context that holds it.
+// Puts the stock bitmap in place of the bitmap in every memory context that holds it.
 void pfDcDropBitmap(PfBitmap bitmap);
 
 // Brushes, pens and fonts. A hollow brush or pen draws nothing.

@@ -7,6 +7,7 @@
 #include "support/scratch_dir.h"
 
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -202,7 +203,7 @@ TEST(GdiBitmap, ScreenshotLayoutFilesReadBackThroughAMemoryContext) {
   EXPECT_EQ(height, 2);
   EXPECT_EQ(bits, 16);
   PfDC dc = pfCreateCompatibleDC(0);
-  EXPECT_EQ(pfSelectBitmap(dc, shot), 0u) << "nothing was selected before";
+  EXPECT_NE(pfSelectBitmap(dc, shot), 0u) << "the stock bitmap was selected before";
   std::vector<uint32_t> seen;
   for (int32_t y = 0; y < 2; y++)
     for (int32_t x = 0; x < 3; x++) seen.push_back(pfGetPixel(dc, x, y));
@@ -301,7 +302,7 @@ TEST(GdiDraw, ContextsWithoutSurfacesAndStaleHandles) {
   PfDC dc = pfCreateCompatibleDC(0);
   EXPECT_EQ(pfGetPixel(dc, 0, 0), CLR_INVALID);
   PfBitmap b = pfCreateBitmap(2, 2);
-  EXPECT_EQ(pfSelectBitmap(dc, b), 0u);
+  EXPECT_NE(pfSelectBitmap(dc, b), 0u);
   PfDC other = pfCreateCompatibleDC(0);
   pfSelectBitmap(other, b);  // a bitmap is in one context at a time
   EXPECT_EQ(pfGetPixel(dc, 0, 0), CLR_INVALID);
@@ -436,6 +437,143 @@ TEST_F(GdiWindowTest, PresentingRefusesBadArgumentsAndKeepsTheFrameHeadless) {
   EXPECT_EQ(width, 2);
   EXPECT_EQ(height, 2);
   EXPECT_EQ(kept[2], 4u);  // the pitch was followed
+}
+
+// One object of every kind, made first in the process so that each pool's
+// handles count alike: a stale bitmap, brush and context, then a live bitmap,
+// brush and memory context with the same slots and serials, and a pen and a
+// font. The live context holds the bitmap, the brush and the pen.
+class GdiHandleKinds : public ::testing::Test {
+ protected:
+  GdiHandleKinds() {
+    staleBitmap = pfCreateBitmap(1, 1);
+    staleBrush = pfCreateSolidBrush(B);
+    staleDc = pfCreateCompatibleDC(0);
+    pfDeleteBitmap(staleBitmap);
+    pfDeleteObject(staleBrush);
+    pfDeleteDC(staleDc);
+    bitmap = pfCreateBitmap(3, 2);
+    brush = pfCreateSolidBrush(R);
+    dc = pfCreateCompatibleDC(0);
+    pen = pfCreatePen(1, G);
+    font = pfCreateFont(12, 0);
+    EXPECT_TRUE(bitmap && brush && dc && pen && font);
+    pfSelectBitmap(dc, bitmap);
+    pfSelectObject(dc, brush);
+    pfSelectObject(dc, pen);
+  }
+  ~GdiHandleKinds() override {
+    pfDeleteDC(dc);
+    pfDeleteBitmap(bitmap);
+    pfDeleteObject(brush);
+    pfDeleteObject(pen);
+    pfDeleteObject(font);
+  }
+  // Every live object still works: the bitmap keeps its size and stays in the
+  // context, the brush fills red, the selected pen draws green, the font measures.
+  void expectIntact() const {
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(pfGetBitmapInfo(bitmap, &width, &height, nullptr), 1);
+    EXPECT_EQ(width * 10 + height, 32);
+    PfRect r = {0, 0, 3, 2};
+    EXPECT_EQ(pfFillRect(dc, &r, brush), 1);
+    EXPECT_EQ(pfGetPixel(dc, 2, 1), R) << "the brush fills with its colour";
+    pfMoveTo(dc, 0, 0);
+    pfLineTo(dc, 2, 0);
+    EXPECT_EQ(pfGetPixel(dc, 1, 0), G) << "the selected pen draws";
+    PfDC probe = pfCreateCompatibleDC(0);
+    PfGdiObj was = pfSelectObject(probe, font);
+    EXPECT_EQ(was, pfGetStockObject(DEFAULT_FONT));
+    pfDeleteDC(probe);
+  }
+  PfBitmap staleBitmap, bitmap;
+  PfGdiObj staleBrush, brush, pen, font;
+  PfDC staleDc, dc;
+};
+
+TEST_F(GdiHandleKinds, WrongKindsAndStaleHandlesAreRefusedAndTouchNothing) {
+  const PfRect all = {0, 0, 3, 2};
+  struct Case {
+    const char* what;
+    std::function<uint32_t()> call;
+    uint32_t failure;
+  };
+  const std::vector<Case> cases = {
+      {"delete a brush as a bitmap", [&] { return (uint32_t)pfDeleteBitmap(brush); }, 0},
+      {"delete a context as a bitmap", [&] { return (uint32_t)pfDeleteBitmap(dc); }, 0},
+      {"delete a stock brush as a bitmap", [&] { return (uint32_t)pfDeleteBitmap(pfGetStockObject(WHITE_BRUSH)); }, 0},
+      {"delete a stale bitmap", [&] { return (uint32_t)pfDeleteBitmap(staleBitmap); }, 0},
+      {"delete a context as an object", [&] { return (uint32_t)pfDeleteObject(dc); }, 0},
+      {"delete a stale brush", [&] { return (uint32_t)pfDeleteObject(staleBrush); }, 0},
+      {"delete a stale bitmap as an object", [&] { return (uint32_t)pfDeleteObject(staleBitmap); }, 0},
+      {"delete a bitmap as a context", [&] { return (uint32_t)pfDeleteDC(bitmap); }, 0},
+      {"delete a brush as a context", [&] { return (uint32_t)pfDeleteDC(brush); }, 0},
+      {"delete a stale context", [&] { return (uint32_t)pfDeleteDC(staleDc); }, 0},
+      {"select a brush as a bitmap", [&] { return pfSelectBitmap(dc, brush); }, 0},
+      {"select a stale bitmap", [&] { return pfSelectBitmap(dc, staleBitmap); }, 0},
+      {"select into a bitmap as a context", [&] { return pfSelectBitmap(bitmap, bitmap); }, 0},
+      {"select into a stale context", [&] { return pfSelectBitmap(staleDc, bitmap); }, 0},
+      {"select a context as an object", [&] { return pfSelectObject(dc, dc); }, 0},
+      {"select a stale brush", [&] { return pfSelectObject(dc, staleBrush); }, 0},
+      {"select a stale bitmap as an object", [&] { return pfSelectObject(dc, staleBitmap); }, 0},
+      {"select into a brush as a context", [&] { return pfSelectObject(brush, pen); }, 0},
+      {"fill with a bitmap as a brush", [&] { return (uint32_t)pfFillRect(dc, &all, bitmap); }, 0},
+      {"fill with a stale brush", [&] { return (uint32_t)pfFillRect(dc, &all, staleBrush); }, 0},
+      {"fill a brush as a context", [&] { return (uint32_t)pfFillRect(brush, &all, brush); }, 0},
+      {"copy from a bitmap as a context", [&] { return (uint32_t)pfBitBlt(dc, 0, 0, 3, 2, bitmap, 0, 0, SRCCOPY); }, 0},
+      {"copy into a stale context", [&] { return (uint32_t)pfBitBlt(staleDc, 0, 0, 3, 2, dc, 0, 0, SRCCOPY); }, 0},
+      {"draw a line in a bitmap as a context", [&] { return (uint32_t)pfLineTo(bitmap, 2, 2); }, 0},
+      {"read a pixel of a brush as a context", [&] { return pfGetPixel(brush, 0, 0); }, CLR_INVALID},
+      {"set a pixel of a stale context", [&] { return pfSetPixel(staleDc, 0, 0, B); }, CLR_INVALID},
+      {"colour text of a bitmap as a context", [&] { return pfSetTextColor(bitmap, B); }, CLR_INVALID},
+      {"ask a brush's size as a bitmap", [&] { return (uint32_t)pfGetBitmapInfo(brush, nullptr, nullptr, 0); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.call(), c.failure);
+    expectIntact();
+  }
+}
+
+TEST_F(GdiHandleKinds, DeletingABitmapAsAnObjectLeavesTheBrushOfTheSameSlot) {
+  EXPECT_EQ(pfDeleteObject(bitmap), 1);
+  EXPECT_EQ(pfGetBitmapInfo(bitmap, nullptr, nullptr, nullptr), 0);
+  Surface s(2, 2, W);
+  PfRect r = {0, 0, 2, 2};
+  EXPECT_EQ(pfFillRect(s.dc, &r, brush), 1);
+  EXPECT_EQ(s.at(1, 1), R);
+  bitmap = 0;
+}
+
+TEST(GdiStockBitmap, FirstSelectionGivesTheStockBitmapBack) {
+  PfDC dc = pfCreateCompatibleDC(0);
+  Surface other(1, 1);
+  PfBitmap a = pfCreateBitmap(2, 2), b = pfCreateBitmap(4, 4);
+  PfBitmap stock = pfSelectBitmap(dc, a);
+  ASSERT_NE(stock, 0u);
+  int32_t width, height, bits;
+  ASSERT_EQ(pfGetBitmapInfo(stock, &width, &height, &bits), 1);
+  EXPECT_EQ(width * 10 + height, 11);
+  EXPECT_EQ(pfSelectObject(other.dc, stock), other.bitmap) << "the stock bitmap may be in many contexts";
+  EXPECT_EQ(pfSelectObject(dc, b), a);
+  EXPECT_EQ(pfSelectBitmap(dc, stock), b);
+  EXPECT_EQ(pfGetPixel(dc, 0, 0), CLR_INVALID) << "the stock bitmap is not drawn into";
+  EXPECT_EQ(pfSelectBitmap(dc, a), stock);
+  EXPECT_EQ(pfSelectBitmap(dc, a), a) << "selected again, it replaces itself";
+  EXPECT_EQ(pfSelectBitmap(dc, 0), 0u);
+  EXPECT_EQ(pfSelectBitmap(dc, pfGetStockObject(BLACK_BRUSH)), 0u);
+  EXPECT_EQ(pfSelectBitmap(0, a), 0u);
+  EXPECT_EQ(pfSelectBitmap(dc, b), a) << "failures leave the selection as it was";
+  // A deleted bitmap leaves the stock bitmap behind in its context.
+  pfDeleteBitmap(b);
+  EXPECT_EQ(pfSelectBitmap(dc, a), stock);
+  // Stock objects are never deleted.
+  EXPECT_EQ(pfDeleteBitmap(stock), 0);
+  EXPECT_EQ(pfDeleteObject(stock), 0);
+  EXPECT_EQ(pfGetBitmapInfo(stock, nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(pfSelectBitmap(dc, stock), a);
+  pfDeleteBitmap(a);
+  pfDeleteDC(dc);
 }
 
 }  // namespace
