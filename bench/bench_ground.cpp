@@ -6,7 +6,7 @@
 #include "scene/height.h"
 #include "scene/model.h"
 #include "scene/terrain_map.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

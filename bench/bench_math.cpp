@@ -1,6 +1,6 @@
 // Table trigonometry against the C library's, in the same run.
-#include "shell/matab.h"
-#include "shell/pack.h"
+#include "core/matab.h"
+#include "core/pack.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

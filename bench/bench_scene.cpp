@@ -3,8 +3,8 @@
 #include "model_source.h"
 #include "scene/model.h"
 #include "scene/transform.h"
-#include "shell/matab.h"
-#include "shell/pack.h"
+#include "core/matab.h"
+#include "core/pack.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

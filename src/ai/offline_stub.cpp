@@ -1,6 +1,6 @@
 #include "ai/offline_stub.h"
 
-#include "shell/steplog.h"
+#include "core/steplog.h"
 
 int ofStart() { return ssLogStep("ofStart") ? -1 : 0; }
 int ofStop() { return ssLogStep("ofStop"), 0; }

@@ -1,6 +1,6 @@
 #include "devices/devices_stub.h"
 
-#include "shell/steplog.h"
+#include "core/steplog.h"
 
 int sdInit() { return !ssLogStep("sdInit"); }
 void sdPlayEngineStart() { ssLogStep("sdPlayEngineStart"); }

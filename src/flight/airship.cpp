@@ -13,7 +13,7 @@
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
 #include "scene/plane_state_stub.h"
-#include "shell/matab.h"
+#include "core/matab.h"
 
 // Buoyancy of a cubic foot of gas, pounds.
 static const double kLiftPerCubicFoot = 0.0636;

@@ -4,8 +4,8 @@
 #include "flight/flight_ctrl.h"
 #include "flight/plane_record.h"
 #include "platform/pf_rand.h"
-#include "shell/clock.h"
-#include "shell/matab.h"
+#include "core/clock.h"
+#include "core/matab.h"
 
 int32_t gTankFire;
 static int32_t gFailureDeadline;  // frame-clock ms; 0 never passes

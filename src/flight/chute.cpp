@@ -15,8 +15,8 @@
 #include "scene/parts.h"
 #include "scene/plane_state_stub.h"
 #include "scene/refs.h"
-#include "shell/clock.h"
-#include "shell/session_flags.h"
+#include "core/clock.h"
+#include "core/session_flags.h"
 #include "weapons/flight_weapons_stub.h"
 
 int32_t gChuteActive;

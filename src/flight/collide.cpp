@@ -16,7 +16,7 @@
 #include "scene/model.h"
 #include "scene/refs.h"
 #include "scene/transform.h"
-#include "shell/session_flags.h"
+#include "core/session_flags.h"
 
 int32_t gFlightFlags;
 

@@ -13,8 +13,8 @@
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
 #include "scene/plane_state_stub.h"
-#include "shell/clock.h"
-#include "ui/print_stub.h"
+#include "core/clock.h"
+#include "core/console.h"
 #include "weapons/flight_weapons_stub.h"
 
 double gSmoothElevator, gSmoothRudder;

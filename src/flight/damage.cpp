@@ -16,8 +16,8 @@
 #include "net/flight_net_stub.h"
 #include "scene/refs.h"
 #include "scene/model.h"
-#include "shell/session_flags.h"
-#include "ui/print_stub.h"
+#include "core/session_flags.h"
+#include "core/console.h"
 #include "weapons/flight_weapons_stub.h"
 
 // Failed-system messages, bits 0..31: monoplanes, biplanes, airships.

@@ -9,7 +9,7 @@
 #include "flight/fm_step.h"
 #include "flight/params_derive.h"
 #include "scene/plane_state_stub.h"
-#include "ui/print_stub.h"
+#include "core/console.h"
 
 double gEngineRun[kMaxEngines];
 double gEngineRunBefore[kMaxEngines];

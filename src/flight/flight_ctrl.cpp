@@ -2,8 +2,8 @@
 
 #include "flight/gauges.h"
 #include "scene/plane_state_stub.h"
-#include "shell/session_flags.h"
-#include "ui/print_stub.h"
+#include "core/session_flags.h"
+#include "core/console.h"
 
 FlightCtrl gFlightCtrl;
 int32_t gPlaneStateDirty;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "flight/plane_record.h"
-#include "shell/statevar.h"
+#include "core/statevar.h"
 
 struct FlightCtrl {
   // Group 1.

@@ -26,7 +26,7 @@
 #include "scene/gear_points.h"
 #include "scene/height.h"
 #include "scene/task_group_stub.h"
-#include "shell/session_flags.h"
+#include "core/session_flags.h"
 
 int32_t gFmReset;
 double gStartPosition[3], gStartAttitude[3];

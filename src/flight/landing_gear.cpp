@@ -13,8 +13,8 @@
 #include "flight/matrix.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
-#include "shell/session_flags.h"
-#include "ui/print_stub.h"
+#include "core/session_flags.h"
+#include "core/console.h"
 
 ContactPoint gWheels[3];
 int32_t gHookEngaged;

@@ -13,8 +13,8 @@
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
 #include "platform/pf_rand.h"
-#include "shell/matab.h"
-#include "ui/print_stub.h"
+#include "core/matab.h"
+#include "core/console.h"
 
 BreakLimits gBreakLimits;
 int32_t gWingOverloadSteps[2];

@@ -1,7 +1,7 @@
 // The byte layout of the aircraft data file "MISC.BIN" and the conversions
 // between its blocks and the in-memory records. All integers and doubles in
 // the file are little-endian. Every block is stored under the byte scramble
-// of its own length (shell/scramble.h); these functions work on unscrambled
+// of its own length (core/scramble.h); these functions work on unscrambled
 // bytes and never touch the scramble themselves.
 //
 // Layout: int32 version (261), int32 type count (0..63), then the directory,

@@ -6,8 +6,8 @@
 
 #include "flight/misc_codec.h"
 #include "flight/plane_record.h"
-#include "shell/alloc.h"
-#include "shell/scramble.h"
+#include "core/alloc.h"
+#include "core/scramble.h"
 
 static const char kMiscName[] = "MISC.BIN";
 

@@ -4,7 +4,7 @@
 
 #include "flight/misc_codec.h"
 #include "flight/misc_file.h"
-#include "shell/scramble.h"
+#include "core/scramble.h"
 #include "weapons/damage_table_stub.h"
 
 int32_t gPlaneTypeCount;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "flight/misc_codec.h"
-#include "shell/scramble.h"
+#include "core/scramble.h"
 
 // Appends a block, scrambled with its own length.
 static void appendBlock(std::vector<uint8_t>& out, const uint8_t* bytes, int32_t length) {

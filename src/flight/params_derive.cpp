@@ -4,7 +4,7 @@
 
 #include "flight/flight_ctrl.h"
 #include "flight/plane_record.h"
-#include "shell/statevar.h"
+#include "core/statevar.h"
 
 double gLastPowerFactor;
 

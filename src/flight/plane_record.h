@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/statevar.h"
+#include "core/statevar.h"
 
 // Bytes of the head that a remote slot copies.
 constexpr int kPlaneHeadBytes = 912;

@@ -1,6 +1,6 @@
 #include "flight/session_stub.h"
 
-#include "shell/steplog.h"
+#include "core/steplog.h"
 
 void fcInitFlight() { ssLogStep("fcInitFlight"); }
 void fcStartFlight() { ssLogStep("fcStartFlight"); }

@@ -1,7 +1,7 @@
 #include "flight/shake.h"
 
 #include "flight/fm_state.h"
-#include "shell/clock.h"
+#include "core/clock.h"
 #include "weapons/flight_weapons_stub.h"
 
 int32_t gShakeActive, gShakeState;

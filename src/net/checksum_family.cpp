@@ -7,7 +7,7 @@
 #include "net/msgdefs.h"
 #include "platform/pf_crc.h"
 #include "platform/pf_file.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 enum {
   CS_NAME_SIZE = 112,       // "s70"

@@ -6,7 +6,7 @@
 #include "net/launch_internal.h"
 #include "platform/pf_file.h"
 #include "platform/pf_path.h"
-#include "shell/fileutil.h"
+#include "core/fileutil.h"
 
 enum {
   LAUNCH_LINE_SIZE = 200,  // lines are read in pieces of at most 199 characters

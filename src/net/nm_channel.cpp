@@ -1,7 +1,7 @@
 // The channel table: one entry per connection index plus the local channel,
 // with handler overrides and the receive stream buffer of each; dispatch.
 #include "net/nm_internal.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 MessageLayer gMessageLayer;
 

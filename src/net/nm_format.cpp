@@ -5,7 +5,7 @@
 
 #include "net/message_layer.h"
 #include "net/msg_format.h"
-#include "shell/byteorder.h"
+#include "core/byteorder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "net/nm_internal.h"
-#include "shell/byteorder.h"
+#include "core/byteorder.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "net/connection.h"
 #include "net/flight_net_stub.h"
 #include "net/message_layer.h"
-#include "shell/session_flags.h"
-#include "shell/steplog.h"
-#include "ui/ui_stub.h"
+#include "core/session_flags.h"
+#include "core/steplog.h"
+#include "core/console.h"
 
 #include <cstdio>
 

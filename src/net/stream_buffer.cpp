@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "net/connection.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 StreamBuffer* ntNewStreamBuffer(int32_t capacity) {
   if (capacity <= 0 || capacity > INT32_MAX - (int32_t)sizeof(StreamBuffer)) return nullptr;

@@ -3,7 +3,7 @@
 // and the stock bitmap of memory contexts.
 #include "platform/pf_gdi_dib.h"
 #include "platform/pf_path.h"
-#include "shell/byteorder.h"
+#include "platform/pf_bytes.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +77,7 @@ PfBitmap pfLoadBitmapFile(const char* path) {
   if (read && bytes[0] == 'B' && bytes[1] == 'M') {
     const uint8_t* dib = bytes + FILE_HEADER;
     uint32_t dibSize = (uint32_t)size - FILE_HEADER;
-    uint32_t offset = utGetLE32(bytes + 10);
+    uint32_t offset = pfGetLE32(bytes + 10);
     PfDibInfo info;
     // The pixels are where the file header says, which may leave a gap after the colour table.
     if (pfDibInfo(dib, dibSize, &info) && offset >= FILE_HEADER + info.pixelOffset && offset < (uint32_t)size) {

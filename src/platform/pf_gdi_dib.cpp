@@ -2,7 +2,7 @@
 // 32-bit pixels (colour-table, RLE8, 16-, 24- and 32-bit images).
 #include "platform/pf_gdi_dib.h"
 
-#include "shell/byteorder.h"
+#include "platform/pf_bytes.h"
 
 #include <cstring>
 
@@ -75,15 +75,15 @@ void decodeRle8(const uint8_t* p, const uint8_t* end, const uint8_t* table, uint
 
 int pfDibInfo(const uint8_t* dib, uint32_t size, PfDibInfo* info) {
   if (!dib || size < INFO_HEADER) return 0;
-  uint32_t header = utGetLE32(dib);
-  int32_t width = (int32_t)utGetLE32(dib + 4), height = (int32_t)utGetLE32(dib + 8);
-  uint32_t bits = utGetLE16(dib + 14), compression = utGetLE32(dib + 16);
+  uint32_t header = pfGetLE32(dib);
+  int32_t width = (int32_t)pfGetLE32(dib + 4), height = (int32_t)pfGetLE32(dib + 8);
+  uint32_t bits = pfGetLE16(dib + 14), compression = pfGetLE32(dib + 16);
   if (header < INFO_HEADER || header > size) return 0;
   if (width <= 0 || width > PF_MAX_BITMAP_SIDE || height == 0 || height < -PF_MAX_BITMAP_SIDE ||
       height > PF_MAX_BITMAP_SIDE)
     return 0;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return 0;
-  uint64_t colors = tableColors(bits, utGetLE32(dib + 32));
+  uint64_t colors = tableColors(bits, pfGetLE32(dib + 32));
   if (colors > 256) return 0;
   // Bit fields: three masks after a 40-byte header (inside a longer one).
   uint64_t masks = compression == BI_BITFIELDS && header == INFO_HEADER ? 12 : 0;
@@ -119,7 +119,7 @@ int pfDibDecode(const uint8_t* dib, uint32_t size, PfPixels* to) {
   if (info.bits == 32) m = {0xFF0000, 0x00FF00, 0x0000FF};
   if (info.compression == BI_BITFIELDS) {
     const uint8_t* q = dib + INFO_HEADER;  // after the header, or its own fields in a longer one
-    m = {utGetLE32(q), utGetLE32(q + 4), utGetLE32(q + 8)};
+    m = {pfGetLE32(q), pfGetLE32(q + 4), pfGetLE32(q + 8)};
   }
   size_t stride = ((size_t)info.width * (size_t)info.bits + 31) / 32 * 4;
   for (int32_t row = 0; row < info.height; row++) {
@@ -131,9 +131,9 @@ int pfDibDecode(const uint8_t* dib, uint32_t size, PfPixels* to) {
         case 1: d[x] = tableColor(table, info.colors, (s[x >> 3] >> (7 - (x & 7))) & 1); break;
         case 4: d[x] = tableColor(table, info.colors, (s[x >> 1] >> ((x & 1) ? 0 : 4)) & 15); break;
         case 8: d[x] = tableColor(table, info.colors, s[x]); break;
-        case 16: d[x] = maskedColor(utGetLE16(s + 2 * x), m); break;
+        case 16: d[x] = maskedColor(pfGetLE16(s + 2 * x), m); break;
         case 24: d[x] = (uint32_t)s[3 * x + 2] << 16 | (uint32_t)s[3 * x + 1] << 8 | s[3 * x]; break;
-        default: d[x] = maskedColor(utGetLE32(s + 4 * x), m); break;
+        default: d[x] = maskedColor(pfGetLE32(s + 4 * x), m); break;
       }
     }
   }

@@ -336,3 +336,15 @@ void pfQueueReset() {
   for (Hook& h : gHooks) h = Hook{};
   pfKeyStateReset();
 }
+
+void pfPumpMessages() {
+  PfMsg msg;
+  while (pfPeekMessage(&msg, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      pfPostQuitMessage((int)msg.wParam);
+      return;
+    }
+    pfTranslateMessage(&msg);
+    pfDispatchMessage(&msg);
+  }
+}

@@ -32,6 +32,9 @@ int pfGetMessage(PfMsg* msg);
 // Takes (PM_REMOVE) or looks at (PM_NOREMOVE) the next message without
 // waiting; 1 when there was one.
 int pfPeekMessage(PfMsg* msg, int remove);
+// Translates and dispatches every message already waiting. A WM_QUIT met
+// here is posted again, so the loop outside still sees it.
+void pfPumpMessages();
 // Calls the procedure of the message's window; 0 for thread messages.
 PfResult pfDispatchMessage(const PfMsg* msg);
 

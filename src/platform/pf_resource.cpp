@@ -4,7 +4,7 @@
 #include "platform/pf_path.h"
 #include "platform/pf_process.h"
 #include "platform/pf_resformat.h"
-#include "shell/byteorder.h"
+#include "platform/pf_bytes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -50,16 +50,16 @@ int keyMatches(uint16_t id, const uint8_t* name, PfResId want) {
 
 const char* check(const uint8_t* b, uint32_t size, uint32_t* count) {
   if (size < PF_RES_HEADER || memcmp(b, kPfResMagic, 4) != 0) return "not a resource library";
-  if (utGetBE16(b + 4) != PF_RES_VERSION) return "unknown version";
-  *count = utGetBE16(b + 6);
+  if (pfGetBE16(b + 4) != PF_RES_VERSION) return "unknown version";
+  *count = pfGetBE16(b + 6);
   if (*count > PF_RES_MAX_ENTRIES) return "too many entries";
   if ((uint64_t)PF_RES_HEADER + (uint64_t)*count * PF_RES_ENTRY > size) return "directory cut short";
   for (uint32_t i = 0; i < *count; i++) {
     const uint8_t* e = b + PF_RES_HEADER + i * PF_RES_ENTRY;
-    if (!keyWellFormed(utGetBE16(e), e + 4, PF_RES_TYPE_NAME) ||
-        !keyWellFormed(utGetBE16(e + 2), e + 4 + PF_RES_TYPE_NAME, PF_RES_NAME))
+    if (!keyWellFormed(pfGetBE16(e), e + 4, PF_RES_TYPE_NAME) ||
+        !keyWellFormed(pfGetBE16(e + 2), e + 4 + PF_RES_TYPE_NAME, PF_RES_NAME))
       return "bad entry name";
-    uint64_t offset = utGetBE32(e + 56), length = utGetBE32(e + 60);
+    uint64_t offset = pfGetBE32(e + 56), length = pfGetBE32(e + 60);
     if (offset + length > size) return "entry outside the file";
   }
   return nullptr;
@@ -121,7 +121,7 @@ PfResource pfResFind(PfResLib lib, PfResId type, PfResId name) {
   if (!l) return 0;
   for (uint32_t i = 0; i < l->count; i++) {
     const uint8_t* e = l->bytes + PF_RES_HEADER + i * PF_RES_ENTRY;
-    if (keyMatches(utGetBE16(e), e + 4, type) && keyMatches(utGetBE16(e + 2), e + 4 + PF_RES_TYPE_NAME, name))
+    if (keyMatches(pfGetBE16(e), e + 4, type) && keyMatches(pfGetBE16(e + 2), e + 4 + PF_RES_TYPE_NAME, name))
       return i + 1;
   }
   return 0;
@@ -130,13 +130,13 @@ PfResource pfResFind(PfResLib lib, PfResId type, PfResId name) {
 uint32_t pfResSize(PfResLib lib, PfResource res) {
   Library* l = libraryOf(lib);
   const uint8_t* e = l ? entryOf(l, res) : nullptr;
-  return e ? utGetBE32(e + 60) : 0;
+  return e ? pfGetBE32(e + 60) : 0;
 }
 
 const void* pfResLock(PfResLib lib, PfResource res) {
   Library* l = libraryOf(lib);
   const uint8_t* e = l ? entryOf(l, res) : nullptr;
-  return e ? l->bytes + utGetBE32(e + 56) : nullptr;
+  return e ? l->bytes + pfGetBE32(e + 56) : nullptr;
 }
 
 int pfLoadString(PfResLib lib, uint16_t id, char* out, int size) {

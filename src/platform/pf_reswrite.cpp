@@ -2,7 +2,7 @@
 
 #include "platform/pf_file.h"
 #include "platform/pf_resformat.h"
-#include "shell/byteorder.h"
+#include "platform/pf_bytes.h"
 
 #include <cctype>
 #include <cstdio>
@@ -16,12 +16,12 @@ int putKey(PfResId key, uint8_t* idField, uint8_t* nameField, int nameSize) {
   memset(nameField, 0, (size_t)nameSize);
   if (!key.name) {
     if (key.id == 0) return -1;
-    utPutBE16(idField, key.id);
+    pfPutBE16(idField, key.id);
     return 0;
   }
   size_t len = strlen(key.name);
   if (len == 0 || len >= (size_t)nameSize) return -1;
-  utPutBE16(idField, 0);
+  pfPutBE16(idField, 0);
   for (size_t i = 0; i < len; i++) nameField[i] = (uint8_t)toupper((unsigned char)key.name[i]);
   return 0;
 }
@@ -54,8 +54,8 @@ int pfResWrite(const char* path, const PfResEntry* entries, int count, int* bad)
   size_t dirSize = PF_RES_HEADER + (size_t)count * PF_RES_ENTRY;
   memset(directory, 0, dirSize);
   memcpy(directory, kPfResMagic, 4);
-  utPutBE16(directory + 4, PF_RES_VERSION);
-  utPutBE16(directory + 6, (uint16_t)count);
+  pfPutBE16(directory + 4, PF_RES_VERSION);
+  pfPutBE16(directory + 6, (uint16_t)count);
   uint64_t offset = dirSize;
   for (int i = 0; i < count; i++) {
     const PfResEntry& e = entries[i];
@@ -74,8 +74,8 @@ int pfResWrite(const char* path, const PfResEntry* entries, int count, int* bad)
       if (bad) *bad = i;
       return PF_RESW_TOO_MANY;
     }
-    utPutBE32(d + 56, (uint32_t)offset);
-    utPutBE32(d + 60, e.size);
+    pfPutBE32(d + 56, (uint32_t)offset);
+    pfPutBE32(d + 60, e.size);
     offset += e.size;
   }
   char temp[1024];

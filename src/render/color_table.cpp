@@ -2,7 +2,8 @@
 #include "render/color.h"
 #include "render/color_internal.h"
 #include "render/pixel_format.h"
-#include "shell/config.h"
+#include "core/config.h"
+#include "render/color_config.h"
 
 // Every index & 0xFF has a place, so a stray index cannot reach past the
 // table; only 1..21 are named.

@@ -1,6 +1,6 @@
 #include "render/display_input.h"
 
-#include "shell/session_flags.h"
+#include "core/session_flags.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "render/device.h"
 #include "render/display_lock.h"
 #include "render/display_state.h"
-#include "shell/program.h"
+#include "core/program_vars.h"
 
 static uint32_t gFrame[GR_MAX_FRAME_PIXELS];
 static int gFrameShown;

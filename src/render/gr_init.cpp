@@ -1,17 +1,19 @@
 #include "render/gr_init.h"
 
+#include "core/alloc.h"
+#include "core/config.h"
+#include "core/program_vars.h"
+
 #include "platform/pf_dialog.h"
 #include "platform/pf_listbox.h"
 #include "platform/pf_msgbox.h"
+#include "platform/pf_queue.h"
 #include "platform/pf_window.h"
 #include "render/device.h"
 #include "render/display_lock.h"
 #include "render/display_present.h"
 #include "render/display_state.h"
 #include "render/pixel_format.h"
-#include "shell/config.h"
-#include "shell/mainwnd.h"
-#include "shell/program.h"
 
 #include <cstdio>
 #include <cstring>
@@ -98,11 +100,15 @@ int32_t setMode(int32_t width, int32_t height, int32_t want32bit) {
 
 }  // namespace
 
+// A fatal error or the quit key gives the display back before the program ends.
+static void releaseAtExit() { grShutdown(); }
+
 int grInit(int32_t width, int32_t height, int32_t want32bit, int32_t option) {
   VideoConfig video;
   cfReadVideo(&video);
   if (gStarted || chooseAdapter(&video) != 0) return GR_ERR_STARTED;
   gStarted = 1;
+  utAtExit(releaseAtExit);
   gDisplay.height = height;
   gDisplay.width = width;
   if (pfOpenDisplay(findAdapter(video.device)) != PF_SURFACE_OK) {
@@ -112,8 +118,8 @@ int grInit(int32_t width, int32_t height, int32_t want32bit, int32_t option) {
   int32_t bits = setMode(width, height, want32bit);
   if (bits == 0) {
     grRelease(3);
-    wsPumpMessages();
-    wsPumpMessages();
+    pfPumpMessages();
+    pfPumpMessages();
     pfDialogBox(gDialogLibrary, GR_MODE_DIALOG, gMainWindow, modeFailDlgProc, 0);
     return GR_ERR_MODE;
   }
@@ -141,6 +147,7 @@ int grInit(int32_t width, int32_t height, int32_t want32bit, int32_t option) {
 int grRelease(int32_t stepCode) {
   if (!gStarted) return 0;
   gStarted = 0;
+  utRemoveExitHook(releaseAtExit);
   rnReleaseDevice();
   for (SurfaceSlot& s : gDisplay.surfaces) {
     if (s.surface && s.lockPointer) pfUnlockSurface(s.surface);

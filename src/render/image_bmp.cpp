@@ -1,7 +1,7 @@
 // The screenshot file: a 16-bit BMP whose pixels are described by colour masks.
 #include "render/image.h"
 
-#include "shell/byteorder.h"
+#include "core/byteorder.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // Reading 8-bit PCX pictures.
 #include "render/image.h"
 
-#include "shell/byteorder.h"
-#include "shell/alloc.h"
+#include "core/byteorder.h"
+#include "core/alloc.h"
 
 #include <cstdint>
 #include <cstdio>

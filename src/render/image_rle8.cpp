@@ -1,7 +1,7 @@
 // The start picture: RLE8 bitmap data drawn bottom-up into a 16-bit surface.
 #include "render/image.h"
 
-#include "shell/byteorder.h"
+#include "core/byteorder.h"
 #include "render/pixel_format.h"
 
 struct Rle8Target {

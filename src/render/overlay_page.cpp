@@ -7,8 +7,8 @@
 #include "render/render_state.h"
 #include "render/screen_rect.h"
 #include "render/texture.h"
-#include "shell/alloc.h"
-#include "shell/matab.h"
+#include "core/alloc.h"
+#include "core/matab.h"
 
 #include <cstring>
 

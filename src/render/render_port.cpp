@@ -6,7 +6,7 @@
 #include "render/stroke_font.h"
 #include "render/texture.h"
 #include "render/texture_font.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <cstring>
 

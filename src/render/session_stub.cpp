@@ -1,6 +1,6 @@
 #include "render/session_stub.h"
 
-#include "shell/steplog.h"
+#include "core/steplog.h"
 
 void ckInit() { ssLogStep("ckInit"); }
 void ckUpdate() { ssLogStep("ckUpdate"); }

@@ -1,9 +1,9 @@
 #include "render/stroke_font.h"
 
 #include "render/display_state.h"
-#include "shell/alloc.h"
-#include "shell/byteorder.h"
-#include "shell/pack.h"
+#include "core/alloc.h"
+#include "core/byteorder.h"
+#include "core/pack.h"
 
 #include <algorithm>
 #include <cstring>

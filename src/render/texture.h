@@ -89,7 +89,7 @@ int32_t rnNewTexture(const ImageBuffer* image);
 int32_t rnNewBlankTexture(int32_t width, int32_t height, int32_t bits, int32_t* alphaBits, int32_t colorKey);
 // From a BMP file (and an alpha BMP file, or null).
 int32_t rnLoadTexture(const char* file, const char* alphaFile, int32_t keyIndex);
-// From a skin bitmap (ui/skin_bitmap.h), keyIndex its transparent index or -1.
+// From a skin bitmap (render/skin_bitmap.h), keyIndex its transparent index or -1.
 int32_t rnNewTextureFromBitmap(int32_t bitmap, int32_t keyIndex);
 
 // ---- queries: -1 for a slot outside 1..511 or not in use ----

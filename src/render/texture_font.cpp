@@ -4,8 +4,8 @@
 #include "render/render_state.h"
 #include "render/texture.h"
 #include "render/view_light.h"
-#include "shell/alloc.h"
-#include "ui/font_atlas.h"
+#include "core/alloc.h"
+#include "render/font_atlas.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Texture fonts: all text of the 3D display is drawn as one textured quad a
 // character from three fonts made at session start from the dialog fonts'
-// atlases (ui/font_atlas.h). Callers ask for text by a size in pixels; the
+// atlases (render/font_atlas.h). Callers ask for text by a size in pixels; the
 // size picks the font.
 #pragma once
 #include <cstdint>

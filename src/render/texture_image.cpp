@@ -3,9 +3,9 @@
 
 #include "platform/pf_gdi.h"
 #include "render/image.h"
-#include "shell/alloc.h"
-#include "shell/byteorder.h"
-#include "ui/skin_bitmap.h"
+#include "core/alloc.h"
+#include "core/byteorder.h"
+#include "render/skin_bitmap.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "render/display_state.h"
 #include "render/render_state.h"
 #include "render/texture.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <cstring>
 

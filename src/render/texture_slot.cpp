@@ -7,8 +7,8 @@
 #include "render/render_state.h"
 #include "render/device.h"
 #include "render/texture_internal.h"
-#include "shell/alloc.h"
-#include "shell/clock.h"
+#include "core/alloc.h"
+#include "core/clock.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "scene/archives.h"
 
-#include "shell/pack.h"
+#include "core/pack.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "scene/grid.h"
 
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
 #include "scene/materials.h"
 
 #include "scene/archives.h"
-#include "shell/alloc.h"
-#include "shell/byteorder.h"
-#include "shell/pack.h"
-#include "ui/print_stub.h"
+#include "core/alloc.h"
+#include "core/byteorder.h"
+#include "core/pack.h"
+#include "core/console.h"
 
 #include <cstring>
 

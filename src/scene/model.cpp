@@ -5,7 +5,7 @@
 #include "scene/shading.h"
 #include "scene/texture_set.h"
 
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <cstring>
 

@@ -10,10 +10,10 @@
 #include "scene/shading.h"
 #include "scene/texture_set.h"
 
-#include "shell/alloc.h"
-#include "shell/byteorder.h"
-#include "shell/pack.h"
-#include "ui/print_stub.h"
+#include "core/alloc.h"
+#include "core/byteorder.h"
+#include "core/pack.h"
+#include "core/console.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "scene/refs.h"
 
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 namespace {
 

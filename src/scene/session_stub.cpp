@@ -3,7 +3,7 @@
 #include "render/render_port.h"
 #include "render/screen_rect.h"
 #include "render/view_light.h"
-#include "shell/steplog.h"
+#include "core/steplog.h"
 
 namespace {
 

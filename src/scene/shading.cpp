@@ -1,7 +1,7 @@
 #include "scene/shading.h"
 
 #include "scene/polytree.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "scene/terrain_map.h"
 
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <cmath>
 

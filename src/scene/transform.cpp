@@ -1,6 +1,6 @@
 #include "scene/transform.h"
 
-#include "shell/matab.h"
+#include "core/matab.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -6,9 +6,9 @@
 #include "platform/pf_queue.h"
 #include "platform/pf_window.h"
 #include "render/display_input.h"
-#include "shell/keys.h"
+#include "core/keys.h"
 #include "shell/mainwnd.h"
-#include "shell/session_flags.h"
+#include "core/session_flags.h"
 
 #include <cctype>
 

@@ -33,17 +33,7 @@ void wsSetSystemMessage(const char* text) {
   gSystemMessage.pending = 1;
 }
 
-void wsPumpMessages() {
-  PfMsg msg;
-  while (pfPeekMessage(&msg, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      pfPostQuitMessage((int)msg.wParam);
-      return;
-    }
-    pfTranslateMessage(&msg);
-    pfDispatchMessage(&msg);
-  }
-}
+void wsPumpMessages() { pfPumpMessages(); }
 
 int wsFrontEndLoop() {
   if (gLaunchMode == 32 || !gTitleRunning) {

@@ -6,10 +6,10 @@
 #include "platform/pf_queue.h"
 #include "platform/pf_window.h"
 #include "render/display_input.h"
-#include "shell/config.h"
-#include "shell/keys.h"
+#include "core/config.h"
+#include "core/keys.h"
 #include "shell/program.h"
-#include "ui/font_atlas.h"
+#include "render/font_atlas.h"
 #include "ui/session_stub.h"
 #include "ui/skin.h"
 
@@ -22,7 +22,6 @@ int32_t gBannerShown;
 PfResLib gTitleLibrary;
 PfResLib gButtonLibrary;
 PfResLib gDialogBitmapLibrary;
-PfResLib gDialogLibrary;
 
 namespace {
 

@@ -25,7 +25,7 @@ extern int32_t gBannerShown;      // 1 once the title has ended
 extern PfResLib gTitleLibrary;         // "title.dll"
 extern PfResLib gButtonLibrary;        // "bitbut.dll"
 extern PfResLib gDialogBitmapLibrary;  // "dlgbit.dll"
-extern PfResLib gDialogLibrary;        // "tvdlgs.dll", every dialog template
+// gDialogLibrary ("tvdlgs.dll") is in core/program_vars.h.
 
 PfResult wsMainWndProc(PfWindow window, uint32_t message, PfWParam wParam, PfLParam lParam);
 

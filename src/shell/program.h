@@ -2,6 +2,7 @@
 // the main window and the start-up checks, then the alternation of the
 // front-end and flight loops until the program is asked to quit.
 #pragma once
+#include "core/program_vars.h"
 #include "platform/pf_winmsg.h"
 
 #include <cstdint>
@@ -11,13 +12,6 @@ enum { WS_CLIENT_VERSION = 272000 };
 // The game's id: the service finds the client under this registry key.
 extern const char kGameId[];
 
-extern char gProgramPath[256];    // the running program file
-extern char gProgramFolder[256];  // its folder, the current folder
-extern char gCommandLine[1024];   // the command line, at most 1,023 characters
-extern int32_t gLaunchMode;       // 0, 32 or 48 once accepted
-extern int32_t gTitleRunning;     // 1 while the title animation runs
-extern PfWindow gMainWindow;      // parent of every box and dialog
-extern int32_t gClient2D;         // 1 in the 2D client
 
 // The program: start-up, loops, connections closed. 0 in every case (a
 // start-up failure shows its box first).

@@ -2,7 +2,7 @@
 #include "shell/session.h"
 
 #include "ai/offline_stub.h"
-#include "shell/session_flags.h"
+#include "core/session_flags.h"
 #include "shell/session_start.h"
 
 int32_t gShowFps;

@@ -2,7 +2,7 @@
 // server number in another of the service's networks.
 #include "net/launch.h"
 #include "platform/pf_socket.h"
-#include "shell/config.h"
+#include "core/config.h"
 #include "shell/session.h"
 
 #include <cstdio>

@@ -3,12 +3,12 @@
 #include "net/gameid.h"
 #include "net/launch.h"
 #include "net/session_stub.h"
-#include "shell/fileutil.h"
+#include "core/fileutil.h"
 #include "shell/h2h_dialogs.h"
 #include "shell/session.h"
 #include "shell/session_start.h"
 #include "ui/session_stub.h"
-#include "ui/ui_stub.h"
+#include "core/console.h"
 
 #include <cstdio>
 

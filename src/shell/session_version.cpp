@@ -4,7 +4,7 @@
 #include "shell/program.h"
 #include "shell/session.h"
 #include "ui/session_stub.h"
-#include "ui/ui_stub.h"
+#include "core/console.h"
 
 namespace {
 

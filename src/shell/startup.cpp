@@ -13,13 +13,6 @@
 
 #include <cstring>
 
-char gProgramPath[256];
-char gProgramFolder[256];
-char gCommandLine[1024];
-int32_t gLaunchMode;
-int32_t gTitleRunning;
-PfWindow gMainWindow;
-int32_t gClient2D;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "ui/session_stub.h"
 
-#include "shell/config.h"
-#include "shell/steplog.h"
-#include "ui/font_atlas.h"
-#include "ui/ui_stub.h"
+#include "core/config.h"
+#include "core/steplog.h"
+#include "render/font_atlas.h"
+#include "core/console.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 struct LaunchRecord;
 
-// Creates the dialog fonts (ui/font_atlas.h) for the video settings.
+// Creates the dialog fonts (render/font_atlas.h) for the video settings.
 void uiInit();
 // Non-zero when a modeless panel took the message: none exists yet, so 0.
 int apPreTranslateMessage(const PfMsg* msg);

@@ -10,7 +10,7 @@
 #include "platform/pf_gdi.h"
 #include "platform/pf_resource.h"
 #include "platform/pf_winmsg.h"
-#include "ui/skin_bitmap.h"
+#include "render/skin_bitmap.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 
 #include "platform/pf_dlgtemplate.h"
 #include "platform/pf_window.h"
-#include "shell/program.h"
+#include "core/program_vars.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "flight/misc_codec.h"
-#include "shell/scramble.h"
+#include "core/scramble.h"
 
 WeaponDamageEntry gDamageTable[kDamageTableEntries];
 

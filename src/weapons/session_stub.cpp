@@ -1,6 +1,6 @@
 #include "weapons/session_stub.h"
 
-#include "shell/steplog.h"
+#include "core/steplog.h"
 
 void wpInit() { ssLogStep("wpInit"); }
 void wpUpdate() { ssLogStep("wpUpdate"); }

@@ -15,8 +15,8 @@
 #include "air_start.h"
 #include "lab.h"
 #include "net/flight_net_stub.h"
-#include "shell/clock.h"
-#include "shell/session_flags.h"
+#include "core/clock.h"
+#include "core/session_flags.h"
 
 namespace {
 

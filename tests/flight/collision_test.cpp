@@ -16,7 +16,7 @@
 #include "model_support.h"
 #include "scene/grid.h"
 #include "scene/height.h"
-#include "shell/session_flags.h"
+#include "core/session_flags.h"
 
 namespace {
 

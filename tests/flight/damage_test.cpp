@@ -10,8 +10,8 @@
 #include "flight/landing_gear.h"
 #include "flight/plane_record.h"
 #include "platform/pf_rand.h"
-#include "shell/clock.h"
-#include "shell/session_flags.h"
+#include "core/clock.h"
+#include "core/session_flags.h"
 
 namespace {
 

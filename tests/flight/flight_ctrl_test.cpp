@@ -9,7 +9,7 @@
 #include "flight/fm_step.h"
 #include "flight/gauges.h"
 #include "flight/params_derive.h"
-#include "shell/session_flags.h"
+#include "core/session_flags.h"
 
 TEST(FlightCtrl, GroupOneStartsCentredWithEveryEngineSelected) {
   ASSERT_EQ(fcCreateFlightCtrl(), 0);

@@ -18,7 +18,7 @@
 #include "platform/pf_rand.h"
 #include "scene/plane_state_stub.h"
 #include "script.h"
-#include "shell/clock.h"
+#include "core/clock.h"
 
 namespace {
 

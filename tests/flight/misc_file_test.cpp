@@ -9,7 +9,7 @@
 #include "support/case_name.h"
 #include "flight/plane_record.h"
 #include "misc_fixture.h"
-#include "shell/scramble.h"
+#include "core/scramble.h"
 #include "support/scratch_dir.h"
 #include "weapons/damage_table_stub.h"
 

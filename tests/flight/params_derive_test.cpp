@@ -8,7 +8,7 @@
 
 #include "flight/plane_record.h"
 #include "misc_fixture.h"
-#include "shell/statevar.h"
+#include "core/statevar.h"
 
 namespace {
 

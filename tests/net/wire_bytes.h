@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "net/message_layer.h"
-#include "shell/byteorder.h"
+#include "core/byteorder.h"
 #include "net/msgdefs.h"
 
 // "02 00 1F ..." -> bytes; blanks are ignored.

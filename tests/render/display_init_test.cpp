@@ -12,7 +12,8 @@
 #include "render/display_state.h"
 #include "render/gr_init.h"
 #include "render/pixel_format.h"
-#include "shell/config.h"
+#include "core/config.h"
+#include "core/program_vars.h"
 #include "shell/mainwnd.h"
 
 #include <cstdio>

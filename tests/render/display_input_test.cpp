@@ -1,6 +1,6 @@
 // Cursor hide count, the mouse-event queue and the activation flag.
 #include "render/display_input.h"
-#include "shell/session_flags.h"
+#include "core/session_flags.h"
 
 #include <gtest/gtest.h>
 

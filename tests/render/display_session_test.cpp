@@ -21,7 +21,7 @@
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 #include "shell/session.h"
-#include "ui/font_atlas.h"
+#include "render/font_atlas.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // PCX pictures from outside bytes: decoded whole or refused.
 #include "render/image.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <cstddef>
 #include <cstdint>

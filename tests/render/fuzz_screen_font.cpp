@@ -1,6 +1,6 @@
 // Screen font members from outside bytes: converted whole or refused.
 #include "render/stroke_font.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <cstddef>
 #include <cstdint>

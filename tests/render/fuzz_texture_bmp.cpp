@@ -1,7 +1,7 @@
 // Loose 8-bit BMP files become texture images whole or are refused, never
 // read past their bytes.
 #include "render/texture.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "render/pixel_format.h"
 #include "render/render_port.h"
 #include "render/texture_font.h"
-#include "ui/font_atlas.h"
+#include "render/font_atlas.h"
 #include "render/primitive.h"
 #include "render/render_state.h"
 #include "support/scratch_dir.h"

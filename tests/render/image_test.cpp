@@ -1,7 +1,7 @@
 // Start pictures (RLE8), screenshots (16-bit BMP) and PCX pictures.
 #include "render/image.h"
 #include "render/pixel_format.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 #include "support/scratch_dir.h"
 
 #include <cstdio>

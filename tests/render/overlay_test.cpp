@@ -6,7 +6,7 @@
 #include "render/pixel_format.h"
 #include "render/render_state.h"
 #include "render/texture.h"
-#include "shell/matab.h"
+#include "core/matab.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

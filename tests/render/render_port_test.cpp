@@ -6,8 +6,8 @@
 #include "render/render_port.h"
 #include "render/stroke_font.h"
 #include "render/texture_font.h"
-#include "shell/pack.h"
-#include "ui/font_atlas.h"
+#include "core/pack.h"
+#include "render/font_atlas.h"
 
 namespace {
 

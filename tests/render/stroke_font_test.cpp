@@ -4,8 +4,8 @@
 #include "render/display_state.h"
 #include "render/stroke_font.h"
 #include "screen_font_bytes.h"
-#include "shell/alloc.h"
-#include "shell/pack.h"
+#include "core/alloc.h"
+#include "core/pack.h"
 #include "support/archive_bytes.h"
 #include "support/scratch_dir.h"
 

@@ -6,7 +6,7 @@
 #include "render/texture.h"
 #include "render/texture_font.h"
 #include "render/view_light.h"
-#include "ui/font_atlas.h"
+#include "render/font_atlas.h"
 
 #include <algorithm>
 #include <cstring>

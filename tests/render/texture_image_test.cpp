@@ -5,7 +5,7 @@
 #include "device_fixture.h"
 #include "render/texture.h"
 #include "render/ui_textures.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 #include "support/scratch_dir.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "device_fixture.h"
 #include "render/render_state.h"
 #include "render/texture.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

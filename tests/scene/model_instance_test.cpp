@@ -2,7 +2,7 @@
 #include "scene/model.h"
 #include "scene/nodes.h"
 #include "scene/shading.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "model_support.h"
 #include "scene/model.h"
 #include "scene/polytree.h"
-#include "shell/alloc.h"
-#include "shell/byteorder.h"
-#include "shell/pack.h"
+#include "core/alloc.h"
+#include "core/byteorder.h"
+#include "core/pack.h"
 #include "support/scratch_dir.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "scene/height.h"
 #include "scene/nodes.h"
 #include "scene/place.h"
-#include "shell/pack.h"
+#include "core/pack.h"
 #include "support/scratch_dir.h"
 #include "terrain_fixture.h"
 

@@ -2,7 +2,7 @@
 // elevation code unless a test sets its own.
 #pragma once
 #include "scene/terrain_map.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 
 #include <gtest/gtest.h>
 

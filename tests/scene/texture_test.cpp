@@ -5,7 +5,7 @@
 #include "scene/materials.h"
 #include "scene/place.h"
 #include "scene/texture_set.h"
-#include "shell/pack.h"
+#include "core/pack.h"
 #include "support/scratch_dir.h"
 #include "texkit.h"
 

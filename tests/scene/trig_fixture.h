@@ -1,8 +1,8 @@
 // The table trigonometry the scene's integer rotations read, loaded from the
 // object archive the data kit writes.
 #pragma once
-#include "shell/matab.h"
-#include "shell/pack.h"
+#include "core/matab.h"
+#include "core/pack.h"
 
 #include <gtest/gtest.h>
 

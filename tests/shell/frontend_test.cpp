@@ -7,12 +7,13 @@
 #include "platform/pf_reswrite.h"
 #include "platform/pf_resource.h"
 #include "platform/pf_window.h"
-#include "shell/keys.h"
+#include "core/keys.h"
+#include "core/program_vars.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 #include "shell/session.h"
-#include "shell/session_flags.h"
-#include "shell/steplog.h"
+#include "core/session_flags.h"
+#include "core/steplog.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -8,6 +8,7 @@
 #include "platform/pf_resource.h"
 #include "platform/pf_window.h"
 #include "shell/h2h_dialogs.h"
+#include "core/program_vars.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 #include "shell_fixture.h"

@@ -16,13 +16,13 @@
 #include "platform/pf_msgbox.h"
 #include "platform/pf_queue.h"
 #include "platform/pf_window.h"
-#include "shell/config.h"
-#include "shell/fileutil.h"
+#include "core/config.h"
+#include "core/fileutil.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 #include "shell/session.h"
-#include "shell/session_flags.h"
-#include "shell/steplog.h"
+#include "core/session_flags.h"
+#include "core/steplog.h"
 #include "ui/session_stub.h"
 
 #include <algorithm>

@@ -7,13 +7,14 @@
 #include "platform/pf_resource.h"
 #include "platform/pf_time.h"
 #include "platform/pf_window.h"
-#include "shell/clock.h"
+#include "core/clock.h"
+#include "core/program_vars.h"
 #include "shell/mainwnd.h"
-#include "shell/pack.h"
+#include "core/pack.h"
 #include "shell/program.h"
 #include "shell/session.h"
-#include "shell/session_flags.h"
-#include "shell/steplog.h"
+#include "core/session_flags.h"
+#include "core/steplog.h"
 
 #include <filesystem>
 

@@ -2,6 +2,7 @@
 // its own: the registry in a scratch file, the object archives in place, the
 // main window created in front-end form, a test clock that moves 1 ms a read.
 #pragma once
+#include "core/program_vars.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/pf_dlgtemplate.h"
 #include "platform/pf_resource.h"
 #include "render/image.h"
-#include "shell/byteorder.h"
+#include "core/byteorder.h"
 #include "render/pixel_format.h"
 
 #include <algorithm>

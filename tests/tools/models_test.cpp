@@ -8,7 +8,7 @@
 #include "scene/parts.h"
 #include "scene/polytree.h"
 #include "scene/refs.h"
-#include "shell/pack.h"
+#include "core/pack.h"
 
 #include <algorithm>
 #include <cstdio>

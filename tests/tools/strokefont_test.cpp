@@ -2,7 +2,7 @@
 // grid scaled to the cell, and the members read back by the program.
 #include "../../tools/strokefont/outline.h"
 #include "render/stroke_font.h"
-#include "shell/alloc.h"
+#include "core/alloc.h"
 #include "support/scratch_dir.h"
 #include "support/tool_run.h"
 

@@ -19,8 +19,8 @@
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/surface.h"
-#include "shell/clock.h"
-#include "shell/session_flags.h"
+#include "core/clock.h"
+#include "core/session_flags.h"
 #include "scene/archives.h"
 #include "scene/plane_state_stub.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "flight/param_names.h"
-#include "shell/fileutil.h"
+#include "core/fileutil.h"
 #include "text_input.h"
 
 static const char kBlanksAndCommas[] = " \t,";

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/fileutil.h"
-#include "shell/textutil.h"
+#include "core/fileutil.h"
+#include "core/textutil.h"
 
 int gTextErrors;
 

@@ -1,6 +1,6 @@
 #include "outline.h"
 
-#include "shell/byteorder.h"
+#include "core/byteorder.h"
 
 #include <cmath>
 #include <sstream>

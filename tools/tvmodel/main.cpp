@@ -2,7 +2,7 @@
 #include "model_print.h"
 
 #include "scene/model.h"
-#include "shell/pack.h"
+#include "core/pack.h"
 
 #include <cstdio>
 #include <cstring>

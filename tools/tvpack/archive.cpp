@@ -1,6 +1,6 @@
 #include "archive.h"
 
-#include "shell/byteorder.h"
+#include "core/byteorder.h"
 
 #include <cstdio>
 #include <cstring>

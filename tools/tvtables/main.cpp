@@ -5,7 +5,7 @@
 //   ATAN  2,048 x i16: the angle of the ratio k / 2048, in angle units
 // An angle unit is 1/65,536 of a turn. Values are rounded to nearest; the
 // program writes each table's last entry (0x4000, 0x0FFF0000, 0x2000) itself.
-#include "shell/byteorder.h"
+#include "core/byteorder.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,0 +1,45 @@
+#include "core/console.h"
+
+#include "core/program_vars.h"
+#include "platform/pf_msgbox.h"
+#include "platform/pf_process.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+int gConsoleChannel1 = 1;
+int gConsoleChannel2 = 2;
+int gConsoleChannel3 = 3;
+
+namespace {
+
+void debugLine(int, const char* text) { pfDebugOutput(text); }
+
+// The layer's own box over the main window.
+int platformBox(const char* text, const char* caption, int kind) {
+  uint32_t style = kind == 2 ? MB_OKCANCEL : kind == 3 ? MB_YESNO : MB_OK;
+  return pfMessageBox(gMainWindow, text, caption, style) == IDYES;
+}
+
+struct ConsoleSinks {
+  ApPrintSink print = debugLine;
+  ApBoxSink box = platformBox;
+} gSinks;
+
+}  // namespace
+
+int apPrint(int channel, const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  int n = vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (n < 0) return 0;
+  gSinks.print(channel, text);
+  return n < (int)sizeof text ? n : (int)sizeof text - 1;
+}
+
+int apMessageBox(const char* text, const char* caption, int kind) { return gSinks.box(text, caption, kind); }
+
+void apSetPrintSink(ApPrintSink sink) { gSinks.print = sink ? sink : debugLine; }
+void apSetBoxSink(ApBoxSink sink) { gSinks.box = sink ? sink : platformBox; }

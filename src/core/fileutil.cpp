@@ -1,0 +1,31 @@
+#include "core/fileutil.h"
+
+#include "platform/pf_file.h"
+
+#include <cstring>
+
+int utFileExists(const char* path) {
+  FILE* f = fopen(path, "rb");
+  if (!f) return 0;
+  fclose(f);
+  return 1;
+}
+
+int utMakeDir(const char* path) { return pfMakeDir(path); }
+
+int utDeleteFile(const char* path) {
+  switch (pfPathKind(path)) {
+    case PF_PATH_NONE: return -1;
+    case PF_PATH_DIR:
+    case PF_PATH_CHARDEV: return -2;
+    case PF_PATH_FILE: return pfRemoveFile(path);
+    default: return -3;
+  }
+}
+
+char* utReadLine(char* buffer, int size, FILE* file) {
+  if (size <= 0 || !fgets(buffer, size, file)) return nullptr;
+  size_t n = strlen(buffer);
+  if (n > 0 && buffer[n - 1] == '\n') buffer[n - 1] = 0;
+  return buffer;
+}
