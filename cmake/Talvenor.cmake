@@ -18,15 +18,47 @@ if(TV_FUZZ)
 endif()
 
 # tv_subsystem(DEPENDS ...): the static library tv_<folder> of every .cpp file
-# in the calling folder (except the program entry, which each program compiles
-# itself). One library per subsystem folder.
+# in the calling folder and its subfolders (except the program entry, which
+# each program compiles itself). One library per subsystem folder. A project
+# library named in DEPENDS must stand on an earlier floor (TV_FLOORS).
 function(tv_subsystem)
   cmake_parse_arguments(A "" "" "DEPENDS" ${ARGN})
   get_filename_component(sub ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FIND TV_FLOORS ${sub} floor)
+  foreach(dep ${A_DEPENDS})
+    if(dep MATCHES "^tv_(.+)$")
+      list(FIND TV_FLOORS ${CMAKE_MATCH_1} depFloor)
+      if(depFloor LESS 0 OR NOT depFloor LESS floor)
+        message(FATAL_ERROR "tv_${sub} may not depend on ${dep}: it does not stand on a lower floor "
+                            "(floors from the bottom: ${TV_FLOORS}). Call upward through a hook.")
+      endif()
+    endif()
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/entry\\.cpp$")
   add_library(tv_${sub} STATIC ${sources})
   target_link_libraries(tv_${sub} PUBLIC tv_flags ${A_DEPENDS})
+  string(REPLACE ";" " " line "${sub}: ${A_DEPENDS}")
+  set_property(GLOBAL APPEND PROPERTY TV_LAYER_LINES "${line}")
+endfunction()
+
+# tv_check_links(libs...): for each library a small program that takes every
+# object of the library and links only what the library declares, so a call
+# to a library it does not declare (an upward call) fails the build. Also
+# writes layers.txt, which the include check of the tests reads.
+function(tv_check_links)
+  foreach(lib ${ARGN})
+    set(main ${CMAKE_BINARY_DIR}/linkcheck/${lib}.cpp)
+    if(NOT EXISTS ${main})
+      file(WRITE ${main} "int main() { return 0; }\n")
+    endif()
+    add_executable(${lib}_linkcheck ${main})
+    target_link_libraries(${lib}_linkcheck PRIVATE tv_flags "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    set_target_properties(${lib}_linkcheck PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linkcheck)
+  endforeach()
+  get_property(lines GLOBAL PROPERTY TV_LAYER_LINES)
+  list(JOIN lines "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${text}\n")
 endfunction()
 
 # tv_test(name SOURCES ... [DEPENDS ...]): a GoogleTest suite run by CTest,
@@ -41,7 +73,7 @@ function(tv_test name)
     return()
   endif()
   add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/headless_env.cpp)
-  target_link_libraries(${name} PRIVATE tv_flags "$<LINK_GROUP:RESCAN,${TV_PROGRAM_LIBS}>" ${A_DEPENDS}
+  target_link_libraries(${name} PRIVATE tv_flags ${TV_PROGRAM_LIBS} ${A_DEPENDS}
     GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TV_GAME_DIR="${TV_GAME_DIR}")
@@ -65,7 +97,7 @@ function(tv_fuzz name)
   else()
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus_driver.cpp)
   endif()
-  target_link_libraries(${name} PRIVATE tv_flags "$<LINK_GROUP:RESCAN,${TV_PROGRAM_LIBS}>" ${A_DEPENDS})
+  target_link_libraries(${name} PRIVATE tv_flags ${TV_PROGRAM_LIBS} ${A_DEPENDS})
   set(work ${CMAKE_BINARY_DIR}/testwork/${name})
   file(MAKE_DIRECTORY ${work})
   add_test(NAME ${name}.corpus COMMAND ${name} ${A_CORPUS} WORKING_DIRECTORY ${work})

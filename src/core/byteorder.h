@@ -43,6 +43,12 @@ inline uint16_t utGetLE16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8
 inline uint32_t utGetLE32(const uint8_t* p) {
   return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
+inline double utGetLEDouble(const uint8_t* p) {
+  uint64_t v = (uint64_t)utGetLE32(p) | (uint64_t)utGetLE32(p + 4) << 32;
+  double d;
+  memcpy(&d, &v, 8);
+  return d;
+}
 inline void utPutLE16(uint8_t* p, uint16_t v) {
   p[0] = (uint8_t)v;
   p[1] = (uint8_t)(v >> 8);

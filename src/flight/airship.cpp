@@ -12,7 +12,7 @@
 #include "flight/matrix.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
-#include "scene/plane_state_stub.h"
+#include "flight/plane_state.h"
 #include "core/matab.h"
 
 // Buoyancy of a cubic foot of gas, pounds.

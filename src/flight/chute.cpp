@@ -13,7 +13,7 @@
 #include "flight/surface.h"
 #include "net/flight_net_stub.h"
 #include "scene/parts.h"
-#include "scene/plane_state_stub.h"
+#include "flight/plane_state.h"
 #include "scene/refs.h"
 #include "core/clock.h"
 #include "core/session_flags.h"

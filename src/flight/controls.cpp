@@ -12,7 +12,7 @@
 #include "flight/fm_step.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
-#include "scene/plane_state_stub.h"
+#include "flight/plane_state.h"
 #include "core/clock.h"
 #include "core/console.h"
 #include "weapons/flight_weapons_stub.h"

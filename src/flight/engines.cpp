@@ -8,7 +8,7 @@
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/params_derive.h"
-#include "scene/plane_state_stub.h"
+#include "flight/plane_state.h"
 #include "core/console.h"
 
 double gEngineRun[kMaxEngines];

@@ -1,7 +1,7 @@
 #include "flight/flight_ctrl.h"
 
 #include "flight/gauges.h"
-#include "scene/plane_state_stub.h"
+#include "flight/plane_state.h"
 #include "core/session_flags.h"
 #include "core/console.h"
 

@@ -23,7 +23,7 @@
 #include "flight/plane_record.h"
 #include "flight/shake.h"
 #include "flight/surface.h"
-#include "scene/gear_points.h"
+#include "flight/gear_points.h"
 #include "scene/height.h"
 #include "scene/task_group_stub.h"
 #include "core/session_flags.h"

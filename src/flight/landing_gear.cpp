@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "ai/landing_stats_stub.h"
+#include "flight/landing_report.h"
 #include "devices/gear_sound_stub.h"
 #include "flight/damage.h"
 #include "flight/engines.h"
@@ -187,7 +187,7 @@ static void touchdown() {
   if (gNetworkActive || !touching || !gLandingArmed) return;
   if (!gTouchdownSeen) {
     gTouchdownSeen = 1;
-    stRecordTouchdown(gAirspeedMph, -p.velocity[2]);
+    fmReportTouchdown(gAirspeedMph, -p.velocity[2]);
     gFailedAtTouchdown = (uint32_t)p.failedSystems.value;
     if (gLandingTexts) {
       apPrint(gConsoleChannel2, "\nTouchdown! Starting landing attempt...");
@@ -195,7 +195,7 @@ static void touchdown() {
       apPrint(gConsoleChannel2, "\n  Vertical Velocity is %.1f fps", -p.velocity[2]);
     }
   }
-  stCountGroundContact();
+  fmReportGroundContact();
 }
 
 void fmLandingCheck() {
@@ -250,7 +250,7 @@ static void landingResult() {
   gLandingArmed = gTouchdownSeen = 0;
   bool carrier = gSurfaceKind == 179 || gSurfaceKind == 180;
   bool damaged = (uint32_t)p.failedSystems.value != gFailedAtTouchdown;
-  if (gSurfaceKind == 3 || carrier) stCountLanding(carrier, damaged);
+  if (gSurfaceKind == 3 || carrier) fmReportLanding(carrier, damaged);
   if (!gLandingTexts) return;
   if (gSurfaceKind == 3 || carrier)
     apPrint(gConsoleChannel2, "%s%s", carrier ? "\nGood job! Carrier landing successful" : "\nLanding attempt successful",

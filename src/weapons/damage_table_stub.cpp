@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "flight/misc_codec.h"
+#include "core/byteorder.h"
 #include "core/scramble.h"
 
 WeaponDamageEntry gDamageTable[kDamageTableEntries];
@@ -15,12 +15,12 @@ int dmLoadDamageTable(const uint8_t* block, int32_t length) {
   for (int i = 0; i < kDamageTableEntries; i++) {
     const uint8_t* p = &bytes[i * kDamageEntryBytes];
     WeaponDamageEntry& e = gDamageTable[i];
-    e.damage = pdGetLEDouble(p);
-    e.blastRadius = pdGetLE32(p + 8);
-    e.radiusSquared = pdGetLEDouble(p + 12);
-    e.weight = pdGetLEDouble(p + 20);
-    e.flags = pdGetLE32(p + 28);
-    e.damageClass = pdGetLE32(p + 32);
+    e.damage = utGetLEDouble(p);
+    e.blastRadius = (int32_t)utGetLE32(p + 8);
+    e.radiusSquared = utGetLEDouble(p + 12);
+    e.weight = utGetLEDouble(p + 20);
+    e.flags = (int32_t)utGetLE32(p + 28);
+    e.damageClass = (int32_t)utGetLE32(p + 32);
     memcpy(e.name, p + 36, sizeof e.name);
     e.name[sizeof e.name - 1] = 0;
   }

@@ -16,7 +16,7 @@
 #include "air_start.h"
 #include "lab.h"
 #include "platform/pf_rand.h"
-#include "scene/plane_state_stub.h"
+#include "flight/plane_state.h"
 #include "script.h"
 #include "core/clock.h"
 

@@ -1,7 +1,7 @@
 // The contact geometry the flight model takes from an aircraft's model.
 #include "flight/plane_record.h"
 #include "model_support.h"
-#include "scene/gear_points.h"
+#include "flight/gear_points.h"
 #include "scene/refs.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // standard objects the views and the terrain look up, and the aircraft
 // shapes with the parts the plane's state and the flight model read.
 #include "flight/plane_record.h"
-#include "scene/gear_points.h"
+#include "flight/gear_points.h"
 #include "scene/model.h"
 #include "scene/nodes.h"
 #include "scene/parts.h"

@@ -22,7 +22,7 @@
 #include "core/clock.h"
 #include "core/session_flags.h"
 #include "scene/archives.h"
-#include "scene/plane_state_stub.h"
+#include "flight/plane_state.h"
 
 static const double kDegree = 180 / 3.14159;
 // The field's surface: a runway.

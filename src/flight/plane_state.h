@@ -1,7 +1,8 @@
-// Stand-in for the plane visual state until it is built: the state bits are
-// kept in the record, no model parts are shown or hidden; a model is bound to
-// a record and released, without placing, hooks or effects. The plane visual
-// state replaces this file.
+// The plane visual state: the aircraft record made visible, its state bits
+// shown on the model's parts and its model bound to the world. It lives
+// beside the flight model, which drives it, and reads the plane directory.
+// Until it is built, plane_state_stub.cpp keeps the bits in the record and
+// binds and releases models without placing, hooks or effects.
 #pragma once
 #include <cstdint>
 

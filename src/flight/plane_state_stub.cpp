@@ -1,4 +1,5 @@
-#include "scene/plane_state_stub.h"
+// Stand-in for the plane visual state: see plane_state.h.
+#include "flight/plane_state.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "scene/gear_points.h"
+#include "flight/gear_points.h"
 
 #include <algorithm>
 #include <cstring>
