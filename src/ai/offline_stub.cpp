@@ -1,4 +1,4 @@
-#include "ai/offline_stub.h"
+#include "ai/offline.h"
 
 #include "core/steplog.h"
 

@@ -11,13 +11,13 @@
 #include "flight/matrix.h"
 #include "flight/plane_data.h"
 #include "flight/surface.h"
-#include "net/flight_net_stub.h"
+#include "net/net.h"
 #include "scene/parts.h"
 #include "flight/plane_state.h"
 #include "scene/refs.h"
 #include "core/clock.h"
 #include "core/session_flags.h"
-#include "weapons/flight_weapons_stub.h"
+#include "weapons/weapons.h"
 
 int32_t gChuteActive;
 PlaneRecord gChuteRecord;

@@ -10,7 +10,7 @@
 #include "flight/matrix.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
-#include "net/flight_net_stub.h"
+#include "net/net.h"
 #include "scene/grid.h"
 #include "scene/height.h"
 #include "scene/model.h"

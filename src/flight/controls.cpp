@@ -15,7 +15,7 @@
 #include "flight/plane_state.h"
 #include "core/clock.h"
 #include "core/console.h"
-#include "weapons/flight_weapons_stub.h"
+#include "weapons/weapons.h"
 
 double gSmoothElevator, gSmoothRudder;
 

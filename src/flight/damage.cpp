@@ -13,12 +13,12 @@
 #include "flight/landing_gear.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
-#include "net/flight_net_stub.h"
+#include "net/net.h"
 #include "scene/refs.h"
 #include "scene/model.h"
 #include "core/session_flags.h"
 #include "core/console.h"
-#include "weapons/flight_weapons_stub.h"
+#include "weapons/weapons.h"
 
 // Failed-system messages, bits 0..31: monoplanes, biplanes, airships.
 static const char* const kMonoplaneTexts[32] = {

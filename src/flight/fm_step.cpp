@@ -25,7 +25,7 @@
 #include "flight/surface.h"
 #include "flight/gear_points.h"
 #include "scene/height.h"
-#include "scene/task_group_stub.h"
+#include "scene/scene.h"
 #include "core/session_flags.h"
 
 int32_t gFmReset;

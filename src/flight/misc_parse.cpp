@@ -5,7 +5,7 @@
 #include "flight/misc_codec.h"
 #include "flight/misc_file.h"
 #include "core/scramble.h"
-#include "weapons/damage_table_stub.h"
+#include "weapons/damage_table.h"
 
 int32_t gPlaneTypeCount;
 PlaneDirEntry gPlaneTypes[kMaxPlaneTypes];

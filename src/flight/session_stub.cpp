@@ -1,4 +1,4 @@
-#include "flight/session_stub.h"
+#include "flight/flight.h"
 
 #include "core/steplog.h"
 

@@ -2,7 +2,7 @@
 
 #include "flight/fm_state.h"
 #include "core/clock.h"
-#include "weapons/flight_weapons_stub.h"
+#include "weapons/weapons.h"
 
 int32_t gShakeActive, gShakeState;
 double gShakeGust[3];

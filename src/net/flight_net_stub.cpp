@@ -1,4 +1,4 @@
-#include "net/flight_net_stub.h"
+#include "net/net.h"
 
 int32_t gHthActive;
 void hhSetActive() { gHthActive = 1; }

@@ -1,7 +1,6 @@
-#include "net/session_stub.h"
+#include "net/net.h"
 
 #include "net/connection.h"
-#include "net/flight_net_stub.h"
 #include "net/message_layer.h"
 #include "core/session_flags.h"
 #include "core/steplog.h"

@@ -5,7 +5,6 @@
 
 #include "render/device.h"
 #include "render/render_state.h"
-#include "render/device.h"
 #include "render/texture_internal.h"
 #include "core/alloc.h"
 #include "core/clock.h"

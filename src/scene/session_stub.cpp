@@ -1,4 +1,4 @@
-#include "scene/session_stub.h"
+#include "scene/scene.h"
 
 #include "render/render_port.h"
 #include "render/screen_rect.h"

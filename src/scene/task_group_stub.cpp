@@ -1,3 +1,3 @@
-#include "scene/task_group_stub.h"
+#include "scene/scene.h"
 
 int wdTaskGroupVelocityOf(const SceneNode*, int32_t*) { return 0; }

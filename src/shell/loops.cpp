@@ -1,13 +1,13 @@
 // The two message loops of the main window and the message pump.
-#include "net/session_stub.h"
+#include "net/net.h"
 #include "platform/pf_keys.h"
 #include "platform/pf_msgbox.h"
 #include "platform/pf_queue.h"
-#include "render/session_stub.h"
+#include "render/cockpit.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 #include "shell/session.h"
-#include "ui/session_stub.h"
+#include "ui/ui.h"
 
 #include <cstring>
 

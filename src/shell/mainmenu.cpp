@@ -1,6 +1,6 @@
 // The main menu of the front-end form (dialog 217) and what its choices start.
 #include "net/launch.h"
-#include "net/session_stub.h"
+#include "net/net.h"
 #include "platform/pf_controls.h"
 #include "platform/pf_dialog.h"
 #include "platform/pf_queue.h"
@@ -9,7 +9,7 @@
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 #include "shell/session.h"
-#include "ui/session_stub.h"
+#include "ui/ui.h"
 #include "ui/skin.h"
 
 #include <cstdio>

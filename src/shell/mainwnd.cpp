@@ -10,7 +10,7 @@
 #include "core/keys.h"
 #include "shell/program.h"
 #include "render/font_atlas.h"
-#include "ui/session_stub.h"
+#include "ui/ui.h"
 #include "ui/skin.h"
 
 #include <cstdio>

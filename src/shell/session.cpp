@@ -1,7 +1,7 @@
 // Session start by kind, and the small session calls.
 #include "shell/session.h"
 
-#include "ai/offline_stub.h"
+#include "ai/offline.h"
 #include "core/session_flags.h"
 #include "shell/session_start.h"
 

@@ -1,23 +1,23 @@
 // The shutdown of a session: every module's end in one fixed order, roughly
 // the reverse of the start, ending with the display; then the window goes
 // back to its front-end form.
-#include "ai/offline_stub.h"
+#include "ai/offline.h"
 #include "devices/devices_stub.h"
 #include "flight/flight_ctrl.h"
-#include "flight/session_stub.h"
+#include "flight/flight.h"
 #include "net/connection.h"
 #include "net/message_layer.h"
-#include "net/session_stub.h"
+#include "net/net.h"
 #include "render/color.h"
 #include "render/gr_init.h"
-#include "render/session_stub.h"
+#include "render/cockpit.h"
 #include "render/stroke_font.h"
 #include "render/texture_panel.h"
 #include "render/ui_textures.h"
 #include "scene/archives.h"
 #include "scene/materials.h"
 #include "scene/model.h"
-#include "scene/session_stub.h"
+#include "scene/scene.h"
 #include "core/keys.h"
 #include "shell/mainwnd.h"
 #include "core/matab.h"
@@ -25,8 +25,8 @@
 #include "shell/program.h"
 #include "shell/session.h"
 #include "core/session_flags.h"
-#include "ui/session_stub.h"
-#include "weapons/session_stub.h"
+#include "ui/ui.h"
+#include "weapons/weapons.h"
 
 int ssShutdown() {
   gSessionActive = 0;

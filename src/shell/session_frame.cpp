@@ -1,25 +1,25 @@
 // The frame step: every subsystem once, in a fixed order; the session's end
 // after the frame in which a quit was asked for.
-#include "ai/offline_stub.h"
+#include "ai/offline.h"
 #include "devices/devices_stub.h"
-#include "flight/session_stub.h"
-#include "net/session_stub.h"
+#include "flight/flight.h"
+#include "net/net.h"
 #include "render/color.h"
 #include "render/device.h"
 #include "render/display_lock.h"
 #include "render/screen_rect.h"
 #include "render/render_port.h"
-#include "render/session_stub.h"
+#include "render/cockpit.h"
 #include "render/texture_panel.h"
 #include "render/ui_textures.h"
-#include "scene/session_stub.h"
+#include "scene/scene.h"
 #include "core/clock.h"
 #include "shell/program.h"
 #include "shell/session.h"
 #include "core/session_flags.h"
 #include "core/timerq.h"
-#include "ui/session_stub.h"
-#include "weapons/session_stub.h"
+#include "ui/ui.h"
+#include "weapons/weapons.h"
 
 #include <cstdio>
 

@@ -1,9 +1,8 @@
 // The head-to-head start: the set-up dialogs, the link, the head-to-head
 // families, then the modules.
 #include "flight/plane_record.h"
-#include "net/flight_net_stub.h"
+#include "net/net.h"
 #include "net/msgdefs.h"
-#include "net/session_stub.h"
 #include "shell/h2h_dialogs.h"
 #include "shell/session.h"
 #include "shell/session_start.h"

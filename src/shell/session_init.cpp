@@ -1,18 +1,18 @@
 // The module start of a session, in its fixed order.
 #include "devices/devices_stub.h"
 #include "flight/flight_ctrl.h"
-#include "flight/session_stub.h"
-#include "net/session_stub.h"
+#include "flight/flight.h"
+#include "net/net.h"
 #include "render/color.h"
 #include "render/gr_init.h"
-#include "render/session_stub.h"
+#include "render/cockpit.h"
 #include "render/stroke_font.h"
 #include "render/start_picture.h"
 #include "render/ui_textures.h"
 #include "scene/archives.h"
 #include "scene/materials.h"
 #include "scene/model.h"
-#include "scene/session_stub.h"
+#include "scene/scene.h"
 #include "core/alloc.h"
 #include "core/clock.h"
 #include "core/config.h"
@@ -24,8 +24,8 @@
 #include "shell/session.h"
 #include "core/session_flags.h"
 #include "core/timerq.h"
-#include "ui/session_stub.h"
-#include "weapons/session_stub.h"
+#include "ui/ui.h"
+#include "weapons/weapons.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,17 +1,17 @@
 // The network layer as a session needs it: the connection manager, the
 // message layer and every family's definitions and handlers.
 #include "devices/devices_stub.h"
-#include "flight/session_stub.h"
+#include "flight/flight.h"
 #include "net/checksum.h"
 #include "net/connection.h"
 #include "net/gameid.h"
 #include "net/message_layer.h"
 #include "net/msgdefs.h"
-#include "net/session_stub.h"
+#include "net/net.h"
 #include "shell/session.h"
 #include "shell/session_start.h"
-#include "ui/session_stub.h"
-#include "weapons/session_stub.h"
+#include "ui/ui.h"
+#include "weapons/weapons.h"
 
 int32_t gNetStarted;
 

@@ -2,12 +2,12 @@
 // version check, player id and terrain, then the modules.
 #include "net/gameid.h"
 #include "net/launch.h"
-#include "net/session_stub.h"
+#include "net/net.h"
 #include "core/fileutil.h"
 #include "shell/h2h_dialogs.h"
 #include "shell/session.h"
 #include "shell/session_start.h"
-#include "ui/session_stub.h"
+#include "ui/ui.h"
 #include "core/console.h"
 
 #include <cstdio>

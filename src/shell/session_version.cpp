@@ -1,9 +1,9 @@
 // The answer to the game server's version check: go on, offer the update,
 // or stop with the server's error.
-#include "net/session_stub.h"
+#include "net/net.h"
 #include "shell/program.h"
 #include "shell/session.h"
-#include "ui/session_stub.h"
+#include "ui/ui.h"
 #include "core/console.h"
 
 namespace {

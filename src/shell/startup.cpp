@@ -1,7 +1,7 @@
 // The program's start-up, in order: folder, registry key, launch mode,
 // window, display checks; then the loops until WM_QUIT.
 #include "net/launch.h"
-#include "net/session_stub.h"
+#include "net/net.h"
 #include "platform/pf_file.h"
 #include "platform/pf_msgbox.h"
 #include "platform/pf_sdl.h"
@@ -9,7 +9,7 @@
 #include "render/device.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
-#include "ui/session_stub.h"
+#include "ui/ui.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "ui/session_stub.h"
+#include "ui/ui.h"
 
 #include "core/config.h"
 #include "core/steplog.h"

@@ -1,4 +1,4 @@
-#include "weapons/damage_table_stub.h"
+#include "weapons/damage_table.h"
 
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "weapons/flight_weapons_stub.h"
+#include "weapons/weapons.h"
 
 #include "platform/pf_rand.h"
 

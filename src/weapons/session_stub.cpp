@@ -1,4 +1,4 @@
-#include "weapons/session_stub.h"
+#include "weapons/weapons.h"
 
 #include "core/steplog.h"
 

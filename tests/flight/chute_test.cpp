@@ -14,7 +14,7 @@
 #include "flight/plane_record.h"
 #include "air_start.h"
 #include "lab.h"
-#include "net/flight_net_stub.h"
+#include "net/net.h"
 #include "core/clock.h"
 #include "core/session_flags.h"
 

@@ -11,7 +11,7 @@
 #include "misc_fixture.h"
 #include "core/scramble.h"
 #include "support/scratch_dir.h"
-#include "weapons/damage_table_stub.h"
+#include "weapons/damage_table.h"
 
 static void writeFile(const char* path, const std::vector<uint8_t>& bytes) {
   FILE* f = fopen(path, "wb");

@@ -24,7 +24,7 @@
 #include "support/case_name.h"
 #include "support/scratch_dir.h"
 #include "support/tool_run.h"
-#include "weapons/damage_table_stub.h"
+#include "weapons/damage_table.h"
 
 namespace {
 

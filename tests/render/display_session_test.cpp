@@ -17,7 +17,7 @@
 #include "render/pixel_format.h"
 #include "render/render_port.h"
 #include "render/texture_font.h"
-#include "scene/session_stub.h"
+#include "scene/scene.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 #include "shell/session.h"

@@ -6,11 +6,10 @@
 #include "flight/plane_record.h"
 #include "net/connection.h"
 #include "net/gameid.h"
-#include "net/flight_net_stub.h"
+#include "net/net.h"
 #include "net/launch.h"
 #include "net/message_layer.h"
 #include "net/msgdefs.h"
-#include "net/session_stub.h"
 #include "platform/pf_dialog.h"
 #include "platform/pf_headless.h"
 #include "platform/pf_msgbox.h"
@@ -23,7 +22,7 @@
 #include "shell/session.h"
 #include "core/session_flags.h"
 #include "core/steplog.h"
-#include "ui/session_stub.h"
+#include "ui/ui.h"
 
 #include <algorithm>
 #include <cstdio>

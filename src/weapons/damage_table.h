@@ -1,6 +1,6 @@
-// Stand-in for the damage table of the weapons until the damage model is
-// built: the table itself and its loader from the aircraft data file. The
-// damage model replaces this file.
+// The damage table of the weapons: the table itself and its loader from the
+// aircraft data file. Until the damage model is built, damage_table_stub.cpp
+// implements it.
 #pragma once
 #include <cstdint>
 

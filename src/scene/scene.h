@@ -1,10 +1,10 @@
-// Stand-ins for the scene calls of a flight session (views, viewer, map,
-// field, boats, plane types, materials) until those modules exist. Each notes
-// its call in the step log and does the least its callers need. The modules
-// that build these replace this file.
-// A stand-in with a result answers as its module does on failure while its
-// step is set to fail in the step log (ssSetFailingStep), so the failure
-// paths of a session can be followed.
+// What a flight session and the flight model need of the scene beyond its
+// core (models, nodes, grid, height): views and the viewer, the map, fields,
+// boats and task groups, plane types and materials. Those not built yet are
+// in session_stub.cpp and task_group_stub.cpp: each notes its call in the step
+// log and does the least its callers need. A call with a result answers as
+// its module does on failure while its step is set to fail in the step log
+// (ssSetFailingStep), so the failure paths of a session can be followed.
 #pragma once
 #include <cstdint>
 
@@ -48,3 +48,9 @@ void wdUnloadField();
 void wdMoveTaskGroups();
 void wdDropPathUnitsOnline();
 void wdResetTaskGroups();
+
+struct SceneNode;
+
+// The world velocity (units per second) of the task group whose model holds
+// the node: 1 with the velocity, or 0 when the node is not a boat's.
+int wdTaskGroupVelocityOf(const SceneNode* node, int32_t velocity[3]);

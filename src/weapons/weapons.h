@@ -1,9 +1,23 @@
-// Stand-ins for the weapon calls of the flight model (triggers, salvo,
-// stations, rounds and hits, the flight log) until the weapon modules are
-// built; wpRandomBetween is the real helper. The weapon modules replace
-// this file.
+// What a flight session and the flight model need of the weapons: the weapon
+// database, ordnance update, effect pools, damage objects and blackout; the
+// triggers, salvo, stations, rounds and hits and the flight log. Those not
+// built yet are in session_stub.cpp and flight_weapons_stub.cpp: each session
+// call notes itself in the step log; wpRandomBetween is the real helper.
 #pragma once
 #include <cstdint>
+
+void wpInit();
+void wpUpdate();
+void wpShutdown();
+void fxInitDamageObjects();
+void fxUpdateDamageObjects();
+void fxFreeDamageObjects();
+void fxInitPools();
+void fxUpdate();
+void fxFreePools();
+void fxBlackout(int32_t level);
+// The weapon message family's registration: 0.
+int wpRegisterMessages();
 
 // a + trunc(r x (b - a) / 32,767) with r from pfRand: uniform between a and b.
 int wpRandomBetween(int a, int b);

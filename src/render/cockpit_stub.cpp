@@ -1,4 +1,4 @@
-#include "render/session_stub.h"
+#include "render/cockpit.h"
 
 #include "core/steplog.h"
 

@@ -1,8 +1,9 @@
-// Stand-ins for the arena-play calls of a session (remote slots, own-state
-// send, families not registered yet, the head-to-head end, the service
-// keep-alive, the game-session open, the head-to-head link, the version
-// download) until those modules exist. Each notes its call in the step log.
-// The modules that build these replace this file.
+// What the rest of the program needs of networking beyond the message layer
+// and connections: arena play (remote slots, own-state send, the families'
+// registration, the exit report, object countries), the game session and
+// the service keep-alive, the head-to-head link and its flag, and the version
+// download. Those not built yet are in session_stub.cpp and
+// flight_net_stub.cpp: each session call notes itself in the step log.
 #pragma once
 #include <cstdint>
 
@@ -66,3 +67,13 @@ typedef int (*OpenLinkScript)();
 void hhScriptOpenLink(OpenLinkScript script);
 typedef int (*VersionDownloadScript)(int32_t product, int32_t version, const char* gameId, char* fileName);
 void xfScriptVersionDownload(VersionDownloadScript script);
+
+// 1 while a head-to-head game runs (hhSetActive sets it).
+extern int32_t gHthActive;
+void hhSetActive();
+// Reports the end of the flight to the game server: 0.
+int arSendExitFlight(int reason, int32_t roundsFired, int32_t hitsScored, int32_t spare);
+struct SceneNode;
+// The country (0..4) of the player that owns a scene node; -1 while there
+// are no remote players.
+int32_t arGetObjectCountry(const SceneNode* node);

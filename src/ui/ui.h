@@ -1,8 +1,8 @@
-// Stand-ins for the interface calls of the shell and of a session (dialog
-// class and fonts, the modeless-panel filter, panels, plane selector, setup
-// sheet, chat start, display-file viewer, the arena choice and the
-// downloads of an online start) until those modules exist. Each notes its
-// call in the step log. The interface modules replace this file.
+// What the shell and a session need of the interface: the dialog class and
+// fonts, the modeless-panel filter, panels, plane selector, setup sheet, chat
+// start, display-file viewer, the arena choice and the downloads of an online
+// start. Those not built yet are in session_stub.cpp, which notes each call
+// in the step log.
 #pragma once
 #include "platform/pf_winmsg.h"
 
