@@ -2,8 +2,8 @@
 // off-screen driver unless SDL_VIDEODRIVER says otherwise): 2,000 textured
 // fans a frame beside an empty frame, each frame flipped (read back and
 // presented) as a session does.
-#include "platform/pf_device_gl.h"
-#include "platform/pf_surface.h"
+#include "platform/os/pf_device_gl.h"
+#include "platform/win/pf_surface.h"
 #include "render/device.h"
 #include "render/display_lock.h"
 #include "render/display_state.h"

@@ -2,8 +2,8 @@
 
 #include "core/console.h"
 #include "core/session_flags.h"
-#include "platform/pf_mem.h"
-#include "platform/pf_process.h"
+#include "platform/os/pf_mem.h"
+#include "platform/os/pf_process.h"
 
 namespace {
 

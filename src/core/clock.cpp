@@ -1,6 +1,6 @@
 #include "core/clock.h"
 
-#include "platform/pf_time.h"
+#include "platform/os/pf_time.h"
 
 FrameClock gClock;
 

@@ -2,7 +2,7 @@
 // password, which is kept on disk only in protected form.
 #include "core/config.h"
 
-#include "platform/pf_secret.h"
+#include "platform/os/pf_secret.h"
 #include "core/config_io.h"
 
 #include <cstring>

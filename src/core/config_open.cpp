@@ -1,6 +1,6 @@
 #include "core/config.h"
 
-#include "platform/pf_file.h"
+#include "platform/os/pf_file.h"
 #include "core/alloc.h"
 #include "core/config_io.h"
 #include "core/fileutil.h"

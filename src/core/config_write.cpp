@@ -1,6 +1,6 @@
 #include "core/config_io.h"
 
-#include "platform/pf_file.h"
+#include "platform/os/pf_file.h"
 #include "core/fileutil.h"
 
 int cfSettingsPath(char* out, int size, const char* name) {

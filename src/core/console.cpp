@@ -1,8 +1,8 @@
 #include "core/console.h"
 
 #include "core/program_vars.h"
-#include "platform/pf_msgbox.h"
-#include "platform/pf_process.h"
+#include "platform/win/pf_msgbox.h"
+#include "platform/os/pf_process.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "core/fileutil.h"
 
-#include "platform/pf_file.h"
+#include "platform/os/pf_file.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "core/log.h"
 
-#include "platform/pf_process.h"
-#include "platform/pf_time.h"
+#include "platform/os/pf_process.h"
+#include "platform/os/pf_time.h"
 #include "core/alloc.h"
 
 #include <cstdarg>

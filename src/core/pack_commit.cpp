@@ -2,7 +2,7 @@
 // directory. Members that keep their size are copied over their old data;
 // otherwise the whole archive is rebuilt through a temporary file that then
 // replaces it.
-#include "platform/pf_file.h"
+#include "platform/os/pf_file.h"
 #include "core/alloc.h"
 #include "core/byteorder.h"
 #include "core/fileutil.h"

@@ -2,8 +2,8 @@
 // how it was launched, its main window and dialog library, and which client
 // it is. The shell sets them at start; nothing below the shell writes them.
 #pragma once
-#include "platform/pf_resource.h"
-#include "platform/pf_winmsg.h"
+#include "platform/res/pf_resource.h"
+#include "platform/win/pf_winmsg.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "devices/devices_stub.h"
+#include "devices/devices.h"
 
 #include "core/steplog.h"
 

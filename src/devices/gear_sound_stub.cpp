@@ -1,4 +1,4 @@
-#include "devices/gear_sound_stub.h"
+#include "devices/devices.h"
 
 void sdPlayGearTouch() {}
 void sdBellyScrapeStart() {}

@@ -1,4 +1,4 @@
-#include "devices/sound_stub.h"
+#include "devices/devices.h"
 
 void sdFlapsStart() {}
 void sdFlapsStop() {}

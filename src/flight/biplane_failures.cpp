@@ -3,7 +3,7 @@
 #include "flight/damage.h"
 #include "flight/flight_ctrl.h"
 #include "flight/plane_record.h"
-#include "platform/pf_rand.h"
+#include "platform/os/pf_rand.h"
 #include "core/clock.h"
 #include "core/matab.h"
 

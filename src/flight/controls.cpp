@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "devices/sound_stub.h"
+#include "devices/devices.h"
 #include "flight/aero.h"
 #include "flight/damage.h"
 #include "flight/engines.h"

@@ -2,8 +2,7 @@
 
 #include <iterator>
 
-#include "devices/gear_sound_stub.h"
-#include "devices/sound_stub.h"
+#include "devices/devices.h"
 #include "flight/aero.h"
 #include "flight/chute.h"
 #include "flight/controls.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "flight/landing_report.h"
-#include "devices/gear_sound_stub.h"
+#include "devices/devices.h"
 #include "flight/damage.h"
 #include "flight/engines.h"
 #include "flight/flight_ctrl.h"

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "devices/gear_sound_stub.h"
-#include "devices/sound_stub.h"
+#include "devices/devices.h"
 #include "flight/aero.h"
 #include "flight/controls.h"
 #include "flight/damage.h"
@@ -12,7 +11,7 @@
 #include "flight/landing_gear.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
-#include "platform/pf_rand.h"
+#include "platform/os/pf_rand.h"
 #include "core/matab.h"
 #include "core/console.h"
 

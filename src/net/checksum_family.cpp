@@ -5,8 +5,8 @@
 
 #include "net/checksum.h"
 #include "net/msgdefs.h"
-#include "platform/pf_crc.h"
-#include "platform/pf_file.h"
+#include "platform/os/pf_crc.h"
+#include "platform/os/pf_file.h"
 #include "core/alloc.h"
 
 enum {

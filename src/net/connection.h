@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/pf_kernel_abi.h"
+#include "platform/os/pf_kernel_abi.h"
 
 // ---- Stream buffer -------------------------------------------------------
 

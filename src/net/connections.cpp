@@ -3,7 +3,7 @@
 
 #include "net/connection.h"
 #include "net/transport.h"
-#include "platform/pf_socket.h"
+#include "platform/os/pf_socket.h"
 #include "core/alloc.h"
 
 ConnectionManager gConnections = {0, nullptr, nullptr, 0, nullptr, 0, {}, -1, 0, 0};

@@ -5,8 +5,8 @@
 
 #include "net/service_key.h"
 #include "net/transport.h"
-#include "platform/pf_event.h"
-#include "platform/pf_library.h"
+#include "platform/os/pf_event.h"
+#include "platform/os/pf_library.h"
 
 static char gKernelFolder[256];
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "net/launch_internal.h"
-#include "platform/pf_file.h"
-#include "platform/pf_path.h"
+#include "platform/os/pf_file.h"
+#include "platform/os/pf_path.h"
 #include "core/fileutil.h"
 
 enum {

@@ -5,7 +5,7 @@
 #include "net/connection.h"
 #include "net/launch_internal.h"
 #include "net/service_key.h"
-#include "platform/pf_time.h"
+#include "platform/os/pf_time.h"
 
 enum {
   KERNEL_ANSWER_SIZE = 256,  // a length byte and at most 255 bytes of text

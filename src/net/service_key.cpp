@@ -1,6 +1,6 @@
 #include "net/service_key.h"
 
-#include "platform/pf_registry.h"
+#include "platform/res/pf_registry.h"
 
 static const char kServiceKey[] = "Software\\O-Strel\\OSOnline\\00178260-23E5-11d3-9D0D-00104B6FA679";
 

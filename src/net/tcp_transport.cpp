@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "net/transport.h"
-#include "platform/pf_socket.h"
+#include "platform/os/pf_socket.h"
 
 static uint32_t gListenAddress;  // 0: any local address
 

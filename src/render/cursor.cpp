@@ -3,7 +3,7 @@
 #include "render/screen_rect.h"
 #include "render/texture.h"
 #include "render/ui_textures.h"
-#include "platform/pf_queue.h"
+#include "platform/win/pf_queue.h"
 
 enum { CURSOR_SPAN = 15 };  // the quad's far corner from the hot spot
 

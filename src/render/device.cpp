@@ -3,8 +3,8 @@
 #include "render/display_state.h"
 #include "render/render_state.h"
 #include "render/texture.h"
-#include "platform/pf_device_gl.h"
-#include "platform/pf_surface.h"
+#include "platform/os/pf_device_gl.h"
+#include "platform/win/pf_surface.h"
 
 static const PfDeviceBackend* gDevice;
 static RnViewport gViewports[RN_VIEWPORTS];

@@ -3,7 +3,7 @@
 // does nothing while no device exists, so a failed start leaves a session
 // that draws nothing rather than one that crashes.
 #pragma once
-#include "platform/pf_device.h"
+#include "platform/win/pf_device.h"
 
 #include <cstdint>
 

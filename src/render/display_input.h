@@ -2,7 +2,7 @@
 // cursor's hide count, the queue of mouse events filled by the mouse hook,
 // the activation flag, and the widths the debug display uses.
 #pragma once
-#include "platform/pf_winmsg.h"
+#include "platform/win/pf_winmsg.h"
 
 #include <cstdint>
 

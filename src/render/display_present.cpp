@@ -1,7 +1,7 @@
 #include "render/display_present.h"
 
-#include "platform/pf_present.h"
-#include "platform/pf_surface.h"
+#include "platform/win/pf_present.h"
+#include "platform/win/pf_surface.h"
 #include "render/device.h"
 #include "render/display_lock.h"
 #include "render/display_state.h"

@@ -1,6 +1,6 @@
 // The screen of a flight session as every subsystem reads it.
 #pragma once
-#include "platform/pf_surface.h"
+#include "platform/win/pf_surface.h"
 
 #include <cstdint>
 

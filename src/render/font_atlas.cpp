@@ -1,6 +1,6 @@
 #include "render/font_atlas.h"
 
-#include "platform/pf_font.h"
+#include "platform/os/pf_font.h"
 #include "render/texture_font.h"
 #include "core/alloc.h"
 

@@ -2,7 +2,7 @@
 // remembered in Video.cfg), the screen mode, the flip chain with its pixel
 // format, and the 3D device on it.
 #pragma once
-#include "platform/pf_surface.h"
+#include "platform/win/pf_surface.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // screen's 16-bit pixel words. The whole frame is drawn anew every frame, so
 // the background save and restore operations do nothing here.
 #pragma once
-#include "platform/pf_winmsg.h"
+#include "platform/win/pf_winmsg.h"
 #include "render/image.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // (x right, y up, z forward) that it clips to the frustum and projects with
 // the current view (view_light.h). Nothing is drawn without a device.
 #pragma once
-#include "platform/pf_device.h"
+#include "platform/win/pf_device.h"
 #include "render/vertex.h"
 
 #include <cstdint>

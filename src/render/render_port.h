@@ -4,7 +4,7 @@
 // centre y - py). The operations that only a software rasteriser needs
 // (background, flush, spans, polygons, filled rectangles) do nothing here.
 #pragma once
-#include "platform/pf_winmsg.h"
+#include "platform/win/pf_winmsg.h"
 
 #include <cstdint>
 

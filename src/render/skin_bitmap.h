@@ -4,8 +4,8 @@
 // and lives until it is deleted; the libraries stay loaded for the program's
 // life.
 #pragma once
-#include "platform/pf_gdi.h"
-#include "platform/pf_resource.h"
+#include "platform/win/pf_gdi.h"
+#include "platform/res/pf_resource.h"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 // out. Textures are made from image buffers, 8-bit BMP files and the skins'
 // bitmaps, in the device's 16-bit formats (5:6:5, 1:5:5:5, 4:4:4:4).
 #pragma once
-#include "platform/pf_device.h"
-#include "platform/pf_surface.h"
+#include "platform/win/pf_device.h"
+#include "platform/win/pf_surface.h"
 #include "render/pixel_format.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Image buffers, and textures made from 8-bit BMP files and skin bitmaps.
 #include "render/texture.h"
 
-#include "platform/pf_gdi.h"
+#include "platform/win/pf_gdi.h"
 #include "render/image.h"
 #include "core/alloc.h"
 #include "core/byteorder.h"

@@ -1,7 +1,7 @@
 // Packing of the program's vertices into the device's transformed-and-lit
 // vertices.
 #pragma once
-#include "platform/pf_device.h"
+#include "platform/win/pf_device.h"
 #include "render/vertex.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The banner of the front-end form: "tvbanner.bmp" beside the program holds
 // 468 x 60 pictures one under the other; every front-end paint after the
 // title shows the next one, and the banner timer repaints it every 3 seconds.
-#include "platform/pf_gdi.h"
-#include "platform/pf_queue.h"
+#include "platform/win/pf_gdi.h"
+#include "platform/win/pf_queue.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 

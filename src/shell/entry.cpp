@@ -1,6 +1,6 @@
 // Program entry of both clients: the command line becomes one text, as the
 // online service hands it over, and the program runs.
-#include "platform/pf_sdl.h"
+#include "platform/os/pf_sdl.h"
 #include "shell/program.h"
 
 #include <cstring>

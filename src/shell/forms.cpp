@@ -1,6 +1,6 @@
 // The switch between the window's front-end form and its flight form.
-#include "platform/pf_queue.h"
-#include "platform/pf_window.h"
+#include "platform/win/pf_queue.h"
+#include "platform/win/pf_window.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 

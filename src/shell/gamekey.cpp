@@ -1,5 +1,5 @@
 // The game's registry key, which the online service reads to find the client.
-#include "platform/pf_registry.h"
+#include "platform/res/pf_registry.h"
 #include "shell/program.h"
 
 #include <cctype>

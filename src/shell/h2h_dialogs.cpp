@@ -2,11 +2,11 @@
 #include "shell/h2h_dialogs.h"
 
 #include "net/gameid.h"
-#include "platform/pf_controls.h"
-#include "platform/pf_dialog.h"
-#include "platform/pf_msgbox.h"
-#include "platform/pf_queue.h"
-#include "platform/pf_window.h"
+#include "platform/win/pf_controls.h"
+#include "platform/win/pf_dialog.h"
+#include "platform/win/pf_msgbox.h"
+#include "platform/win/pf_queue.h"
+#include "platform/win/pf_window.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 

@@ -1,8 +1,8 @@
 // The two message loops of the main window and the message pump.
 #include "net/net.h"
-#include "platform/pf_keys.h"
-#include "platform/pf_msgbox.h"
-#include "platform/pf_queue.h"
+#include "platform/win/pf_keys.h"
+#include "platform/win/pf_msgbox.h"
+#include "platform/win/pf_queue.h"
 #include "render/cockpit.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"

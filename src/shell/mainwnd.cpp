@@ -1,10 +1,10 @@
 // The main window's class, procedure and placement.
 #include "shell/mainwnd.h"
 
-#include "devices/devices_stub.h"
-#include "platform/pf_gdi.h"
-#include "platform/pf_queue.h"
-#include "platform/pf_window.h"
+#include "devices/devices.h"
+#include "platform/win/pf_gdi.h"
+#include "platform/win/pf_queue.h"
+#include "platform/win/pf_window.h"
 #include "render/display_input.h"
 #include "core/config.h"
 #include "core/keys.h"

@@ -4,8 +4,8 @@
 // message loops that belong to the forms, and the thread hooks of the flight
 // form.
 #pragma once
-#include "platform/pf_resource.h"
-#include "platform/pf_winmsg.h"
+#include "platform/res/pf_resource.h"
+#include "platform/win/pf_winmsg.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // front-end and flight loops until the program is asked to quit.
 #pragma once
 #include "core/program_vars.h"
-#include "platform/pf_winmsg.h"
+#include "platform/win/pf_winmsg.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // the reverse of the start, ending with the display; then the window goes
 // back to its front-end form.
 #include "ai/offline.h"
-#include "devices/devices_stub.h"
+#include "devices/devices.h"
 #include "flight/flight_ctrl.h"
 #include "flight/flight.h"
 #include "net/connection.h"

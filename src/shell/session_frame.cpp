@@ -1,7 +1,7 @@
 // The frame step: every subsystem once, in a fixed order; the session's end
 // after the frame in which a quit was asked for.
 #include "ai/offline.h"
-#include "devices/devices_stub.h"
+#include "devices/devices.h"
 #include "flight/flight.h"
 #include "net/net.h"
 #include "render/color.h"

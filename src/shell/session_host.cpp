@@ -1,7 +1,7 @@
 // The game-server address fix-up: net.cfg can move the client to the same
 // server number in another of the service's networks.
 #include "net/launch.h"
-#include "platform/pf_socket.h"
+#include "platform/os/pf_socket.h"
 #include "core/config.h"
 #include "shell/session.h"
 

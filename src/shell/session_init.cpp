@@ -1,5 +1,5 @@
 // The module start of a session, in its fixed order.
-#include "devices/devices_stub.h"
+#include "devices/devices.h"
 #include "flight/flight_ctrl.h"
 #include "flight/flight.h"
 #include "net/net.h"

@@ -1,6 +1,6 @@
 // The network layer as a session needs it: the connection manager, the
 // message layer and every family's definitions and handlers.
-#include "devices/devices_stub.h"
+#include "devices/devices.h"
 #include "flight/flight.h"
 #include "net/checksum.h"
 #include "net/connection.h"

@@ -2,9 +2,9 @@
 // "title.dll") is ORed over the window's own picture and scrolls up through
 // the title rectangle one line per paint, driven by the 10 ms title timer;
 // its end brings up the main menu.
-#include "platform/pf_gdi.h"
-#include "platform/pf_queue.h"
-#include "platform/pf_window.h"
+#include "platform/win/pf_gdi.h"
+#include "platform/win/pf_queue.h"
+#include "platform/win/pf_window.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 

@@ -7,9 +7,9 @@
 // drawn either through the window system's drawing calls (front-end screens)
 // or through the 3D renderer (overlay dialogs).
 #pragma once
-#include "platform/pf_gdi.h"
-#include "platform/pf_resource.h"
-#include "platform/pf_winmsg.h"
+#include "platform/win/pf_gdi.h"
+#include "platform/res/pf_resource.h"
+#include "platform/win/pf_winmsg.h"
 #include "render/skin_bitmap.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Loading, freeing and placing button skins.
 #include "ui/skin.h"
 
-#include "platform/pf_window.h"
+#include "platform/win/pf_window.h"
 #include "render/texture.h"
 
 int skLoadButton(PfResLib module, uint16_t id, ButtonSkin* skin) {

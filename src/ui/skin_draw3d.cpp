@@ -2,7 +2,7 @@
 // and check boxes of the overlay dialogs.
 #include "ui/skin.h"
 
-#include "platform/pf_window.h"
+#include "platform/win/pf_window.h"
 #include "render/pixel_format.h"
 #include "render/overlay.h"
 #include "render/screen_rect.h"

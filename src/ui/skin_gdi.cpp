@@ -2,7 +2,7 @@
 // owner-drawn buttons of the front-end screens.
 #include "ui/skin.h"
 
-#include "platform/pf_window.h"
+#include "platform/win/pf_window.h"
 
 namespace {
 

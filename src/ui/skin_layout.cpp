@@ -2,8 +2,8 @@
 // background bitmaps, and controls laid out from dialog templates.
 #include "ui/skin.h"
 
-#include "platform/pf_dlgtemplate.h"
-#include "platform/pf_window.h"
+#include "platform/win/pf_dlgtemplate.h"
+#include "platform/win/pf_window.h"
 #include "core/program_vars.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // start. Those not built yet are in session_stub.cpp, which notes each call
 // in the step log.
 #pragma once
-#include "platform/pf_winmsg.h"
+#include "platform/win/pf_winmsg.h"
 
 struct LaunchRecord;
 

@@ -1,4 +1,4 @@
-#include "platform/pf_time.h"
+#include "platform/os/pf_time.h"
 #include "core/clock.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/config.h"
 #include "render/color_config.h"
 
-#include "platform/pf_secret.h"
+#include "platform/os/pf_secret.h"
 #include "support/scratch_dir.h"
 
 #include <cmath>

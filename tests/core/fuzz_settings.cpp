@@ -1,6 +1,6 @@
 // Writes the input as each settings file in turn and runs every reader; a
 // record read from any bytes must also read back unchanged once written.
-#include "platform/pf_secret.h"
+#include "platform/os/pf_secret.h"
 #include "core/config.h"
 #include "render/color_config.h"
 #include "core/fileutil.h"

@@ -1,6 +1,6 @@
 #include "core/log.h"
 
-#include "platform/pf_time.h"
+#include "platform/os/pf_time.h"
 #include "support/scratch_dir.h"
 
 #include <fstream>

@@ -9,7 +9,7 @@
 #include "flight/fm_state.h"
 #include "flight/landing_gear.h"
 #include "flight/plane_record.h"
-#include "platform/pf_rand.h"
+#include "platform/os/pf_rand.h"
 #include "core/clock.h"
 #include "core/session_flags.h"
 

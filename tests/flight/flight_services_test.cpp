@@ -15,7 +15,7 @@
 #include "flight/shake.h"
 #include "air_start.h"
 #include "lab.h"
-#include "platform/pf_rand.h"
+#include "platform/os/pf_rand.h"
 #include "flight/plane_state.h"
 #include "script.h"
 #include "core/clock.h"

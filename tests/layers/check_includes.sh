@@ -36,5 +36,16 @@ for sub in "${!direct[@]}"; do
     esac
   done < <(grep -rnE '^\s*#\s*include "[a-z0-9]+/' "$src/$sub" --include='*.cpp' --include='*.h' || true)
 done
+# System headers (a name with a slash or ending in .h, as opposed to the C++
+# standard library's) only in the platform's system seam.
+while IFS= read -r hit; do
+  echo "$hit: a system header outside src/platform/os"; bad=1
+done < <(grep -rnE '^\s*#\s*include <([^>]*/[^>]*|[^>]*\.h)>' "$src" --include='*.cpp' --include='*.h' | grep -v "^$src/platform/os/" || true)
+
+# A stand-in never has a header of its own: callers include the subsystem's real header.
+while IFS= read -r stub; do
+  echo "$stub: a stand-in's header (declare the interface in the real header, implement it in a _stub.cpp)"; bad=1
+done < <(find "$src" -name '*_stub.h')
+
 [ $bad -eq 0 ] && echo "every include stays within its library's declared floors"
 exit $bad

@@ -10,7 +10,7 @@
 
 #include "net/checksum.h"
 #include "net/msgdefs.h"
-#include "platform/pf_file.h"
+#include "platform/os/pf_file.h"
 #include "support/scratch_dir.h"
 
 namespace {

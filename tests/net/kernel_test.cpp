@@ -9,7 +9,7 @@
 #include "net/connection_log.h"
 #include "net/msgdefs.h"
 #include "net/test_kernel_control.h"
-#include "platform/pf_registry.h"
+#include "platform/res/pf_registry.h"
 #include "support/scratch_dir.h"
 
 namespace {

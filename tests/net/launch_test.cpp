@@ -11,8 +11,8 @@
 
 #include "net/connection.h"
 #include "net/launch.h"
-#include "platform/pf_registry.h"
-#include "platform/pf_time.h"
+#include "platform/res/pf_registry.h"
+#include "platform/os/pf_time.h"
 #include "support/scratch_dir.h"
 #include "net/test_kernel_control.h"
 

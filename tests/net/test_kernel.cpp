@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "platform/pf_kernel_abi.h"
+#include "platform/os/pf_kernel_abi.h"
 
 namespace {
 int gInitResult;

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/pf_kernel_abi.h"
-#include "platform/pf_library.h"
+#include "platform/os/pf_kernel_abi.h"
+#include "platform/os/pf_library.h"
 
 struct TestKernel {
   void (*reset)(int);

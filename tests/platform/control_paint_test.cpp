@@ -3,11 +3,11 @@
 // read back from the frame presented for the dialog. The checks look at the
 // colours in regions, never at single glyph pixels.
 #include "dlg_bytes.h"
-#include "platform/pf_control_paint.h"
-#include "platform/pf_controls.h"
-#include "platform/pf_dialog.h"
-#include "platform/pf_listbox.h"
-#include "platform/pf_present.h"
+#include "platform/win/pf_control_paint.h"
+#include "platform/win/pf_controls.h"
+#include "platform/win/pf_dialog.h"
+#include "platform/win/pf_listbox.h"
+#include "platform/win/pf_present.h"
 #include "window_fixture.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The recording device: calls kept in order with their data, full buffers
 // dropping calls with the overflow flag set, and injected start failures.
-#include "platform/pf_device_record.h"
-#include "platform/pf_surface.h"
+#include "platform/win/pf_device_record.h"
+#include "platform/win/pf_surface.h"
 
 #include <gtest/gtest.h>
 #include <vector>

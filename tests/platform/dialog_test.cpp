@@ -1,11 +1,11 @@
 // Dialogs from templates of a resource library: the modal loop and its end,
 // the keyboard filter, the controls and their notifications.
 #include "dlg_bytes.h"
-#include "platform/pf_controls.h"
-#include "platform/pf_dialog.h"
-#include "platform/pf_keys.h"
-#include "platform/pf_msgbox.h"
-#include "platform/pf_reswrite.h"
+#include "platform/win/pf_controls.h"
+#include "platform/win/pf_dialog.h"
+#include "platform/win/pf_keys.h"
+#include "platform/win/pf_msgbox.h"
+#include "platform/res/pf_reswrite.h"
 #include "support/scratch_dir.h"
 #include "window_fixture.h"
 

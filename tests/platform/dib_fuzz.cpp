@@ -1,5 +1,5 @@
 // Outside bytes as a device-independent bitmap: checked, decoded, drawn.
-#include "platform/pf_gdi.h"
+#include "platform/win/pf_gdi.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Dialog templates written byte by byte in the DLGTEMPLATE layout, as the
 // dialog compiler lays them out, for the tests of their readers.
 #pragma once
-#include "platform/pf_dlgtemplate.h"
+#include "platform/win/pf_dlgtemplate.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // Reads arbitrary bytes as a dialog template, header and every item.
-#include "platform/pf_dlgtemplate.h"
+#include "platform/win/pf_dlgtemplate.h"
 
 #include <cstdlib>
 #include <cstring>

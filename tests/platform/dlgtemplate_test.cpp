@@ -1,6 +1,6 @@
 // Dialog templates read from their binary layout, built here byte by byte.
 #include "dlg_bytes.h"
-#include "platform/pf_dlgtemplate.h"
+#include "platform/win/pf_dlgtemplate.h"
 
 #include <gtest/gtest.h>
 #include <string>

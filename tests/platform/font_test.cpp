@@ -1,7 +1,7 @@
 // FreeType text: faces open at the asked cell height, glyph bitmaps fit their
 // boxes and respect the caller's buffer, widths add the advances, and the
 // code page 1252 mapping.
-#include "platform/pf_font.h"
+#include "platform/os/pf_font.h"
 
 #include <gtest/gtest.h>
 #include <vector>

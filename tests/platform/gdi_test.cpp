@@ -1,8 +1,8 @@
 // The drawing subset on the headless window system: bitmaps of every depth,
 // copies, fills, lines, text, window canvases and what is presented.
 #include "gdi_bytes.h"
-#include "platform/pf_gdi.h"
-#include "platform/pf_present.h"
+#include "platform/win/pf_gdi.h"
+#include "platform/win/pf_present.h"
 #include "platform/window_fixture.h"
 #include "support/scratch_dir.h"
 

@@ -1,6 +1,6 @@
 // Keys: physical keys to scan codes and virtual keys, the key messages'
 // flags, and characters made by translation.
-#include "platform/pf_keys.h"
+#include "platform/win/pf_keys.h"
 #include "window_fixture.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // Message boxes on the headless back end: the text is printed, the answer is
 // the one the test set when the box has that button.
-#include "platform/pf_msgbox.h"
+#include "platform/win/pf_msgbox.h"
 #include "window_fixture.h"
 
 #include <string>

@@ -1,5 +1,5 @@
 // Program paths: "\" separators and names matched without case.
-#include "platform/pf_path.h"
+#include "platform/os/pf_path.h"
 #include "support/scratch_dir.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/pf_rand.h"
+#include "platform/os/pf_rand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a registry file; what was read must write out and
 // read back to the same file form.
-#include "platform/pf_regtree.h"
+#include "platform/res/pf_regtree.h"
 
 #include <cstdio>
 #include <cstdlib>

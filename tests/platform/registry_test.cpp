@@ -1,6 +1,6 @@
 // The file-backed registry: round trips, names without case, types, and
 // damaged files.
-#include "platform/pf_registry.h"
+#include "platform/res/pf_registry.h"
 #include "support/archive_bytes.h"
 #include "support/scratch_dir.h"
 

@@ -1,5 +1,5 @@
 // Loads arbitrary bytes as a resource library and reads every resource of it.
-#include "platform/pf_resource.h"
+#include "platform/res/pf_resource.h"
 
 #include <cstdio>
 #include <cstdlib>

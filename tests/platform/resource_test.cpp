@@ -1,8 +1,8 @@
 // Resource libraries: written, found again, and refused when damaged; and the
 // data kit's tvres tool that builds them from a listing.
-#include "platform/pf_resformat.h"
-#include "platform/pf_resource.h"
-#include "platform/pf_reswrite.h"
+#include "platform/res/pf_resformat.h"
+#include "platform/res/pf_resource.h"
+#include "platform/res/pf_reswrite.h"
 #include "support/archive_bytes.h"
 #include "support/scratch_dir.h"
 

@@ -1,7 +1,7 @@
 // The display back end on SDL's dummy video driver: system windows follow the
 // window system's top-level windows, and SDL's events become input messages.
-#include "platform/pf_keys.h"
-#include "platform/pf_sdl.h"
+#include "platform/win/pf_keys.h"
+#include "platform/os/pf_sdl.h"
 #include "window_fixture.h"
 
 #include <SDL.h>

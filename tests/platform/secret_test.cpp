@@ -1,4 +1,4 @@
-#include "platform/pf_secret.h"
+#include "platform/os/pf_secret.h"
 #include "support/scratch_dir.h"
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Starting programs from argument vectors, in a working folder, and waiting.
-#include "platform/pf_spawn.h"
+#include "platform/os/pf_spawn.h"
 #include "support/archive_bytes.h"
 #include "support/scratch_dir.h"
 

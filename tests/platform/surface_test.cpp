@@ -1,6 +1,6 @@
 // Display surfaces in memory: formats, counted locks, loss and restore, the
 // primary chain, fills, copies, palettes and the failures tests can ask for.
-#include "platform/pf_surface.h"
+#include "platform/win/pf_surface.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // function that fails instead of waiting, and a log of the messages that the
 // test windows' procedure saw.
 #pragma once
-#include "platform/pf_headless.h"
-#include "platform/pf_queue.h"
-#include "platform/pf_time.h"
-#include "platform/pf_window.h"
+#include "platform/win/pf_headless.h"
+#include "platform/win/pf_queue.h"
+#include "platform/os/pf_time.h"
+#include "platform/win/pf_window.h"
 
 #include <gtest/gtest.h>
 #include <vector>

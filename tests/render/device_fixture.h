@@ -1,8 +1,8 @@
 // A 640 x 480 display with its flip chain and the 3D device started on it;
 // DeviceTest uses the recording back end, whose record starts empty.
 #pragma once
-#include "platform/pf_device_record.h"
-#include "platform/pf_surface.h"
+#include "platform/win/pf_device_record.h"
+#include "platform/win/pf_surface.h"
 #include "render/device.h"
 #include "render/display_present.h"
 #include "render/display_state.h"

@@ -3,10 +3,10 @@
 // second start, and the release.
 #include "shell/shell_fixture.h"
 
-#include "platform/pf_device.h"
-#include "platform/pf_resource.h"
-#include "platform/pf_surface.h"
-#include "platform/pf_msgbox.h"
+#include "platform/win/pf_device.h"
+#include "platform/res/pf_resource.h"
+#include "platform/win/pf_surface.h"
+#include "platform/win/pf_msgbox.h"
 #include "render/device.h"
 #include "render/display_lock.h"
 #include "render/display_state.h"

@@ -1,7 +1,7 @@
 // Counted locks of the flip chain, bounded retries, the flip and the screenshot.
 #include "render/display_lock.h"
 #include "render/display_state.h"
-#include "platform/pf_reswrite.h"
+#include "platform/res/pf_reswrite.h"
 #include "render/pixel_format.h"
 #include "render/start_picture.h"
 #include "support/scratch_dir.h"

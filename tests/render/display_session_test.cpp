@@ -5,11 +5,11 @@
 // readers and the window system's own reader open.
 #include "shell/shell_fixture.h"
 
-#include "platform/pf_device.h"
-#include "platform/pf_gdi.h"
-#include "platform/pf_present.h"
-#include "platform/pf_resource.h"
-#include "platform/pf_surface.h"
+#include "platform/win/pf_device.h"
+#include "platform/win/pf_gdi.h"
+#include "platform/win/pf_present.h"
+#include "platform/res/pf_resource.h"
+#include "platform/win/pf_surface.h"
 #include "render/color.h"
 #include "render/device.h"
 #include "render/display_lock.h"

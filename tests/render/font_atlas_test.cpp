@@ -2,7 +2,7 @@
 // inside the image, ink stays in the boxes, code page 1252 characters are
 // drawn, the image grows until all fit, and the texture rectangles follow
 // the boxes. Also the dialog fonts' heights.
-#include "platform/pf_font.h"
+#include "platform/os/pf_font.h"
 #include "render/texture_font.h"
 #include "core/alloc.h"
 #include "render/font_atlas.h"

@@ -2,8 +2,8 @@
 // off-screen video driver) and read back: each case draws into a cleared
 // frame and checks pixels at known places within a small tolerance.
 #include "device_fixture.h"
-#include "platform/pf_device_gl.h"
-#include "platform/pf_gdi.h"
+#include "platform/os/pf_device_gl.h"
+#include "platform/win/pf_gdi.h"
 #include "render/display_lock.h"
 #include "render/color.h"
 #include "render/display_present.h"

@@ -3,8 +3,8 @@
 // and the states set around them.
 #include "bmp_bytes.h"
 #include "device_fixture.h"
-#include "platform/pf_queue.h"
-#include "platform/pf_window.h"
+#include "platform/win/pf_queue.h"
+#include "platform/win/pf_window.h"
 #include "render/clip.h"
 #include "render/display_input.h"
 #include "render/render_port.h"

@@ -2,12 +2,12 @@
 // line, the title strip ORed over the window's own picture, the banner's
 // pictures in turn, and the main menu with its skinned buttons.
 #include "platform/gdi_bytes.h"
-#include "platform/pf_gdi.h"
-#include "platform/pf_headless.h"
-#include "platform/pf_present.h"
-#include "platform/pf_queue.h"
-#include "platform/pf_reswrite.h"
-#include "platform/pf_window.h"
+#include "platform/win/pf_gdi.h"
+#include "platform/win/pf_headless.h"
+#include "platform/win/pf_present.h"
+#include "platform/win/pf_queue.h"
+#include "platform/res/pf_reswrite.h"
+#include "platform/win/pf_window.h"
 #include "core/program_vars.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"

@@ -2,11 +2,11 @@
 // on the headless window system.
 #include "shell_fixture.h"
 
-#include "platform/pf_headless.h"
-#include "platform/pf_queue.h"
-#include "platform/pf_reswrite.h"
-#include "platform/pf_resource.h"
-#include "platform/pf_window.h"
+#include "platform/win/pf_headless.h"
+#include "platform/win/pf_queue.h"
+#include "platform/res/pf_reswrite.h"
+#include "platform/res/pf_resource.h"
+#include "platform/win/pf_window.h"
 #include "core/keys.h"
 #include "core/program_vars.h"
 #include "shell/mainwnd.h"

@@ -1,9 +1,9 @@
 // The flight form's keyboard and mouse hooks.
 #include "shell_fixture.h"
 
-#include "platform/pf_controls.h"
-#include "platform/pf_queue.h"
-#include "platform/pf_window.h"
+#include "platform/win/pf_controls.h"
+#include "platform/win/pf_queue.h"
+#include "platform/win/pf_window.h"
 #include "render/display_input.h"
 #include "core/keys.h"
 #include "shell/mainwnd.h"

@@ -2,7 +2,7 @@
 // launch modes, and the start-up failures of the program itself.
 #include "support/scratch_dir.h"
 
-#include "platform/pf_registry.h"
+#include "platform/res/pf_registry.h"
 #include "shell/program.h"
 
 #include <cstdio>

@@ -2,9 +2,9 @@
 // the program's template reader, and how it reports a faulty source.
 #include "../../tools/tvres/dlg_compile.h"
 
-#include "platform/pf_dlgtemplate.h"
-#include "platform/pf_resource.h"
-#include "platform/pf_winmsg.h"
+#include "platform/win/pf_dlgtemplate.h"
+#include "platform/res/pf_resource.h"
+#include "platform/win/pf_winmsg.h"
 #include "support/scratch_dir.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The front end's libraries as the build leaves them in the program's folder:
 // every resource the start-up, the title, the menu and the set-up dialogs
 // ask for is there, in the form its reader takes.
-#include "platform/pf_dlgtemplate.h"
-#include "platform/pf_resource.h"
+#include "platform/win/pf_dlgtemplate.h"
+#include "platform/res/pf_resource.h"
 #include "render/image.h"
 #include "core/byteorder.h"
 #include "render/pixel_format.h"

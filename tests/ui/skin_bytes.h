@@ -1,7 +1,7 @@
 // Bitmap resources written byte by byte (info header, colour table, rows),
 // and a resource library of skin bitmaps and definitions for the skin tests.
 #pragma once
-#include "platform/pf_reswrite.h"
+#include "platform/res/pf_reswrite.h"
 
 #include <cstdint>
 #include <string>

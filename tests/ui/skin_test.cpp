@@ -1,9 +1,9 @@
 // Button skins loaded from a library, placed on windows of the headless
 // window system, and drawn through the drawing stand-ins and the renderer
 // (on the recording device).
-#include "platform/pf_controls.h"
-#include "platform/pf_dialog.h"
-#include "platform/pf_dlgtemplate.h"
+#include "platform/win/pf_controls.h"
+#include "platform/win/pf_dialog.h"
+#include "platform/win/pf_dlgtemplate.h"
 #include "platform/window_fixture.h"
 #include "render/device_fixture.h"
 #include "render/texture.h"

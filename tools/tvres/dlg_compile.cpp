@@ -1,8 +1,8 @@
 #include "dlg_compile.h"
 
-#include "platform/pf_controls.h"
-#include "platform/pf_dlgtemplate.h"
-#include "platform/pf_winmsg.h"
+#include "platform/win/pf_controls.h"
+#include "platform/win/pf_dlgtemplate.h"
+#include "platform/win/pf_winmsg.h"
 
 #include <cctype>
 #include <cerrno>

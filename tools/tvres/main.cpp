@@ -1,6 +1,6 @@
 // tvres: builds a resource library from a listing of its entries.
 #include "dlg_compile.h"
-#include "platform/pf_reswrite.h"
+#include "platform/res/pf_reswrite.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,0 +1,351 @@
+#include "platform/os/pf_device_gl.h"
+
+#include "platform/win/pf_surface.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+#include <algorithm>
+
+namespace {
+
+enum {
+  GL_TEXTURE_SLOTS = 512,  // slots 1..511
+  GL_STREAM_VERTICES = 4096,
+  STATE_TEXTUREHANDLE = 1,
+  STATE_TEXTUREADDRESS = 3,
+  STATE_TEXTUREMAG = 17,
+  STATE_TEXTUREMIN = 18,
+  STATE_SRCBLEND = 19,
+  STATE_DESTBLEND = 20,
+  STATE_TEXTUREMAPBLEND = 21,
+  STATE_ALPHABLENDENABLE = 27,
+  STATE_FOGENABLE = 28,
+  STATE_SPECULARENABLE = 29,
+  STATE_FOGCOLOR = 34,
+  STATE_TEXTUREADDRESSU = 44,
+  STATE_TEXTUREADDRESSV = 45,
+  STATES = 96,
+};
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 position;  // sx, sy, sz, rhw
+layout(location = 1) in vec4 color;
+layout(location = 2) in vec4 specular;
+layout(location = 3) in vec2 uv;
+uniform vec2 targetSize;
+out vec4 vColor;
+out vec4 vSpecular;
+out vec2 vUv;
+void main() {
+  vec2 ndc = vec2((position.x + 0.5) / targetSize.x * 2.0 - 1.0, 1.0 - (position.y + 0.5) / targetSize.y * 2.0);
+  float w = position.w > 0.0 ? 1.0 / position.w : 1.0;
+  gl_Position = vec4(ndc * w, 0.0, w);
+  vColor = color;
+  vSpecular = specular;
+  vUv = uv;
+}
+)";
+
+// blend: 1 decal, 2 modulate, 3 decal with alpha, anything else modulate
+// with alpha.
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec4 vSpecular;
+in vec2 vUv;
+uniform sampler2D tex;
+uniform int textured;
+uniform int blend;
+uniform int specularOn;
+uniform int fogOn;
+uniform vec3 fogColor;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (textured != 0) {
+    vec4 t = texture(tex, vUv);
+    if (blend == 1) c = t;
+    else if (blend == 2) c = vec4(c.rgb * t.rgb, t.a);
+    else if (blend == 3) c = vec4(mix(c.rgb, t.rgb, t.a), c.a);
+    else c = c * t;
+  }
+  if (specularOn != 0) c.rgb = min(c.rgb + vSpecular.rgb, vec3(1.0));
+  if (fogOn != 0) c.rgb = mix(fogColor, c.rgb, vSpecular.a);
+  fragColor = c;
+}
+)";
+
+struct GlDevice {
+  SDL_Window* window;
+  SDL_GLContext context;
+  int32_t width, height;
+  GLuint program, vao, vbo, fbo, colorBuffer, sampler;
+  int32_t streamNext;  // the stream buffer's first free vertex
+  GLint uTargetSize, uTextured, uBlend, uSpecularOn, uFogOn, uFogColor;
+  GLuint textures[GL_TEXTURE_SLOTS];
+  uint32_t states[STATES];
+};
+
+GlDevice g;
+// The GL driver stays loaded from the first start to the end of the process:
+// unloading it between sessions orphans the driver's own allocations.
+bool gDriverKept;
+
+GLuint compile(GLenum kind, const char* source) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+bool makeProgram() {
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (vs && fs) {
+    g.program = glCreateProgram();
+    glAttachShader(g.program, vs);
+    glAttachShader(g.program, fs);
+    glLinkProgram(g.program);
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  GLint ok = 0;
+  if (g.program) glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
+  if (!ok) return false;
+  g.uTargetSize = glGetUniformLocation(g.program, "targetSize");
+  g.uTextured = glGetUniformLocation(g.program, "textured");
+  g.uBlend = glGetUniformLocation(g.program, "blend");
+  g.uSpecularOn = glGetUniformLocation(g.program, "specularOn");
+  g.uFogOn = glGetUniformLocation(g.program, "fogOn");
+  g.uFogColor = glGetUniformLocation(g.program, "fogColor");
+  return true;
+}
+
+void makeStream() {
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GL_STREAM_VERTICES * sizeof(PfTlVertex), nullptr, GL_STREAM_DRAW);
+  const GLsizei stride = sizeof(PfTlVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(PfTlVertex, sx));
+  glEnableVertexAttribArray(1);  // 0xAARRGGBB words are B, G, R, A bytes
+  glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(PfTlVertex, color));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(PfTlVertex, specular));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(PfTlVertex, tu));
+  glGenSamplers(1, &g.sampler);
+  glBindSampler(0, g.sampler);
+}
+
+bool makeTarget() {
+  glGenFramebuffers(1, &g.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+  glGenRenderbuffers(1, &g.colorBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, g.colorBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, g.width, g.height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.colorBuffer);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  glViewport(0, 0, g.width, g.height);
+  return true;
+}
+
+void devStop() {
+  if (!g.context) return;
+  for (GLuint& t : g.textures)
+    if (t) glDeleteTextures(1, &t), t = 0;
+  if (g.sampler) glDeleteSamplers(1, &g.sampler);
+  if (g.vbo) glDeleteBuffers(1, &g.vbo);
+  if (g.vao) glDeleteVertexArrays(1, &g.vao);
+  if (g.program) glDeleteProgram(g.program);
+  if (g.colorBuffer) glDeleteRenderbuffers(1, &g.colorBuffer);
+  if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
+  SDL_GL_DeleteContext(g.context);
+  SDL_DestroyWindow(g.window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  g = GlDevice{};
+}
+
+int devStart(PfDeviceKind, int32_t width, int32_t height) {
+  if (g.context || width <= 0 || height <= 0 || pfTakeDisplayFault(PF_FAULT_DEVICE)) return PF_DISPLAY_FAILED;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return PF_DISPLAY_FAILED;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  g.window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  g.context = g.window ? SDL_GL_CreateContext(g.window) : nullptr;
+  if (!g.context) {
+    if (g.window) SDL_DestroyWindow(g.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g = GlDevice{};
+    return PF_DISPLAY_FAILED;
+  }
+  if (!gDriverKept && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    gDriverKept = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!gDriverKept) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  g.width = width, g.height = height;
+  for (uint32_t& s : g.states) s = 0;
+  if (!makeProgram() || !makeTarget()) {
+    devStop();
+    return PF_DISPLAY_FAILED;
+  }
+  makeStream();
+  glUseProgram(g.program);
+  glUniform2f(g.uTargetSize, (float)width, (float)height);
+  glUniform1i(glGetUniformLocation(g.program, "tex"), 0);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return PF_SURFACE_OK;
+}
+
+uint32_t devCaps() { return 0; }
+
+void devSetViewport(int32_t, int32_t, int32_t, int32_t) {}
+void devBeginScene() {}
+void devEndScene() {
+  if (g.context) glFlush();
+}
+
+void devSetState(uint32_t state, uint32_t value) {
+  if (state < STATES) g.states[state] = value;
+}
+
+GLenum blendFactor(uint32_t d3d) {
+  static const GLenum kFactors[] = {GL_ONE,  GL_ZERO,      GL_ONE,        GL_SRC_COLOR,
+                                    GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                    GL_DST_ALPHA,           GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
+                                    GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE};
+  return d3d < sizeof kFactors / sizeof kFactors[0] ? kFactors[d3d] : GL_ONE;
+}
+
+GLint wrapMode(uint32_t d3d) {
+  return d3d == 2 ? GL_MIRRORED_REPEAT : d3d == 3 || d3d == 4 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+}
+
+// The render states as they stand, applied before a draw.
+void applyStates() {
+  uint32_t slot = g.states[STATE_TEXTUREHANDLE];
+  GLuint texture = slot > 0 && slot < GL_TEXTURE_SLOTS ? g.textures[slot] : 0;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glUniform1i(g.uTextured, texture != 0);
+  glUniform1i(g.uBlend, (GLint)g.states[STATE_TEXTUREMAPBLEND]);
+  glUniform1i(g.uSpecularOn, g.states[STATE_SPECULARENABLE] != 0);
+  glUniform1i(g.uFogOn, g.states[STATE_FOGENABLE] != 0);
+  uint32_t fog = g.states[STATE_FOGCOLOR];
+  glUniform3f(g.uFogColor, (float)(fog >> 16 & 0xFF) / 255.0f, (float)(fog >> 8 & 0xFF) / 255.0f,
+              (float)(fog & 0xFF) / 255.0f);
+  glSamplerParameteri(g.sampler, GL_TEXTURE_MAG_FILTER, g.states[STATE_TEXTUREMAG] == 1 ? GL_NEAREST : GL_LINEAR);
+  glSamplerParameteri(g.sampler, GL_TEXTURE_MIN_FILTER, g.states[STATE_TEXTUREMIN] == 1 ? GL_NEAREST : GL_LINEAR);
+  glSamplerParameteri(g.sampler, GL_TEXTURE_WRAP_S, wrapMode(g.states[STATE_TEXTUREADDRESSU]));
+  glSamplerParameteri(g.sampler, GL_TEXTURE_WRAP_T, wrapMode(g.states[STATE_TEXTUREADDRESSV]));
+  if (g.states[STATE_ALPHABLENDENABLE]) {
+    glEnable(GL_BLEND);
+    glBlendFunc(blendFactor(g.states[STATE_SRCBLEND]), blendFactor(g.states[STATE_DESTBLEND]));
+  } else {
+    glDisable(GL_BLEND);
+  }
+}
+
+// Each draw's vertices go after the previous draw's in the stream buffer;
+// when they no longer fit, the buffer is orphaned and filled from the start.
+void devDraw(PfPrimitive type, const PfTlVertex* vertices, int32_t count) {
+  if (!g.context || !vertices || count <= 0 || count > GL_STREAM_VERTICES) return;
+  GLenum mode;
+  switch (type) {
+    case PF_POINT_LIST: mode = GL_POINTS; break;
+    case PF_LINE_STRIP: mode = GL_LINE_STRIP; break;
+    case PF_TRIANGLE_FAN: mode = GL_TRIANGLE_FAN; break;
+    default: return;
+  }
+  applyStates();
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  if (count > GL_STREAM_VERTICES - g.streamNext) {
+    glBufferData(GL_ARRAY_BUFFER, GL_STREAM_VERTICES * sizeof(PfTlVertex), nullptr, GL_STREAM_DRAW);
+    g.streamNext = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, g.streamNext * sizeof(PfTlVertex), count * sizeof(PfTlVertex), vertices);
+  glDrawArrays(mode, g.streamNext, count);
+  g.streamNext += count;
+}
+
+int devUpload(int32_t slot, int32_t width, int32_t height, PfTexelFormat format, const uint16_t* texels,
+             int32_t pitch) {
+  if (!g.context || slot <= 0 || slot >= GL_TEXTURE_SLOTS || width <= 0 || height <= 0 || !texels ||
+      pitch < width * 2 || pitch % 2)
+    return -1;
+  GLenum layout, type;
+  switch (format) {
+    case PF_TEXELS_565: layout = GL_RGB, type = GL_UNSIGNED_SHORT_5_6_5; break;
+    case PF_TEXELS_1555: layout = GL_BGRA, type = GL_UNSIGNED_SHORT_1_5_5_5_REV; break;
+    case PF_TEXELS_4444: layout = GL_BGRA, type = GL_UNSIGNED_SHORT_4_4_4_4_REV; break;
+    default: return -1;
+  }
+  if (!g.textures[slot]) glGenTextures(1, &g.textures[slot]);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, g.textures[slot]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 2);
+  glTexImage2D(GL_TEXTURE_2D, 0, format == PF_TEXELS_565 ? GL_RGB8 : GL_RGBA8, width, height, 0, layout, type,
+               texels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  return glGetError() == GL_NO_ERROR ? 0 : -1;
+}
+
+void devFreeTexture(int32_t slot) {
+  if (!g.context || slot <= 0 || slot >= GL_TEXTURE_SLOTS || !g.textures[slot]) return;
+  glDeleteTextures(1, &g.textures[slot]);
+  g.textures[slot] = 0;
+}
+
+int devReadFrame(uint32_t* out);
+
+const PfDeviceBackend kGl = {
+    "opengl", devStart, devStop, devCaps, devSetViewport, devBeginScene, devEndScene, devSetState, devUpload, devFreeTexture,
+    devDraw, devReadFrame,
+};
+
+int devReadFrame(uint32_t* out) {
+  if (pfGlReadPixels(0, 0, g.width, g.height, out) != 0) return -1;
+  for (int32_t i = 0, n = g.width * g.height; i < n; i++) out[i] &= 0xFFFFFF;
+  return 0;
+}
+
+}  // namespace
+
+const PfDeviceBackend* pfGlDevice() { return &kGl; }
+
+int pfGlDeviceAvailable() {
+  if (g.context || devStart(PF_DEVICE_HARDWARE, 1, 1) != PF_SURFACE_OK) return 0;
+  devStop();
+  return 1;
+}
+
+int pfGlReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) {
+  if (!g.context || x < 0 || y < 0 || width <= 0 || height <= 0 || x > g.width - width || y > g.height - height)
+    return -1;
+  glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(x, g.height - (y + height), width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
+  // The framebuffer's rows run bottom-up.
+  for (int32_t top = 0, bottom = height - 1; top < bottom; top++, bottom--)
+    std::swap_ranges(out + top * width, out + (top + 1) * width, out + bottom * width);
+  return 0;
+}
+
+void pfGlClear(uint32_t color) {
+  if (!g.context) return;
+  glClearColor((float)(color >> 16 & 0xFF) / 255.0f, (float)(color >> 8 & 0xFF) / 255.0f,
+               (float)(color & 0xFF) / 255.0f, (float)(color >> 24) / 255.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}

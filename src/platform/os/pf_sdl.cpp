@@ -1,0 +1,269 @@
+#include "platform/os/pf_sdl.h"
+
+#include "platform/win/pf_backend.h"
+#include "platform/win/pf_gdi_pool.h"
+#include "platform/win/pf_keys.h"
+#include "platform/win/pf_msgbox.h"
+#include "platform/os/pf_process.h"
+#include "platform/win/pf_queue.h"
+#include "platform/win/pf_window.h"
+#include "platform/win/pf_winpool.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+namespace {
+
+enum { MAX_SYSTEM_WINDOWS = 16 };
+
+struct SystemWindow {
+  PfWindow window;  // 0 while free
+  SDL_Window* sdl;
+};
+
+SystemWindow gSystem[MAX_SYSTEM_WINDOWS];
+int gActive = 0;
+
+SystemWindow* byWindow(PfWindow window) {
+  for (SystemWindow& s : gSystem)
+    if (s.window && s.window == window) return &s;
+  return nullptr;
+}
+
+PfWindow byId(Uint32 id) {
+  for (SystemWindow& s : gSystem)
+    if (s.window && SDL_GetWindowID(s.sdl) == id) return s.window;
+  return 0;
+}
+
+// Makes the system window follow the window's caption, style, place and size.
+void windowChanged(PfWindow window, int destroyed) {
+  SystemWindow* s = byWindow(window);
+  if (destroyed) {
+    if (s) SDL_DestroyWindow(s->sdl), *s = SystemWindow{};
+    return;
+  }
+  PfRect client;
+  PfPoint origin = {0, 0};
+  pfGetClientRect(window, &client);
+  pfClientToScreen(window, &origin);
+  int visible = pfIsWindowVisible(window);
+  if (!s) {
+    if (!visible) return;
+    for (SystemWindow& f : gSystem)
+      if (!f.window) {
+        s = &f;
+        break;
+      }
+    if (!s) return pfDebugOutput("sdl: too many top-level windows\n");
+    s->sdl = SDL_CreateWindow("", origin.x, origin.y, client.right > 0 ? client.right : 1,
+                              client.bottom > 0 ? client.bottom : 1, SDL_WINDOW_HIDDEN);
+    if (!s->sdl) return pfDebugOutput("sdl: a window cannot be opened\n");
+    s->window = window;
+  }
+  char title[PF_MAX_TEXT];
+  pfGetWindowText(window, title, sizeof title);
+  SDL_SetWindowTitle(s->sdl, title);
+  uint32_t style = (uint32_t)pfGetWindowLong(window, GWL_STYLE);
+  SDL_SetWindowBordered(s->sdl, (style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowSize(s->sdl, client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1);
+  SDL_SetWindowPosition(s->sdl, origin.x, origin.y);
+  SDL_SetWindowAlwaysOnTop(s->sdl, pfIsTopmost(window) ? SDL_TRUE : SDL_FALSE);
+  if (visible) SDL_ShowWindow(s->sdl);
+  else SDL_HideWindow(s->sdl);
+}
+
+// The window that gets keys typed into a top-level window.
+PfWindow keyTarget(PfWindow top) {
+  PfWindow focus = pfGetFocus();
+  return focus && (focus == top || pfIsChild(top, focus)) ? focus : top;
+}
+
+void keyEvent(const SDL_KeyboardEvent& e) {
+  PfWindow top = byId(e.windowID);
+  int scan, vk;
+  if (!top || !pfKeyFromUsage((int)e.keysym.scancode, &scan, &vk)) return;
+  int alt = (e.keysym.mod & KMOD_ALT) != 0 || (vk == VK_MENU && e.type == SDL_KEYDOWN);
+  pfPostKey(keyTarget(top), scan, vk, e.type == SDL_KEYDOWN, e.repeat, alt);
+}
+
+PfWParam mouseFlags(Uint32 buttons) {
+  PfWParam flags = 0;
+  if (buttons & SDL_BUTTON_LMASK) flags |= MK_LBUTTON;
+  if (buttons & SDL_BUTTON_RMASK) flags |= MK_RBUTTON;
+  SDL_Keymod mod = SDL_GetModState();
+  if (mod & KMOD_SHIFT) flags |= MK_SHIFT;
+  if (mod & KMOD_CTRL) flags |= MK_CONTROL;
+  return flags;
+}
+
+// A mouse event at client point (x, y) of the top-level window: WM_SETCURSOR
+// is sent to the window under it, then the mouse message is queued for it.
+void mouseEvent(Uint32 windowId, int x, int y, uint32_t message, Uint32 buttons) {
+  PfWindow top = byId(windowId);
+  if (!top) return;
+  PfPoint screen = {x, y};
+  pfClientToScreen(top, &screen);
+  PfWindow target = pfChildWindowFromPoint(top, PfPoint{x, y});
+  PfPoint local = screen;
+  pfScreenToClient(target, &local);
+  pfSendMessage(target, WM_SETCURSOR, (PfWParam)target, (PfLParam)(HTCLIENT | (message << 16)));
+  PfLParam lParam = (PfLParam)(uint32_t)(((uint32_t)local.y << 16) | ((uint32_t)local.x & 0xFFFF));
+  pfPostInput(target, message, mouseFlags(buttons), lParam, screen);
+}
+
+void buttonEvent(const SDL_MouseButtonEvent& e) {
+  int left = e.button == SDL_BUTTON_LEFT, right = e.button == SDL_BUTTON_RIGHT;
+  if (!left && !right) return;
+  PfWindow top = byId(e.windowID);
+  PfWindow target = top ? pfChildWindowFromPoint(top, PfPoint{e.x, e.y}) : 0;
+  int dbl = e.type == SDL_MOUSEBUTTONDOWN && e.clicks == 2 && (pfGetClassStyle(target) & CS_DBLCLKS);
+  uint32_t message = e.type == SDL_MOUSEBUTTONUP ? (left ? WM_LBUTTONUP : WM_RBUTTONUP)
+                     : dbl                       ? (left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK)
+                                                 : (left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
+  mouseEvent(e.windowID, e.x, e.y, message, SDL_GetMouseState(nullptr, nullptr));
+}
+
+void windowEvent(const SDL_WindowEvent& e) {
+  PfWindow top = byId(e.windowID);
+  if (!top) return;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (!gActive) gActive = 1, pfAppActivated(1);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (gActive) gActive = 0, pfAppActivated(0);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      pfPostMessage(top, WM_CLOSE, 0, 0);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // The canvases still hold what was drawn: shown again, nothing repainted.
+      pfCanvasTouch(top);
+      break;
+    default:
+      break;
+  }
+}
+
+void poll() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: keyEvent(e.key); break;
+      case SDL_MOUSEMOTION: mouseEvent(e.motion.windowID, e.motion.x, e.motion.y, WM_MOUSEMOVE, e.motion.state); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: buttonEvent(e.button); break;
+      case SDL_WINDOWEVENT: windowEvent(e.window); break;
+      default: break;
+    }
+  }
+  pfPresentCanvases();
+}
+
+int wait(int32_t timeoutMs) {
+  if (timeoutMs < 0) SDL_WaitEvent(nullptr);
+  else SDL_WaitEventTimeout(nullptr, timeoutMs);
+  return 0;
+}
+
+void screenSize(int32_t* width, int32_t* height) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    *width = mode.w;
+    *height = mode.h;
+  } else {
+    *width = 1024;
+    *height = 768;
+  }
+}
+
+void showCursor(int visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+int messageBox(PfWindow owner, const char* text, const char* caption, uint32_t kind) {
+  static const SDL_MessageBoxButtonData ok[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"}};
+  static const SDL_MessageBoxButtonData okCancel[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},
+                                                      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"}};
+  static const SDL_MessageBoxButtonData yesNo[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+                                                   {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"}};
+  SystemWindow* parent = nullptr;
+  for (PfWindow w = owner; w && !parent; w = pfGetParent(w)) parent = byWindow(w);
+  SDL_MessageBoxData box = {};
+  box.flags = SDL_MESSAGEBOX_INFORMATION;
+  box.window = parent ? parent->sdl : nullptr;
+  box.title = caption;
+  box.message = text;
+  box.buttons = kind == MB_YESNO ? yesNo : kind == MB_OKCANCEL ? okCancel : ok;
+  box.numbuttons = kind == MB_OK ? 1 : 2;
+  int answer = 0;
+  if (SDL_ShowMessageBox(&box, &answer) != 0 || answer < 0) {
+    // No box can be shown: the text still reaches the user, and the
+    // answer is the safe one.
+    fprintf(stderr, "%s: %s\n", caption, text);
+    return kind == MB_YESNO ? IDNO : kind == MB_OKCANCEL ? IDCANCEL : IDOK;
+  }
+  return answer;
+}
+
+// The frame goes to the window's surface (no GL context on the visible
+// window): 1:1, or scaled with its aspect kept between black bars.
+int present(PfWindow window, const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {
+  SystemWindow* s = byWindow(window);
+  SDL_Surface* target = s ? SDL_GetWindowSurface(s->sdl) : nullptr;
+  if (!target) return -1;
+  SDL_Surface* frame =
+      SDL_CreateRGBSurfaceWithFormatFrom((void*)pixels, width, height, 32, pitch * 4, SDL_PIXELFORMAT_RGB888);
+  if (!frame) return -1;
+  int result;
+  if (target->w == width && target->h == height) {
+    result = SDL_BlitSurface(frame, nullptr, target, nullptr);
+  } else {
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_Rect to = {0, 0, target->w, target->w * height / width};
+    if (to.h > target->h) to.h = target->h, to.w = target->h * width / height;
+    to.x = (target->w - to.w) / 2;
+    to.y = (target->h - to.h) / 2;
+    result = SDL_BlitScaled(frame, nullptr, target, &to);
+  }
+  SDL_FreeSurface(frame);
+  if (result == 0) result = SDL_UpdateWindowSurface(s->sdl);
+  return result == 0 ? 0 : -1;
+}
+
+const PfBackend gSdlBackend = {"sdl", poll, wait, screenSize, showCursor, windowChanged, messageBox, present};
+
+}  // namespace
+
+int pfSdlStart() {
+  if (pfGetBackend() == &gSdlBackend) return 0;
+  // Ctrl+C and SIGTERM end the program as usual rather than turning into a
+  // quit event that a modal loop may not be listening for.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Window surfaces stay plain system framebuffers: no renderer, and so no
+  // GL context, is made behind them on the visible windows.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    char text[512];
+    snprintf(text, sizeof text, "sdl: no display: %s\n", SDL_GetError());
+    pfDebugOutput(text);
+    return -1;
+  }
+  gActive = 1;
+  pfSetBackend(&gSdlBackend);
+  // Windows made before the display opened get their system windows now.
+  for (int i = 0; i < PF_MAX_WINDOWS; i++) {
+    const PfWindowRec* rec = pfWindowSlot(i);
+    if (rec->handle && !rec->parent) windowChanged(rec->handle, 0), pfCanvasTouch(rec->handle);
+  }
+  return 0;
+}
+
+void pfSdlStop() {
+  if (pfGetBackend() != &gSdlBackend) return;
+  for (SystemWindow& s : gSystem)
+    if (s.window) SDL_DestroyWindow(s.sdl), s = SystemWindow{};
+  pfSetBackend(nullptr);
+  SDL_Quit();
+}

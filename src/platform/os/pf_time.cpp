@@ -1,0 +1,24 @@
+#include "platform/os/pf_time.h"
+
+#include <sched.h>
+#include <time.h>
+
+static uint32_t systemMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (uint32_t)((uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u);
+}
+
+static PfTimeSource gTimeSource = systemMs;
+
+uint32_t pfTimeMs() { return gTimeSource(); }
+
+void pfSetTimeSource(PfTimeSource source) { gTimeSource = source ? source : systemMs; }
+
+void pfPause() { sched_yield(); }
+
+void pfSleepMs(int32_t ms) {
+  if (ms <= 0) return;
+  timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000L};
+  nanosleep(&ts, nullptr);
+}

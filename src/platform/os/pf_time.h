@@ -1,0 +1,16 @@
+// Millisecond and second clocks of the program. Every reader of the time goes
+// through here, so a test can put its own source in place of the system's.
+#pragma once
+#include <cstdint>
+
+// The system's millisecond count (wraps after 2^32 ms), like the multimedia timer.
+uint32_t pfTimeMs();
+
+// Replaces the millisecond source; null restores the system's monotonic clock.
+typedef uint32_t (*PfTimeSource)();
+void pfSetTimeSource(PfTimeSource source);
+
+// Busy-wait helper's companion: yields the processor for a moment.
+void pfPause();
+// Sleeps for the given milliseconds (0 or less: returns at once).
+void pfSleepMs(int32_t ms);

@@ -1,9 +1,0 @@
-#include "platform/pf_backend.h"
-
-#include "platform/pf_headless.h"
-
-static const PfBackend* gBackend = &gPfHeadlessBackend;
-
-void pfSetBackend(const PfBackend* backend) { gBackend = backend ? backend : &gPfHeadlessBackend; }
-
-const PfBackend* pfGetBackend() { return gBackend; }

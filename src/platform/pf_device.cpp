@@ -1,9 +1,0 @@
-#include "platform/pf_device.h"
-
-#include "platform/pf_device_record.h"
-
-static const PfDeviceBackend* gDeviceBackend = nullptr;
-
-void pfSetDeviceBackend(const PfDeviceBackend* backend) { gDeviceBackend = backend; }
-
-const PfDeviceBackend* pfGetDeviceBackend() { return gDeviceBackend ? gDeviceBackend : pfRecordingDevice(); }

@@ -1,0 +1,152 @@
+#include "platform/res/pf_resource.h"
+
+#include "platform/pf_text.h"
+#include "platform/os/pf_mem.h"
+#include "platform/os/pf_path.h"
+#include "platform/os/pf_process.h"
+#include "platform/res/pf_resformat.h"
+#include "platform/pf_bytes.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum { SLOT_BITS = 8, MAX_FILE_BYTES = 256 << 20 };
+
+struct Library {
+  PfResLib handle;  // 0 while free
+  uint8_t* bytes;
+  uint32_t size;
+  uint32_t count;
+};
+
+Library gLibs[PF_MAX_RESLIBS];
+uint32_t gSerial = 0;
+
+Library* libraryOf(PfResLib lib) {
+  uint32_t slot = (lib & ((1u << SLOT_BITS) - 1)) - 1;
+  if (lib == 0 || slot >= PF_MAX_RESLIBS || gLibs[slot].handle != lib) return nullptr;
+  return &gLibs[slot];
+}
+
+const uint8_t* entryOf(const Library* l, PfResource res) {
+  if (res == 0 || res > l->count) return nullptr;
+  return l->bytes + PF_RES_HEADER + (res - 1) * PF_RES_ENTRY;
+}
+
+// A zero-padded name field: well-formed when it ends in zero bytes.
+int fieldTerminated(const uint8_t* p, int size) { return p[size - 1] == 0; }
+
+// An id/name pair of an entry: exactly one of the two is set.
+int keyWellFormed(uint16_t id, const uint8_t* name, int size) {
+  return fieldTerminated(name, size) && ((id != 0) != (name[0] != 0));
+}
+
+int keyMatches(uint16_t id, const uint8_t* name, PfResId want) {
+  if (want.name) return id == 0 && pfCaseCompare((const char*)name, want.name) == 0;
+  return want.id != 0 && id == want.id;
+}
+
+const char* check(const uint8_t* b, uint32_t size, uint32_t* count) {
+  if (size < PF_RES_HEADER || memcmp(b, kPfResMagic, 4) != 0) return "not a resource library";
+  if (pfGetBE16(b + 4) != PF_RES_VERSION) return "unknown version";
+  *count = pfGetBE16(b + 6);
+  if (*count > PF_RES_MAX_ENTRIES) return "too many entries";
+  if ((uint64_t)PF_RES_HEADER + (uint64_t)*count * PF_RES_ENTRY > size) return "directory cut short";
+  for (uint32_t i = 0; i < *count; i++) {
+    const uint8_t* e = b + PF_RES_HEADER + i * PF_RES_ENTRY;
+    if (!keyWellFormed(pfGetBE16(e), e + 4, PF_RES_TYPE_NAME) ||
+        !keyWellFormed(pfGetBE16(e + 2), e + 4 + PF_RES_TYPE_NAME, PF_RES_NAME))
+      return "bad entry name";
+    uint64_t offset = pfGetBE32(e + 56), length = pfGetBE32(e + 60);
+    if (offset + length > size) return "entry outside the file";
+  }
+  return nullptr;
+}
+
+void report(const char* path, const char* why) {
+  char text[600];
+  snprintf(text, sizeof text, "resources: %s: %s\n", path, why);
+  pfDebugOutput(text);
+}
+
+}  // namespace
+
+PfResLib pfResLoad(const char* path) {
+  FILE* f = pfOpenFile(path, "rb");
+  if (!f) return 0;
+  Library* slot = nullptr;
+  for (Library& l : gLibs)
+    if (!l.handle) {
+      slot = &l;
+      break;
+    }
+  long size = -1;
+  if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+  if (!slot || size < 0 || size > MAX_FILE_BYTES || fseek(f, 0, SEEK_SET) != 0) {
+    fclose(f);
+    report(path, slot ? "cannot be read" : "too many libraries loaded");
+    return 0;
+  }
+  uint8_t* bytes = (uint8_t*)pfCommit(size ? (size_t)size : 1);
+  size_t got = bytes ? fread(bytes, 1, (size_t)size, f) : 0;
+  fclose(f);
+  uint32_t count = 0;
+  const char* why = !bytes ? "out of memory" : got != (size_t)size ? "cannot be read" : check(bytes, (uint32_t)size, &count);
+  if (why) {
+    if (bytes) pfRelease(bytes);
+    report(path, why);
+    return 0;
+  }
+  gSerial = (gSerial + 1) & ((1u << (32 - SLOT_BITS)) - 1);
+  if (gSerial == 0) gSerial = 1;
+  slot->handle = (gSerial << SLOT_BITS) | (uint32_t)(slot - gLibs + 1);
+  slot->bytes = bytes;
+  slot->size = (uint32_t)size;
+  slot->count = count;
+  return slot->handle;
+}
+
+int pfResFree(PfResLib lib) {
+  Library* l = libraryOf(lib);
+  if (!l) return 0;
+  pfRelease(l->bytes);
+  *l = Library{};
+  return 1;
+}
+
+PfResource pfResFind(PfResLib lib, PfResId type, PfResId name) {
+  Library* l = libraryOf(lib);
+  if (!l) return 0;
+  for (uint32_t i = 0; i < l->count; i++) {
+    const uint8_t* e = l->bytes + PF_RES_HEADER + i * PF_RES_ENTRY;
+    if (keyMatches(pfGetBE16(e), e + 4, type) && keyMatches(pfGetBE16(e + 2), e + 4 + PF_RES_TYPE_NAME, name))
+      return i + 1;
+  }
+  return 0;
+}
+
+uint32_t pfResSize(PfResLib lib, PfResource res) {
+  Library* l = libraryOf(lib);
+  const uint8_t* e = l ? entryOf(l, res) : nullptr;
+  return e ? pfGetBE32(e + 60) : 0;
+}
+
+const void* pfResLock(PfResLib lib, PfResource res) {
+  Library* l = libraryOf(lib);
+  const uint8_t* e = l ? entryOf(l, res) : nullptr;
+  return e ? l->bytes + pfGetBE32(e + 56) : nullptr;
+}
+
+int pfLoadString(PfResLib lib, uint16_t id, char* out, int size) {
+  if (size <= 0) return 0;
+  out[0] = 0;
+  PfResource res = pfResFind(lib, pfResNum(RT_STRING), pfResNum(id));
+  if (!res) return 0;
+  uint32_t n = pfResSize(lib, res);
+  if (n > (uint32_t)size - 1) n = (uint32_t)size - 1;
+  memcpy(out, pfResLock(lib, res), n);
+  out[n] = 0;
+  return (int)strlen(out);
+}

@@ -1,0 +1,33 @@
+// The standard controls of dialogs: "Button" (push, default push and
+// owner-drawn buttons), "Static" (text) and "Edit" (one line of text with a
+// length limit). They tell their parent of clicks and changes with
+// WM_COMMAND (control id in the low word, the notification in the high word,
+// the control in lParam).
+#pragma once
+#include "platform/win/pf_winmsg.h"
+
+// Button styles (the low 4 bits) and messages.
+enum : uint32_t { BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_OWNERDRAW = 0xB, BS_TYPEMASK = 0xF };
+enum : uint32_t { BM_GETSTATE = 0x00F2, BM_CLICK = 0x00F5 };
+enum { BST_PUSHED = 0x0004, BN_CLICKED = 0 };
+// Static styles (the low 5 bits): the text's alignment and whether it wraps.
+enum : uint32_t { SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_SIMPLE = 0xB, SS_LEFTNOWORDWRAP = 0xC,
+                  SS_TYPEMASK = 0x1F };
+// Edit styles, messages and notifications.
+enum : uint32_t { ES_PASSWORD = 0x0020 };
+enum : uint32_t { EM_LIMITTEXT = 0x00C5 };
+enum { EN_CHANGE = 0x0300 };
+
+// What an owner-drawn button asks its parent to draw (WM_DRAWITEM, wParam
+// the control id, lParam this record).
+enum { ODT_BUTTON = 4, ODA_DRAWENTIRE = 1, ODS_SELECTED = 0x0001, ODS_FOCUS = 0x0010 };
+struct PfDrawItem {
+  uint32_t controlType, controlId, itemId, itemAction, itemState;
+  PfWindow control;
+  PfDC dc;       // the control's device context (0 when none was free)
+  PfRect rect;   // the control's client rectangle
+  uintptr_t itemData;
+};
+
+// Registers the control classes (again after pfResetWindowSystem).
+void pfRegisterControls();

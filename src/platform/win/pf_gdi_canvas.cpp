@@ -1,0 +1,126 @@
+// Window canvases: one 32-bit pixel block per window, of its client size,
+// and the composing of a top-level window with its descendants for
+// presenting.
+#include "platform/win/pf_gdi_pool.h"
+#include "platform/win/pf_present.h"
+#include "platform/win/pf_winpool.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct Canvas {
+  PfWindow window;  // the window the block belongs to, 0 for none
+  PfPixels pixels;
+  uint8_t touched;  // a top-level window to present again
+};
+
+Canvas gCanvases[PF_MAX_WINDOWS];
+PfPixels gFrame;  // the composed frame of the last present
+
+int slotOf(const PfWindowRec* rec) { return (int)(rec - pfWindowSlot(0)); }
+
+Canvas* canvasOf(PfWindow window) {
+  const PfWindowRec* rec = pfWindowRecord(window);
+  return rec ? &gCanvases[slotOf(rec)] : nullptr;
+}
+
+// Makes the block hold width x height pixels, keeping the old ones where they
+// fit and black elsewhere; 0 when there is no memory for it.
+int resize(PfPixels* p, int32_t width, int32_t height) {
+  if (p->px && p->width == width && p->height == height) return 1;
+  uint32_t* px = (uint32_t*)calloc((size_t)width * (size_t)height, 4);
+  if (!px) return 0;
+  for (int32_t y = 0; p->px && y < height && y < p->height; y++)
+    memcpy(px + (size_t)y * width, p->px + (size_t)y * p->pitch, (size_t)(width < p->width ? width : p->width) * 4);
+  free(p->px);
+  *p = PfPixels{px, width, height, width};
+  return 1;
+}
+
+void dropPixels(Canvas* c) {
+  free(c->pixels.px);
+  *c = Canvas{};
+}
+
+// Lays the window's canvas at (x, y) of the frame, inside clip, then its
+// visible children over it.
+void compose(const PfWindowRec* rec, int32_t x, int32_t y, PfRect clip) {
+  PfRect client;
+  pfGetClientRect(rec->handle, &client);
+  PfRect r = {x > clip.left ? x : clip.left, y > clip.top ? y : clip.top,
+              x + client.right < clip.right ? x + client.right : clip.right,
+              y + client.bottom < clip.bottom ? y + client.bottom : clip.bottom};
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  const Canvas* c = &gCanvases[slotOf(rec)];
+  if (c->window == rec->handle && c->pixels.px) {
+    int32_t right = x + c->pixels.width < r.right ? x + c->pixels.width : r.right;
+    for (int32_t row = r.top; row < r.bottom && row - y < c->pixels.height && right > r.left; row++)
+      memcpy(gFrame.px + (size_t)row * gFrame.pitch + r.left,
+             c->pixels.px + (size_t)(row - y) * c->pixels.pitch + (r.left - x), (size_t)(right - r.left) * 4);
+  }
+  PfPoint origin = {0, 0};
+  pfClientToScreen(rec->handle, &origin);
+  for (PfWindow child = pfGetFirstChild(rec->handle); child; child = pfGetNextSibling(child)) {
+    const PfWindowRec* cr = pfWindowRecord(child);
+    if (!cr || !(cr->style & WS_VISIBLE)) continue;
+    PfPoint at = {0, 0};
+    pfClientToScreen(child, &at);
+    compose(cr, x + at.x - origin.x, y + at.y - origin.y, r);
+  }
+}
+
+void present(PfWindowRec* rec) {
+  PfRect client;
+  pfGetClientRect(rec->handle, &client);
+  if (client.right <= 0 || client.bottom <= 0 || !resize(&gFrame, client.right, client.bottom)) return;
+  memset(gFrame.px, 0, (size_t)gFrame.width * (size_t)gFrame.height * 4);
+  compose(rec, 0, 0, client);
+  pfPresentPixels(rec->handle, gFrame.px, gFrame.width, gFrame.height, gFrame.pitch);
+}
+
+}  // namespace
+
+PfDC pfGetDC(PfWindow window) {
+  Canvas* c = canvasOf(window);
+  PfRect client;
+  if (!c || !pfGetClientRect(window, &client)) return 0;
+  if (c->window != window) dropPixels(c), c->window = window;
+  int32_t width = client.right > 0 ? client.right : 1, height = client.bottom > 0 ? client.bottom : 1;
+  if (!resize(&c->pixels, width, height)) return 0;
+  return pfDcForWindow(window);
+}
+
+int pfCanvasPixels(PfWindow window, PfPixels* out) {
+  const Canvas* c = canvasOf(window);
+  if (!c || c->window != window || !c->pixels.px) return 0;
+  *out = c->pixels;
+  return 1;
+}
+
+void pfCanvasForget(PfWindow window) {
+  pfDcForgetWindow(window);
+  pfPresentForget(window);
+  Canvas* c = canvasOf(window);
+  if (c) dropPixels(c);
+}
+
+void pfCanvasTouch(PfWindow window) {
+  PfWindowRec* rec = pfWindowRecord(window);
+  while (rec && pfWindowRecord(rec->parent)) rec = pfWindowRecord(rec->parent);
+  if (!rec) return;
+  Canvas* c = &gCanvases[slotOf(rec)];
+  if (c->window != rec->handle) dropPixels(c), c->window = rec->handle;
+  c->touched = 1;
+}
+
+void pfPresentCanvases() {
+  for (int i = 0; i < PF_MAX_WINDOWS; i++) {
+    Canvas* c = &gCanvases[i];
+    if (!c->touched) continue;
+    c->touched = 0;
+    PfWindowRec* rec = pfWindowRecord(c->window);
+    if (rec && !rec->parent && (rec->style & WS_VISIBLE)) present(rec);
+  }
+}

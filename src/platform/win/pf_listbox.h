@@ -1,0 +1,20 @@
+// The standard "ListBox" control of dialogs: a single-selection list of text
+// rows (one row per 16 pixels from the top). A click or the arrow keys
+// choose a row and tell the parent with LBN_SELCHANGE; a double click sends
+// LBN_DBLCLK (WM_COMMAND, control id in the low word).
+#pragma once
+#include "platform/win/pf_winmsg.h"
+
+enum : uint32_t {
+  LB_ADDSTRING = 0x0180,    // lParam: the text; the new row's index, or LB_ERRSPACE
+  LB_RESETCONTENT = 0x0184,
+  LB_SETCURSEL = 0x0186,    // wParam: the row (-1: none); LB_ERR for a row out of range
+  LB_GETCURSEL = 0x0188,    // the chosen row, or LB_ERR
+  LB_GETTEXT = 0x0189,      // wParam: the row, lParam: a buffer of PF_LIST_TEXT bytes; the length, or LB_ERR
+  LB_GETCOUNT = 0x018B,
+};
+enum { LB_ERR = -1, LB_ERRSPACE = -2, LBN_SELCHANGE = 1, LBN_DBLCLK = 2 };
+enum { PF_LIST_ROWS = 32, PF_LIST_TEXT = 256, PF_LISTBOXES = 8, PF_LIST_ROW_HEIGHT = 16 };
+
+// The window procedure of the class (registered by pfRegisterControls).
+PfResult pfListBoxProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp);

@@ -1,0 +1,73 @@
+// Presenting frames: the last frame of each top-level window is kept (tests
+// and a repaint of an exposed window read it), then handed to the back end.
+#include "platform/win/pf_present.h"
+
+#include "platform/win/pf_backend.h"
+#include "platform/win/pf_gdi_pool.h"
+#include "platform/win/pf_window.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+enum { MAX_PRESENTED = 16 };
+
+struct Presented {
+  PfWindow window;  // 0 while free
+  PfPixels pixels;
+};
+
+Presented gPresented[MAX_PRESENTED];
+
+Presented* find(PfWindow window) {
+  for (Presented& p : gPresented)
+    if (p.window && p.window == window) return &p;
+  return nullptr;
+}
+
+// The window's copy made ready for width x height pixels; null when no slot or memory is left.
+Presented* copyFor(PfWindow window, int32_t width, int32_t height) {
+  Presented* p = find(window);
+  for (int i = 0; !p && i < MAX_PRESENTED; i++)
+    if (!gPresented[i].window) p = &gPresented[i];
+  if (!p) return nullptr;
+  if (!p->pixels.px || p->pixels.width != width || p->pixels.height != height) {
+    free(p->pixels.px);
+    p->pixels = PfPixels{(uint32_t*)malloc((size_t)width * (size_t)height * 4), width, height, width};
+    if (!p->pixels.px) {
+      *p = Presented{};
+      return nullptr;
+    }
+  }
+  p->window = window;
+  return p;
+}
+
+}  // namespace
+
+int pfPresentPixels(PfWindow window, const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {
+  if (!pfIsWindow(window) || !pixels || width <= 0 || height <= 0 || pitch < width ||
+      width > PF_MAX_BITMAP_SIDE || height > PF_MAX_BITMAP_SIDE)
+    return -1;
+  if (Presented* p = copyFor(window, width, height))
+    for (int32_t y = 0; y < height; y++)
+      memcpy(p->pixels.px + (size_t)y * width, pixels + (size_t)y * (size_t)pitch, (size_t)width * 4);
+  const PfBackend* backend = pfGetBackend();
+  return backend->present ? backend->present(window, pixels, width, height, pitch) : -1;
+}
+
+const uint32_t* pfLastPresented(PfWindow window, int32_t* width, int32_t* height) {
+  const Presented* p = find(window);
+  if (!p) return nullptr;
+  if (width) *width = p->pixels.width;
+  if (height) *height = p->pixels.height;
+  return p->pixels.px;
+}
+
+void pfPresentForget(PfWindow window) {
+  if (Presented* p = find(window)) {
+    free(p->pixels.px);
+    *p = Presented{};
+  }
+}
