@@ -12,6 +12,7 @@ PackFile* gTextureArchive;
 int obOpenArchives(const char* models, const char* textures) {
   if (!pkOpenMain(models, 0)) return 0;
   gModelArchive = pkGetMain();
+  if (!textures) return 1;
   gTextureArchive = pkOpen(textures, 0);
   return gTextureArchive != nullptr;
 }

@@ -6,9 +6,9 @@
 
 struct PackFile;
 
-// Opens the model archive and makes it current, then the texture archive:
-// 1, or 0 when either fails (a failed texture archive leaves the model
-// archive open).
+// Opens the model archive and makes it current, then the texture archive
+// (none for a null name: the 2D client draws without textures): 1, or 0 when
+// either fails (a failed texture archive leaves the model archive open).
 int obOpenArchives(const char* models, const char* textures);
 // Closes both (committing changed members) and forgets them.
 void obCloseArchives();

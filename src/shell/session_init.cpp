@@ -33,7 +33,7 @@
 namespace {
 
 void startArchives() {
-  int opened = gClient2D ? pkOpenMain("defobj.trn", 0) : obOpenArchives("def3d.trn", "def3d.tex");
+  int opened = gClient2D ? obOpenArchives("defobj.trn", nullptr) : obOpenArchives("def3d.trn", "def3d.tex");
   if (!opened) utFatal("Failed to open TRN");
 }
 

@@ -15,6 +15,9 @@
 #include "core/pack.h"
 #include "shell/program.h"
 #include "shell/session.h"
+#include "scene/archives.h"
+#include "scene/model.h"
+#include "scene/place.h"
 #include "core/session_flags.h"
 #include "core/steplog.h"
 #include "support/archive_bytes.h"
@@ -102,6 +105,12 @@ TEST_F(ShellTest, The2DClientLeavesOutTheTextureAndPanelSteps) {
   ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
   EXPECT_EQ(steps(), start);
   EXPECT_NE(pkGetMain(), nullptr);  // defobj.trn, the current archive
+  // Models come from defobj.trn, without a texture archive.
+  EXPECT_EQ(obGetModelArchive(), pkGetMain());
+  EXPECT_EQ(obGetTextureArchive(), nullptr);
+  SceneModel* chute = obLoadObject("CHUTE");
+  EXPECT_NE(chute, nullptr);
+  obFreeObject(chute);
   ssClearStepLog();
   ssShutdown();
   EXPECT_EQ(steps(), end);
