@@ -53,7 +53,7 @@ void utRemoveExitHook(UtExitHook hook) {
 void utFatal(const char* text) {
   gQuitRequested = 1;
   runExitHooks();
-  apMessageBox(text, "Error", 1);
+  apMessageBox(text, "Error", AP_BOX_OK);
   pfExit(-1);
 }
 

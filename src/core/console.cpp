@@ -17,7 +17,7 @@ void debugLine(int, const char* text) { pfDebugOutput(text); }
 
 // The layer's own box over the main window.
 int platformBox(const char* text, const char* caption, int kind) {
-  uint32_t style = kind == 2 ? MB_OKCANCEL : kind == 3 ? MB_YESNO : MB_OK;
+  uint32_t style = kind == AP_BOX_OK_CANCEL ? MB_OKCANCEL : kind == AP_BOX_YES_NO ? MB_YESNO : MB_OK;
   return pfMessageBox(gMainWindow, text, caption, style) == IDYES;
 }
 

@@ -14,7 +14,9 @@ extern int gConsoleChannel3;
 // Returns the number of characters kept.
 int apPrint(int channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// Modal message box (kind 1 OK, 2 OK/Cancel, 3 Yes/No); 1 only for Yes.
+// The kinds of message box.
+enum { AP_BOX_OK = 1, AP_BOX_OK_CANCEL = 2, AP_BOX_YES_NO = 3 };
+// Modal message box of a kind (AP_BOX_*); 1 only for Yes.
 int apMessageBox(const char* text, const char* caption, int kind);
 
 // Where the text goes: the console's line printer and the interface's box.

@@ -85,7 +85,7 @@ void hhSetTransport(int32_t) { ssLogStep("hhSetTransport"); }
 int hhOpenLink() {
   ssLogStep("hhOpenLink");
   if (gOpenLinkScript) return gOpenLinkScript();
-  apMessageBox("Head-to-head play is not available in this version of Talvenor.", "Head To Head", 1);
+  apMessageBox("Head-to-head play is not available in this version of Talvenor.", "Head To Head", AP_BOX_OK);
   return 1;
 }
 
@@ -97,6 +97,6 @@ int xfRequestVersionDownload(int32_t product, int32_t version, const char* gameI
   ssLogStep("xfRequestVersionDownload");
   fileName[0] = 0;
   if (gVersionDownloadScript) return gVersionDownloadScript(product, version, gameId, fileName);
-  apMessageBox("Could not connect to the ftserver.", "Download Error", 0);
+  apMessageBox("Could not connect to the ftserver.", "Download Error", AP_BOX_OK);
   return -1;
 }

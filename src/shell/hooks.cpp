@@ -17,6 +17,12 @@ namespace {
 enum { SCAN_SPACE = 0x39, SCAN_F4 = 0x3E, SCAN_APPS_BITS = 0x5D };
 enum : uint32_t { KF_EXTENDED = 1u << 24, KF_ALTDOWN = 1u << 29, KF_UP = 1u << 31 };
 
+// The fields of a keystroke's flags: repeat count (bits 0-15), scan code
+// (bits 16-23; the low seven bits without the extended-key prefix).
+uint32_t keyRepeat(uint32_t flags) { return flags & 0xFFFF; }
+uint32_t keyScan(uint32_t flags) { return (flags >> 16) & 0xFF; }
+uint32_t keyScanLow(uint32_t flags) { return (flags >> 16) & 0x7F; }
+
 int gKeyboardHook;
 int gMouseHook;
 int32_t gHookedForEditor;
@@ -36,9 +42,9 @@ int focusIsButton() {
 
 PfResult wsKeyboardHookProc(int code, PfWParam wParam, PfLParam lParam) {
   uint32_t flags = (uint32_t)lParam;
-  uint32_t scan = (flags >> 16) & 0xFF;
+  uint32_t scan = keyScan(flags);
   if ((flags & KF_EXTENDED) && (scan & SCAN_APPS_BITS) == SCAN_APPS_BITS) return 1;
-  if (code == HC_NOREMOVE) return ((flags >> 16) & 0x7F) == SCAN_SPACE && focusIsButton();
+  if (code == HC_NOREMOVE) return keyScanLow(flags) == SCAN_SPACE && focusIsButton();
   if (code != HC_ACTION) return pfCallNextHook(gKeyboardHook, code, wParam, lParam);
   if (gKeyEditor) {
     pfPostMessage(gKeyEditor, WS_MSG_EDITOR_KEY, wParam, lParam);
@@ -47,9 +53,9 @@ PfResult wsKeyboardHookProc(int code, PfWParam wParam, PfLParam lParam) {
   if (flags & KF_UP) {
     kbKeyUp(flags);
   } else {
-    for (uint32_t n = flags & 0xFFFF; n > 0; n--) kbKeyDown(flags);
+    for (uint32_t n = keyRepeat(flags); n > 0; n--) kbKeyDown(flags);
   }
-  if (((flags >> 16) & 0x7F) == SCAN_SPACE && focusIsButton()) return 1;
+  if (keyScanLow(flags) == SCAN_SPACE && focusIsButton()) return 1;
   if (scan == SCAN_F4 && (flags & KF_ALTDOWN)) return 1;
   return 0;
 }

@@ -70,7 +70,7 @@ int ssStartOnline(int32_t launchMode, LaunchRecord* record) {
     // The server names the terrain: it must name a file of the program's
     // folder before anything is looked up, opened or deleted by that name.
     if (!ssIsPlainFileName(t.terrain)) {
-      apMessageBox("The game server named a terrain that is not a plain file name.", "Session Error", 1);
+      apMessageBox("The game server named a terrain that is not a plain file name.", "Session Error", AP_BOX_OK);
       lsCloseGameConnection();
       break;
     }

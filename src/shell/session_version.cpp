@@ -13,7 +13,6 @@ const char kMustDownload[] =
     "You will not be able to continue until you download\nthe latest version of the game.\n"
     "Visit www.talvenor.net for more information.";
 const char kGameId[] = "5a55cf10-b841-11ce-9210-00aa006c4800";
-enum { MB_KIND_OK = 1, MB_KIND_YESNO = 3 };
 
 // Asks the file-transfer server for this client's latest version and lets
 // the interface fetch and start it.
@@ -22,7 +21,7 @@ void downloadUpdate() {
   if (xfRequestVersionDownload(gClient2D ? 1 : 0, WS_CLIENT_VERSION, kGameId, fileName) == 0)
     apDownloadUpdate(fileName, 1);
   else
-    apMessageBox(kMustDownload, kCaption, MB_KIND_OK);
+    apMessageBox(kMustDownload, kCaption, AP_BOX_OK);
 }
 
 }  // namespace
@@ -35,7 +34,7 @@ int ssVersionVerdict(int32_t code, const char*, const char*, const char* error) 
       if (!apMessageBox("Warning: Your game is out of date.\nThis should not pose a problem, but you may be missing "
                         "out\non some of the latest features from oStrel Online.\nWould you like to download the "
                         "latest version?",
-                        kCaption, MB_KIND_YESNO))
+                        kCaption, AP_BOX_YES_NO))
         return 0;
       lsCloseGameConnection();
       downloadUpdate();
@@ -43,13 +42,13 @@ int ssVersionVerdict(int32_t code, const char*, const char*, const char* error) 
     case -4:
       lsCloseGameConnection();
       if (apMessageBox("Warning: Your game is out of date.\nWould you like to download the latest version?", kCaption,
-                       MB_KIND_YESNO))
+                       AP_BOX_YES_NO))
         downloadUpdate();
       else
-        apMessageBox(kMustDownload, kCaption, MB_KIND_OK);
+        apMessageBox(kMustDownload, kCaption, AP_BOX_OK);
       return -1;
     case -1:
-      apMessageBox(error ? error : "", "Session Error", MB_KIND_OK);
+      apMessageBox(error ? error : "", "Session Error", AP_BOX_OK);
       lsCloseGameConnection();
       return -1;
     default:

@@ -40,12 +40,12 @@ void apScriptDownloadTerrain(TerrainDownloadScript script) { gTerrainDownloadScr
 int apDownloadTerrain(const char* terrain) {
   ssLogStep("apDownloadTerrain");
   if (gTerrainDownloadScript) return gTerrainDownloadScript(terrain);
-  apMessageBox("Terrain downloads are not available in this version of Talvenor.", "Download Error", 1);
+  apMessageBox("Terrain downloads are not available in this version of Talvenor.", "Download Error", AP_BOX_OK);
   return -1;
 }
 
 int apDownloadUpdate(const char*, int32_t) {
   ssLogStep("apDownloadUpdate");
-  apMessageBox("Updates cannot be downloaded in this version of Talvenor.", "Download Error", 1);
+  apMessageBox("Updates cannot be downloaded in this version of Talvenor.", "Download Error", AP_BOX_OK);
   return -1;
 }
