@@ -144,6 +144,10 @@ int cfReadForceFeedback(ForceFeedbackSettings* out);
 int cfWriteForceFeedback(const ForceFeedbackSettings* in);
 // color.cfg belongs to the colour table (render/color_config.h).
 
+// Forgets what the readers keep between calls (the console font size), as at
+// program start.
+void cfReset();
+
 // The console font size (pixels) set by the last cfReadVideo; Video.cfg is
 // read first when it has not been read yet.
 void cfGetFontSize(int* height, int* width);

@@ -72,6 +72,8 @@ int cfWriteVideo(const VideoConfig* in) {
   return cfEndWrite(&writer);
 }
 
+void cfReset() { sFontKnown = false; }
+
 void cfGetFontSize(int* height, int* width) {
   if (!sFontKnown) {
     VideoConfig video;

@@ -50,7 +50,7 @@ int ssShutdown() {
   wdResetTaskGroups();
   if (!gClient2D) obFreeMaterials();
   obShutdown();
-  if (!gClient2D) obCloseArchives();
+  obCloseArchives();
   pkCloseMain();
   kbShutdown();
   sdShutdown();

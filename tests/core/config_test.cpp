@@ -202,9 +202,9 @@ TEST(ConfigVideo, SizeAndFontWordGiveTheConsoleFont) {
   }
 }
 
-// Needs a process of its own, as CTest gives it: the size is kept once read.
 TEST(ConfigVideo, FontSizeReadsTheFileWhenNotReadYet) {
   ScratchDir scratch;
+  cfReset();  // the size is kept once read
   writeText("settings/Video.cfg", "1024,768\n0 2\nlarge\n");
   int h = 0, w = 0;
   cfGetFontSize(&h, &w);
