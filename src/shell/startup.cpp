@@ -7,6 +7,7 @@
 #include "platform/pf_sdl.h"
 #include "platform/pf_window.h"
 #include "render/device.h"
+#include "shell/config.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 #include "ui/session_stub.h"
@@ -58,6 +59,7 @@ int wsWinMain(const char* commandLine) {
   char path[256];
   if (pfProgramPath(path, sizeof path) != 0 || wsSetProgramPath(path) != 0) return 0;
   pfChangeDir(gProgramFolder);
+  cfSealOldLogin();
   if (wsRefreshGameKey() != 0) return 0;
 
   size_t length = strnlen(commandLine, sizeof gCommandLine - 1);
