@@ -1,6 +1,7 @@
 // Every named parameter of an aircraft type set in turn to a hostile value:
 // the reader's checks refuse the block, the derivation refuses the type, or
-// the type flies 5 s of a busy control script. Under the sanitizers any
+// the type flies 5 s of a busy control script in the air and 5 s of a
+// take-off run on the field. Under the sanitizers any
 // out-of-range index or float-to-int overflow on the way aborts the program.
 #include <gtest/gtest.h>
 
@@ -40,6 +41,17 @@ const char kBusyScript[] =
     "4 rudder 700\n"
     "4.5 engine 1 off\n";
 
+// On the field: engines up, a take-off run with the stick back, brakes.
+const char kGroundScript[] =
+    "0 engine all on\n"
+    "0 throttle 1000\n"
+    "0 flaps 1\n"
+    "1 stick 200 400\n"
+    "2.5 rudder -600\n"
+    "3 brakes on\n"
+    "3.5 throttle 0\n"
+    "4 gear up\n";
+
 struct Tally {
   int refusedAtLoad = 0, refusedToFly = 0, flown = 0;
 };
@@ -78,8 +90,18 @@ class ParamSweep : public ::testing::TestWithParam<const char*> {
       return;
     }
     tally->flown++;
+    fly(kBusyScript);
+    LabSetup field = setup;
+    field.field = true;
+    ASSERT_TRUE(labStart(field, &reason)) << reason;
+    fly(kGroundScript);
+  }
+
+  // 5 s of the script, or until the flight ends.
+  static void fly(const char* text) {
     Script script;
-    ASSERT_TRUE(labParseScript(kBusyScript, &script, &reason)) << reason;
+    std::string reason;
+    ASSERT_TRUE(labParseScript(text, &script, &reason)) << reason;
     LabRow row{};
     for (int n = 1; n <= 125 && !row.endReason; n++) {
       labApplyDue(&script, (n - 1) * 0.04);
