@@ -5,6 +5,8 @@
 #include "support/scratch_dir.h"
 
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -131,6 +133,16 @@ TEST(PackRead, RefusesDamagedDirectories) {
   }
   EXPECT_EQ(pkOpen("missing.trn", 0), nullptr);
   EXPECT_EQ(utFileExists("missing.trn"), 0);
+}
+
+TEST(PackRead, OnlyARegularFileIsAnArchive) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("folder.trn");
+  ASSERT_EQ(mkfifo("pipe.trn", 0600), 0);
+  for (const char* name : {"folder.trn", "pipe.trn", "/dev/zero"}) {
+    EXPECT_EQ(pkOpen(name, 0), nullptr) << name;
+    EXPECT_EQ(pkOpenMain(name, 0), 0) << name;
+  }
 }
 
 TEST(PackRead, MembersOutsideTheFileAreRefusedWhenLoaded) {
