@@ -49,7 +49,7 @@ int cfWriteLogin(const LoginConfig* in) {
   snprintf(password, sizeof password, "%.*s", (int)sizeof password - 1, in->password);
   if (password[0] && pfProtectText(password, sealed, sizeof sealed) != 0) {
     // Saving now would erase the password kept so far: the old file stays.
-    lgPrintf(LG_ERROR, "%s\n", kCfLoginKeyText);
+    lgPrintf(LG_ERROR, "%s", kCfLoginKeyText);
     return -2;
   }
   CfWriter writer;
@@ -75,7 +75,7 @@ static int sealFile(const char* path) {
   char sealed[PROTECTED_SIZE] = "";
   if (pfProtectText(line, sealed, sizeof sealed) != 0) {
     sealed[0] = 0;
-    lgPrintf(LG_ERROR, "The password kept in clear in %s was removed: the key that would protect it cannot be used\n",
+    lgPrintf(LG_ERROR, "The password kept in clear in %s was removed: the key that would protect it cannot be used",
              path);
   }
   CfWriter writer;

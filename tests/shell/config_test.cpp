@@ -1,6 +1,7 @@
 #include "shell/config.h"
 
 #include "platform/pf_secret.h"
+#include "shell/log.h"
 #include "support/scratch_dir.h"
 
 #include <cmath>
@@ -692,7 +693,10 @@ TEST(ConfigLogin, NoKeyKeepsTheOldFile) {
   std::string before = readText("settings/login.cfg");
   pfSetSecretKeyFile("no-such-folder/test.key");
   login = loginOf("flyer", "topsecret");
+  ASSERT_EQ(lgOpen("login.log"), 0);
   EXPECT_EQ(cfWriteLogin(&login), -2);
+  lgOpen("no-such-folder/none.log");  // records go back to the error stream
+  EXPECT_NE(readText("login.log").find(kCfLoginKeyText), std::string::npos);
   EXPECT_EQ(readText("settings/login.cfg"), before);
   EXPECT_FALSE(std::filesystem::exists("settings/login.cfg.tmp"));
   pfSetSecretKeyFile("test.key");
