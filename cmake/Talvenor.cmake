@@ -7,8 +7,10 @@ target_compile_options(tv_flags INTERFACE
 target_include_directories(tv_flags INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
 if(TV_SANITIZE)
+  # GCC leaves float-to-int overflow out of "undefined"; it is named here.
   target_compile_options(tv_flags INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow
+    -fno-omit-frame-pointer)
   target_link_options(tv_flags INTERFACE -fsanitize=address,undefined)
 endif()
 if(TV_FUZZ)

@@ -126,8 +126,15 @@ int cfWriteNet(const NetConfig* in);
 int cfReadVio(VioConfig* out);  // always 0
 int cfWriteVio(const VioConfig* in);
 int cfReadLogin(LoginConfig* out);  // always 0
-// -2 when the password could not be protected: the file then keeps no password.
+// -2 when the password could not be protected (the per-user key cannot be
+// used): the old file stays as it was, a line goes to the log, and a caller
+// that shows the settings shows kCfLoginKeyText in a box.
 int cfWriteLogin(const LoginConfig* in);
+extern const char kCfLoginKeyText[];
+// At program start: a password an older version saved in clear in login.cfg
+// is sealed, or its line dropped when the key cannot be used (with a line in
+// the log). The number of files rewritten.
+int cfSealOldLogin();
 void cfReadVideo(VideoConfig* out);
 int cfWriteVideo(const VideoConfig* in);
 void cfReadSound(SoundSettings* out);

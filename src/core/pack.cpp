@@ -2,6 +2,7 @@
 // member look-ups and loads.
 #include "core/pack.h"
 
+#include "platform/os/pf_file.h"
 #include "core/alloc.h"
 #include "core/byteorder.h"
 #include "core/pack_internal.h"
@@ -9,6 +10,9 @@
 #include <cstring>
 
 PackFile* gPack;
+
+// Offsets and sizes are 32-bit.
+static const long long kMaxArchiveBytes = 1LL << 32;
 
 static char sLastOpened[PK_LAST_OPENED_SIZE];
 static int sCursor;                      // next entry of pkNextMember
@@ -28,8 +32,9 @@ static void fromBigEndian(uint32_t* field) {
 
 int pkOpenForReading(PackFile* archive) {
   if (archive->file) return 1;
-  FILE* f = fopen(archive->path, "rb");
-  if (!f) return 0;
+  // Only a regular file: a pipe would wait for ever, a folder reads as nothing.
+  FILE* f = nullptr;
+  if (pfOpenInputFile(archive->path, kMaxArchiveBytes, &f) != PF_INPUT_OK) return 0;
   int64_t size = pkFileSize(f);
   if (size < 0) {
     fclose(f);

@@ -1,7 +1,7 @@
 // Committing an archive's changed members when it is closed, and writing its
 // directory. Members that keep their size are copied over their old data;
 // otherwise the whole archive is rebuilt through a temporary file that then
-// replaces it.
+// replaces it. No file is written, or a loose file read, through a link.
 #include "platform/os/pf_file.h"
 #include "core/alloc.h"
 #include "core/byteorder.h"
@@ -30,7 +30,7 @@ int pkWriteDirectoryTo(const PackDirectory* dir, int create, const char* path) {
     utPutBE32(p + 24, e.word);
     utPutBE32(p + 28, e.changed);
   }
-  FILE* file = fopen(path, create ? "wb" : "r+b");
+  FILE* file = create ? pfCreateFileNoFollow(path) : pfUpdateFileNoFollow(path);
   if (!file) return 0;
   int ok = fwrite(raw, 1, sizeof raw, file) == sizeof raw;
   if (fclose(file) != 0) ok = 0;
@@ -60,7 +60,7 @@ static int64_t copyBytes(FILE* from, FILE* to, int64_t size) {
 
 // The size of a loose file, 0 when it does not open.
 static int64_t looseSize(const char* name) {
-  FILE* file = fopen(name, "rb");
+  FILE* file = pfOpenPlainFile(name);
   if (!file) return 0;
   int64_t size = pkFileSize(file);
   fclose(file);
@@ -77,8 +77,8 @@ static int copyInPlace(PackFile* archive) {
     if (!e->changed) continue;
     char name[PK_NAME_SIZE + 1];
     pkLooseName(e, name);
-    FILE* loose = fopen(name, "rb");
-    FILE* out = loose ? fopen(archive->path, "r+b") : nullptr;
+    FILE* loose = pfOpenPlainFile(name);
+    FILE* out = loose ? pfUpdateFileNoFollow(archive->path) : nullptr;
     int ok = out && fseek(out, (long)e->offset, SEEK_SET) == 0 && copyBytes(loose, out, e->size) == e->size;
     if (loose) fclose(loose);
     if (!closeChecked(out)) ok = 0;
@@ -93,7 +93,7 @@ static int copyInPlace(PackFile* archive) {
 // The new offsets and sizes go to next.
 static int writeRebuild(PackFile* archive, PackDirectory* next) {
   if (!pkWriteDirectoryTo(next, 1, kRebuildFile)) return 0;
-  FILE* out = fopen(kRebuildFile, "ab");
+  FILE* out = pfUpdateFileNoFollow(kRebuildFile);
   FILE* in = out ? fopen(archive->path, "rb") : nullptr;
   int ok = in != nullptr;
   for (uint32_t i = 0; ok && i < next->count; i++) {
@@ -108,7 +108,7 @@ static int writeRebuild(PackFile* archive, PackDirectory* next) {
     if (e->changed) {
       char name[PK_NAME_SIZE + 1];
       pkLooseName(e, name);
-      FILE* loose = fopen(name, "rb");
+      FILE* loose = pfOpenPlainFile(name);
       int64_t copied = loose ? copyBytes(loose, out, -1) : -1;
       if (loose) fclose(loose);
       ok = copied >= 0 && end + copied <= (int64_t)UINT32_MAX;

@@ -1,5 +1,7 @@
 // The archive container's write side: members rewritten through loose files
-// in the current folder, each held open in a small table of writer slots.
+// in the current folder, each held open in a small table of writer slots. A
+// loose file is never written through a link planted in its place.
+#include "platform/os/pf_file.h"
 #include "core/alloc.h"
 #include "core/fileutil.h"
 #include "core/pack.h"
@@ -79,7 +81,7 @@ PackEntry* pkBeginRewrite(PackFile* archive, const char* name) {
   if (pkWriterFile(entry)) pkEndRewrite(entry);
   int slot = 0;
   while (slot < PK_MAX_WRITERS && sWriters[slot].file) slot++;
-  FILE* file = slot < PK_MAX_WRITERS ? fopen(looseName, "wb") : nullptr;
+  FILE* file = slot < PK_MAX_WRITERS ? pfCreateFileNoFollow(looseName) : nullptr;
   if (!file) {
     if (added) memset(entry, 0, sizeof *entry);
     return nullptr;

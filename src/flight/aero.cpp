@@ -12,6 +12,7 @@
 #include "flight/matrix.h"
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
+#include "flight/to_int.h"
 
 double gLeftWingAoa, gRightWingAoa, gLeftWingSpeed, gRightWingSpeed;
 double gLeftWingLift, gRightWingLift;
@@ -66,8 +67,8 @@ double fmWingLiftFactor(double aoa) {
   double a = fabs(aoa);
   if (a <= gOwnPlane.maxAoaRad) return 1.0;
   double degrees = a * 180 / kPi;
+  if (!(degrees < 45)) return 0.0;
   int d = (int)degrees;
-  if (d > 44) return 0.0;
   int curve = gOwnPlane.WingNumber;
   if (curve < 0 || curve >= kWingCurveCount) curve = 0;
   const double* c = gWingCurves[curve];
@@ -78,6 +79,7 @@ void fmFlapMotion(double* lift, double* drag, double* pitch) {
   PlaneRecord& p = gOwnPlane;
   int maximum = p.flaps.maximum;
   if (maximum > kFlapTableSize - 1) maximum = kFlapTableSize - 1;
+  if (maximum < 0) maximum = 0;
   int selected = p.flaps.value;
   if (selected < 0) selected = 0;
   if (selected > maximum) selected = maximum;
@@ -98,7 +100,7 @@ void fmFlapMotion(double* lift, double* drag, double* pitch) {
     *lift = p.flapLiftCo[below] + f * (p.flapLiftCo[below + 1] - p.flapLiftCo[below]);
     *drag = p.flapDragCo[below] + f * (p.flapDragCo[below + 1] - p.flapDragCo[below]);
     *pitch = p.flapPitchCo[below] + f * (p.flapPitchCo[below + 1] - p.flapPitchCo[below]);
-    GaugeValues[kGaugeFlapAngle] = (int32_t)(p.flapDeg[below] + f * (p.flapDeg[below + 1] - p.flapDeg[below]));
+    GaugeValues[kGaugeFlapAngle] = fmToInt32(p.flapDeg[below] + f * ((double)p.flapDeg[below + 1] - p.flapDeg[below]));
     return;
   }
   *lift = p.flapLiftCo[selected], *drag = p.flapDragCo[selected], *pitch = p.flapPitchCo[selected];

@@ -11,6 +11,7 @@
 #include "flight/matrix.h"
 #include "flight/plane_data.h"
 #include "flight/surface.h"
+#include "flight/to_int.h"
 #include "net/net.h"
 #include "scene/parts.h"
 #include "flight/plane_state.h"
@@ -65,7 +66,7 @@ int fcEject() {
   if (gChuteActive) {
     // The ripcord: the canopy deploys now and opens 500 ft lower.
     gChutePulled = 1;
-    gChuteDeployHeight = (int32_t)p.chutePosition[2];
+    gChuteDeployHeight = fmToInt32(p.chutePosition[2]);
     gChuteOpenHeight = gChuteDeployHeight - 500;
     return 1;
   }
@@ -157,13 +158,13 @@ int fmChuteStep() {
   for (int i = 0; i < 3; i++) v[i] += forward[i];
   v[2] -= dt * kGravity;
 
-  for (int i = 0; i < 3; i++) gChuteToPlane[i] = (int32_t)(p.position[i] - x[i]);
+  for (int i = 0; i < 3; i++) gChuteToPlane[i] = fmToInt32(p.position[i] - x[i]);
   double turn[3] = {rates[0] * kStepSeconds, rates[1] * kStepSeconds, rates[2] * kStepSeconds};
   mxTurnFrame(gChuteAngles, m, turn);
 
   double speed = sqrt(mxDot(v, v));
   if (x[2] <= g) fmEndFlight(gLowBail && speed > kLowBailCrashSpeed ? kEndCrashed : kEndBailedOut);
-  gSoundAirspeed = (int32_t)(speed / kFeetPerMile);
+  gSoundAirspeed = fmToInt32(speed / kFeetPerMile);
   gAirspeedMphExact = speed / kFeetPerMile;
   return 0;
 }

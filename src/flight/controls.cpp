@@ -12,6 +12,7 @@
 #include "flight/fm_step.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
+#include "flight/to_int.h"
 #include "flight/plane_state.h"
 #include "core/clock.h"
 #include "core/console.h"
@@ -78,8 +79,8 @@ static void centringSprings() {
     return;
   }
   double v = gAirspeedMph;
-  int s = (int)(v * v * 10000 / 90000);
-  if (s < 0 || s > 10000) s = 10000;
+  double spring = v * v * 10000 / 90000;
+  int s = spring >= 0 && spring <= 10000 ? (int)spring : 10000;
   int second = s;
   if (p.failedSystems.value & 0x200)
     second = 10000;
@@ -96,7 +97,7 @@ void fmControlSurfaces() {
     return;
   }
   double factors[3];
-  fmControlEffect((int)(gAirspeedMph * gDensityRoot), factors);
+  fmControlEffect(fmToInt32(gAirspeedMph * gDensityRoot), factors);
   bool airship = p.planeKind == kKindAirship;
   double e = 0, a = 0, r = 0;
   if (!gAutoTrimMode) {

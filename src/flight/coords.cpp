@@ -2,18 +2,12 @@
 
 #include <cmath>
 
-// Toward zero, saturated at the ends of the 32-bit range (NaN gives 0).
-static int32_t truncToInt32(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return (int32_t)v;
-}
+#include "flight/to_int.h"
 
 void fmFeetToWorld(const double v[3], int32_t out[3]) {
-  int32_t x = truncToInt32(-120.0 * v[0]);
-  int32_t y = truncToInt32(120.0 * v[2]);
-  int32_t z = truncToInt32(120.0 * v[1]);
+  int32_t x = fmToInt32(-120.0 * v[0]);
+  int32_t y = fmToInt32(120.0 * v[2]);
+  int32_t z = fmToInt32(120.0 * v[1]);
   out[0] = x, out[1] = y, out[2] = z;
 }
 
@@ -51,7 +45,7 @@ int fmAtmosphere(double* density, double* root, double altitude) {
     *root = 0.0;
     return 0;
   }
-  int32_t feet = altitude < 0.0 ? 0 : (int32_t)altitude;
+  int32_t feet = altitude < 0.0 ? 0 : fmToInt32(altitude);
   int32_t d = feet / 500;
   double rho = kDensityTable[d] + (kDensityTable[d + 1] - kDensityTable[d]) / 500.0 * (altitude - 500.0 * d);
   *density = rho;

@@ -8,6 +8,7 @@
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/params_derive.h"
+#include "flight/to_int.h"
 #include "flight/plane_state.h"
 #include "core/console.h"
 
@@ -72,7 +73,7 @@ static void wepTiming() {
       p.wepRecoveryTimer += 40;
       if (p.wepRecoveryTimer > p.wepRecovery) p.wepUsed = 0;
     } else if (p.wepUsed > 0 && p.wepRecovery > 0) {
-      p.wepUsed -= (int32_t)(40.0 * p.wepLimit / p.wepRecovery);
+      p.wepUsed -= fmToInt32(40.0 * p.wepLimit / p.wepRecovery);
     }
   }
 }
@@ -81,11 +82,11 @@ void fmEngineStep() {
   PlaneRecord& p = gOwnPlane;
   wepTiming();
   const PlaneParams* block = fmPlaneBlock();
-  gThrustPerEngine = block ? fmThrust(block, (int32_t)p.position[2], p.HorsePower, gAirspeed, p.IsJet) : 0.0;
+  gThrustPerEngine = block ? fmThrust(block, fmToInt32(p.position[2]), p.HorsePower, gAirspeed, p.IsJet) : 0.0;
   if (gFlightCtrl.throttle.value < 900 && gFlightCtrl.wep.value) wepOff();
   fmEngines(p.EngineSpoolupTime < 0 ? 1.0 : gFlightCtrl.throttle.value / 1000.0);
   for (int i = 0; i < kMaxEngines; i++) {
-    gEnginePercent[i] = (int32_t)((gEngineRun[i] + 0.005) * 100);
+    gEnginePercent[i] = fmToInt32((gEngineRun[i] + 0.005) * 100);
     gEngineThrust[i] = gThrustPerEngine * gEngineRun[i];
     if (p.engReversed[i] == 1) gEngineThrust[i] = -gEngineThrust[i];
   }
@@ -130,7 +131,7 @@ void fmEngines(double throttle) {
         break;
       }
   const PlaneParams* block = fmPlaneBlock();
-  double f = block ? fmWepFactor(block, (int32_t)p.position[2]) : 1.0;
+  double f = block ? fmWepFactor(block, fmToInt32(p.position[2])) : 1.0;
   for (int i = 0; i < n; i++) {
     if (c.engineSelect[i].value) gEngineThrottle[i] = p.EngRunningPer[i] * throttle;
     double target = f * gEngineThrottle[i];

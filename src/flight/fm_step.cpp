@@ -23,6 +23,7 @@
 #include "flight/plane_record.h"
 #include "flight/shake.h"
 #include "flight/surface.h"
+#include "flight/to_int.h"
 #include "flight/gear_points.h"
 #include "scene/height.h"
 #include "scene/scene.h"
@@ -83,7 +84,7 @@ void fmLosePlane(int reason) {
 
 int fmSetClimbSpeed(int mph) {
   gClimbSpeed = mph * kFeetPerMile;
-  return (int)gClimbSpeed;
+  return fmToInt32(gClimbSpeed);
 }
 
 void fmControlEffect(int mph, double factors[3]) {
@@ -447,5 +448,5 @@ void fmStep() {
     fmAirshipCellSpread();
   else if (p.airframeClass == 1)
     fmBiplaneFailures();
-  sdGroundRollSpeed(gWheelContact ? (int)gGroundSpeedMph : 0);
+  sdGroundRollSpeed(gWheelContact ? fmToInt32(gGroundSpeedMph) : 0);
 }

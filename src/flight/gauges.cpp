@@ -8,6 +8,7 @@
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/plane_record.h"
+#include "flight/to_int.h"
 
 int32_t GaugeValues[kGaugeCount];
 int32_t gGaugeReset;
@@ -17,8 +18,8 @@ static double gOilShown[kMaxEngines], gTempShown[kMaxEngines];
 static double gClimbShown, gTurnShown;
 
 static int32_t clampInt(double v, int32_t limit) {
-  int32_t i = (int32_t)v;
-  return i > limit ? limit : i < -limit ? -limit : i;
+  if (!(v == v)) return 0;
+  return v > limit ? limit : v < -limit ? -limit : (int32_t)v;
 }
 
 // The first engines' gauges: power, switch, oil pressure, temperature, reverse.
@@ -34,8 +35,8 @@ static void engineGauges(const PlaneRecord& p) {
       gOilShown[i] = 250 * gOilShown[i] / 251;
       gTempShown[i] = 250 * gTempShown[i] / 251;
     }
-    GaugeValues[kGaugeOilPressure + i] = (int32_t)gOilShown[i];
-    GaugeValues[kGaugeEngineTemp + i] = (int32_t)gTempShown[i];
+    GaugeValues[kGaugeOilPressure + i] = fmToInt32(gOilShown[i]);
+    GaugeValues[kGaugeEngineTemp + i] = fmToInt32(gTempShown[i]);
     GaugeValues[kGaugeReversed + i] = p.engReversed[i];
   }
 }
@@ -47,16 +48,16 @@ static void airshipGauges(const PlaneRecord& p) {
   double capacity = block->GasCellBaseWeight * block->GasCellCapacity;
   double lift = 0.0, weight = block->Wieght + block->KeelWeight + p.fuelCapacityLb * gFuel + 150;
   for (int i = 0; i < p.NumGasCells && i < kMaxGasCells; i++) {
-    GaugeValues[kGaugeGasPercent + i] = capacity > 0 ? (int32_t)(p.gasLift[i] * 100 / capacity) : 0;
-    GaugeValues[kGaugeBallast + i] = (int32_t)p.ballast[i];
+    GaugeValues[kGaugeGasPercent + i] = capacity > 0 ? fmToInt32(p.gasLift[i] * 100 / capacity) : 0;
+    GaugeValues[kGaugeBallast + i] = fmToInt32(p.ballast[i]);
     GaugeValues[kGaugeValveOpen + i] = p.gasValveOpen[i];
     GaugeValues[kGaugeBallastDropping + i] = p.ballastDropping[i];
-    GaugeValues[kGaugeGasFull + i] = p.gasLiftFull[i] > 0 ? (int32_t)(p.gasLift[i] * 100 / p.gasLiftFull[i]) : 0;
+    GaugeValues[kGaugeGasFull + i] = p.gasLiftFull[i] > 0 ? fmToInt32(p.gasLift[i] * 100 / p.gasLiftFull[i]) : 0;
     GaugeValues[kGaugeCellSelected + i] = p.gasCellSelected[i];
     if (block->GasCellBaseWeight > 0) lift += p.gasLift[i] / block->GasCellBaseWeight * 0.0636;
     weight += p.gasLift[i] + p.ballast[i];
   }
-  GaugeValues[kGaugeNetLift] = (int32_t)(lift - weight);
+  GaugeValues[kGaugeNetLift] = fmToInt32(lift - weight);
 }
 
 void fmGauges() {
@@ -69,28 +70,28 @@ void fmGauges() {
   }
   engineGauges(p);
   bool metric = gGaugeUnits == 0 ? p.PlaneGaugesAreMetric != 0 : gGaugeUnits != 1;
-  int32_t feet = (int32_t)p.position[2];
+  int32_t feet = fmToInt32(p.position[2]);
   GaugeValues[kGaugeAltitude] = metric ? feet * 25 / 82 : feet;
-  GaugeValues[kGaugeAirspeed] = (int32_t)(gAirspeedMph * gDensityRoot);
-  GaugeValues[kGaugeFuel] = (int32_t)(gFuel * 100);
+  GaugeValues[kGaugeAirspeed] = fmToInt32(gAirspeedMph * gDensityRoot);
+  GaugeValues[kGaugeFuel] = fmToInt32(gFuel * 100);
   GaugeValues[kGaugeNoseWheel] = GaugeValues[kGaugeLeftWheel] = GaugeValues[kGaugeRightWheel] = p.gearDown.value;
   GaugeValues[kGaugeWheelBrakes] = gFlightCtrl.wheelBrakes.value;
   GaugeValues[kGaugeAutoTrim] = gAutoTrimMode;
-  GaugeValues[kGaugeHeading] = (720 - (int32_t)(p.attitude[2] * -180 / 3.14159)) % 360;
+  GaugeValues[kGaugeHeading] = (720 - fmToInt32(std::fmod(p.attitude[2] * -180 / 3.14159, 360.0))) % 360;
   gClimbShown = (60 * p.velocity[2] + 25 * gClimbShown) / 26;
   GaugeValues[kGaugeClimb] = clampInt(gClimbShown, 7000);
   gTurnShown = (gSideslip * -1800 / 3.14159 + 6.25 * gTurnShown) / 7.25;
   bool ball = fabs(p.liftAoa) <= 1.0471975803375244 && gAirspeedMph >= 5;
   GaugeValues[kGaugeTurnBall] = ball ? clampInt(gTurnShown, 450) : 0;
   GaugeValues[kGaugeDiveBrake] = gFlightCtrl.diveBrake.value;
-  GaugeValues[kGaugeLoadFactor] = (int32_t)(gLoadFactor * 10);
+  GaugeValues[kGaugeLoadFactor] = fmToInt32(gLoadFactor * 10);
   GaugeValues[kGaugeFlaps] = p.flaps.value;
-  GaugeValues[kGaugeTrims] = (int32_t)(gElevatorTrim * 100);
-  GaugeValues[kGaugeTrims + 1] = (int32_t)(gRudderTrim * 100);
-  GaugeValues[kGaugeTrims + 2] = (int32_t)(gAileronTrim * 100);
+  GaugeValues[kGaugeTrims] = fmToInt32(gElevatorTrim * 100);
+  GaugeValues[kGaugeTrims + 1] = fmToInt32(gRudderTrim * 100);
+  GaugeValues[kGaugeTrims + 2] = fmToInt32(gAileronTrim * 100);
   GaugeValues[kGaugeAngles] = p.angles16[1] * 10 / 182;
   GaugeValues[kGaugeAngles + 1] = p.angles16[0] * 10 / 182;
   GaugeValues[kGaugeAngles + 2] = p.angles16[2] * 10 / 182;
-  GaugeValues[kGaugeLiftAoa] = (int32_t)(p.liftAoa * 32768 / 3.14159) * 10 / 182;
+  GaugeValues[kGaugeLiftAoa] = fmToInt32(p.liftAoa * 32768 / 3.14159) * 10 / 182;
   if (p.planeKind == kKindAirship) airshipGauges(p);
 }

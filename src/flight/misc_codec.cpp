@@ -236,6 +236,15 @@ int pdCheckPlaneParams(const PlaneParams* p, char* why, int whySize) {
     snprintf(why, whySize, "the engine count %g lies outside 1..4", p->EngCnt);
     return -1;
   }
+  if (!roundsInto(p->NumberFlapPositions, 0, 4)) {
+    snprintf(why, whySize, "the flap position count %g lies outside 0..4", p->NumberFlapPositions);
+    return -1;
+  }
+  // The gas-cell count is truncated where it is used.
+  if (!(p->NumGasCells >= 0 && p->NumGasCells < 7)) {
+    snprintf(why, whySize, "the gas-cell count %g lies outside 0..6", p->NumGasCells);
+    return -1;
+  }
   if (p->loadoutCount < 0 || p->loadoutCount > kMaxLoadouts) {
     snprintf(why, whySize, "the loadout count %d lies outside 0..%d", (int)p->loadoutCount, kMaxLoadouts);
     return -1;

@@ -4,6 +4,7 @@
 
 #include "flight/flight_ctrl.h"
 #include "flight/plane_record.h"
+#include "flight/to_int.h"
 #include "core/statevar.h"
 
 double gLastPowerFactor;
@@ -14,7 +15,7 @@ static const double kDegreesToRadians = 10 * 6.28318 / 3600;
 static const int kMaxIterations = 10000;
 
 // Rounded as the flight code rounds: add 0.5, truncate toward zero.
-static int32_t rounded(double v) { return (int32_t)(v + 0.5); }
+static int32_t rounded(double v) { return fmToInt32(v + 0.5); }
 
 // The power factor at the speed s (mph, at or above the first breakpoint)
 // in the row of the altitude; columns past the table's end read its last one.
@@ -66,10 +67,10 @@ static void copyConverted(PlaneRecord* r, const PlaneParams* p) {
   r->LandingGearType = rounded(p->LandingGearType);
   r->NoseWheel = rounded(p->NoseWheel);
   r->WingNumber = rounded(p->WingNumber);
-  r->BaseWieght = (int32_t)p->BaseWieght;
-  r->FlapsAreBlowBack = (int32_t)p->FlapsAreBlowBack;
-  r->PlaneGaugesAreMetric = (int32_t)p->PlaneGaugesAreMetric;
-  int32_t cells = (int32_t)p->NumGasCells;
+  r->BaseWieght = fmToInt32(p->BaseWieght);
+  r->FlapsAreBlowBack = fmToInt32(p->FlapsAreBlowBack);
+  r->PlaneGaugesAreMetric = fmToInt32(p->PlaneGaugesAreMetric);
+  int32_t cells = fmToInt32(p->NumGasCells);
   r->NumGasCells = cells > kMaxGasCells ? kMaxGasCells : cells;
   r->engineCount = rounded(p->EngCnt);
 

@@ -1,5 +1,5 @@
 // The checksum family (27): the game server asks for the CRC-32 of a byte
-// range of a file in the program's folder, or of the program itself ("EXEC"),
+// range of one of the game's data files, or of the program itself ("EXEC"),
 // and the client answers on the same connection.
 #pragma once
 #include <cstdint>
@@ -20,13 +20,22 @@ int lsInitCsFamily();
 // Answers a request with csGET_CHECK_SUM_RESPONSE on the same connection.
 int recv_csGET_CHECK_SUM(int connection, MessageRecord* record);
 
-// The file a request may read: "EXEC" gives the running program's file; any
-// other name must be a plain file name of a regular file in the current
-// (program's) folder, also after following links. 0 with the path in out, or
-// CS_NO_FILE.
-int lsChecksumPath(const char* name, char* out, int32_t size);
+// The requests answered are for "EXEC", the running program's file, and for
+// the game's own data files in the program's folder: archives and terrains
+// (.trn), their texture companions (.tex), resource libraries (.dll), PCX
+// pictures, MISC.BIN, the loose front-end pictures and the cockpit art
+// ("cockpits\<name>.VEW", either separator). Settings, logs, keys and every
+// other file are refused as if missing, so that a server cannot read them a
+// range at a time.
+// For a data file's name: 0 with its path relative to the program's folder
+// in out, or CS_NO_FILE.
+int lsChecksumDataName(const char* name, char* out, int32_t size);
+// CRC-32 of a range of a data file: opened once by its path with no link
+// followed, checked to be a regular file, and read from what was opened.
+int lsDataFileCrc32(const char* name, uint32_t offset, uint32_t length, uint32_t* crc);
 
-// CRC-32 of length bytes from offset of a file, read in chunks: a CsResult.
+// CRC-32 of length bytes from offset of a regular file, read in chunks: a
+// CsResult.
 int lsFileCrc32(const char* path, uint32_t offset, uint32_t length, uint32_t* crc);
 // CRC-32 of a buffer.
 uint32_t lsBufferCrc32(const uint8_t* bytes, uint32_t length);

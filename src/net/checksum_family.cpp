@@ -1,7 +1,8 @@
 // File checksums for the game server.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <cstdint>
+#include <cctype>
 
 #include "net/checksum.h"
 #include "net/msgdefs.h"
@@ -26,17 +27,49 @@ int lsInitCsFamily() {
 
 uint32_t lsBufferCrc32(const uint8_t* bytes, uint32_t length) { return pfCrc32(0, bytes, length); }
 
-int lsChecksumPath(const char* name, char* out, int32_t size) {
-  if (strcmp(name, "EXEC") == 0) return pfProgramPath(out, size) == 0 ? 0 : CS_NO_FILE;
-  if (!name[0] || strchr(name, '/') || strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return CS_NO_FILE;
-  // A link is followed: what it leads to must lie in this folder too.
-  std::error_code error;
-  std::filesystem::path target = std::filesystem::canonical(name, error);
-  if (error) return CS_NO_FILE;
-  std::filesystem::path folder = std::filesystem::canonical(std::filesystem::current_path(error), error);
-  if (error || target.parent_path() != folder || !std::filesystem::is_regular_file(target, error))
-    return CS_NO_FILE;
-  int n = snprintf(out, (size_t)size, "%s", name);
+// The extensions (letter case aside) of the game's data files: archives and
+// terrains, their texture companions, resource libraries, pictures.
+static const char* const kDataExtensions[] = {".trn", ".tex", ".dll", ".pcx"};
+// Data files named one by one.
+static const char* const kDataFiles[] = {"MISC.BIN", "tvbanner.bmp", "dlgback.bmp", "cursor.bmp"};
+// Cockpit art lives in a folder of its own.
+static const char kArtFolder[] = "cockpits";
+static const char kArtExtension[] = ".vew";
+
+// The first n characters of a and b are equal, letter case aside.
+static bool sameBlind(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; i++) {
+    if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i])) return false;
+    if (!a[i]) return true;
+  }
+  return true;
+}
+
+static bool endsWithBlind(const char* name, const char* ending) {
+  size_t n = strlen(name), e = strlen(ending);
+  return n > e && sameBlind(name + n - e, ending, e + 1);
+}
+
+// A plain file name: not empty, no folder part, not "." or "..".
+static bool plainName(const char* name) {
+  return name[0] && !strchr(name, '/') && !strchr(name, '\\') && strcmp(name, ".") != 0 && strcmp(name, "..") != 0;
+}
+
+int lsChecksumDataName(const char* name, char* out, int32_t size) {
+  char path[CS_NAME_SIZE + 16];
+  bool allowed = false;
+  size_t folder = strlen(kArtFolder);
+  if (sameBlind(name, kArtFolder, folder) && (name[folder] == '\\' || name[folder] == '/')) {
+    const char* file = name + folder + 1;
+    allowed = plainName(file) && endsWithBlind(file, kArtExtension);
+    snprintf(path, sizeof path, "%s/%s", kArtFolder, file);
+  } else if (plainName(name)) {
+    for (const char* ext : kDataExtensions) allowed = allowed || endsWithBlind(name, ext);
+    for (const char* file : kDataFiles) allowed = allowed || sameBlind(name, file, strlen(file) + 1);
+    snprintf(path, sizeof path, "%s", name);
+  }
+  if (!allowed) return CS_NO_FILE;
+  int n = snprintf(out, (size_t)size, "%s", path);
   return n > 0 && n < size ? 0 : CS_NO_FILE;
 }
 
@@ -68,7 +101,18 @@ static int crcOfRange(FILE* file, uint32_t offset, uint32_t length, uint32_t* cr
 }
 
 int lsFileCrc32(const char* path, uint32_t offset, uint32_t length, uint32_t* crc) {
-  FILE* file = fopen(path, "rb");
+  FILE* file = nullptr;
+  if (pfOpenInputFile(path, INT64_MAX, &file) != PF_INPUT_OK) return CS_NO_FILE;
+  int result = crcOfRange(file, offset, length, crc);
+  fclose(file);
+  return result;
+}
+
+int lsDataFileCrc32(const char* name, uint32_t offset, uint32_t length, uint32_t* crc) {
+  char path[CS_NAME_SIZE + 16];
+  if (lsChecksumDataName(name, path, sizeof path) != 0) return CS_NO_FILE;
+  // Opened once, links refused, and read from what was opened.
+  FILE* file = pfOpenPlainFile(path);
   if (!file) return CS_NO_FILE;
   int result = crcOfRange(file, offset, length, crc);
   fclose(file);
@@ -83,11 +127,16 @@ int recv_csGET_CHECK_SUM(int connection, MessageRecord* record) {
   snprintf(name, sizeof name, "%.*s", CS_NAME_SIZE - 1, nmText(record, REQ_NAME));
   char path[CS_PATH_SIZE] = "";
   uint32_t crc = 0;
-  int result = lsChecksumPath(name, path, sizeof path);
-  if (result == 0) result = lsFileCrc32(path, offset, length, &crc);
+  int result;
+  bool exec = strcmp(name, "EXEC") == 0;
+  if (exec) {
+    result = pfProgramPath(path, sizeof path) == 0 ? lsFileCrc32(path, offset, length, &crc) : CS_NO_FILE;
+  } else {
+    result = lsDataFileCrc32(name, offset, length, &crc);
+  }
   if (result != CS_DONE) crc = 0;
   // The answer names the file actually read (the program's path for "EXEC").
-  const char* used = strcmp(name, "EXEC") == 0 && path[0] ? path : name;
+  const char* used = exec && path[0] ? path : name;
   send_csGET_CHECK_SUM_RESPONSE(connection, request, offset, length, result, crc, used);
   return 0;
 }

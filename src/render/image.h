@@ -42,7 +42,8 @@ int32_t bmDecodePcxRun(const uint8_t* data, int32_t size, uint8_t* row, int32_t 
 int32_t bmDecodePcxRow(const uint8_t* data, int32_t size, uint8_t* rows, int32_t width, int32_t pitch,
                        int32_t count);
 // Writes 8-bit pixels (width x height, rows packed) with the palette as a PCX
-// file: 1, or 0 when memory or the file fails or the size cannot be stored.
+// file: 1, or 0 when memory or the file fails or the size cannot be stored
+// (at most 32,768 x 32,768 pixels).
 int bmWritePcx(const char* fileName, const uint8_t* pixels, int32_t width, int32_t height, const BmColor* palette);
 
 // The whole file in a new block 100 bytes longer than the file (utAlloc), its

@@ -21,7 +21,8 @@ static int32_t codeRow(const uint8_t* row, int32_t width, uint8_t* out) {
 }
 
 int bmWritePcx(const char* fileName, const uint8_t* pixels, int32_t width, int32_t height, const BmColor* palette) {
-  if (!fileName || !pixels || !palette || width <= 0 || height <= 0 || width > 65535 || height > 65535) return 0;
+  // The reader takes the extents as signed 16-bit numbers: 32,768 at most.
+  if (!fileName || !pixels || !palette || width <= 0 || height <= 0 || width > 32768 || height > 32768) return 0;
   uint8_t* coded = (uint8_t*)utAlloc(2 * width);
   if (!coded) return 0;
   uint8_t head[BM_PCX_HEADER] = {10, 5, 1, 8};

@@ -7,6 +7,7 @@
 #include "platform/os/pf_sdl.h"
 #include "platform/win/pf_window.h"
 #include "render/device.h"
+#include "core/config.h"
 #include "shell/mainwnd.h"
 #include "shell/program.h"
 #include "ui/ui.h"
@@ -51,6 +52,7 @@ int wsWinMain(const char* commandLine) {
   char path[256];
   if (pfProgramPath(path, sizeof path) != 0 || wsSetProgramPath(path) != 0) return 0;
   pfChangeDir(gProgramFolder);
+  cfSealOldLogin();
   if (wsRefreshGameKey() != 0) return 0;
 
   size_t length = strnlen(commandLine, sizeof gCommandLine - 1);

@@ -2,6 +2,7 @@
 #include "render/color_config.h"
 
 #include "platform/os/pf_secret.h"
+#include "core/log.h"
 #include "support/scratch_dir.h"
 
 #include <cmath>
@@ -683,12 +684,70 @@ TEST(ConfigLogin, PasswordSealedWithALostKeyIsDropped) {
   EXPECT_STREQ(back.password, "");
 }
 
-TEST(ConfigLogin, NoKeyMeansNoSavedPassword) {
+// Without a usable key the save is refused and reported; the old file, with
+// the password saved earlier, stays as it was.
+TEST(ConfigLogin, NoKeyKeepsTheOldFile) {
   ScratchDir scratch;
+  pfSetSecretKeyFile("test.key");
+  LoginConfig login = loginOf("flyer", "first");
+  ASSERT_EQ(cfWriteLogin(&login), 0);
+  std::string before = readText("settings/login.cfg");
   pfSetSecretKeyFile("no-such-folder/test.key");
-  LoginConfig login = loginOf("flyer", "topsecret");
+  login = loginOf("flyer", "topsecret");
+  ASSERT_EQ(lgOpen("login.log"), 0);
   EXPECT_EQ(cfWriteLogin(&login), -2);
-  EXPECT_EQ(readText("settings/login.cfg"), "flyer\n\n");
+  lgOpen("no-such-folder/none.log");  // records go back to the error stream
+  EXPECT_NE(readText("login.log").find(kCfLoginKeyText), std::string::npos);
+  EXPECT_EQ(readText("settings/login.cfg"), before);
+  EXPECT_FALSE(std::filesystem::exists("settings/login.cfg.tmp"));
+  pfSetSecretKeyFile("test.key");
+  LoginConfig back;
+  cfReadLogin(&back);
+  EXPECT_STREQ(back.password, "first");
+  // With no file yet, none is written.
+  std::filesystem::remove("settings/login.cfg");
+  pfSetSecretKeyFile("no-such-folder/test.key");
+  EXPECT_EQ(cfWriteLogin(&login), -2);
+  EXPECT_FALSE(std::filesystem::exists("settings/login.cfg"));
+  EXPECT_STRNE(kCfLoginKeyText, "");
+}
+
+// At program start a clear password left by an older version is sealed, in
+// the settings folder and in the program's folder, or dropped without a key.
+TEST(ConfigLogin, ClearPasswordIsSealedAtStart) {
+  struct Case {
+    const char* what;
+    const char* settingsFile;  // null: none
+    const char* folderFile;    // null: none
+    bool key;
+    int rewritten;
+  } cases[] = {
+      {"old file in the folder moves and is sealed", nullptr, "flyer\r\nclear pw\r\n", true, 1},
+      {"file in settings is sealed", "flyer\nclear pw\n", nullptr, true, 1},
+      {"both are sealed", "flyer\nclear pw\n", "flyer\nclear pw\n", true, 2},
+      {"without a key the line is dropped", "flyer\nclear pw\n", "flyer\nclear pw\n", false, 2},
+      {"no password, nothing to do", "flyer\n\n", nullptr, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    pfSetSecretKeyFile(c.key ? "test.key" : "no-such-folder/test.key");
+    std::filesystem::create_directory("settings");
+    if (c.settingsFile) writeText("settings/login.cfg", c.settingsFile);
+    if (c.folderFile) writeText("login.cfg", c.folderFile);
+    EXPECT_EQ(cfSealOldLogin(), c.rewritten);
+    for (const char* path : {"settings/login.cfg", "login.cfg"}) {
+      if (!std::filesystem::exists(path)) continue;
+      std::string text = readText(path);
+      EXPECT_EQ(text.find("clear pw"), std::string::npos) << path;
+      EXPECT_EQ(text.rfind("flyer\n", 0), 0u) << path;
+    }
+    LoginConfig back;
+    cfReadLogin(&back);
+    EXPECT_STREQ(back.userName, "flyer");
+    EXPECT_STREQ(back.password, c.key && c.rewritten ? "clear pw" : "");
+    EXPECT_EQ(cfSealOldLogin(), 0);  // once sealed, left alone
+  }
 }
 
 TEST(ConfigLogin, LongLinesAreCut) {

@@ -5,6 +5,8 @@
 #include "support/scratch_dir.h"
 
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -131,6 +133,16 @@ TEST(PackRead, RefusesDamagedDirectories) {
   }
   EXPECT_EQ(pkOpen("missing.trn", 0), nullptr);
   EXPECT_EQ(utFileExists("missing.trn"), 0);
+}
+
+TEST(PackRead, OnlyARegularFileIsAnArchive) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("folder.trn");
+  ASSERT_EQ(mkfifo("pipe.trn", 0600), 0);
+  for (const char* name : {"folder.trn", "pipe.trn", "/dev/zero"}) {
+    EXPECT_EQ(pkOpen(name, 0), nullptr) << name;
+    EXPECT_EQ(pkOpenMain(name, 0), 0) << name;
+  }
 }
 
 TEST(PackRead, MembersOutsideTheFileAreRefusedWhenLoaded) {
@@ -368,4 +380,41 @@ TEST(PackWrite, WriteDirectoryStoresTheCurrentDirectory) {
   EXPECT_EQ(readFile("long.bin"), b.substr(0, kDir) + "xxx");
   EXPECT_EQ(pkWriteDirectory(0, "absent.bin"), 0);
   pkCloseMain();
+}
+
+// A link planted in the folder, to a file outside it, at the name of a loose
+// file or of the rebuild file: the write is refused and the file outside
+// stays as it was.
+TEST(PackWrite, NeverWritesThroughAPlantedLink) {
+  struct Case {
+    const char* what;
+    const char* planted;
+    bool hardLink;
+    const char* data;  // ALPHA's new data; 4 bytes fit in place
+  } cases[] = {
+      {"link at the loose file", "ALPHA", false, "ZZZZ"},
+      {"second name at the loose file", "ALPHA", true, "ZZZZ"},
+      {"link at the rebuild file", "qq98qqx.tmp", false, "much longer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    std::filesystem::path outside = scratch.path().parent_path() / ("outside-pack-" + std::to_string(getpid()));
+    writeFile(outside.c_str(), "outside");
+    std::string before = archiveOf(kThree);
+    writeFile("a.trn", before);
+    if (c.hardLink) std::filesystem::create_hard_link(outside, c.planted);
+    else std::filesystem::create_symlink(outside, c.planted);
+    ASSERT_EQ(pkOpenMain("a.trn", 0), 1);
+    int wrote = pkWriteMainMember(c.data, "ALPHA", (int32_t)strlen(c.data), 0);
+    int closed = pkClose(gPack);
+    if (!closed) {
+      gPack->dir->entries[0].changed = 0;  // give up the change
+      pkCloseMain();
+    }
+    EXPECT_FALSE(wrote && closed);
+    EXPECT_EQ(readFile(outside.c_str()), "outside");
+    EXPECT_EQ(readFile("a.trn"), before);
+    std::filesystem::remove(outside);
+  }
 }

@@ -58,6 +58,9 @@ TEST(Flightlab, FieldStartStandsParkedOnTheRunway) {
 TEST(Flightlab, RefusesWhatItCannotFly) {
   ScratchDir scratch;
   std::ofstream("bad.txt") << "0 throttle 5000\n";
+  std::ofstream("nantime.txt") << "0 throttle 1000\nnan flaps 2\n1 end\n";
+  std::ofstream("inftrim.txt") << "0 trim elevator inf\n";
+  std::ofstream("nanshake.txt") << "0 shake 1000 10 nan\n";
   // A folder with the aircraft data but without the models.
   std::filesystem::create_directory("nomodels");
   std::filesystem::copy_file(TV_GAME_DIR "/MISC.BIN", "nomodels/MISC.BIN");
@@ -75,6 +78,15 @@ TEST(Flightlab, RefusesWhatItCannotFly) {
       {"--plane SPIT5 --dir nomodels", "no object archive def3d.trn in the program folder"},
       {"--plane NOSUCH --dir '" TV_GAME_DIR "'", "no aircraft type \"NOSUCH\""},
       {"--plane SPIT5 --dir '" TV_GAME_DIR "' --alt 90000", "the altitude must lie above 0"},
+      // Numbers that are not finite, in the script and in the options.
+      {"--plane SPIT5 --script nantime.txt", "nantime.txt: line 2: expected"},
+      {"--plane SPIT5 --script inftrim.txt", "inftrim.txt: line 1: trim: the trim is a number"},
+      {"--plane SPIT5 --script nanshake.txt", "nanshake.txt: line 1: shake:"},
+      {"--plane SPIT5 --alt nan", "--alt needs a number"},
+      {"--plane SPIT5 --fuel nan", "--fuel needs a number"},
+      {"--plane SPIT5 --speed inf", "--speed needs a number"},
+      {"--plane SPIT5 --heading -inf", "--heading needs a number"},
+      {"--plane SPIT5 --time nan", "--time needs a number"},
   };
   for (const Case& c : cases) {
     ToolRun r = flightlab(c.args);

@@ -206,6 +206,10 @@ static const BadParams kBadParams[] = {
     {"weapon id 151", [](PlaneParams* p) { p->loadouts[0].entries[0].weaponId = 151; }, "weapon id 151"},
     {"gun position 7", [](PlaneParams* p) { p->loadouts[0].entries[0].gunPosition = 7; }, "gun position 7"},
     {"system bit 33", [](PlaneParams* p) { p->loadouts[0].entries[0].systemBit = 33; }, "system bit 33"},
+    {"flap positions -2", [](PlaneParams* p) { p->NumberFlapPositions = -2; }, "flap position count -2"},
+    {"flap positions 5", [](PlaneParams* p) { p->NumberFlapPositions = 5; }, "flap position count 5"},
+    {"gas cells -1", [](PlaneParams* p) { p->NumGasCells = -1; }, "gas-cell count -1"},
+    {"gas cells 7", [](PlaneParams* p) { p->NumGasCells = 7; }, "gas-cell count 7"},
 };
 
 class MiscFileBadParams : public ::testing::TestWithParam<BadParams> {};

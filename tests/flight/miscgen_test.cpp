@@ -141,6 +141,14 @@ const SourceFault kFaults[] = {
     {"wing curve too long", "winglco.asc", "WING 1", "1.0\nWING 1", "Max deg exceded"},
     {"war-emergency texts missing", "CAMEL.ppw", "War emergency power off\nNo war emergency power\n", "",
      "the on, off and refused texts"},
+    {"flap positions below 0", "SPIT5.pps", "NumberFlapPositions 1", "NumberFlapPositions -2",
+     "SPIT5: the flap position count -2"},
+    {"flap positions beyond 4", "P51.pps", "NumberFlapPositions 3", "NumberFlapPositions 5",
+     "P51: the flap position count 5"},
+    {"gas cells beyond 6", "ZEPP.pps", "NumGasCells 6", "NumGasCells 7", "ZEPP: the gas-cell count 7"},
+    {"a parameter of nan", "BF109E.pps", "MaxG 8", "MaxG nan", "\"nan\" is not a number"},
+    {"a parameter of inf", "SPIT5.pps", "MaxG 8", "MaxG -inf", "\"-inf\" is not a number"},
+    {"a power factor of inf", "SPIT5.ppt", "\n2.6251\n", "\ninfinity\n", "\"infinity\" is not a number"},
 };
 
 class MiscgenFaults : public ::testing::TestWithParam<SourceFault> {};
@@ -167,6 +175,21 @@ TEST_P(MiscgenFaults, AreReportedAndNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MiscgenFaults, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return caseName(info.param.what); });
+
+// A source that is a folder, or an endless device, is refused by name.
+TEST(Miscgen, SourcesMustBeRegularFiles) {
+  ScratchDir scratch;
+  std::filesystem::copy(AIRCRAFT_DIR, "src");
+  std::filesystem::remove("src/SPIT5.pps");
+  std::filesystem::create_directory("src/SPIT5.pps");
+  std::filesystem::remove("src/weapons.txt");
+  std::filesystem::create_symlink("/dev/zero", "src/weapons.txt");
+  ToolRun r = miscgen("src MISC.BIN");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot read src/SPIT5.pps: it is not a regular file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot read src/weapons.txt: it is not a regular file"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists("MISC.BIN"));
+}
 
 TEST(Miscgen, PlanesWithoutPartsHaveNoLinks) {
   ScratchDir scratch;

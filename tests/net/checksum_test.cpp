@@ -2,7 +2,12 @@
 // and the answer on the same connection.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <iterator>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,31 +65,122 @@ TEST(FileCrc32, ALargeRangeIsReadInChunks) {
   EXPECT_EQ(crc, lsBufferCrc32((const uint8_t*)big.data() + 1000, 150000));
 }
 
-TEST(ChecksumPath, OnlyPlainNamesInTheFolder) {
-  ScratchDir scratch;
-  writeFile("inside.dat", "x");
-  std::filesystem::create_directory("sub");
-  writeFile("sub/deeper.dat", "x");
-  writeFile("../outside-checksum.dat", "x");
-  std::filesystem::create_symlink("/etc/passwd", "leads-out");
-  std::filesystem::create_symlink("../outside-checksum.dat", "leads-up");
-  std::filesystem::create_symlink("inside.dat", "stays-inside");
-  const char* refused[] = {"", ".", "..", "../outside-checksum.dat", "/etc/passwd", "sub/deeper.dat",
-                           "sub", "leads-out", "leads-up", "missing.dat", "./inside.dat"};
-  char path[256];
-  for (const char* name : refused) EXPECT_EQ(lsChecksumPath(name, path, sizeof path), CS_NO_FILE) << name;
-  for (const char* name : {"inside.dat", "stays-inside"}) {
-    ASSERT_EQ(lsChecksumPath(name, path, sizeof path), 0) << name;
-    EXPECT_STREQ(path, name);
+TEST(ChecksumName, OnlyTheGamesDataFiles) {
+  struct {
+    const char* name;
+    const char* path;  // null: refused
+  } cases[] = {
+      {"def3d.trn", "def3d.trn"},
+      {"TVAWT3.TRN", "TVAWT3.TRN"},
+      {"def3d.tex", "def3d.tex"},
+      {"title.dll", "title.dll"},
+      {"misc.pcx", "misc.pcx"},
+      {"MISC.BIN", "MISC.BIN"},
+      {"misc.bin", "misc.bin"},
+      {"cursor.bmp", "cursor.bmp"},
+      {"cockpits\\F6F51.VEW", "cockpits/F6F51.VEW"},
+      {"Cockpits/spit52.vew", "cockpits/spit52.vew"},
+      {"login.cfg", nullptr},
+      {"flight.cfg", nullptr},
+      {"talvenor.log", nullptr},
+      {"tvhits.log", nullptr},
+      {"user.key", nullptr},
+      {"settings/login.cfg", nullptr},
+      {"settings\\login.cfg", nullptr},
+      {"weapons.txt", nullptr},
+      {"Scr0001.bmp", nullptr},
+      {"talvenor", nullptr},
+      {".trn", nullptr},
+      {"", nullptr},
+      {".", nullptr},
+      {"..", nullptr},
+      {"../def3d.trn", nullptr},
+      {"/etc/passwd", nullptr},
+      {"sub/def3d.trn", nullptr},
+      {"cockpits\\..\\x.vew", nullptr},
+      {"cockpits\\login.cfg", nullptr},
+      {"cockpits\\", nullptr},
+      {"cockpitsx.vew", nullptr},
+      {"EXEC", nullptr},  // answered apart, from the program's own path
+  };
+  for (const auto& c : cases) {
+    char path[256] = "";
+    if (c.path) {
+      ASSERT_EQ(lsChecksumDataName(c.name, path, sizeof path), 0) << c.name;
+      EXPECT_STREQ(path, c.path);
+    } else {
+      EXPECT_EQ(lsChecksumDataName(c.name, path, sizeof path), CS_NO_FILE) << c.name;
+    }
   }
-  std::filesystem::remove("../outside-checksum.dat");
 }
 
-TEST(ChecksumPath, ExecNamesTheRunningProgram) {
-  char path[4096], program[4096];
-  ASSERT_EQ(lsChecksumPath("EXEC", path, sizeof path), 0);
+TEST(ChecksumName, NoLinkIsFollowedAndOnlyFilesAreRead) {
+  ScratchDir scratch;
+  writeFile("inside.trn", "123456789");
+  writeFile("../outside-checksum.trn", "abc");
+  std::filesystem::create_directory("folder.trn");
+  std::filesystem::create_directory("cockpits");
+  writeFile("cockpits/ART1.VEW", "123456789");
+  std::filesystem::create_symlink("/etc/passwd", "leads-out.trn");
+  std::filesystem::create_symlink("../outside-checksum.trn", "leads-up.trn");
+  std::filesystem::create_symlink("inside.trn", "stays-inside.trn");
+  std::filesystem::create_hard_link("../outside-checksum.trn", "second-name.trn");
+  std::filesystem::create_symlink("inside.trn", "cockpits/ART2.VEW");
+  ASSERT_EQ(mkfifo("pipe.trn", 0600), 0);
+  uint32_t crc = 7;
+  for (const char* name : {"leads-out.trn", "leads-up.trn", "stays-inside.trn", "second-name.trn", "folder.trn",
+                           "pipe.trn", "missing.trn", "cockpits\\ART2.VEW"}) {
+    EXPECT_EQ(lsDataFileCrc32(name, 0, 1, &crc), CS_NO_FILE) << name;
+    EXPECT_EQ(crc, 7u) << name;
+  }
+  ASSERT_EQ(lsDataFileCrc32("inside.trn", 0, 9, &crc), CS_DONE);
+  EXPECT_EQ(crc, 0xCBF43926u);
+  ASSERT_EQ(lsDataFileCrc32("cockpits\\ART1.VEW", 0, 9, &crc), CS_DONE);
+  EXPECT_EQ(crc, 0xCBF43926u);
+  // The art folder itself may not be a link either.
+  std::filesystem::rename("cockpits", "real-cockpits");
+  std::filesystem::create_directory_symlink("real-cockpits", "cockpits");
+  EXPECT_EQ(lsDataFileCrc32("cockpits\\ART1.VEW", 0, 9, &crc), CS_NO_FILE);
+  std::filesystem::remove("../outside-checksum.trn");
+}
+
+TEST(ChecksumName, ALinkSwappedInDuringRequestsIsNeverRead) {
+  ScratchDir scratch;
+  const std::string inside(64, 'i'), outside(64, 'o');
+  std::string outsidePath = (scratch.path().parent_path() / ("swap-outside-" + std::to_string(getpid()))).string();
+  writeFile(outsidePath.c_str(), outside);
+  writeFile("inside.dat", inside);
+  const uint32_t outsideCrc = lsBufferCrc32((const uint8_t*)outside.data(), 64);
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    // Alternates the name between a regular file and a link leading out.
+    while (!stop) {
+      std::error_code ec;
+      std::filesystem::copy_file("inside.dat", "swap.tmp", std::filesystem::copy_options::overwrite_existing, ec);
+      std::filesystem::rename("swap.tmp", "race.trn", ec);
+      std::filesystem::remove("link.tmp", ec);
+      std::filesystem::create_symlink(outsidePath, "link.tmp", ec);
+      std::filesystem::rename("link.tmp", "race.trn", ec);
+    }
+  });
+  int leaked = 0, answered = 0;
+  for (int i = 0; i < 3000; i++) {
+    uint32_t crc = 0;
+    if (lsDataFileCrc32("race.trn", 0, 64, &crc) != CS_DONE) continue;
+    answered++;
+    if (crc == outsideCrc) leaked++;
+  }
+  stop = true;
+  swapper.join();
+  std::filesystem::remove(outsidePath);
+  EXPECT_EQ(leaked, 0) << "of " << answered << " answers";
+}
+
+TEST(ChecksumName, ExecIsTheRunningProgram) {
+  char program[4096];
   ASSERT_EQ(pfProgramPath(program, sizeof program), 0);
-  EXPECT_STREQ(path, program);
+  uint32_t crc = 0;
+  EXPECT_EQ(lsFileCrc32(program, 0, 16, &crc), CS_DONE);
 }
 
 // ---- Requests and answers on the local channel ----
@@ -119,21 +215,39 @@ class ChecksumRequest : public ::testing::Test {
 };
 
 TEST_F(ChecksumRequest, AnswersWithTheRequestEchoed) {
-  writeFile("check.txt", "123456789");
-  send_csGET_CHECK_SUM(LocalConnection, 41, 0, 9, "check.txt");
-  send_csGET_CHECK_SUM(LocalConnection, 42, 0, 10, "check.txt");
-  send_csGET_CHECK_SUM(LocalConnection, 43, 0, 9, "../check.txt");
+  writeFile("check.trn", "123456789");
+  send_csGET_CHECK_SUM(LocalConnection, 41, 0, 9, "check.trn");
+  send_csGET_CHECK_SUM(LocalConnection, 42, 0, 10, "check.trn");
+  send_csGET_CHECK_SUM(LocalConnection, 43, 0, 9, "../check.trn");
   ASSERT_EQ(gAnswers.size(), 3u);
   EXPECT_EQ(gAnswers[0].request, 41u);
   EXPECT_EQ(gAnswers[0].length, 9u);
   EXPECT_EQ(gAnswers[0].result, CS_DONE);
   EXPECT_EQ(gAnswers[0].crc, 0xCBF43926u);
-  EXPECT_EQ(gAnswers[0].name, "check.txt");
+  EXPECT_EQ(gAnswers[0].name, "check.trn");
   EXPECT_EQ(gAnswers[1].result, CS_TOO_SHORT);
   EXPECT_EQ(gAnswers[1].crc, 0u);
   EXPECT_EQ(gAnswers[2].result, CS_NO_FILE);
   EXPECT_EQ(gAnswers[2].crc, 0u);
-  EXPECT_EQ(gAnswers[2].name, "../check.txt");
+  EXPECT_EQ(gAnswers[2].name, "../check.trn");
+}
+
+// A clear login.cfg left by an older version in the program's folder: not a
+// single byte range of it is answered, nor of any other settings or log file.
+TEST_F(ChecksumRequest, SettingsAndLogsAreNeverAnswered) {
+  writeFile("login.cfg", "flyer\nclear password\n");
+  writeFile("flight.cfg", "1\n");
+  writeFile("talvenor.log", "log\n");
+  std::filesystem::create_directory("settings");
+  writeFile("settings/login.cfg", "flyer\n\n");
+  const char* names[] = {"login.cfg", "flight.cfg", "talvenor.log", "settings/login.cfg", "settings\\login.cfg"};
+  uint32_t n = 0;
+  for (const char* name : names) send_csGET_CHECK_SUM(LocalConnection, n++, 0, 1, name);
+  ASSERT_EQ(gAnswers.size(), std::size(names));
+  for (const Answer& a : gAnswers) {
+    EXPECT_EQ(a.result, CS_NO_FILE) << a.name;
+    EXPECT_EQ(a.crc, 0u) << a.name;
+  }
 }
 
 TEST_F(ChecksumRequest, ExecCoversTheWholeProgramFile) {

@@ -238,3 +238,37 @@ TEST(Tvtables, WritesTheThreeTablesBigEndian) {
   EXPECT_NE(r.err.find("cannot write"), std::string::npos);
   EXPECT_EQ(run(TVTABLES, {}).status, 2);
 }
+
+// A link planted where tvpack writes, leading to a file outside the folder:
+// the write is refused (or the link replaced), never done through the link.
+TEST(Tvpack, NeverWritesThroughALink) {
+  ScratchDir scratch;
+  std::filesystem::path outside = scratch.path().parent_path() / ("outside-tvpack-" + std::to_string(getpid()));
+  writeFile(outside.c_str(), "outside");
+  writeFile("victim", "member data");
+  ASSERT_EQ(tvpack({"create", "pack.trn", "victim"}).status, 0);
+
+  std::filesystem::create_directory("out");
+  std::filesystem::create_symlink(outside, "out/victim");
+  ToolRun r = tvpack({"extract", "pack.trn", "-C", "out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("refusing to extract out/victim: a link is in the way"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::is_symlink("out/victim"));
+
+  std::filesystem::create_symlink(outside, "linked.trn");
+  r = tvpack({"create", "linked.trn", "victim"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("refusing to write linked.trn: it is a link"), std::string::npos) << r.err;
+
+  // A link at the name a temporary file once had is left alone.
+  std::filesystem::create_symlink(outside, "new.trn.tmp");
+  ASSERT_EQ(tvpack({"create", "new.trn", "victim"}).status, 0);
+  EXPECT_EQ(readFile(outside.c_str()), "outside");
+
+  // A regular file in the way is replaced.
+  std::filesystem::create_directory("out2");
+  writeFile("out2/victim", "old");
+  ASSERT_EQ(tvpack({"extract", "pack.trn", "-C", "out2"}).status, 0);
+  EXPECT_EQ(readFile("out2/victim"), "member data");
+  std::filesystem::remove(outside);
+}

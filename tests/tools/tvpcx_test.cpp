@@ -82,3 +82,27 @@ TEST(Tvpcx, RefusesWhatItCannotWrite) {
   EXPECT_NE(tvpcx("many.ppm out.pcx"), 0);
   EXPECT_EQ(fopen("out.pcx", "rb"), nullptr);
 }
+
+// The reader takes a PCX picture's extents as signed 16-bit numbers, so
+// nothing wider or higher than 32,768 pixels is written.
+TEST(Tvpcx, RefusesPicturesTheReaderCannotTake) {
+  ScratchDir scratch;
+  struct {
+    int width, height;
+    bool written;
+  } cases[] = {{32768, 1, true}, {1, 32768, true}, {32769, 1, false}, {1, 32769, false}, {65535, 1, false}};
+  for (const auto& c : cases) {
+    std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+    std::string header = "P5 " + std::to_string(c.width) + " " + std::to_string(c.height) + " 255\n";
+    writeBytes("in.pgm", header + std::string((size_t)c.width * c.height, '\x07'));
+    std::remove("out.pcx");
+    EXPECT_EQ(tvpcx("in.pgm out.pcx"), c.written ? 0 : 1) << name;
+    Picture pic;
+    EXPECT_EQ(readBack("out.pcx", &pic), c.written) << name;
+    if (c.written) EXPECT_EQ(pic.height, c.height) << name;
+    // The writer itself refuses such a size too.
+    std::vector<uint8_t> pixels((size_t)c.width * c.height, 7);
+    BmColor palette[BM_PALETTE_COLORS] = {};
+    EXPECT_EQ(bmWritePcx("direct.pcx", pixels.data(), c.width, c.height, palette), c.written ? 1 : 0) << name;
+  }
+}

@@ -19,6 +19,7 @@
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/surface.h"
+#include "platform/os/pf_file.h"
 #include "core/clock.h"
 #include "core/session_flags.h"
 #include "scene/archives.h"
@@ -31,12 +32,10 @@ static const int32_t kRunwaySurface = 3;
 bool labStart(const LabSetup& setup, std::string* why) {
   static bool loaded;
   if (!loaded) {
-    FILE* f = fopen("MISC.BIN", "rb");
-    if (!f) {
+    if (pfPathKind("MISC.BIN") != PF_PATH_FILE) {
       *why = "no MISC.BIN in the program folder";
       return false;
     }
-    fclose(f);
     pdLoadMisc();
     // The aircraft's model gives the wheels and the airframe's extremes.
     obOpenArchives("def3d.trn", "def3d.tex");

@@ -1,13 +1,13 @@
 // flightlab: flies one aircraft type of MISC.BIN headless under a control
 // script and prints one CSV row per 40 ms step.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "lab.h"
+#include "platform/os/pf_file.h"
 #include "script.h"
 
 static const char kUsage[] =
@@ -56,13 +56,16 @@ static int fail(const std::string& why) {
   return 1;
 }
 
-// The number after an option, or false.
+// The finite number after an option, or false.
 static bool value(int argc, char** argv, int* i, double* out) {
   if (*i + 1 >= argc) return false;
   char* end = nullptr;
   *out = strtod(argv[++*i], &end);
-  return *argv[*i] && !*end;
+  return *argv[*i] && !*end && std::isfinite(*out);
 }
+
+// A control script is a short text.
+static const long long kMaxScriptBytes = 16 << 20;
 
 int main(int argc, char** argv) {
   LabSetup setup;
@@ -104,12 +107,11 @@ int main(int argc, char** argv) {
 
   Script script;
   if (!scriptFile.empty()) {
-    std::ifstream in(scriptFile);
-    if (!in) return fail("cannot read " + scriptFile);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (int result = pfReadInputFile(scriptFile.c_str(), kMaxScriptBytes, &text); result != PF_INPUT_OK)
+      return fail("cannot read " + scriptFile + ": " + pfInputResultText(result));
     std::string why;
-    if (!labParseScript(text.str(), &script, &why)) return fail(scriptFile + ": " + why);
+    if (!labParseScript(text, &script, &why)) return fail(scriptFile + ": " + why);
   }
   std::error_code error;
   std::filesystem::current_path(dir, error);

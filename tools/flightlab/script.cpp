@@ -1,6 +1,7 @@
 #include "script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -21,10 +22,11 @@ static bool number(const std::string& text, int minimum, int maximum, int* out) 
   return true;
 }
 
+// A finite decimal number, or false (nan and inf are refused).
 static bool decimal(const std::string& text, double* out) {
   char* end = nullptr;
   *out = strtod(text.c_str(), &end);
-  return !text.empty() && !*end;
+  return !text.empty() && !*end && std::isfinite(*out);
 }
 
 static bool onOff(const std::string& text, int* out) {

@@ -11,9 +11,7 @@ static const char kBlanksAndCommas[] = " \t,";
 
 static bool openWith(TextFile* t, std::string& path, const char* base, const char* extension) {
   path = std::string(base) + extension;
-  if (txOpen(t, path.c_str())) return true;
-  txError("%s file not found", path.c_str());
-  return false;
+  return txOpen(t, path.c_str());
 }
 
 // Stores the values of parameter i from tokens; false when one is not a number.

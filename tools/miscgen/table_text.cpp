@@ -11,10 +11,7 @@ static const char kBlanksAndCommas[] = " \t,";
 
 int pdLoadWingLift(const char* path, double curves[kWingCurveCount][kWingCurvePoints]) {
   TextFile t;
-  if (!txOpen(&t, path)) {
-    txError("WingLco.asc file not found (%s)", path);
-    return -1;
-  }
+  if (!txOpen(&t, path)) return -1;
   memset(curves, 0, sizeof(double) * kWingCurveCount * kWingCurvePoints);
   char line[1024];
   int curve = -1, points = 0;
@@ -62,10 +59,7 @@ static void readRowValues(TextFile* t, char* line, double* strengths, int32_t* l
 
 int pdLoadPlanesTxt(const char* path, PlaneTableRow rows[kMaxPlaneTypes]) {
   TextFile t;
-  if (!txOpen(&t, path)) {
-    txError("%s file not found", path);
-    return -1;
-  }
+  if (!txOpen(&t, path)) return -1;
   char line[256];
   int count = 0;
   while (txNextLine(&t, line, sizeof line, true)) {
@@ -112,10 +106,7 @@ static const char* const kDamageClasses[] = {"dmgWC_GUNS",  "dmgWC_MISSLES", "dm
 
 int dmLoadWeaponsText(const char* path, uint8_t block[kMiscDamageBytes]) {
   TextFile t;
-  if (!txOpen(&t, path)) {
-    txError("%s file not found", path);
-    return -1;
-  }
+  if (!txOpen(&t, path)) return -1;
   memset(block, 0, kMiscDamageBytes);
   char line[256];
   int id = 0;
@@ -160,10 +151,7 @@ int dmLoadWeaponsText(const char* path, uint8_t block[kMiscDamageBytes]) {
 
 int pdLoadTypesText(const char* path, PlaneDirEntry dir[kMaxPlaneTypes]) {
   TextFile t;
-  if (!txOpen(&t, path)) {
-    txError("%s file not found", path);
-    return -1;
-  }
+  if (!txOpen(&t, path)) return -1;
   memset(dir, 0, sizeof(PlaneDirEntry) * kMaxPlaneTypes);
   char line[256];
   int count = 0;

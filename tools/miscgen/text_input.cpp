@@ -1,14 +1,19 @@
 #include "text_input.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/os/pf_file.h"
 #include "core/fileutil.h"
 #include "core/textutil.h"
 
 int gTextErrors;
+
+// An aircraft source or table is a short text.
+static const long long kMaxSourceBytes = 16 << 20;
 
 void txError(const char* format, ...) {
   va_list args;
@@ -21,10 +26,12 @@ void txError(const char* format, ...) {
 }
 
 bool txOpen(TextFile* t, const char* path) {
-  t->file = fopen(path, "r");
   t->path = path;
   t->line = 0;
-  return t->file != nullptr;
+  int result = pfOpenInputFile(path, kMaxSourceBytes, &t->file);
+  if (result == PF_INPUT_MISSING) txError("%s file not found", path);
+  else if (result != PF_INPUT_OK) txError("cannot read %s: %s", path, pfInputResultText(result));
+  return result == PF_INPUT_OK;
 }
 
 void txClose(TextFile* t) {
@@ -63,7 +70,7 @@ bool txNumber(TextFile* t, const char* token, double* out) {
   errno = 0;
   *out = strtod(token, &end);
   while (*end == ' ' || *end == '\t') end++;
-  if (end == token || *end || errno == ERANGE) {
+  if (end == token || *end || errno == ERANGE || !std::isfinite(*out)) {
     txError("%s line %d: \"%s\" is not a number", t->path, t->line, token);
     return false;
   }

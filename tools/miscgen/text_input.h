@@ -15,7 +15,8 @@ struct TextFile {
   const char* path;
   int line;
 };
-// Opens for reading; false (nothing reported) when the file cannot be opened.
+// Opens a regular file for reading; false (with the error reported) when the
+// file is missing, is no regular file or is too large.
 bool txOpen(TextFile* t, const char* path);
 void txClose(TextFile* t);
 // The next line (without its end of line, "\r" included), or false at the
@@ -26,8 +27,8 @@ bool txNextLine(TextFile* t, char* buffer, int size, bool skipComments);
 // at most max tokens; returns how many were found. A line with more than max
 // tokens gives max + 1 (the rest is not split).
 int txSplit(char* line, char** tokens, int max, const char* delimiters);
-// Reads a whole token as a number; false (and an error naming the file and
-// line) when it is not one.
+// Reads a whole token as a finite number; false (and an error naming the file
+// and line) when it is not one (nan and inf included).
 bool txNumber(TextFile* t, const char* token, double* out);
 bool txInteger(TextFile* t, const char* token, long* out);
 // Copies text into a field of size bytes, cut to size - 1 characters, leading

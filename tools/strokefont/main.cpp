@@ -1,11 +1,11 @@
 // tvstrokefont: writes a screen font member from the glyph outlines text.
 #include "outline.h"
+#include "platform/os/pf_file.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 static const char kUsage[] =
     "usage: tvstrokefont GLYPHS.txt OUT ADVANCE HEIGHT\n"
@@ -38,12 +38,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "tvstrokefont: the height must be a whole number from 9 to 64, not '%s'\n", argv[4]);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    fprintf(stderr, "tvstrokefont: cannot read %s\n", argv[1]);
+  std::string text;
+  if (int result = pfReadInputFile(argv[1], 16 << 20, &text); result != PF_INPUT_OK) {
+    fprintf(stderr, "tvstrokefont: cannot read %s: %s\n", argv[1], pfInputResultText(result));
     return 1;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   GlyphSet glyphs;
   std::string error;
   if (!sfParseGlyphs(text, &glyphs, &error)) {

@@ -1,10 +1,10 @@
 // tvmodelc: compiles a model text into a GSC1 model member.
 #include "model_source.h"
+#include "platform/os/pf_file.h"
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 static const char kUsage[] =
     "usage: tvmodelc SOURCE OUTPUT\n"
@@ -46,6 +46,9 @@ static const char kUsage[] =
     "object spanning two grid cells, a name too long, more than 3000 vertices\n"
     "in a node.\n";
 
+// A model source is a text of modest size.
+static const long long kMaxSourceBytes = 64 << 20;
+
 int main(int argc, char** argv) {
   if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
     fputs(kUsage, stdout);
@@ -55,17 +58,15 @@ int main(int argc, char** argv) {
     fprintf(stderr, "tvmodelc: a source and an output file are needed\n%s", kUsage);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    fprintf(stderr, "tvmodelc: cannot read %s\n", argv[1]);
+  std::string text;
+  if (int result = pfReadInputFile(argv[1], kMaxSourceBytes, &text); result != PF_INPUT_OK) {
+    fprintf(stderr, "tvmodelc: cannot read %s: %s\n", argv[1], pfInputResultText(result));
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   McModel model;
   std::vector<uint8_t> member;
   std::string error;
-  if (!mcParse(text.str(), &model, &error) || !mcCompile(model, &member, &error)) {
+  if (!mcParse(text, &model, &error) || !mcCompile(model, &member, &error)) {
     fprintf(stderr, "tvmodelc: %s: %s\n", argv[1], error.c_str());
     return 1;
   }

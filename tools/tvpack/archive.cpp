@@ -1,11 +1,10 @@
 #include "archive.h"
 
+#include "platform/os/pf_file.h"
 #include "core/byteorder.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 std::string tpCheckName(const std::string& name) {
   if (name.empty()) return "an empty member name";
@@ -16,23 +15,25 @@ std::string tpCheckName(const std::string& name) {
   return "";
 }
 
-static std::string readWhole(const std::string& path, std::string& data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot open " + path;
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return "cannot read " + path;
-  return "";
+// The text of a refused input file, naming it.
+static std::string inputError(const std::string& path, int result) {
+  if (result == PF_INPUT_MISSING) return "cannot open " + path;
+  return "cannot read " + path + ": " + pfInputResultText(result);
 }
 
 std::string tpReadDirectory(const std::string& path, std::vector<TpMember>& members) {
   members.clear();
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return "cannot open " + path;
-  int64_t fileSize = in.tellg();
-  in.seekg(0);
-  if (fileSize < TP_DIRECTORY_SIZE) return path + " is not an archive: shorter than its 19,208-byte directory";
+  FILE* in = nullptr;
+  int result = pfOpenInputFile(path.c_str(), INT64_MAX, &in);
+  if (result != PF_INPUT_OK) return inputError(path, result);
+  int64_t fileSize = fseek(in, 0, SEEK_END) == 0 ? (int64_t)ftell(in) : -1;
   std::vector<uint8_t> dir(TP_DIRECTORY_SIZE);
-  if (!in.read(reinterpret_cast<char*>(dir.data()), TP_DIRECTORY_SIZE)) return "cannot read " + path;
+  bool read = fileSize >= TP_DIRECTORY_SIZE && fseek(in, 0, SEEK_SET) == 0 &&
+              fread(dir.data(), 1, TP_DIRECTORY_SIZE, in) == (size_t)TP_DIRECTORY_SIZE;
+  fclose(in);
+  if (fileSize >= 0 && fileSize < TP_DIRECTORY_SIZE)
+    return path + " is not an archive: shorter than its 19,208-byte directory";
+  if (!read) return "cannot read " + path;
   uint32_t count = utGetBE32(&dir[4]);
   if (count > TP_MAX_MEMBERS)
     return path + " is damaged: it lists " + std::to_string(count) + " members, more than 600";
@@ -50,11 +51,14 @@ std::string tpReadDirectory(const std::string& path, std::vector<TpMember>& memb
 }
 
 std::string tpReadMember(const std::string& path, const TpMember& member, std::string& data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot open " + path;
+  FILE* in = nullptr;
+  int result = pfOpenInputFile(path.c_str(), INT64_MAX, &in);
+  if (result != PF_INPUT_OK) return inputError(path, result);
   data.resize(member.size);
-  in.seekg(member.offset);
-  if (!in.read(data.data(), (std::streamsize)member.size)) return "cannot read member " + member.name + " of " + path;
+  bool read = fseek(in, (long)member.offset, SEEK_SET) == 0 &&
+              fread(data.data(), 1, member.size, in) == (size_t)member.size;
+  fclose(in);
+  if (!read) return "cannot read member " + member.name + " of " + path;
   return "";
 }
 
@@ -70,8 +74,12 @@ std::string tpWriteArchive(const std::string& path, const std::vector<TpSource>&
     for (size_t j = 0; j < i; j++)
       if (sources[j].name == sources[i].name) return "member name \"" + sources[i].name + "\" is given twice";
     std::string bytes;
-    why = readWhole(sources[i].path, bytes);
-    if (!why.empty()) return why;
+    // Only a regular file, and only one that still fits: its size is
+    // checked before any of it is read.
+    uint64_t room = (uint64_t)UINT32_MAX - TP_DIRECTORY_SIZE - data.size();
+    int result = pfReadInputFile(sources[i].path.c_str(), (long long)room, &bytes);
+    if (result == PF_INPUT_TOO_LARGE) return "the archive would exceed 4 GiB with " + sources[i].path;
+    if (result != PF_INPUT_OK) return inputError(sources[i].path, result);
     uint64_t offset = TP_DIRECTORY_SIZE + data.size();
     if (offset + bytes.size() > UINT32_MAX) return "the archive would exceed 4 GiB";
     uint8_t* e = &dir[8 + i * TP_ENTRY_SIZE];
@@ -80,21 +88,12 @@ std::string tpWriteArchive(const std::string& path, const std::vector<TpSource>&
     utPutBE32(e + 20, (uint32_t)bytes.size());
     data += bytes;
   }
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot create " + temp;
-    out.write(reinterpret_cast<const char*>(dir.data()), (std::streamsize)dir.size());
-    out.write(data.data(), (std::streamsize)data.size());
-    out.close();
-    if (!out) {
-      std::remove(temp.c_str());
-      return "cannot write " + temp;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return "cannot replace " + path;
-  }
+  // A new file renamed over the old one: a link planted at the archive's
+  // name is refused, never written through.
+  std::string image(dir.begin(), dir.end());
+  image += data;
+  int result = pfReplaceFile(path.c_str(), image.data(), image.size());
+  if (result == -2) return "refusing to write " + path + ": it is a link";
+  if (result != 0) return "cannot write " + path;
   return "";
 }

@@ -34,6 +34,8 @@ std::string tpCheckName(const std::string& name);
 std::string tpReadDirectory(const std::string& path, std::vector<TpMember>& members);
 // Reads one member's data from the archive: an empty text, or the error.
 std::string tpReadMember(const std::string& path, const TpMember& member, std::string& data);
-// Writes an archive of the sources in order, without gaps, through a
-// temporary file beside it: an empty text, or the error.
+// Writes an archive of the sources in order, without gaps, through a new
+// temporary file beside it renamed into place (a link at the archive's name
+// is refused): an empty text, or the error. Each source must be a regular
+// file; its size is checked before it is read.
 std::string tpWriteArchive(const std::string& path, const std::vector<TpSource>& sources);

@@ -1,10 +1,10 @@
 // tvpack: creates, lists and extracts the program's archive files.
 #include "archive.h"
+#include "platform/os/pf_file.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -80,11 +80,11 @@ static int extractOne(const std::string& archive, const TpMember& m, const std::
   std::string data;
   why = tpReadMember(archive, m, data);
   if (!why.empty()) return fail(why);
+  // Written to a new file renamed into place: never through a link.
   std::filesystem::path out = dir / m.name;
-  std::ofstream file(out, std::ios::binary | std::ios::trunc);
-  file.write(data.data(), (std::streamsize)data.size());
-  file.close();
-  if (!file) return fail("cannot write " + out.string());
+  int result = pfReplaceFile(out.c_str(), data.data(), data.size());
+  if (result == -2) return fail("refusing to extract " + out.string() + ": a link is in the way");
+  if (result != 0) return fail("cannot write " + out.string());
   return 0;
 }
 

@@ -1,11 +1,10 @@
 // tvpcx: turns a binary PGM or PPM picture into the 8-bit PCX pictures the
 // program reads (terrain maps, key sheets).
+#include "platform/os/pf_file.h"
 #include "pnm.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 static const char kUsage[] =
     "usage: tvpcx IN.pgm|IN.ppm OUT.pcx\n"
@@ -24,12 +23,13 @@ int main(int argc, char** argv) {
     fputs(kUsage, stderr);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    fprintf(stderr, "tvpcx: cannot read %s\n", argv[1]);
+  // The largest picture: 32,768 x 32,768 colour pixels and a header.
+  std::string bytes;
+  if (int result = pfReadInputFile(argv[1], 3LL * 32768 * 32768 + 1024, &bytes); result != PF_INPUT_OK) {
+    fprintf(stderr, "tvpcx: cannot read %s: %s\n", argv[1], pfInputResultText(result));
     return 1;
   }
-  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> file(bytes.begin(), bytes.end());
   IndexedPicture picture;
   std::string error;
   if (!pnmToIndexed(file, &picture, &error)) {

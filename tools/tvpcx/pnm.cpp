@@ -41,9 +41,13 @@ bool pnmToIndexed(const std::vector<uint8_t>& file, IndexedPicture* out, std::st
   const int channels = file[1] == '5' ? 1 : 3;
   Reader r{file, 2};
   int32_t width, height, maxval;
-  if (!r.number(&width) || !r.number(&height) || !r.number(&maxval) || width <= 0 || height <= 0 ||
-      width > 65535 || height > 65535) {
+  if (!r.number(&width) || !r.number(&height) || !r.number(&maxval) || width <= 0 || height <= 0) {
     *error = "bad picture size";
+    return false;
+  }
+  // A PCX file's extents are read back as signed 16-bit numbers.
+  if (width > 32768 || height > 32768) {
+    *error = "pictures of at most 32768 x 32768 pixels are taken";
     return false;
   }
   if (maxval != 255) {

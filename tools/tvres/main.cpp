@@ -1,13 +1,12 @@
 // tvres: builds a resource library from a listing of its entries.
 #include "dlg_compile.h"
+#include "platform/os/pf_file.h"
 #include "platform/res/pf_reswrite.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <strings.h>
@@ -96,14 +95,15 @@ static int nextToken(const std::string& line, size_t* pos, std::string* out, int
   return -1;
 }
 
+// The largest file a resource is made of (a library stays below 4 GB).
+static const long long kMaxItemBytes = 1LL << 30;
+
+// Reads a regular file of at most kMaxItemBytes: a PfInputResult.
 static int readFile(const std::filesystem::path& path, std::vector<uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return -1;
-  std::stringstream s;
-  s << in.rdbuf();
-  std::string bytes = s.str();
+  std::string bytes;
+  int result = pfReadInputFile(path.c_str(), kMaxItemBytes, &bytes);
   out->assign(bytes.begin(), bytes.end());
-  return 0;
+  return result;
 }
 
 static bool endsWith(const std::string& s, const char* tail) {
@@ -149,8 +149,8 @@ static int parseLine(const std::string& line, int number, Item* item) {
   if (!isNumber(name)) item->name = name;
   if (quoted) {
     item->data.assign(source.begin(), source.end());
-  } else if (readFile(findFile(source), &item->data) != 0) {
-    return fail(number, "cannot read " + findFile(source).string() + ": " + strerror(errno));
+  } else if (int result = readFile(findFile(source), &item->data); result != PF_INPUT_OK) {
+    return fail(number, "cannot read " + findFile(source).string() + ": " + pfInputResultText(result));
   }
   if (item->typeId == RT_DIALOG && !quoted && endsWith(source, ".rc") && compileDialog(findFile(source), item))
     return 1;
@@ -182,8 +182,10 @@ int main(int argc, char** argv) {
   }
   gListing = argv[arg];
   const char* library = argv[arg + 1];
-  std::ifstream in(gListing);
-  if (!in) return fail(0, "cannot read " + gListing + ": " + strerror(errno));
+  std::string listing;
+  if (int result = pfReadInputFile(gListing.c_str(), kMaxItemBytes, &listing); result != PF_INPUT_OK)
+    return fail(0, "cannot read " + gListing + ": " + pfInputResultText(result));
+  std::istringstream in(listing);
   gFolders.push_back(std::filesystem::path(gListing).parent_path());
   gFolders.insert(gFolders.end(), extra.begin(), extra.end());
   std::vector<Item> items;

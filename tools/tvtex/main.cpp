@@ -1,11 +1,11 @@
 // tvtex: writes the data kit's texture files: the material table STDOBJ.mat,
 // the kit's small textures, and texture sets described in text.
+#include "platform/os/pf_file.h"
 #include "texkit.h"
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 static const char kUsage[] =
@@ -21,6 +21,9 @@ static const char kUsage[] =
     "          50), \"coords T u v u v ...\" (T: the image, from 0), \"notable\"\n"
     "  --help  this text\n";
 
+// A texture-set description is a short text.
+static const long long kMaxTextBytes = 16 << 20;
+
 static bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
@@ -31,16 +34,14 @@ static bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes
 }
 
 static int writeSet(const char* textPath, const char* out) {
-  std::ifstream in(textPath, std::ios::binary);
-  if (!in) {
-    fprintf(stderr, "tvtex: cannot read %s\n", textPath);
+  std::string text;
+  if (int result = pfReadInputFile(textPath, kMaxTextBytes, &text); result != PF_INPUT_OK) {
+    fprintf(stderr, "tvtex: cannot read %s: %s\n", textPath, pfInputResultText(result));
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   TkTextureSet set;
   std::string error;
-  if (!tkParseTextureSet(text.str(), &set, &error)) {
+  if (!tkParseTextureSet(text, &set, &error)) {
     fprintf(stderr, "tvtex: %s: %s\n", textPath, error.c_str());
     return 1;
   }

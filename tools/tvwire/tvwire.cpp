@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "net/msgdefs.h"
+#include "platform/os/pf_file.h"
 #include "wire_tool.h"
 
 namespace {
@@ -49,8 +50,8 @@ int build(int argc, char** argv) {
 int print(const char* path, bool hex) {
   FILE* in = stdin;
   if (path && strcmp(path, "-") != 0) {
-    in = fopen(path, "rb");
-    if (!in) return error(std::string("cannot read ") + path + ": " + strerror(errno));
+    int result = pfOpenInputFile(path, 1LL << 30, &in);
+    if (result != PF_INPUT_OK) return error(std::string("cannot read ") + path + ": " + pfInputResultText(result));
   }
   std::vector<uint8_t> bytes;
   uint8_t chunk[65536];

@@ -1,6 +1,8 @@
 // File-system calls the program needs beyond the C library's stdio.
 #pragma once
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 enum PfPathKind {
   PF_PATH_NONE = 0,     // nothing there
@@ -28,3 +30,39 @@ int pfProgramFolder(char* out, int size);
 // The user's private configuration folder ("$XDG_CONFIG_HOME/talvenor" or
 // "~/.config/talvenor"), created with owner-only access; 0 on success.
 int pfUserConfigFolder(char* out, int size);
+
+// Opening files without being led elsewhere. A "plain path" is a relative
+// path of plain names ("a", "dir/a"; no ".", "..", empty or absolute parts).
+
+// Opens a file of the current folder (or below it, by a plain path) for binary
+// reading, following no link on the way: each folder and the file itself are
+// opened from the one before with links refused, and the file must be a
+// regular file with a single name. The open file, or null.
+FILE* pfOpenPlainFile(const char* path);
+
+// Why an input file was refused.
+enum PfInputResult {
+  PF_INPUT_OK = 0,
+  PF_INPUT_MISSING = -1,      // does not open
+  PF_INPUT_NOT_FILE = -2,     // a folder, device, pipe or socket
+  PF_INPUT_TOO_LARGE = -3,    // larger than the limit given
+  PF_INPUT_READ_FAILED = -4,  // a read failed, or the file grew while read
+};
+// The reason as text: "" for PF_INPUT_OK, else e.g. "it is not a regular file".
+const char* pfInputResultText(int result);
+// Opens a regular file for binary reading after checking its kind and its
+// size (at most limit bytes) on the open file: a PfInputResult, the file in
+// *out when PF_INPUT_OK.
+int pfOpenInputFile(const char* path, long long limit, FILE** out);
+// Reads a whole regular file of at most limit bytes the same way into *out.
+int pfReadInputFile(const char* path, long long limit, std::string* out);
+
+// Creates or empties a file for binary writing, refusing a link in its place
+// and a file that has other names (hard links): the open file, or null.
+FILE* pfCreateFileNoFollow(const char* path);
+// Opens an existing regular file for reading and writing the same way.
+FILE* pfUpdateFileNoFollow(const char* path);
+// Replaces the file at path with the bytes: they go to a new temporary file
+// in the same folder that is then renamed over path. A link at path is
+// refused (-2), never written through; -1 on any other failure, 0 on success.
+int pfReplaceFile(const char* path, const void* bytes, size_t size);
