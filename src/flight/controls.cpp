@@ -10,6 +10,7 @@
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
+#include "flight/landing_gear.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
 #include "scene/plane_state_stub.h"
@@ -213,7 +214,7 @@ int fcToggleWep() { return fcSetWep(!gFlightCtrl.wep.value); }
 
 int fcToggleGear() {
   PlaneRecord& p = gOwnPlane;
-  if (!p.gearOperable || p.groundStartSwitch.value) return 1;
+  if (!p.gearOperable || gGearStuck || p.groundStartSwitch.value) return 1;
   if ((gFlightCtrl.autoTrimGain.value & 1) && !p.gearDown.value && gAirspeedMph * gDensityRoot > p.GearSpeedLimit)
     return 1;
   sdPlayGear();

@@ -7,6 +7,7 @@
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
+#include "flight/landing_gear.h"
 #include "flight/plane_record.h"
 
 int32_t GaugeValues[kGaugeCount];
@@ -73,7 +74,10 @@ void fmGauges() {
   GaugeValues[kGaugeAltitude] = metric ? feet * 25 / 82 : feet;
   GaugeValues[kGaugeAirspeed] = (int32_t)(gAirspeedMph * gDensityRoot);
   GaugeValues[kGaugeFuel] = (int32_t)(gFuel * 100);
-  GaugeValues[kGaugeNoseWheel] = GaugeValues[kGaugeLeftWheel] = GaugeValues[kGaugeRightWheel] = p.gearDown.value;
+  // A wheel shows while the gear is down and the wheel is not broken.
+  GaugeValues[kGaugeNoseWheel] = p.gearDown.value && !gWheels[2].broken;
+  GaugeValues[kGaugeLeftWheel] = p.gearDown.value && !gWheels[0].broken;
+  GaugeValues[kGaugeRightWheel] = p.gearDown.value && !gWheels[1].broken;
   GaugeValues[kGaugeWheelBrakes] = gFlightCtrl.wheelBrakes.value;
   GaugeValues[kGaugeAutoTrim] = gAutoTrimMode;
   GaugeValues[kGaugeHeading] = (720 - (int32_t)(p.attitude[2] * -180 / 3.14159)) % 360;

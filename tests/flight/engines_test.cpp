@@ -8,6 +8,7 @@
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/gauges.h"
+#include "flight/landing_gear.h"
 #include "flight/plane_record.h"
 
 namespace {
@@ -163,4 +164,25 @@ TEST_F(EngineFixture, AStoppedEngineReadsBelowZero) {
   fmGauges();
   EXPECT_EQ(GaugeValues[kGaugeEnginePower], -25);
   EXPECT_EQ(GaugeValues[kGaugeEngineRunning], 0);
+}
+
+TEST(Gauges, EachWheelShowsOnlyWhileDownAndWhole) {
+  ASSERT_EQ(fcCreateFlightSwitches(), 0);
+  struct Case {
+    int32_t gearDown;
+    int broken;  // the wheel broken: -1 none, else 0 left, 1 right, 2 third
+    int32_t nose, left, right;
+  } cases[] = {
+      {1, -1, 1, 1, 1}, {0, -1, 0, 0, 0}, {1, 2, 0, 1, 1}, {1, 0, 1, 0, 1}, {1, 1, 1, 1, 0}, {0, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    for (ContactPoint& w : gWheels) w.broken = 0;
+    if (c.broken >= 0) gWheels[c.broken].broken = 1;
+    svSet(&gOwnPlane.gearDown, c.gearDown);
+    fmGauges();
+    EXPECT_EQ(GaugeValues[kGaugeNoseWheel], c.nose) << c.gearDown << " " << c.broken;
+    EXPECT_EQ(GaugeValues[kGaugeLeftWheel], c.left) << c.gearDown << " " << c.broken;
+    EXPECT_EQ(GaugeValues[kGaugeRightWheel], c.right) << c.gearDown << " " << c.broken;
+  }
+  for (ContactPoint& w : gWheels) w.broken = 0;
 }

@@ -8,6 +8,7 @@
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/gauges.h"
+#include "flight/landing_gear.h"
 #include "flight/params_derive.h"
 #include "shell/session_flags.h"
 
@@ -116,4 +117,24 @@ TEST(Engines, AReversibleEngineFlipsAtEveryStart) {
   EXPECT_NE(printed.find("Engine 1 running ahead"), std::string::npos) << printed;
   EXPECT_NE(printed.find("Eng1 stops"), std::string::npos) << printed;
   EXPECT_EQ(gFlightCtrl.engineSelect[0].value, 1);
+}
+
+TEST(Gear, TheCommandMovesAnOperableGearOnlyWhenNotStuck) {
+  ASSERT_EQ(fcCreateFlightSwitches(), 0);
+  PlaneRecord& p = gOwnPlane;
+  struct Case {
+    int32_t operable, stuck, groundStart;
+    int32_t gearAfter;
+  } cases[] = {{1, 0, 0, 0}, {1, 1, 0, 1}, {0, 0, 0, 1}, {1, 0, 1, 1}};
+  for (const Case& c : cases) {
+    svSet(&p.gearDown, 1);
+    svSet(&p.groundStartSwitch, c.groundStart);
+    svSet(&gFlightCtrl.autoTrimGain, 0);
+    p.gearOperable = c.operable;
+    p.LandingGearType = 0;
+    gGearStuck = c.stuck;
+    EXPECT_EQ(fcToggleGear(), 1);
+    EXPECT_EQ(p.gearDown.value, c.gearAfter) << c.operable << c.stuck << c.groundStart;
+  }
+  gGearStuck = 0;
 }
