@@ -32,7 +32,7 @@ void fmAirshipFill() {
   double density, root;
   fmAtmosphere(&density, &root, p.position[2]);
   double content = block->GasCellBaseWeight * density * block->GasCellCapacity;
-  double total = content * n + block->Wieght + p.fuelCapacityLb * gFuel + 150;
+  double total = content * n + block->Wieght + p.fuelCapacityLb * gFmFlight.fuel + 150;
   double ballast = (density * block->GasCellCapacity * kLiftPerCubicFoot * n - (total + block->KeelWeight)) / n;
   for (int k = 0; k < kMaxGasCells; k++) {
     bool used = k < n;
@@ -47,14 +47,14 @@ void fmAirshipFill() {
 void fmPointMassForce(const double r[3], double moment[3], double weight, double force[3]) {
   const PlaneRecord& p = gOwnPlane;
   double m = weight / kGravity;
-  const double alpha[3] = {gRollAccel, gPitchAccel, gYawAccel};
+  const double alpha[3] = {gFmStep.rollAccel, gFmStep.pitchAccel, gFmStep.yawAccel};
   double a[3];
-  mxPointVelocity(a, r, alpha, p.acceleration, gBodyMatrix);
+  mxPointVelocity(a, r, alpha, p.acceleration, gFmStep.bodyMatrix);
   force[0] = -m * a[0];
   force[1] = -m * a[1];
   force[2] = m * (-a[2] - kGravity);
   double body[3] = {force[0], force[1], force[2]};
-  mxRotate(body, gInverseMatrix);
+  mxRotate(body, gFmStep.inverseMatrix);
   fmMomentOf(r, body, moment);
 }
 
@@ -63,13 +63,13 @@ static void addPointMass(const double r[3], double weight) {
   double moment[3], force[3];
   fmPointMassForce(r, moment, weight, force);
   for (int i = 0; i < 3; i++) {
-    gExternalForce[i] += force[i];
-    gContactMoment[i] += moment[i];
+    gFmStep.externalForce[i] += force[i];
+    gFmStep.contactMoment[i] += moment[i];
   }
   double m = weight / kGravity, x = r[0], y = r[1], z = r[2];
-  gOrdnanceInertia[0] += m * (x * x + z * z);
-  gOrdnanceInertia[1] += m * (y * y + z * z);
-  gOrdnanceInertia[2] += m * (x * x + y * y);
+  gFmStep.ordnanceInertia[0] += m * (x * x + z * z);
+  gFmStep.ordnanceInertia[1] += m * (y * y + z * z);
+  gFmStep.ordnanceInertia[2] += m * (x * x + y * y);
 }
 
 void fmAirshipGasStep() {
@@ -89,7 +89,7 @@ void fmAirshipGasStep() {
         p.ballast[k] = 0.0;
       }
     }
-    p.gasLiftFull[k] = block->GasCellBaseWeight * block->GasCellCapacity * gDensityRatio;
+    p.gasLiftFull[k] = block->GasCellBaseWeight * block->GasCellCapacity * gFmStep.densityRatio;
     p.gasVenting[k] = p.gasLift[k] > p.gasLiftFull[k];
     if (p.gasVenting[k]) p.gasLift[k] = std::fmax(p.gasLift[k] - (p.gasValveOpen[k] ? 6.0 : 10.0) / 25, 0.0);
     if (failed & (kCellLeaking << k)) p.gasLift[k] = std::fmax(p.gasLift[k] - 0.08, 0.0);
@@ -105,9 +105,9 @@ void fmAirshipGasStep() {
                    : 0.0;
     if (p.gasCellLift[k] != 0.0) t = (t + 5 * p.gasCellLift[k]) / 6;
     p.gasCellLift[k] = t;
-    gExternalForce[2] += t;
+    gFmStep.externalForce[2] += t;
     double f[3] = {0, 0, t};
-    mxRotate(f, gInverseMatrix);
+    mxRotate(f, gFmStep.inverseMatrix);
     fmAddMoment(block->GasCellPoints[k], f);
   }
   addPointMass(block->KeelPos, block->KeelWeight);

@@ -18,23 +18,25 @@
 #include "ui/print_stub.h"
 #include "weapons/flight_weapons_stub.h"
 
-double gSmoothElevator, gSmoothRudder;
-
 static double clampTrim(double v, double limit) {
   if (v > limit) return limit;
   if (v < -limit) return -limit;
   return v;
 }
 
-void fcRudderTrimRight() { gRudderTrim = clampTrim(gRudderTrim + 0.01, gOwnPlane.MaxRudderTrim); }
-void fcRudderTrimLeft() { gRudderTrim = clampTrim(gRudderTrim - 0.01, gOwnPlane.MaxRudderTrim); }
-void fcAileronTrimRight() { gAileronTrim = clampTrim(gAileronTrim + 0.01, gOwnPlane.MaxAilaronTrim); }
-void fcAileronTrimLeft() { gAileronTrim = clampTrim(gAileronTrim - 0.01, gOwnPlane.MaxAilaronTrim); }
-void fcElevatorTrimUp() { gElevatorTrim = clampTrim(gElevatorTrim + 0.01, gOwnPlane.MaxElevatorTrim); }
-void fcElevatorTrimDown() { gElevatorTrim = clampTrim(gElevatorTrim - 0.01, gOwnPlane.MaxElevatorTrim); }
+void fcRudderTrimRight() { gFmFlight.rudderTrim = clampTrim(gFmFlight.rudderTrim + 0.01, gOwnPlane.MaxRudderTrim); }
+void fcRudderTrimLeft() { gFmFlight.rudderTrim = clampTrim(gFmFlight.rudderTrim - 0.01, gOwnPlane.MaxRudderTrim); }
+void fcAileronTrimRight() { gFmFlight.aileronTrim = clampTrim(gFmFlight.aileronTrim + 0.01, gOwnPlane.MaxAilaronTrim); }
+void fcAileronTrimLeft() { gFmFlight.aileronTrim = clampTrim(gFmFlight.aileronTrim - 0.01, gOwnPlane.MaxAilaronTrim); }
+void fcElevatorTrimUp() {
+  gFmFlight.elevatorTrim = clampTrim(gFmFlight.elevatorTrim + 0.01, gOwnPlane.MaxElevatorTrim);
+}
+void fcElevatorTrimDown() {
+  gFmFlight.elevatorTrim = clampTrim(gFmFlight.elevatorTrim - 0.01, gOwnPlane.MaxElevatorTrim);
+}
 
 int fcCenterTrims() {
-  gElevatorTrim = gRudderTrim = 0.0;
+  gFmFlight.elevatorTrim = gFmFlight.rudderTrim = 0.0;
   return 0;
 }
 
@@ -42,29 +44,29 @@ void fcSetTrims(double elevator, double rudder) {
   fcSetElevatorTrim(elevator);
   fcSetRudderTrim(rudder);
 }
-void fcSetElevatorTrim(double v) { gElevatorTrim = clampTrim(v, gOwnPlane.MaxElevatorTrim); }
-void fcSetRudderTrim(double v) { gRudderTrim = clampTrim(v, gOwnPlane.MaxRudderTrim); }
-void fcSetAileronTrim(double v) { gAileronTrim = clampTrim(v, gOwnPlane.MaxAilaronTrim); }
-double fcGetElevatorTrim() { return gElevatorTrim; }
-double fcGetRudderTrim() { return gRudderTrim; }
-double fcGetAileronTrim() { return gAileronTrim; }
+void fcSetElevatorTrim(double v) { gFmFlight.elevatorTrim = clampTrim(v, gOwnPlane.MaxElevatorTrim); }
+void fcSetRudderTrim(double v) { gFmFlight.rudderTrim = clampTrim(v, gOwnPlane.MaxRudderTrim); }
+void fcSetAileronTrim(double v) { gFmFlight.aileronTrim = clampTrim(v, gOwnPlane.MaxAilaronTrim); }
+double fcGetElevatorTrim() { return gFmFlight.elevatorTrim; }
+double fcGetRudderTrim() { return gFmFlight.rudderTrim; }
+double fcGetAileronTrim() { return gFmFlight.aileronTrim; }
 
 // Switches an auto-trim mode on (capturing the pitch for the angle and speed
 // modes) or, when any mode is on, off.
 static int autoTrim(int mode, const char* text) {
   if (gOwnPlane.planeKind == kKindAirship) {
-    gAutoTrimMode = gWingLeveller = gBallCentring = 0;
+    gFmFlight.autoTrimMode = gFmFlight.wingLeveller = gFmFlight.ballCentring = 0;
     return 0;
   }
-  if (gAutoTrimMode) {
-    gAutoTrimMode = gWingLeveller = gBallCentring = 0;
+  if (gFmFlight.autoTrimMode) {
+    gFmFlight.autoTrimMode = gFmFlight.wingLeveller = gFmFlight.ballCentring = 0;
     apPrint(gConsoleChannel2, "\nAuto turned off");
     return 0;
   }
   apPrint(gConsoleChannel2, "\nAuto trim on %s", text);
-  if (mode != 1) gPitchTarget = gOwnPlane.attitude[0];
-  gAutoTrimMode = mode;
-  gWingLeveller = gBallCentring = 1;
+  if (mode != 1) gFmFlight.pitchTarget = gOwnPlane.attitude[0];
+  gFmFlight.autoTrimMode = mode;
+  gFmFlight.wingLeveller = gFmFlight.ballCentring = 1;
   return 0;
 }
 int fcAutoTrimLevel() { return autoTrim(1, "level"); }
@@ -78,7 +80,7 @@ static void centringSprings() {
     ffSetCentering(0, 0, 0, 0);
     return;
   }
-  double v = gAirspeedMph;
+  double v = gFmStep.airspeedMph;
   int s = (int)(v * v * 10000 / 90000);
   if (s < 0 || s > 10000) s = 10000;
   int second = s;
@@ -97,30 +99,30 @@ void fmControlSurfaces() {
     return;
   }
   double factors[3];
-  fmControlEffect((int)(gAirspeedMph * gDensityRoot), factors);
+  fmControlEffect((int)(gFmStep.airspeedMph * gFmStep.densityRoot), factors);
   bool airship = p.planeKind == kKindAirship;
   double e = 0, a = 0, r = 0;
-  if (!gAutoTrimMode) {
+  if (!gFmFlight.autoTrimMode) {
     e = c.elevator.value;
     if (e < -800 && !airship) e = -800;
     a = c.aileron.value;
     r = c.rudder.value;
   }
   if (airship) {
-    fcSetElevatorTrim(gElevatorTrim + e * 0.01 / 1000);
-    fcSetRudderTrim(gRudderTrim - a * 0.01 / 1000);
+    fcSetElevatorTrim(gFmFlight.elevatorTrim + e * 0.01 / 1000);
+    fcSetRudderTrim(gFmFlight.rudderTrim - a * 0.01 / 1000);
     e = a = r = 0;
   }
-  if (fabs(gSmoothElevator - e) > 32) gSmoothElevator += gSmoothElevator < e ? 32 : -32;
-  gSmoothElevator = std::fmin(std::fmax(gSmoothElevator, -1000.0), 1000.0);
-  if (fabs(gSmoothRudder - r) > 32) gSmoothRudder += gSmoothRudder < r ? 32 : -32;
-  gSmoothRudder = std::fmin(std::fmax(gSmoothRudder, -1000.0), 1000.0);
+  if (fabs(gFmFlight.smoothElevator - e) > 32) gFmFlight.smoothElevator += gFmFlight.smoothElevator < e ? 32 : -32;
+  gFmFlight.smoothElevator = std::fmin(std::fmax(gFmFlight.smoothElevator, -1000.0), 1000.0);
+  if (fabs(gFmFlight.smoothRudder - r) > 32) gFmFlight.smoothRudder += gFmFlight.smoothRudder < r ? 32 : -32;
+  gFmFlight.smoothRudder = std::fmin(std::fmax(gFmFlight.smoothRudder, -1000.0), 1000.0);
   centringSprings();
-  p.elevatorCommand = e / 1000 * factors[0] + gElevatorTrim;
-  if (gLoadFactor > 6.8 && p.elevatorCommand < 0) p.elevatorCommand = 0.0;
-  if (gLoadFactor < -3.5 && p.elevatorCommand > 0) p.elevatorCommand = 0.0;
-  p.rudderCommand = r / 1000 * factors[1] + gRudderTrim;
-  p.aileronCommand = a / 1000 * factors[2] - (airship ? 0.0 : gAileronTrim);
+  p.elevatorCommand = e / 1000 * factors[0] + gFmFlight.elevatorTrim;
+  if (gFmStep.loadFactor > 6.8 && p.elevatorCommand < 0) p.elevatorCommand = 0.0;
+  if (gFmStep.loadFactor < -3.5 && p.elevatorCommand > 0) p.elevatorCommand = 0.0;
+  p.rudderCommand = r / 1000 * factors[1] + gFmFlight.rudderTrim;
+  p.aileronCommand = a / 1000 * factors[2] - (airship ? 0.0 : gFmFlight.aileronTrim);
 }
 
 static bool engineFailed(int engine) { return (gOwnPlane.failedSystems.value >> engine) & 1; }
@@ -129,7 +131,7 @@ int fcSetEngine(int engine, int on) {
   if (engine < 0 || engine >= kMaxEngines) return 0;
   PlaneRecord& p = gOwnPlane;
   StateVar& running = gFlightCtrl.engineRunning[engine];
-  if (on && (engineFailed(engine) || gFuel == 0.0)) on = 0;
+  if (on && (engineFailed(engine) || gFmFlight.fuel == 0.0)) on = 0;
   on = on ? 1 : 0;
   if (running.value == on) return 0;
   svSet(&running, on);
@@ -214,8 +216,9 @@ int fcToggleWep() { return fcSetWep(!gFlightCtrl.wep.value); }
 
 int fcToggleGear() {
   PlaneRecord& p = gOwnPlane;
-  if (!p.gearOperable || gGearStuck || p.groundStartSwitch.value) return 1;
-  if ((gFlightCtrl.autoTrimGain.value & 1) && !p.gearDown.value && gAirspeedMph * gDensityRoot > p.GearSpeedLimit)
+  if (!p.gearOperable || gFmFlight.gearStuck || p.groundStartSwitch.value) return 1;
+  if ((gFlightCtrl.autoTrimGain.value & 1) && !p.gearDown.value &&
+      gFmStep.airspeedMph * gFmStep.densityRoot > p.GearSpeedLimit)
     return 1;
   sdPlayGear();
   svToggle(&p.gearDown);
@@ -240,15 +243,15 @@ void fcToggleBayDoors() {
 }
 
 int fmDumpFuel() {
-  if (gFuel > 0.05) gFuel = 0.05;
+  if (gFmFlight.fuel > 0.05) gFmFlight.fuel = 0.05;
   return 0;
 }
 
 void fcEmergencyBallast() {
-  static int32_t presses, lastMs;
+  int32_t& presses = gFmFlight.ballastPresses;
   int32_t now = gClock.nowMs;
-  presses = presses && now - lastMs <= 1000 ? presses + 1 : 1;
-  lastMs = now;
+  presses = presses && now - gFmFlight.ballastLastMs <= 1000 ? presses + 1 : 1;
+  gFmFlight.ballastLastMs = now;
   if (presses == 1) {
     apPrint(gConsoleChannel2, "\nEmergency jettison ordered");
     return;
@@ -271,6 +274,8 @@ void fcEmergencyBallast() {
   wpStepOrdnanceSelection();
 }
 
-void fcSetWind(int x, int y, int z) { gArenaWind[0] = x, gArenaWind[1] = y, gArenaWind[2] = z; }
+void fcSetWind(int x, int y, int z) {
+  gFmSession.arenaWind[0] = x, gFmSession.arenaWind[1] = y, gFmSession.arenaWind[2] = z;
+}
 
-void fcSetCrashG(double g) { gArenaCrashG = g; }
+void fcSetCrashG(double g) { gFmSession.arenaCrashG = g; }

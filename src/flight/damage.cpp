@@ -49,8 +49,6 @@ static const char* const kAirshipTexts[32] = {
     "Right Side gunner is killed", "Top gunner is killed", "Rear Gondola gunner is killed", "Main Structure failure",
     "Front Gondola destroyed", "Rear Gondola destroyed", "Elevator jammed", "Rudder jammed"};
 
-int32_t gLastEndReason;
-
 // One row of implied damage: when `cause` is among the bits, `added` follows.
 struct ImpliedDamage {
   uint32_t cause, added;
@@ -119,8 +117,8 @@ void fmApplySystemDamage(uint32_t bits) {
     // Only the airship's gondolas follow from implied bits too.
     if (p.planeKind == kKindAirship) cause |= row.added;
   }
-  if (p.planeKind != kKindAirship && (bits & (1u << 17)) && p.airframeClass == 0 && gWheels[2].bodyPos[1] <= 0)
-    gTailWheelLost = 1;
+  if (p.planeKind != kKindAirship && (bits & (1u << 17)) && p.airframeClass == 0 && gFmFlight.wheels[2].bodyPos[1] <= 0)
+    gFmFlight.tailWheelLost = 1;
   if (implied) svSet(&failed, (int32_t)((uint32_t)failed.value | implied));
   for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) fcSetEngine(i, gFlightCtrl.engineRunning[i].value);
 }
@@ -186,17 +184,17 @@ static void hideNode(int32_t handle) {
 int fmEndFlight(int reason) {
   PlaneRecord& p = gOwnPlane;
   FlightCtrl& c = gFlightCtrl;
-  gLastEndReason = reason;
+  gFmFlight.lastEndReason = reason;
   wpSalvoOff();
   wpReleaseTriggers();
   ffStopAll();
   sdClearHits();
-  gLoadFactor = 0.0;
+  gFmStep.loadFactor = 0.0;
   p.liftAoa = 0.0;
   for (int i = 0; i < kMaxEngines; i++) {
     svSet(&c.engineRunning[i], 0);
     svSet(&c.engineSelect[i], 1);
-    gEngineRun[i] = 0.0;
+    gFmFlight.engineRun[i] = 0.0;
   }
   if (!gNetworkActive) gFlying = 0;
   if (const char* text = endText(reason, p.planeKind == kKindAirship)) apPrint(gConsoleChannel2, "%s", text);
@@ -206,10 +204,10 @@ int fmEndFlight(int reason) {
   }
   stopLoopingSounds();
   wpReleaseTriggers();
-  gLoadFactor = 0.0;
+  gFmStep.loadFactor = 0.0;
   if (gChuteActive) {
-    hideNode(gChuteRecord.shape);
-    hideNode(gChuteRecord.shadowNode);
+    hideNode(gFmFlight.chuteRecord.shape);
+    hideNode(gFmFlight.chuteRecord.shadowNode);
     gChuteActive = 0;
   }
   hideNode(p.shape);

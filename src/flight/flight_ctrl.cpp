@@ -95,6 +95,17 @@ int fcFreeFlightSwitches() {
   return 0;
 }
 
+void fcResetFlightCtrl() {
+  fcFreeFlightSwitches();
+  fcFreeFlightCtrl();
+  gFlightCtrl = FlightCtrl{};
+  PlaneRecord& p = gOwnPlane;
+  StateVar* switches[] = {&p.gearDown,          &p.flightEnded,    &p.flaps,
+                          &p.groundStartSwitch, &p.easyModeSwitch, &p.failedSystems};
+  for (StateVar* v : switches) *v = StateVar{};
+  gPlaneStateDirty = 0;
+}
+
 int fcBayDoorsOpen() { return plHasBayDoors(&gOwnPlane) ? gFlightCtrl.bayDoors.value : 1; }
 
 int fcIsBomber() { return gOwnPlane.IsBomber; }

@@ -38,6 +38,10 @@ extern int32_t gPlaneStateDirty;
 int fcCreateFlightCtrl();
 // Frees group 1 when it exists; a second call does nothing. 0.
 int fcFreeFlightCtrl();
+// Frees both groups and puts every control, the record's switches and
+// gPlaneStateDirty back to 0: the controls as at program start.
+void fcResetFlightCtrl();
+
 // Group 2: the record's switches (gear down, flight ended, flaps, ground
 // start, easy mode, failed systems), the engines' running switches, WEP, dive
 // brake, wheel brakes, bay doors and the structural-limit switches; ranges

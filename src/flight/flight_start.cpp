@@ -47,21 +47,21 @@ int fcStartFlightAt(int plane, double fuel, const double position[3], const doub
     p.engReversed[i] = 0;
   }
   fmResetEngines();
-  gFuel = fuel < 0 ? 0.0 : fuel > 1 ? 1.0 : fuel;
+  gFmFlight.fuel = fuel < 0 ? 0.0 : fuel > 1 ? 1.0 : fuel;
   svSet(&c.diveBrake, 0);
-  gElevatorTrim = 0.1;
-  gAileronTrim = gRudderTrim = 0.0;
-  gAutoTrimMode = gWingLeveller = gBallCentring = 0;
-  gSmoothElevator = gSmoothRudder = 0.0;
-  memcpy(gStartPosition, position, sizeof gStartPosition);
-  memcpy(gStartAttitude, attitude, sizeof gStartAttitude);
+  gFmFlight.elevatorTrim = 0.1;
+  gFmFlight.aileronTrim = gFmFlight.rudderTrim = 0.0;
+  gFmFlight.autoTrimMode = gFmFlight.wingLeveller = gFmFlight.ballCentring = 0;
+  gFmFlight.smoothElevator = gFmFlight.smoothRudder = 0.0;
+  memcpy(gFmFlight.startPosition, position, sizeof gFmFlight.startPosition);
+  memcpy(gFmFlight.startAttitude, attitude, sizeof gFmFlight.startAttitude);
   p.stateFlags = 0;
   fmResetChute();
-  gEasyBlend = 0;
-  gEasyAoaCommand = 0.0;
-  gLastEndReason = 0;
+  gFmFlight.easyBlend = 0;
+  gFmFlight.easyAoaCommand = 0.0;
+  gFmFlight.lastEndReason = 0;
   fmResetStep();
-  gGaugeReset = 1;
+  gFmFlight.gaugeReset = 1;
   return 0;
 }
 

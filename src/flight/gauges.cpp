@@ -11,11 +11,6 @@
 #include "flight/plane_record.h"
 
 int32_t GaugeValues[kGaugeCount];
-int32_t gGaugeReset;
-int32_t gGaugeUnits;
-
-static double gOilShown[kMaxEngines], gTempShown[kMaxEngines];
-static double gClimbShown, gTurnShown;
 
 static int32_t clampInt(double v, int32_t limit) {
   int32_t i = (int32_t)v;
@@ -26,17 +21,17 @@ static int32_t clampInt(double v, int32_t limit) {
 static void engineGauges(const PlaneRecord& p) {
   for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) {
     bool running = gFlightCtrl.engineRunning[i].value != 0;
-    GaugeValues[kGaugeEnginePower + i] = !running && gEnginePercent[i] <= 1 ? -25 : gEnginePercent[i];
+    GaugeValues[kGaugeEnginePower + i] = !running && gFmStep.enginePercent[i] <= 1 ? -25 : gFmStep.enginePercent[i];
     GaugeValues[kGaugeEngineRunning + i] = running;
     if (running && !((p.failedSystems.value >> i) & 1)) {
-      gOilShown[i] = (250 * gOilShown[i] + 100 * gOilPressure[i]) / 251;
-      gTempShown[i] = (250 * gTempShown[i] + gEngineTemp[i]) / 251;
+      gFmFlight.oilShown[i] = (250 * gFmFlight.oilShown[i] + 100 * gFmFlight.oilPressure[i]) / 251;
+      gFmFlight.tempShown[i] = (250 * gFmFlight.tempShown[i] + gFmFlight.engineTemp[i]) / 251;
     } else {
-      gOilShown[i] = 250 * gOilShown[i] / 251;
-      gTempShown[i] = 250 * gTempShown[i] / 251;
+      gFmFlight.oilShown[i] = 250 * gFmFlight.oilShown[i] / 251;
+      gFmFlight.tempShown[i] = 250 * gFmFlight.tempShown[i] / 251;
     }
-    GaugeValues[kGaugeOilPressure + i] = (int32_t)gOilShown[i];
-    GaugeValues[kGaugeEngineTemp + i] = (int32_t)gTempShown[i];
+    GaugeValues[kGaugeOilPressure + i] = (int32_t)gFmFlight.oilShown[i];
+    GaugeValues[kGaugeEngineTemp + i] = (int32_t)gFmFlight.tempShown[i];
     GaugeValues[kGaugeReversed + i] = p.engReversed[i];
   }
 }
@@ -46,7 +41,7 @@ static void airshipGauges(const PlaneRecord& p) {
   const PlaneParams* block = fmPlaneBlock();
   if (!block) return;
   double capacity = block->GasCellBaseWeight * block->GasCellCapacity;
-  double lift = 0.0, weight = block->Wieght + block->KeelWeight + p.fuelCapacityLb * gFuel + 150;
+  double lift = 0.0, weight = block->Wieght + block->KeelWeight + p.fuelCapacityLb * gFmFlight.fuel + 150;
   for (int i = 0; i < p.NumGasCells && i < kMaxGasCells; i++) {
     GaugeValues[kGaugeGasPercent + i] = capacity > 0 ? (int32_t)(p.gasLift[i] * 100 / capacity) : 0;
     GaugeValues[kGaugeBallast + i] = (int32_t)p.ballast[i];
@@ -62,36 +57,36 @@ static void airshipGauges(const PlaneRecord& p) {
 
 void fmGauges() {
   const PlaneRecord& p = gOwnPlane;
-  if (gGaugeReset) {
-    gGaugeReset = 0;
-    for (int i = 0; i < kMaxEngines; i++) gOilShown[i] = gTempShown[i] = 0.0;
+  if (gFmFlight.gaugeReset) {
+    gFmFlight.gaugeReset = 0;
+    for (int i = 0; i < kMaxEngines; i++) gFmFlight.oilShown[i] = gFmFlight.tempShown[i] = 0.0;
     GaugeValues[kGaugeClimb] = GaugeValues[kGaugeTurnBall] = 0;
-    gClimbShown = gTurnShown = 0.0;
+    gFmFlight.climbShown = gFmFlight.turnShown = 0.0;
   }
   engineGauges(p);
-  bool metric = gGaugeUnits == 0 ? p.PlaneGaugesAreMetric != 0 : gGaugeUnits != 1;
+  bool metric = gFmSession.gaugeUnits == 0 ? p.PlaneGaugesAreMetric != 0 : gFmSession.gaugeUnits != 1;
   int32_t feet = (int32_t)p.position[2];
   GaugeValues[kGaugeAltitude] = metric ? feet * 25 / 82 : feet;
-  GaugeValues[kGaugeAirspeed] = (int32_t)(gAirspeedMph * gDensityRoot);
-  GaugeValues[kGaugeFuel] = (int32_t)(gFuel * 100);
+  GaugeValues[kGaugeAirspeed] = (int32_t)(gFmStep.airspeedMph * gFmStep.densityRoot);
+  GaugeValues[kGaugeFuel] = (int32_t)(gFmFlight.fuel * 100);
   // A wheel shows while the gear is down and the wheel is not broken.
-  GaugeValues[kGaugeNoseWheel] = p.gearDown.value && !gWheels[2].broken;
-  GaugeValues[kGaugeLeftWheel] = p.gearDown.value && !gWheels[0].broken;
-  GaugeValues[kGaugeRightWheel] = p.gearDown.value && !gWheels[1].broken;
+  GaugeValues[kGaugeNoseWheel] = p.gearDown.value && !gFmFlight.wheels[2].broken;
+  GaugeValues[kGaugeLeftWheel] = p.gearDown.value && !gFmFlight.wheels[0].broken;
+  GaugeValues[kGaugeRightWheel] = p.gearDown.value && !gFmFlight.wheels[1].broken;
   GaugeValues[kGaugeWheelBrakes] = gFlightCtrl.wheelBrakes.value;
-  GaugeValues[kGaugeAutoTrim] = gAutoTrimMode;
+  GaugeValues[kGaugeAutoTrim] = gFmFlight.autoTrimMode;
   GaugeValues[kGaugeHeading] = (720 - (int32_t)(p.attitude[2] * -180 / 3.14159)) % 360;
-  gClimbShown = (60 * p.velocity[2] + 25 * gClimbShown) / 26;
-  GaugeValues[kGaugeClimb] = clampInt(gClimbShown, 7000);
-  gTurnShown = (gSideslip * -1800 / 3.14159 + 6.25 * gTurnShown) / 7.25;
-  bool ball = fabs(p.liftAoa) <= 1.0471975803375244 && gAirspeedMph >= 5;
-  GaugeValues[kGaugeTurnBall] = ball ? clampInt(gTurnShown, 450) : 0;
+  gFmFlight.climbShown = (60 * p.velocity[2] + 25 * gFmFlight.climbShown) / 26;
+  GaugeValues[kGaugeClimb] = clampInt(gFmFlight.climbShown, 7000);
+  gFmFlight.turnShown = (gFmStep.sideslip * -1800 / 3.14159 + 6.25 * gFmFlight.turnShown) / 7.25;
+  bool ball = fabs(p.liftAoa) <= 1.0471975803375244 && gFmStep.airspeedMph >= 5;
+  GaugeValues[kGaugeTurnBall] = ball ? clampInt(gFmFlight.turnShown, 450) : 0;
   GaugeValues[kGaugeDiveBrake] = gFlightCtrl.diveBrake.value;
-  GaugeValues[kGaugeLoadFactor] = (int32_t)(gLoadFactor * 10);
+  GaugeValues[kGaugeLoadFactor] = (int32_t)(gFmStep.loadFactor * 10);
   GaugeValues[kGaugeFlaps] = p.flaps.value;
-  GaugeValues[kGaugeTrims] = (int32_t)(gElevatorTrim * 100);
-  GaugeValues[kGaugeTrims + 1] = (int32_t)(gRudderTrim * 100);
-  GaugeValues[kGaugeTrims + 2] = (int32_t)(gAileronTrim * 100);
+  GaugeValues[kGaugeTrims] = (int32_t)(gFmFlight.elevatorTrim * 100);
+  GaugeValues[kGaugeTrims + 1] = (int32_t)(gFmFlight.rudderTrim * 100);
+  GaugeValues[kGaugeTrims + 2] = (int32_t)(gFmFlight.aileronTrim * 100);
   GaugeValues[kGaugeAngles] = p.angles16[1] * 10 / 182;
   GaugeValues[kGaugeAngles + 1] = p.angles16[0] * 10 / 182;
   GaugeValues[kGaugeAngles + 2] = p.angles16[2] * 10 / 182;

@@ -103,7 +103,7 @@ TEST(Engines, NoFuelNoStart) {
 TEST(Engines, AReversibleEngineFlipsAtEveryStart) {
   ASSERT_EQ(fcCreateFlightSwitches(), 0);
   ASSERT_EQ(fcCreateFlightCtrl(), 0);
-  gFuel = 0.5;
+  gFmFlight.fuel = 0.5;
   gOwnPlane.engineCount = 1;
   gOwnPlane.engCanReverse[0] = 1;
   testing::internal::CaptureStderr();
@@ -132,9 +132,9 @@ TEST(Gear, TheCommandMovesAnOperableGearOnlyWhenNotStuck) {
     svSet(&gFlightCtrl.autoTrimGain, 0);
     p.gearOperable = c.operable;
     p.LandingGearType = 0;
-    gGearStuck = c.stuck;
+    gFmFlight.gearStuck = c.stuck;
     EXPECT_EQ(fcToggleGear(), 1);
     EXPECT_EQ(p.gearDown.value, c.gearAfter) << c.operable << c.stuck << c.groundStart;
   }
-  gGearStuck = 0;
+  gFmFlight.gearStuck = 0;
 }
