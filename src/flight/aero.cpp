@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "devices/sound_stub.h"
+#include "flight/damage.h"
 #include "flight/easy_mode.h"
+#include "flight/failed_systems.h"
 #include "flight/engines.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
@@ -16,7 +18,7 @@
 static const double kPi = 3.14159;
 static const double kAccelLimit = 1.5707963705062866;
 
-static bool failed(int bit) { return (gOwnPlane.failedSystems.value >> bit) & 1; }
+static bool failed(uint32_t bits) { return ((uint32_t)gOwnPlane.failedSystems.value & bits) != 0; }
 
 // Flow components against the body axes: forward, up and side.
 struct Flow {
@@ -98,10 +100,10 @@ void fmFlapMotion(double* lift, double* drag, double* pitch) {
 }
 
 // Airships: more than half of the gas cells are not on fire (cell i burns
-// with failed bit 14 + i).
+// with cellOnFireBit(i)).
 static bool cellsMostlyIntact() {
   int cells = gOwnPlane.NumGasCells, burning = 0;
-  for (int i = 0; i < cells; i++) burning += failed(14 + i);
+  for (int i = 0; i < cells; i++) burning += failed(cellOnFireBit(i));
   return cells - burning > cells / 2.0;
 }
 
@@ -184,8 +186,8 @@ void fmAerodynamics() {
     double step = p.elevatorCommand - gFmFlight.easyAoaCommand;
     gFmFlight.easyAoaCommand += step > 0.15 ? 0.15 : step < -0.15 ? -0.15 : step;
     p.liftAoa = fabs(p.maxAoaRad) * gFmFlight.easyAoaCommand;
-    if (failed(airship ? 30 : 8)) p.liftAoa *= 0.1;
-    if (!airship && failed(9)) p.liftAoa = 0.0;
+    if (failed(airship ? kFailAirshipElevator : kFailElevator)) p.liftAoa *= 0.1;
+    if (!airship && failed(kFailHorizontalStab)) p.liftAoa = 0.0;
   } else {
     p.liftAoa = fmBodyAoa();
   }
@@ -204,8 +206,8 @@ void fmAerodynamics() {
 
   // 8. Ailerons, dihedral and the wing's incidence.
   if (!airship) {
-    if (!failed(12)) gFmStep.leftWingAoa += -p.aileronCommand * p.rollForceRad;
-    if (!failed(13)) gFmStep.rightWingAoa += p.aileronCommand * p.rollForceRad;
+    if (!failed(kFailLeftAileron)) gFmStep.leftWingAoa += -p.aileronCommand * p.rollForceRad;
+    if (!failed(kFailRightAileron)) gFmStep.rightWingAoa += p.aileronCommand * p.rollForceRad;
     double dihedral = sin(gFmStep.sideslip) * p.dihedralRad;
     gFmStep.leftWingAoa += dihedral;
     gFmStep.rightWingAoa -= dihedral;
@@ -235,8 +237,9 @@ void fmAerodynamics() {
   }
 
   // 10. Wings present.
-  bool leftPresent = airship || !(failed(27) || (p.airframeClass == 1 && failed(19)));
-  bool rightPresent = airship || !(failed(28) || (p.airframeClass == 1 && failed(31)));
+  bool leftPresent = airship || !(failed(kFailLeftWing) || (p.airframeClass == 1 && failed(kFailBiplaneLowerLeftWing)));
+  bool rightPresent =
+      airship || !(failed(kFailRightWing) || (p.airframeClass == 1 && failed(kFailBiplaneLowerRightWing)));
 
   // 11. Drag of each wing.
   double DiL = 0, DpL = 0, DiR = 0, DpR = 0;
@@ -273,12 +276,13 @@ void fmAerodynamics() {
 
   // 14. Pitch moment.
   double e = asin(p.sinMaxPitchAngle) * p.elevatorCommand;
-  if (failed(airship ? 30 : 8)) e *= 0.1;
+  if (failed(airship ? kFailAirshipElevator : kFailElevator)) e *= 0.1;
   if (easy && !airship) e = 0.0;
   double t = -(gFmStep.tailAoa - p.elevatorOffsetRad);
   double damping = p.bodyRates[0] * p.PitchDrag * gFmStep.densityRatio;
   if (mph > 100) damping *= mph / 100;
-  if (!airship && (failed(9) || failed(17) || (easy && !(leftPresent && rightPresent)))) e = t = 0.0;
+  if (!airship && (failed(kFailHorizontalStab | kFailRearFuselage) || (easy && !(leftPresent && rightPresent))))
+    e = t = 0.0;
   if (airship && !cellsMostlyIntact()) e = t = damping = 0.0;
   double M =
       gFmStep.tailSpeed * gFmStep.tailSpeed * ((e + t) * p.pitchLiftCo - gFmStep.flapPitch) * gFmStep.densityRatio;
@@ -302,9 +306,9 @@ void fmAerodynamics() {
 
   // 16. Yaw moment.
   double u = asin(p.sinMaxYawAngle) * p.rudderCommand;
-  if (failed(airship ? 31 : 10)) u *= 0.1;
+  if (failed(airship ? kFailAirshipRudder : kFailRudder)) u *= 0.1;
   double f = easy ? -gFmStep.finAoa : -(gFmStep.finAoa - p.rudderOffsetRad);
-  if (!airship && (failed(11) || failed(17))) u = f = 0.0;
+  if (!airship && failed(kFailVerticalStab | kFailRearFuselage)) u = f = 0.0;
   double yawDamping = p.YawDrag * p.bodyRates[2];
   if (airship && !cellsMostlyIntact()) u = f = yawDamping = 0.0;
   if (mph > 100) yawDamping *= mph / 100;
@@ -347,7 +351,7 @@ void fmAerodynamics() {
     if (airship) {
       if (fabs(*a * kStepSeconds) > kAccelLimit) {
         *a = *a > 0 ? kAccelLimit : -kAccelLimit;
-        fmLosePlane(4);
+        fmLosePlane(kEndCrashed);
       }
     } else if (!(fabs(*a * kStepSeconds / 25) <= kAccelLimit)) {
       *a = 0.0;

@@ -6,6 +6,7 @@
 #include "flight/contact.h"
 #include "flight/coords.h"
 #include "flight/damage.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
@@ -17,7 +18,6 @@
 
 // Buoyancy of a cubic foot of gas, pounds.
 static const double kLiftPerCubicFoot = 0.0636;
-static const uint32_t kCellLeaking = 256, kCellDestroyed = 0x4000, kMainStructure = 0x8000000;
 
 static int cellCount() {
   int n = gOwnPlane.NumGasCells;
@@ -83,7 +83,7 @@ void fmAirshipGasStep() {
     if (p.ballastDropping[k]) {
       p.ballast[k] -= 1.6;
       if (p.ballast[k] < 0) {
-        plSetPlaneState(&p, 0x4000u << k, 0);
+        plSetPlaneState(&p, kStateSmokePoint << k, 0);
         gPlaneStateDirty = 1;
         p.ballastDropping[k] = 0;
         p.ballast[k] = 0.0;
@@ -92,10 +92,10 @@ void fmAirshipGasStep() {
     p.gasLiftFull[k] = block->GasCellBaseWeight * block->GasCellCapacity * gFmStep.densityRatio;
     p.gasVenting[k] = p.gasLift[k] > p.gasLiftFull[k];
     if (p.gasVenting[k]) p.gasLift[k] = std::fmax(p.gasLift[k] - (p.gasValveOpen[k] ? 6.0 : 10.0) / 25, 0.0);
-    if (failed & (kCellLeaking << k)) p.gasLift[k] = std::fmax(p.gasLift[k] - 0.08, 0.0);
-    if (failed & (kCellDestroyed << k)) p.gasLift[k] = std::fmax(p.gasLift[k] - 12, 0.0);
+    if (failed & cellDamagedBit(k)) p.gasLift[k] = std::fmax(p.gasLift[k] - 0.08, 0.0);
+    if (failed & cellOnFireBit(k)) p.gasLift[k] = std::fmax(p.gasLift[k] - 12, 0.0);
   }
-  uint32_t all = ((1u << n) - 1) * kCellDestroyed;
+  uint32_t all = ((1u << n) - 1) * cellOnFireBit(0);
   if ((failed & all) == all) return;
   for (int k = 0; k < n; k++) addPointMass(block->BallastCellPoints[k], p.ballast[k]);
   for (int k = 0; k < n; k++) addPointMass(block->GasCellPoints[k], p.gasLift[k]);
@@ -115,10 +115,10 @@ void fmAirshipGasStep() {
 
 void fmAirshipCellSpread() {
   for (int k = 0; k < kMaxGasCells; k++) {
-    if (!((uint32_t)gOwnPlane.failedSystems.value & (kCellDestroyed << k))) continue;
+    if (!((uint32_t)gOwnPlane.failedSystems.value & cellOnFireBit(k))) continue;
     for (int j = k - 1; j <= k + 1; j += 2) {
       if (j < 0 || j >= kMaxGasCells) continue;
-      uint32_t bit = kCellDestroyed << j;
+      uint32_t bit = cellOnFireBit(j);
       if ((uint32_t)gOwnPlane.failedSystems.value & bit) continue;
       if (maRandRange(0, 250) == 0) {
         fmApplySystemDamage(bit);
@@ -126,9 +126,9 @@ void fmAirshipCellSpread() {
       }
     }
   }
-  uint32_t failed = (uint32_t)gOwnPlane.failedSystems.value, cells = 0x3Fu * kCellDestroyed;
-  if ((failed & cells) == cells && !(failed & kMainStructure) && maRandRange(0, 250) == 0) {
-    fmApplySystemDamage(kMainStructure);
+  uint32_t failed = (uint32_t)gOwnPlane.failedSystems.value, cells = kFailAllCellsOnFire;
+  if ((failed & cells) == cells && !(failed & kFailMainStructure) && maRandRange(0, 250) == 0) {
+    fmApplySystemDamage(kFailMainStructure);
     gPlaneStateDirty = 1;
   }
 }

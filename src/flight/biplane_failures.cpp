@@ -1,6 +1,7 @@
 #include "flight/biplane_failures.h"
 
 #include "flight/damage.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/plane_record.h"
@@ -8,10 +9,14 @@
 #include "shell/clock.h"
 #include "shell/matab.h"
 
-static const uint32_t kArmingBit = 0x40000000;
+static const uint32_t kArmingBit = kFailBiplaneTankFire;
 // The systems that may fail, by draw 0..11; draw 12 destroys the aircraft.
-static const uint32_t kFailures[12] = {512,        1024,    2048,        4096,       8192,    0x8000000,
-                                       0x10000000, 0x80000, 0x80000000u, 0x20000000, 0x20000, 256};
+static const uint32_t kFailures[12] = {kFailHorizontalStab,        kFailRudder,
+                                       kFailVerticalStab,          kFailLeftAileron,
+                                       kFailRightAileron,          kFailBiplaneUpperLeftWing,
+                                       kFailBiplaneUpperRightWing, kFailBiplaneLowerLeftWing,
+                                       kFailBiplaneLowerRightWing, kFailBiplaneGear,
+                                       kFailRearFuselage,          kFailElevator};
 
 void fmResetBiplaneFailures() {
   gFmFlight.tankFire = 0;

@@ -5,6 +5,7 @@
 
 #include "devices/sound_stub.h"
 #include "flight/damage.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/flight_start.h"
 #include "flight/fm_state.h"
@@ -23,8 +24,9 @@ int32_t gChuteActive;
 int32_t gSoundAirspeed;
 
 // The eject key's series: presses counted and the time of the first.
-// Model state bits of the parachute: deploying, open.
-static const uint32_t kChuteDeployingState = 0x2000, kChuteOpenState = 0x1000;
+// Model parts of the pilot: the one a rider at gun position 0 hides, and the
+// eye point.
+static const int kPilotSeatPart = 121, kEyePointPart = 151;
 // The plane type of the parachute when the directory has none named "CHUTE".
 static const int32_t kDefaultChuteType = 16;
 // A parachutist without a canopy who lands faster than this (ft/s) crashed.
@@ -71,11 +73,11 @@ int fcEject() {
   gChuteActive = 1;
   p.stateFlags |= kPlaneBailedOut;
   sdPlayBail();
-  if (SceneNode* node = (SceneNode*)obRefGet(p.shape)) obHidePartPair(node, 121, 151);
+  if (SceneNode* node = (SceneNode*)obRefGet(p.shape)) obHidePartPair(node, kPilotSeatPart, kEyePointPart);
 
   int32_t chuteType = fcFindPlaneType("CHUTE");
   plAttachShape(chuteType < 0 ? kDefaultChuteType : chuteType, &gFmFlight.chuteRecord);
-  plSetPlaneState(&gFmFlight.chuteRecord, kChuteDeployingState | kChuteOpenState, 0);
+  plSetPlaneState(&gFmFlight.chuteRecord, kStateChuteDeploying | kStateChuteOpen, 0);
 
   memcpy(p.chutePosition, p.position, sizeof p.chutePosition);
   double push[3] = {6, 0, 6};
@@ -111,7 +113,7 @@ int fmChuteStep() {
   fmSurfaceUnder(x, &groundFeet);
   double g = trunc(5 + groundFeet);
 
-  if ((p.failedSystems.value & 0x100000) && p.planeKind != kKindAirship) fmEndFlight(kEndKilled);
+  if (((uint32_t)p.failedSystems.value & kFailPilotKilled) && p.planeKind != kKindAirship) fmEndFlight(kEndKilled);
 
   const double quarterTurn = 0.7853975;
   double rates[3], coefficient = 0.0035, push = 12;
@@ -119,9 +121,9 @@ int fmChuteStep() {
   if (x[2] <= g + gFmFlight.chuteOpenHeight && !gFmFlight.lowBail) {
     if (!gFmFlight.chuteOpen) {
       gFmFlight.chuteOpen = 1;
-      plSetPlaneState(&gFmFlight.chuteRecord, kChuteDeployingState, 0);
+      plSetPlaneState(&gFmFlight.chuteRecord, kStateChuteDeploying, 0);
       gPlaneStateDirty = 1;
-      plSetPlaneState(&gFmFlight.chuteRecord, kChuteOpenState, 1);
+      plSetPlaneState(&gFmFlight.chuteRecord, kStateChuteOpen, 1);
       gPlaneStateDirty = 1;
     }
     rates[0] = -gFmFlight.chuteAngles[0], rates[1] = -gFmFlight.chuteAngles[1], rates[2] = yaw;
@@ -130,7 +132,7 @@ int fmChuteStep() {
   } else if (x[2] < g + gFmFlight.chuteDeployHeight && !gFmFlight.lowBail) {
     if (!gFmFlight.chuteDeploying) {
       gFmFlight.chuteDeploying = 1;
-      plSetPlaneState(&gFmFlight.chuteRecord, kChuteDeployingState, 1);
+      plSetPlaneState(&gFmFlight.chuteRecord, kStateChuteDeploying, 1);
       gPlaneStateDirty = 1;
     }
     rates[0] = -4 * gFmFlight.chuteAngles[0], rates[1] = -4 * gFmFlight.chuteAngles[1], rates[2] = yaw;

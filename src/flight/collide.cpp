@@ -5,6 +5,7 @@
 #include "flight/chute.h"
 #include "flight/contact.h"
 #include "flight/coords.h"
+#include "flight/damage.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/matrix.h"
@@ -19,8 +20,8 @@
 
 int32_t gFlightFlags;
 
-// Node flags: left out of collisions; an aircraft.
-static const uint32_t kNodeNoCollision = 0x80000, kNodeAircraft = 0x10000;
+// Node flags: left out of collisions (projectiles); an aircraft.
+static const uint32_t kNodeNoCollision = OB_NODE_PROJECTILE, kNodeAircraft = OB_NODE_AIRCRAFT;
 // Solids looked for around the aircraft, and the search range.
 static const int kSolidsNear = 64;
 static const int32_t kSolidRange = 32;
@@ -109,7 +110,7 @@ void fmSolidCollisions() {
     SceneNode* node = solids[i];
     if (node == own || (node->flags & kNodeNoCollision)) continue;
     if (node->flags & kNodeAircraft) {
-      if (fmPlaneCollision(node) && p.planeKind != kKindAirship && !gFmFlight.crashed) fmLosePlane(9);
+      if (fmPlaneCollision(node) && p.planeKind != kKindAirship && !gFmFlight.crashed) fmLosePlane(kEndHitPlane);
       continue;
     }
     if (!gFmStep.onCarrier && fmContactPointsHitSolid(node, nullptr)) break;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "flight/damage.h"
+#include "flight/failed_systems.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/flight_ctrl.h"
@@ -75,8 +76,11 @@ void fmContactSetup() {
   double w = p.Wieght > 0 ? p.Wieght : 0.0, root = sqrt(w);
   static const double kSpring[kContactPoints] = {125, 65, 65, 65, 125, 125};
   static const double kDamper[kContactPoints] = {16, 8, 8, 8, 16, 16};
-  static const uint32_t kMask[kContactPoints] = {0x100000, 0x20000, 0x8000000, 0x10000000, 0x100000, 0x40000};
-  static const uint32_t kAirshipMask[kContactPoints] = {0x4000, 0x80000, 0x20000, 0x20000, 0x20000, 0x10000000};
+  // What breaks with each point: nose, tail, left tip, right tip, top, bottom.
+  static const uint32_t kMask[kContactPoints] = {kFailPilotKilled, kFailRearFuselage, kFailLeftWing,
+                                                 kFailRightWing,   kFailPilotKilled,  kFailCentreFuselage};
+  static const uint32_t kAirshipMask[kContactPoints] = {cellOnFireBit(0), cellOnFireBit(5), cellOnFireBit(3),
+                                                        cellOnFireBit(3), cellOnFireBit(3), kFailFrontGondola};
   memset(gFmFlight.contactPoints, 0, sizeof gFmFlight.contactPoints);
   for (int i = 0; i < kContactPoints; i++) {
     ContactPoint& c = gFmFlight.contactPoints[i];
@@ -107,7 +111,7 @@ static void propellerStrikes() {
     toFeet(gFmFlight.contactGeometry + 28 + 3 * i, point);
     mxRotate(point, gFmStep.bodyMatrix);
     double h = fmGroundBelow(point, nullptr);
-    uint32_t bit = 1u << i;
+    uint32_t bit = failedEngineBit(i);
     if (point[2] - h <= radius * cos(p.attitude[0]) && !((uint32_t)p.failedSystems.value & bit)) {
       fmApplySystemDamage(bit);
       gPlaneStateDirty = 1;

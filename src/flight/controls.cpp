@@ -7,6 +7,7 @@
 #include "flight/aero.h"
 #include "flight/damage.h"
 #include "flight/engines.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
@@ -64,14 +65,14 @@ static int autoTrim(int mode, const char* text) {
     return 0;
   }
   apPrint(gConsoleChannel2, "\nAuto trim on %s", text);
-  if (mode != 1) gFmFlight.pitchTarget = gOwnPlane.attitude[0];
+  if (mode != kAutoTrimLevel) gFmFlight.pitchTarget = gOwnPlane.attitude[0];
   gFmFlight.autoTrimMode = mode;
   gFmFlight.wingLeveller = gFmFlight.ballCentring = 1;
   return 0;
 }
-int fcAutoTrimLevel() { return autoTrim(1, "level"); }
-int fcAutoTrimAngle() { return autoTrim(2, "angle"); }
-int fcAutoTrimSpeed() { return autoTrim(3, "speed"); }
+int fcAutoTrimLevel() { return autoTrim(kAutoTrimLevel, "level"); }
+int fcAutoTrimAngle() { return autoTrim(kAutoTrimAngle, "angle"); }
+int fcAutoTrimSpeed() { return autoTrim(kAutoTrimSpeed, "speed"); }
 
 // The centring springs of the stick grow with the square of the airspeed.
 static void centringSprings() {
@@ -84,9 +85,9 @@ static void centringSprings() {
   int s = (int)(v * v * 10000 / 90000);
   if (s < 0 || s > 10000) s = 10000;
   int second = s;
-  if (p.failedSystems.value & 0x200)
+  if ((uint32_t)p.failedSystems.value & kFailHorizontalStab)
     second = 10000;
-  else if (p.failedSystems.value & 0x100)
+  else if ((uint32_t)p.failedSystems.value & kFailElevator)
     second = 0;
   ffSetCentering(0, 0, second, s);
 }
@@ -125,7 +126,9 @@ void fmControlSurfaces() {
   p.aileronCommand = a / 1000 * factors[2] - (airship ? 0.0 : gFmFlight.aileronTrim);
 }
 
-static bool engineFailed(int engine) { return (gOwnPlane.failedSystems.value >> engine) & 1; }
+static bool engineFailed(int engine) {
+  return ((uint32_t)gOwnPlane.failedSystems.value & failedEngineBit(engine)) != 0;
+}
 
 int fcSetEngine(int engine, int on) {
   if (engine < 0 || engine >= kMaxEngines) return 0;
@@ -137,7 +140,7 @@ int fcSetEngine(int engine, int on) {
   svSet(&running, on);
   apPrint(gConsoleChannel2, on ? "\nEng%d starts" : "\nEng%d stops", engine + 1);
   if (on) {
-    plSetPlaneState(&p, 1u << engine, 0);
+    plSetPlaneState(&p, kStatePropellerStopped << engine, 0);
     gPlaneStateDirty = 1;
   }
   return 0;
@@ -217,15 +220,15 @@ int fcToggleWep() { return fcSetWep(!gFlightCtrl.wep.value); }
 int fcToggleGear() {
   PlaneRecord& p = gOwnPlane;
   if (!p.gearOperable || gFmFlight.gearStuck || p.groundStartSwitch.value) return 1;
-  if ((gFlightCtrl.autoTrimGain.value & 1) && !p.gearDown.value &&
+  if ((gFlightCtrl.autoTrimGain.value & kLimitGearFlapSpeeds) && !p.gearDown.value &&
       gFmStep.airspeedMph * gFmStep.densityRoot > p.GearSpeedLimit)
     return 1;
   sdPlayGear();
   svToggle(&p.gearDown);
-  plSetPlaneState(&p, 0x10, p.gearDown.value);
+  plSetPlaneState(&p, kStateGearDown, p.gearDown.value);
   if (!p.gearDown.value && p.LandingGearType == 4) {
     p.gearOperable = 0;
-    fmApplySystemDamage(0x40000000u | 0x20000000u);
+    fmApplySystemDamage(kFailLeftGear | kFailRightGear);
   }
   gPlaneStateDirty = 1;
   return 1;
@@ -265,7 +268,7 @@ void fcEmergencyBallast() {
   for (int k = 0; k < p.NumGasCells && k < kMaxGasCells; k++) {
     p.gasVenting[k] = 0;
     p.ballastDropping[k] = 1;
-    plSetPlaneState(&p, 0x4000u << k, 1);
+    plSetPlaneState(&p, kStateSmokePoint << k, 1);
   }
   gPlaneStateDirty = 1;
   for (int i = 0; i < kLoadoutStations; i++) wpUnloadStation(i);

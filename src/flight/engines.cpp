@@ -4,6 +4,7 @@
 
 #include "flight/biplane_failures.h"
 #include "flight/damage.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
@@ -14,7 +15,7 @@
 // A full tank lost in 10 minutes through one leak.
 static const double kLeakPerStep = 6.666666666666667e-05;
 
-static bool failed(int bit) { return (gOwnPlane.failedSystems.value >> bit) & 1; }
+static bool failed(uint32_t bits) { return ((uint32_t)gOwnPlane.failedSystems.value & bits) != 0; }
 
 static int engineCount() {
   int n = gOwnPlane.engineCount;
@@ -43,7 +44,8 @@ void fmResetEngines() {
 static void wepTiming() {
   PlaneRecord& p = gOwnPlane;
   bool anyRunning = false;
-  for (int i = 0; i < engineCount(); i++) anyRunning |= gFlightCtrl.engineRunning[i].value && !failed(i);
+  for (int i = 0; i < engineCount(); i++)
+    anyRunning |= gFlightCtrl.engineRunning[i].value && !failed(failedEngineBit(i));
   if (!anyRunning && gFlightCtrl.wep.value) wepOff();
   if (gFlightCtrl.wep.value) {
     p.wepUsed += 40;
@@ -84,8 +86,8 @@ int fmBurnFuel() {
   for (int i = 0; i < engineCount() && gFmFlight.fuel >= 0; i++)
     gFmFlight.fuel -= p.fuelBurnPerSec * gFmFlight.engineRun[i] * kStepSeconds / divisor;
   if (p.planeKind != kKindAirship) {
-    if (p.airframeClass == 0) gFmFlight.fuel -= kLeakPerStep * (failed(14) + failed(15));
-    gFmFlight.fuel -= kLeakPerStep * failed(16);
+    if (p.airframeClass == 0) gFmFlight.fuel -= kLeakPerStep * (failed(kFailLeftTank) + failed(kFailRightTank));
+    gFmFlight.fuel -= kLeakPerStep * failed(kFailCentreTank);
   }
   if (gFmFlight.fuel < 0) {
     gFmFlight.fuel = 0.0;
@@ -124,7 +126,7 @@ void fmEngines(double throttle) {
     if (target < 0.01) target = 0.01;
     if (!c.engineRunning[i].value) {
       target = 0.0;
-      if (failed(i)) gFmFlight.engineRun[i] = 0.0;
+      if (failed(failedEngineBit(i))) gFmFlight.engineRun[i] = 0.0;
     } else if (gFmStep.loadFactor < p.EngineCutoutG) {
       target = 0.01;
     }
@@ -139,7 +141,7 @@ void fmEngines(double throttle) {
     }
     if (!c.engineRunning[i].value) {
       if (gFmFlight.engineRun[i] < 0.01 && gFmFlight.engineRunBefore[i] >= 0.01) {
-        plSetPlaneState(&p, 1u << i, 1);
+        plSetPlaneState(&p, kStatePropellerStopped << i, 1);
         gFmFlight.engineRun[i] = 0.0;
         gPlaneStateDirty = 1;
       }
@@ -148,8 +150,8 @@ void fmEngines(double throttle) {
     }
   }
   for (int i = 0; i < gFmFlight.engineCount && i < kMaxEngines; i++) {
-    if (failed(i)) c.engineRunning[i].value = 0;
-    if (failed(4 + i)) fmOilLeak(i);
+    if (failed(failedEngineBit(i))) c.engineRunning[i].value = 0;
+    if (failed(oilLeakBit(i))) fmOilLeak(i);
   }
   if (!fmBurnFuel()) {
     for (int i = 0; i < kMaxEngines; i++) {
@@ -168,7 +170,7 @@ void fmEngineHeat() {
   PlaneRecord& p = gOwnPlane;
   FlightCtrl& c = gFlightCtrl;
   for (int i = 0; i < engineCount(); i++) {
-    if (!c.engineRunning[i].value || failed(i)) continue;
+    if (!c.engineRunning[i].value || failed(failedEngineBit(i))) continue;
     if (c.wep.value)
       gFmFlight.engineTemp[i] += p.wepLimit > 0 ? 75.0 * 40 / p.wepLimit : 0.0;
     else
@@ -184,7 +186,7 @@ void fmEngineHeat() {
     gFmFlight.oilPressure[i] =
         std::fmin(std::fmax((20000 - gFmFlight.oilStarvation) / 20000 * gFmFlight.oilQuantity[i], 0.0), 100.0);
     if (gFmFlight.engineTemp[i] >= 150.0) {
-      if (!failed(i)) fmApplySystemDamage(1u << i);
+      if (!failed(failedEngineBit(i))) fmApplySystemDamage(failedEngineBit(i));
       gFmFlight.engineRun[i] = 0.0;
       gPlaneStateDirty = 1;
     }

@@ -43,7 +43,7 @@ static int bayDoorsValidate(StateVar*, int32_t candidate) {
 }
 
 static int bayDoorsChanged(StateVar*, int32_t value) {
-  plSetPlaneState(&gOwnPlane, 0x100, value);
+  plSetPlaneState(&gOwnPlane, kStateBayDoors, value);
   GaugeValues[kGaugeBayDoors] = value;
   gPlaneStateDirty = 1;
   return 0;

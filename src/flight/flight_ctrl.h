@@ -26,9 +26,12 @@ struct FlightCtrl {
   StateVar diveBrake;
   StateVar wheelBrakes;
   StateVar bayDoors;      // validated: refused without bay doors
-  StateVar autoTrimGain;  // 0..3: bit 0x1 gear and flap speed limits, 0x2 all
-                          // structural limits
+  StateVar autoTrimGain;  // 0..3: the structural-limit switches below
 };
+
+// Bits of autoTrimGain, which switch limits and not trims.
+constexpr int32_t kLimitGearFlapSpeeds = 0x1;  // the gear and flap speed limits
+constexpr int32_t kLimitStructure = 0x2;       // every structural limit
 extern FlightCtrl gFlightCtrl;
 
 // 1 = the plane's damage and state bits go out in the next fly step.

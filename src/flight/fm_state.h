@@ -37,6 +37,14 @@ constexpr double kGravity = 32.2;
 
 struct SceneNode;
 
+// Auto-trim modes (FmFlight::autoTrimMode).
+enum AutoTrimMode : int32_t {
+  kAutoTrimOff = 0,
+  kAutoTrimLevel = 1,  // holds level flight
+  kAutoTrimAngle = 2,  // holds the pitch it was switched on at
+  kAutoTrimSpeed = 3,  // holds the climb speed
+};
+
 // What the step reads of the session, given by its caller.
 struct FmInputs {
   int32_t networkActive = 0;  // a network game (online or head-to-head) is running
@@ -67,7 +75,7 @@ struct FmStep {
          horizontalGroundSpeed = 0.0;
   double deckVelocity[3] = {};
   // The aircraft is over a carrier's deck (kSurfaceCarrierDeck or
-  // kSurfaceCarrierWires), and the deck's node.
+  // kSurfaceCarrierWires of surface.h), and the deck's node.
   int32_t onCarrier = 0;
   SceneNode* carrierNode = nullptr;
   int32_t surfaceKind = 0;
@@ -112,7 +120,7 @@ struct FmFlight {
   int32_t lastEndReason = 0;
 
   // Trims and the auto-trim modes.
-  int32_t autoTrimMode = 0;  // kAutoTrimOff, ...Level, ...Angle, ...Speed
+  int32_t autoTrimMode = kAutoTrimOff;
   int32_t wingLeveller = 0, ballCentring = 0;
   double elevatorTrim = 0.0, aileronTrim = 0.0, rudderTrim = 0.0;
   double pitchTarget = 0.0;  // pitch held by the angle and speed modes

@@ -14,6 +14,7 @@
 #include "flight/damage.h"
 #include "flight/easy_mode.h"
 #include "flight/engines.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/landing_gear.h"
@@ -85,7 +86,7 @@ void fmResetStep() {
 // deck's node and the velocity of its task group.
 static void surfaceUnder() {
   gFmStep.surfaceKind = fmSurfaceUnder(gOwnPlane.position, &gFmStep.groundHeight);
-  gFmStep.onCarrier = gFmStep.surfaceKind == 179 || gFmStep.surfaceKind == 180;
+  gFmStep.onCarrier = gFmStep.surfaceKind == kSurfaceCarrierDeck || gFmStep.surfaceKind == kSurfaceCarrierWires;
   gFmStep.carrierNode = gFmStep.onCarrier ? gHitState.node : nullptr;
   int32_t v[3];
   if (gFmStep.onCarrier && wdTaskGroupVelocityOf(gFmStep.carrierNode, v)) {
@@ -131,7 +132,7 @@ static void airStart() {
   memcpy(p.velocity, v, sizeof v);
   for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) fcSetEngine(i, c.engineSelect[i].value);
   int on = p.planeKind != kKindAirship;
-  gFmFlight.autoTrimMode = on, gFmFlight.wingLeveller = on, gFmFlight.ballCentring = on;
+  gFmFlight.autoTrimMode = on ? kAutoTrimLevel : kAutoTrimOff, gFmFlight.wingLeveller = on, gFmFlight.ballCentring = on;
   for (double& run : gFmFlight.engineRun) run = 1.0;
   svSet(&c.throttle, 1000);
   svSet(&p.groundStartSwitch, 0);
@@ -219,23 +220,23 @@ static void autoTrims() {
   }
   bool easy = p.easyModeSwitch.value;
   double limit = easy ? 2 * p.MaxElevatorTrim : p.MaxElevatorTrim;
-  if (easy && gFmFlight.autoTrimMode != 1) {
+  if (easy && gFmFlight.autoTrimMode != kAutoTrimLevel) {
     // Easy mode holds the angle of attack of 1 g, plus the mode's term.
     if (mph > 1) {
       double term = 0.0;
-      if (gFmFlight.autoTrimMode == 2) term = -10 * k * (p.attitude[0] - gFmFlight.pitchTarget);
-      if (gFmFlight.autoTrimMode == 3)
+      if (gFmFlight.autoTrimMode == kAutoTrimAngle) term = -10 * k * (p.attitude[0] - gFmFlight.pitchTarget);
+      if (gFmFlight.autoTrimMode == kAutoTrimSpeed)
         term =
             0.01 * gFmStep.airspeedRate + 0.2 * (gFmStep.airspeed * gFmStep.densityRoot - gFmSession.climbSpeed) / 300;
       gFmFlight.elevatorTrim = (p.maxAoaRad != 0 ? gFmFlight.easyAoa / p.maxAoaRad : 0.0) + term;
     }
   } else {
     double delta = 0.0;
-    if (gFmFlight.autoTrimMode == 1) {
+    if (gFmFlight.autoTrimMode == kAutoTrimLevel) {
       double P = easy ? 0.002 : p.AutoTrimLevelP, D = easy ? 0.003 : p.AutoTrimLevelD;
       delta = k * (p.velocity[2] * P + p.acceleration[2] * D);
-    } else if (gFmFlight.autoTrimMode == 2 || gFmFlight.autoTrimMode == 3) {
-      if (gFmFlight.autoTrimMode == 3)
+    } else if (gFmFlight.autoTrimMode == kAutoTrimAngle || gFmFlight.autoTrimMode == kAutoTrimSpeed) {
+      if (gFmFlight.autoTrimMode == kAutoTrimSpeed)
         gFmFlight.pitchTarget += (gFmStep.airspeed * gFmStep.densityRoot - gFmSession.climbSpeed) / 140000;
       delta = k * ((p.attitude[0] - gFmFlight.pitchTarget) * p.AutoTrimAngleP + p.bodyRates[0] * p.AutoTrimAngleD +
                    gFmStep.pitchAccel * p.AutoTrimAngleI);
@@ -319,7 +320,7 @@ static void translate() {
     for (int i = 0; i < 3; i++) gFmStep.stepVelocity[i] += accel[i] * kStepSeconds;
   }
   gFmStep.loadG = (sqrt(mxDot(accel, accel)) / kGravity + gFmStep.loadG) / 2;
-  if (gFmStep.loadG > gFmStep.crashG && gFmStep.anyContactPoint && !gFmFlight.crashed) fmLosePlane(4);
+  if (gFmStep.loadG > gFmStep.crashG && gFmStep.anyContactPoint && !gFmFlight.crashed) fmLosePlane(kEndCrashed);
   for (int i = 0; i < 3; i++) {
     gFmStep.stepPosition[i] += gFmStep.stepVelocity[i] * kStepSeconds;
     p.velocity[i] = gFmStep.stepVelocity[i];
@@ -373,12 +374,12 @@ void fmStep(const FmInputs& inputs) {
 
   uint32_t bits = (uint32_t)p.failedSystems.value;
   if (!gFmFlight.crashed) {
-    if (bits & 0x100000)
-      fmLosePlane(2);
-    else if (p.planeKind != kKindAirship && (bits & 0x40000))
-      fmLosePlane(5);
-    else if (p.planeKind == kKindAirship && (bits & 0x8000000))
-      fmLosePlane(4);
+    if (bits & kFailPilotKilled)
+      fmLosePlane(kEndKilled);
+    else if (p.planeKind != kKindAirship && (bits & kFailCentreFuselage))
+      fmLosePlane(kEndExploded);
+    else if (p.planeKind == kKindAirship && (bits & kFailMainStructure))
+      fmLosePlane(kEndCrashed);
   }
 
   flightPathAngles();

@@ -7,15 +7,20 @@
 #include "devices/gear_sound_stub.h"
 #include "flight/damage.h"
 #include "flight/engines.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/matrix.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
+#include "flight/surface.h"
 #include "ui/print_stub.h"
 
 static const double kThirtyDegrees = 0.5235983333333333;
+// What an airship's broken wheel fails, as the aircraft data has it.
+static const uint32_t kAirshipMainWheelDamage = failedEngineBit(2) | failedEngineBit(3) | oilLeakBit(0);
+static const uint32_t kAirshipThirdWheelDamage = kAirshipMainWheelDamage | failedEngineBit(0);
 
 void fmResetGear() {
   gFmFlight.hookEngaged = gFmFlight.landingArmed = gFmFlight.touchdownSeen = gFmFlight.landingCounted =
@@ -57,7 +62,7 @@ void fmGearSetup() {
       w.spring = main ? 2 * W : 4 * W;
       w.damper = 0.07 * w.spring;
       w.limit[0] = w.limit[1] = w.limit[2] = 0.5 * W;
-      w.damageMask = main ? 0x1C : 0x1D;
+      w.damageMask = main ? kAirshipMainWheelDamage : kAirshipThirdWheelDamage;
       continue;
     }
     w.spring = main ? k0 * W : 0.5 * W;
@@ -65,7 +70,7 @@ void fmGearSetup() {
     w.limit[0] = main ? 3 * W : W;
     w.limit[1] = main ? 0.75 * W : 0.5 * W;
     w.limit[2] = main ? 4 * W : 1.4 * W;
-    w.damageMask = !main ? 0 : p.airframeClass == 1 ? 0x20000000 : k == 0 ? 0x40000000 : 0x20000000;
+    w.damageMask = !main ? 0 : p.airframeClass == 1 ? kFailBiplaneGear : k == 0 ? kFailLeftGear : kFailRightGear;
   }
 }
 
@@ -109,7 +114,8 @@ static double driftAngle(const double v[3], double d) {
 static void arresterHook() {
   const PlaneRecord& p = gOwnPlane;
   ContactPoint& third = gFmFlight.wheels[2];
-  if (gFmStep.surfaceKind == 180 && p.HasTailHook && (gFmFlight.wheels[0].touching || gFmFlight.wheels[1].touching)) {
+  if (gFmStep.surfaceKind == kSurfaceCarrierWires && p.HasTailHook &&
+      (gFmFlight.wheels[0].touching || gFmFlight.wheels[1].touching)) {
     double hook[3] = {third.bodyPos[0], third.bodyPos[1] + 5, third.bodyPos[2] - 3};
     mxRotate(hook, gFmStep.bodyMatrix);
     if (hook[2] <= fmGroundBelow(third.worldOffset, nullptr)) gFmFlight.hookEngaged = 1;
@@ -170,7 +176,7 @@ static void touchdown() {
     applyAt(w.bodyPos, f);
   }
   if (p.gearDown.value && p.planeKind != kKindAirship) {
-    static const uint32_t kBit[2] = {0x40000000, 0x20000000};
+    static const uint32_t kBit[2] = {kFailLeftGear, kFailRightGear};
     for (int k = 0; k < 2; k++) {
       const ContactPoint& w = gFmFlight.wheels[k];
       if (!((uint32_t)p.failedSystems.value & kBit[k]) && w.touching && !w.touchedBefore && !w.broken)
@@ -243,11 +249,11 @@ static void landingResult() {
   const PlaneRecord& p = gOwnPlane;
   gFmFlight.landingCounted = 1;
   gFmFlight.landingArmed = gFmFlight.touchdownSeen = 0;
-  bool carrier = gFmStep.surfaceKind == 179 || gFmStep.surfaceKind == 180;
+  bool carrier = gFmStep.surfaceKind == kSurfaceCarrierDeck || gFmStep.surfaceKind == kSurfaceCarrierWires;
   bool damaged = (uint32_t)p.failedSystems.value != gFmFlight.failedAtTouchdown;
-  if (gFmStep.surfaceKind == 3 || carrier) stCountLanding(carrier, damaged);
+  if (gFmStep.surfaceKind == kSurfaceRunway || carrier) stCountLanding(carrier, damaged);
   if (!gFmSession.landingTexts) return;
-  if (gFmStep.surfaceKind == 3 || carrier)
+  if (gFmStep.surfaceKind == kSurfaceRunway || carrier)
     apPrint(gConsoleChannel2, "%s%s", carrier ? "\nGood job! Carrier landing successful" : "\nLanding attempt successful",
             damaged ? "...but you damaged your plane!" : "!");
   else

@@ -7,6 +7,7 @@
 #include "flight/aero.h"
 #include "flight/controls.h"
 #include "flight/damage.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/landing_gear.h"
@@ -16,7 +17,12 @@
 #include "shell/matab.h"
 #include "ui/print_stub.h"
 
-static const uint32_t kLeftWing = 0x8000000, kRightWing = 0x10000000, kFlapsStuck = 0x80000000u;
+// The failed-system bits that can break by overspeed: a monoplane's tail
+// surfaces, ailerons, wings and flaps; a biplane's tail surfaces, ailerons,
+// four wings and gear; an airship's gas cells (on fire) and its elevator and
+// rudder (jammed).
+static const uint32_t kOverspeedMonoplane = 0x98003F00u, kOverspeedBiplane = 0xB8083F00u,
+                      kOverspeedAirship = 0xC00FC000u;
 
 // limit x (1 + tolerance x sqrt(u)), u uniform in 0..1.
 static double drawn(double limit, double tolerance) { return limit * (1 + tolerance * sqrt(pfRand() / 32767.0)); }
@@ -33,7 +39,9 @@ void fmDrawBreakLimits() {
   b.flapSpeed[0] = 0.0;
   for (int k = 1; k < 5; k++)
     b.flapSpeed[k] = p.airframeClass == 1 ? 0.0 : drawn(p.FlapsSpeedLimit[k], p.SpeedLimitTolerance);
-  b.overspeedMask = p.airframeClass != 1 ? 0x98003F00u : p.planeKind == kKindAirship ? 0xC00FC000u : 0xB8083F00u;
+  b.overspeedMask = p.airframeClass != 1          ? kOverspeedMonoplane
+                    : p.planeKind == kKindAirship ? kOverspeedAirship
+                                                  : kOverspeedBiplane;
   for (int j = 0; j < 32; j++)
     b.overspeed[j] = (b.overspeedMask >> j) & 1 ? drawn(p.AirFrameSpeedLimit, p.SpeedLimitTolerance) : 0.0;
   gFmFlight.wingOverloadSteps[0] = gFmFlight.wingOverloadSteps[1] = 0;
@@ -51,8 +59,8 @@ static void damage(uint32_t bits) {
 
 static void breakWing(int w) {
   bool biplane = gOwnPlane.airframeClass == 1;
-  damage(w == 0 ? kLeftWing : kRightWing);
-  if (biplane) damage(w == 0 ? 0x80000u : 0x80000000u);
+  damage(w == 0 ? kFailLeftWing : kFailRightWing);
+  if (biplane) damage(w == 0 ? kFailBiplaneLowerLeftWing : kFailBiplaneLowerRightWing);
 }
 
 static void wings() {
@@ -64,7 +72,7 @@ static void wings() {
   if (!stress && gFmFlight.overStressOn) sdOverStressStop();
   gFmFlight.overStressOn = stress;
   for (int w = 0; w < 2; w++) {
-    uint32_t bit = w == 0 ? kLeftWing : kRightWing;
+    uint32_t bit = w == 0 ? kFailLeftWing : kFailRightWing;
     if (lift[w] > (1 + p.WingLiftLimitTolerance) * gFmFlight.breakLimits.wingPos[w] && !failed(bit)) breakWing(w);
     if (lift[w] > gFmFlight.breakLimits.wingPos[w] || lift[w] < gFmFlight.breakLimits.wingNeg[w]) {
       if (gFmFlight.wingOverloadSteps[w] > 18.75 + gFmFlight.breakLimits.wingSteps[w]) {
@@ -100,7 +108,7 @@ static void flaps(double ias) {
   svStepDown(&p.flaps, 1);
   if (p.FlapsAreBlowBack) return;
   apPrint(gConsoleChannel2, "\nMaximum flap airspeed exceeded");
-  damage(kFlapsStuck);
+  damage(kFailFlapsStuck);
   gFmFlight.flapPosition = p.flaps.value;
   sdFlapsStop();
 }
@@ -108,11 +116,12 @@ static void flaps(double ias) {
 void fmGearFlapLimits() {
   PlaneRecord& p = gOwnPlane;
   int32_t gain = gFlightCtrl.autoTrimGain.value;
-  if (!(gain & 0x2)) return;
+  if (!(gain & kLimitStructure)) return;
   double ias = gFmStep.airspeedMph * gFmStep.densityRoot;
   if (p.planeKind != kKindAirship) wings();
-  if ((gain & 0x1) && p.gearDown.value && p.airframeClass != 1 && !gFmFlight.gearStuck) gear(ias);
-  if ((gain & 0x1) && p.airframeClass != 1 && p.flaps.value > 0 && !failed(kFlapsStuck)) flaps(ias);
+  if ((gain & kLimitGearFlapSpeeds) && p.gearDown.value && p.airframeClass != 1 && !gFmFlight.gearStuck) gear(ias);
+  if ((gain & kLimitGearFlapSpeeds) && p.airframeClass != 1 && p.flaps.value > 0 && !failed(kFailFlapsStuck))
+    flaps(ias);
   if (ias > p.AirFrameSpeedLimit)
     for (int j = 0; j < 32; j++) {
       uint32_t bit = 1u << j;
@@ -126,10 +135,10 @@ void fmGearFlapLimits() {
 
 void fmFlapSet(int position) {
   PlaneRecord& p = gOwnPlane;
-  if (p.airframeClass != 0 || failed(kFlapsStuck)) return;
+  if (p.airframeClass != 0 || failed(kFailFlapsStuck)) return;
   if (position != 0 && gFlightCtrl.diveBrake.value) return;
   bool inRange = position >= p.flaps.minimum && position <= p.flaps.maximum && position < kFlapTableSize;
-  if ((gFlightCtrl.autoTrimGain.value & 1) && inRange && position > p.flaps.value &&
+  if ((gFlightCtrl.autoTrimGain.value & kLimitGearFlapSpeeds) && inRange && position > p.flaps.value &&
       gFmStep.airspeedMph * gFmStep.densityRoot > p.FlapsSpeedLimit[position])
     return;
   svSetClamped(&p.flaps, position);

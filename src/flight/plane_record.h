@@ -26,6 +26,14 @@ constexpr int kFlapTableSize = 5;  // flap positions 0 (none) to 4
 constexpr int kWepTextSize = 40;
 constexpr int kWepFactorCount = 80;
 
+// visualState bits the flight code switches (plSetPlaneState).
+constexpr uint32_t kStatePropellerStopped = 0x1;  // << engine: the engine's still propeller shows
+constexpr uint32_t kStateGearDown = 0x10;
+constexpr uint32_t kStateBayDoors = 0x100;
+constexpr uint32_t kStateChuteOpen = 0x1000;       // the parachute's model: the open canopy
+constexpr uint32_t kStateChuteDeploying = 0x2000;  // the parachute's model: the deploying canopy
+constexpr uint32_t kStateSmokePoint = 0x4000;      // << n: smoke point n (an airship's ballast spray of cell n)
+
 // stateFlags bits.
 constexpr uint32_t kPlaneBailedOut = 0x4;
 constexpr uint32_t kPlaneLostAfterBailOut = 0x8;

@@ -28,7 +28,7 @@ static const double kDegree = 180 / 3.14159;
 // The laboratory flies offline.
 static const FmInputs kLabInputs = {};
 // The field's surface: a runway.
-static const int32_t kRunwaySurface = 3;
+static const int32_t kRunwaySurface = kSurfaceRunway;
 
 bool labStart(const LabSetup& setup, std::string* why) {
   static bool loaded;
