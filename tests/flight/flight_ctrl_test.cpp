@@ -138,3 +138,24 @@ TEST(Gear, TheCommandMovesAnOperableGearOnlyWhenNotStuck) {
   }
   gFmFlight.gearStuck = 0;
 }
+
+TEST(FlightCtrl, AResetForgetsBothGroupsSoTheNextStartIsFresh) {
+  ASSERT_EQ(fcCreateFlightCtrl(), 0);
+  ASSERT_EQ(fcCreateFlightSwitches(), 0);
+  svSet(&gFlightCtrl.throttle, 700);
+  svSet(&gFlightCtrl.engineSelect[2], 0);
+  svSet(&gFlightCtrl.wheelBrakes, 1);
+  svSet(&gOwnPlane.easyModeSwitch, 1);
+  gPlaneStateDirty = 1;
+  ASSERT_EQ(fcCreateFlightCtrl(), 0);  // the group exists: nothing changes
+  EXPECT_EQ(gFlightCtrl.throttle.value, 700);
+  fcResetFlightCtrl();
+  EXPECT_EQ(gPlaneStateDirty, 0);
+  ASSERT_EQ(fcCreateFlightCtrl(), 0);
+  ASSERT_EQ(fcCreateFlightSwitches(), 0);
+  EXPECT_EQ(gFlightCtrl.throttle.value, 0);
+  EXPECT_EQ(gFlightCtrl.engineSelect[2].value, 1);
+  EXPECT_EQ(gFlightCtrl.wheelBrakes.value, 0);
+  EXPECT_EQ(gOwnPlane.easyModeSwitch.value, 0);
+  EXPECT_EQ(svSet(&gFlightCtrl.throttle, 1001), -1);  // the ranges are set again
+}

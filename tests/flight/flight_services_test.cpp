@@ -183,3 +183,19 @@ TEST(FuelDump, CutsToFivePercentOnly) {
     EXPECT_EQ(gFmFlight.fuel, c.after);
   }
 }
+
+TEST(StepInputs, TheArenasCrashLimitHoldsOnlyInANetworkGame) {
+  airStart("SPIT5", 3000, 200);
+  fcSetCrashG(7.5);
+  struct Case {
+    int32_t networkActive;
+    double crashG;
+  } cases[] = {{1, 7.5}, {0, 11.0}, {1, 7.5}};
+  for (const Case& c : cases) {
+    FmInputs in;
+    in.networkActive = c.networkActive;
+    fmStep(in);
+    EXPECT_EQ(gFmStep.inputs.networkActive, c.networkActive);
+    EXPECT_DOUBLE_EQ(gFmStep.crashG, c.crashG) << c.networkActive;
+  }
+}
