@@ -91,10 +91,12 @@ struct FmStep {
   double totalWash = 0.0, leftWingWash = 0.0, rightWingWash = 0.0, singleVortex = 0.0, propDrag = 0.0;
   double totalThrust = 0.0;  // sum of the engines' thrust, previous step until step 31
 
-  // Engines: thrust at full run and per engine, run in percent.
+  // Engines: thrust at full run and per engine, run in percent, and the
+  // power factor of the last thrust lookup that reached the power table.
   double thrustPerEngine = 0.0;
   double engineThrust[kMaxEngines] = {};  // pounds, negative while reversed
   int32_t enginePercent[kMaxEngines] = {};
+  double lastPowerFactor = 0.0;
 
   // Aerodynamics.
   double leftWingAoa = 0.0, rightWingAoa = 0.0, leftWingSpeed = 0.0, rightWingSpeed = 0.0;

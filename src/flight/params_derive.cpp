@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "flight/flight_ctrl.h"
+#include "flight/fm_state.h"
 #include "flight/plane_record.h"
 #include "shell/statevar.h"
-
-double gLastPowerFactor;
 
 static const double kMphToFps = 1.4666;
 static const double kDegreesToRadians = 10 * 6.28318 / 3600;
@@ -36,7 +35,7 @@ static double powerFactor(const PlaneParams* block, int32_t altitude, double s) 
     factor = column(i + 1) + (s - b[i]) * (column(i + 2) - column(i + 1)) / (b[i + 1] - b[i]);
   else
     factor = column(i + 1);
-  gLastPowerFactor = factor;
+  gFmStep.lastPowerFactor = factor;
   return factor;
 }
 
