@@ -118,7 +118,7 @@ static void wingDrag(double Ki, double Cd, double speed, double aoa, double* ind
   double a = fabs(aoa);
   if (a > 1.570795) a = kPi - a;
   double q = speed * speed;
-  if (p.airframeClass == 1 && a > p.maxAoaRad)
+  if (p.airframeClass == kAirframeBiplane && a > p.maxAoaRad)
     *induced = Ki * q * p.maxAoaRad * p.maxAoaRad / 2 * gFmStep.densityRatio +
                (a - p.maxAoaRad) * Ki * q / 2 * gFmStep.densityRatio;
   else
@@ -152,7 +152,7 @@ void fmAerodynamics() {
   double mph = gFmStep.airspeedMph;
 
   // 1. Flaps.
-  if (p.airframeClass == 0)
+  if (p.airframeClass == kAirframeMonoplane)
     fmFlapMotion(&gFmStep.flapLift, &gFmStep.flapDrag, &gFmStep.flapPitch);
   else
     gFmStep.flapLift = gFmStep.flapDrag = gFmStep.flapPitch = 0.0;
@@ -237,9 +237,10 @@ void fmAerodynamics() {
   }
 
   // 10. Wings present.
-  bool leftPresent = airship || !(failed(kFailLeftWing) || (p.airframeClass == 1 && failed(kFailBiplaneLowerLeftWing)));
-  bool rightPresent =
-      airship || !(failed(kFailRightWing) || (p.airframeClass == 1 && failed(kFailBiplaneLowerRightWing)));
+  bool leftPresent =
+      airship || !(failed(kFailLeftWing) || (p.airframeClass == kAirframeBiplane && failed(kFailBiplaneLowerLeftWing)));
+  bool rightPresent = airship || !(failed(kFailRightWing) ||
+                                   (p.airframeClass == kAirframeBiplane && failed(kFailBiplaneLowerRightWing)));
 
   // 11. Drag of each wing.
   double DiL = 0, DpL = 0, DiR = 0, DpR = 0;

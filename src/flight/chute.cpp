@@ -87,7 +87,7 @@ int fcEject() {
 
   double ground;
   fmSurfaceUnder(p.position, &ground);
-  gFmFlight.lowBail = p.airframeClass == 1 || p.position[2] < ground + 500;
+  gFmFlight.lowBail = p.airframeClass == kAirframeBiplane || p.position[2] < ground + 500;
   gFmFlight.chutePulled = gFmFlight.chuteDeploying = gFmFlight.chuteOpen = 0;
   gFmFlight.chuteDeployHeight = 1000;
   gFmFlight.chuteOpenHeight = 500;

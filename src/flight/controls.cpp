@@ -226,7 +226,7 @@ int fcToggleGear() {
   sdPlayGear();
   svToggle(&p.gearDown);
   plSetPlaneState(&p, kStateGearDown, p.gearDown.value);
-  if (!p.gearDown.value && p.LandingGearType == 4) {
+  if (!p.gearDown.value && p.LandingGearType == kGearDroppable) {
     p.gearOperable = 0;
     fmApplySystemDamage(kFailLeftGear | kFailRightGear);
   }

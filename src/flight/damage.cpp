@@ -90,7 +90,7 @@ struct DamageTable {
 
 static DamageTable tableFor(int kind, int airframeClass) {
   if (kind == kKindAirship) return {kAirshipTexts, kAirshipImplied, (int)std::size(kAirshipImplied)};
-  if (airframeClass == 1) return {kBiplaneTexts, kBiplaneImplied, (int)std::size(kBiplaneImplied)};
+  if (airframeClass == kAirframeBiplane) return {kBiplaneTexts, kBiplaneImplied, (int)std::size(kBiplaneImplied)};
   return {kMonoplaneTexts, kMonoplaneImplied, (int)std::size(kMonoplaneImplied)};
 }
 
@@ -118,7 +118,7 @@ void fmApplySystemDamage(uint32_t bits) {
     // Only the airship's gondolas follow from implied bits too.
     if (p.planeKind == kKindAirship) cause |= row.added;
   }
-  if (p.planeKind != kKindAirship && (bits & kFailRearFuselage) && p.airframeClass == 0 &&
+  if (p.planeKind != kKindAirship && (bits & kFailRearFuselage) && p.airframeClass == kAirframeMonoplane &&
       gFmFlight.wheels[2].bodyPos[1] <= 0)
     gFmFlight.tailWheelLost = 1;
   if (implied) svSet(&failed, (int32_t)((uint32_t)failed.value | implied));

@@ -86,7 +86,8 @@ int fmBurnFuel() {
   for (int i = 0; i < engineCount() && gFmFlight.fuel >= 0; i++)
     gFmFlight.fuel -= p.fuelBurnPerSec * gFmFlight.engineRun[i] * kStepSeconds / divisor;
   if (p.planeKind != kKindAirship) {
-    if (p.airframeClass == 0) gFmFlight.fuel -= kLeakPerStep * (failed(kFailLeftTank) + failed(kFailRightTank));
+    if (p.airframeClass == kAirframeMonoplane)
+      gFmFlight.fuel -= kLeakPerStep * (failed(kFailLeftTank) + failed(kFailRightTank));
     gFmFlight.fuel -= kLeakPerStep * failed(kFailCentreTank);
   }
   if (gFmFlight.fuel < 0) {

@@ -26,12 +26,12 @@ int fcStartFlightAt(int plane, double fuel, const double position[3], const doub
   p.planeKind = gPlaneTypes[plane].kind;
   // Airships take the class-1 tables (their overspeed set, no flaps, no
   // parachute); nothing in the data marks a biplane, so other types fly as 0.
-  p.airframeClass = p.planeKind == kKindAirship ? 1 : 0;
+  p.airframeClass = p.planeKind == kKindAirship ? kAirframeBiplane : kAirframeMonoplane;
   if (fmLoadPlaneParams(&p, block) < 0) return -2;
   memcpy(&p.wepAvailable, &block->wepAvailable, 195 * 4);
   svSet(&c.wep, 0);
   p.wepUsed = p.wepRecoveryTimer = 0;
-  p.gearOperable = p.LandingGearType == 0 || p.LandingGearType == 2 || p.LandingGearType == 4;
+  p.gearOperable = p.LandingGearType == 0 || p.LandingGearType == 2 || p.LandingGearType == kGearDroppable;
   svSet(&p.groundStartSwitch, 1);
   svSet(&c.bayDoors, 0);
   for (int i = 0; i < 3; i++) p.velocity[i] = p.bodyRates[i] = p.acceleration[i] = 0.0;

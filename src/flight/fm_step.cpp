@@ -139,7 +139,7 @@ static void airStart() {
   // Easy mode's lift is faded in after leaving the ground; in the air from
   // the start it holds at once.
   gFmFlight.easyBlend = 3000;
-  if (p.airframeClass != 1 && p.gearDown.value) fcToggleGear();
+  if (p.airframeClass != kAirframeBiplane && p.gearDown.value) fcToggleGear();
 }
 
 // Step 2: the start of a flight.
@@ -413,7 +413,7 @@ void fmStep(const FmInputs& inputs) {
   fmGearFlapLimits();
   if (p.planeKind == kKindAirship)
     fmAirshipCellSpread();
-  else if (p.airframeClass == 1)
+  else if (p.airframeClass == kAirframeBiplane)
     fmBiplaneFailures();
   sdGroundRollSpeed(gFmStep.wheelContact ? (int)gFmStep.groundSpeedMph : 0);
 }

@@ -70,7 +70,10 @@ void fmGearSetup() {
     w.limit[0] = main ? 3 * W : W;
     w.limit[1] = main ? 0.75 * W : 0.5 * W;
     w.limit[2] = main ? 4 * W : 1.4 * W;
-    w.damageMask = !main ? 0 : p.airframeClass == 1 ? kFailBiplaneGear : k == 0 ? kFailLeftGear : kFailRightGear;
+    w.damageMask = !main                                 ? 0
+                   : p.airframeClass == kAirframeBiplane ? kFailBiplaneGear
+                   : k == 0                              ? kFailLeftGear
+                                                         : kFailRightGear;
   }
 }
 

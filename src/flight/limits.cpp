@@ -38,10 +38,10 @@ void fmDrawBreakLimits() {
   b.gearSpeed = drawn(p.GearSpeedLimit, p.SpeedLimitTolerance);
   b.flapSpeed[0] = 0.0;
   for (int k = 1; k < 5; k++)
-    b.flapSpeed[k] = p.airframeClass == 1 ? 0.0 : drawn(p.FlapsSpeedLimit[k], p.SpeedLimitTolerance);
-  b.overspeedMask = p.airframeClass != 1          ? kOverspeedMonoplane
-                    : p.planeKind == kKindAirship ? kOverspeedAirship
-                                                  : kOverspeedBiplane;
+    b.flapSpeed[k] = p.airframeClass == kAirframeBiplane ? 0.0 : drawn(p.FlapsSpeedLimit[k], p.SpeedLimitTolerance);
+  b.overspeedMask = p.airframeClass != kAirframeBiplane ? kOverspeedMonoplane
+                    : p.planeKind == kKindAirship       ? kOverspeedAirship
+                                                        : kOverspeedBiplane;
   for (int j = 0; j < 32; j++)
     b.overspeed[j] = (b.overspeedMask >> j) & 1 ? drawn(p.AirFrameSpeedLimit, p.SpeedLimitTolerance) : 0.0;
   gFmFlight.wingOverloadSteps[0] = gFmFlight.wingOverloadSteps[1] = 0;
@@ -58,7 +58,7 @@ static void damage(uint32_t bits) {
 }
 
 static void breakWing(int w) {
-  bool biplane = gOwnPlane.airframeClass == 1;
+  bool biplane = gOwnPlane.airframeClass == kAirframeBiplane;
   damage(w == 0 ? kFailLeftWing : kFailRightWing);
   if (biplane) damage(w == 0 ? kFailBiplaneLowerLeftWing : kFailBiplaneLowerRightWing);
 }
@@ -119,8 +119,10 @@ void fmGearFlapLimits() {
   if (!(gain & kLimitStructure)) return;
   double ias = gFmStep.airspeedMph * gFmStep.densityRoot;
   if (p.planeKind != kKindAirship) wings();
-  if ((gain & kLimitGearFlapSpeeds) && p.gearDown.value && p.airframeClass != 1 && !gFmFlight.gearStuck) gear(ias);
-  if ((gain & kLimitGearFlapSpeeds) && p.airframeClass != 1 && p.flaps.value > 0 && !failed(kFailFlapsStuck))
+  if ((gain & kLimitGearFlapSpeeds) && p.gearDown.value && p.airframeClass != kAirframeBiplane && !gFmFlight.gearStuck)
+    gear(ias);
+  if ((gain & kLimitGearFlapSpeeds) && p.airframeClass != kAirframeBiplane && p.flaps.value > 0 &&
+      !failed(kFailFlapsStuck))
     flaps(ias);
   if (ias > p.AirFrameSpeedLimit)
     for (int j = 0; j < 32; j++) {
@@ -135,7 +137,7 @@ void fmGearFlapLimits() {
 
 void fmFlapSet(int position) {
   PlaneRecord& p = gOwnPlane;
-  if (p.airframeClass != 0 || failed(kFailFlapsStuck)) return;
+  if (p.airframeClass != kAirframeMonoplane || failed(kFailFlapsStuck)) return;
   if (position != 0 && gFlightCtrl.diveBrake.value) return;
   bool inRange = position >= p.flaps.minimum && position <= p.flaps.maximum && position < kFlapTableSize;
   if ((gFlightCtrl.autoTrimGain.value & kLimitGearFlapSpeeds) && inRange && position > p.flaps.value &&

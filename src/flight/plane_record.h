@@ -26,6 +26,14 @@ constexpr int kFlapTableSize = 5;  // flap positions 0 (none) to 4
 constexpr int kWepTextSize = 40;
 constexpr int kWepFactorCount = 80;
 
+// airframeClass: the damage texts, failure tables and limits of a monoplane
+// or of a biplane (airships fly with the biplane's tables).
+constexpr int32_t kAirframeMonoplane = 0;
+constexpr int32_t kAirframeBiplane = 1;
+// LandingGearType: the gear moves with types 0, 2 and this one, which is
+// dropped when it is raised.
+constexpr int32_t kGearDroppable = 4;
+
 // visualState bits the flight code switches (plSetPlaneState).
 constexpr uint32_t kStatePropellerStopped = 0x1;  // << engine: the engine's still propeller shows
 constexpr uint32_t kStateGearDown = 0x10;
