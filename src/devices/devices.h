@@ -34,7 +34,7 @@ void sdPlayBail();
 void sdPlayDeath();
 void sdPlayBombBay();
 // The looping sounds a flight ends with (belly scrape and over-stress are
-// in gear_sound_stub.h).
+// further on).
 void sdStallStop();
 void sdGunStop();
 void sdCannonStop();

@@ -4,14 +4,6 @@
 // body rates and a new attitude. The flaps move here too.
 #pragma once
 
-extern double gLeftWingAoa, gRightWingAoa, gLeftWingSpeed, gRightWingSpeed;
-extern double gLeftWingLift, gRightWingLift;
-extern double gTailAoa, gTailSpeed, gFinAoa, gFinSpeed, gSideslip;
-extern double gLift, gDrag, gInducedDrag, gParasiteDrag, gSideForce, gParasiteNoise;
-extern double gPitchMoment, gRollMoment, gYawMoment;
-extern double gPitchAccel, gRollAccel, gYawAccel;
-extern double gFlapPosition, gFlapLift, gFlapDrag, gFlapPitch;
-
 // One step: flaps, flows, forces, moments, rates and attitude.
 void fmAerodynamics();
 // The body's angle of attack as a negative number, -atan2(v . up, v . forward)

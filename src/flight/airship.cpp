@@ -6,6 +6,7 @@
 #include "flight/contact.h"
 #include "flight/coords.h"
 #include "flight/damage.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
@@ -17,7 +18,6 @@
 
 // Buoyancy of a cubic foot of gas, pounds.
 static const double kLiftPerCubicFoot = 0.0636;
-static const uint32_t kCellLeaking = 256, kCellDestroyed = 0x4000, kMainStructure = 0x8000000;
 
 static int cellCount() {
   int n = gOwnPlane.NumGasCells;
@@ -32,7 +32,7 @@ void fmAirshipFill() {
   double density, root;
   fmAtmosphere(&density, &root, p.position[2]);
   double content = block->GasCellBaseWeight * density * block->GasCellCapacity;
-  double total = content * n + block->Wieght + p.fuelCapacityLb * gFuel + 150;
+  double total = content * n + block->Wieght + p.fuelCapacityLb * gFmFlight.fuel + 150;
   double ballast = (density * block->GasCellCapacity * kLiftPerCubicFoot * n - (total + block->KeelWeight)) / n;
   for (int k = 0; k < kMaxGasCells; k++) {
     bool used = k < n;
@@ -47,14 +47,14 @@ void fmAirshipFill() {
 void fmPointMassForce(const double r[3], double moment[3], double weight, double force[3]) {
   const PlaneRecord& p = gOwnPlane;
   double m = weight / kGravity;
-  const double alpha[3] = {gRollAccel, gPitchAccel, gYawAccel};
+  const double alpha[3] = {gFmStep.rollAccel, gFmStep.pitchAccel, gFmStep.yawAccel};
   double a[3];
-  mxPointVelocity(a, r, alpha, p.acceleration, gBodyMatrix);
+  mxPointVelocity(a, r, alpha, p.acceleration, gFmStep.bodyMatrix);
   force[0] = -m * a[0];
   force[1] = -m * a[1];
   force[2] = m * (-a[2] - kGravity);
   double body[3] = {force[0], force[1], force[2]};
-  mxRotate(body, gInverseMatrix);
+  mxRotate(body, gFmStep.inverseMatrix);
   fmMomentOf(r, body, moment);
 }
 
@@ -63,13 +63,13 @@ static void addPointMass(const double r[3], double weight) {
   double moment[3], force[3];
   fmPointMassForce(r, moment, weight, force);
   for (int i = 0; i < 3; i++) {
-    gExternalForce[i] += force[i];
-    gContactMoment[i] += moment[i];
+    gFmStep.externalForce[i] += force[i];
+    gFmStep.contactMoment[i] += moment[i];
   }
   double m = weight / kGravity, x = r[0], y = r[1], z = r[2];
-  gOrdnanceInertia[0] += m * (x * x + z * z);
-  gOrdnanceInertia[1] += m * (y * y + z * z);
-  gOrdnanceInertia[2] += m * (x * x + y * y);
+  gFmStep.ordnanceInertia[0] += m * (x * x + z * z);
+  gFmStep.ordnanceInertia[1] += m * (y * y + z * z);
+  gFmStep.ordnanceInertia[2] += m * (x * x + y * y);
 }
 
 void fmAirshipGasStep() {
@@ -83,19 +83,19 @@ void fmAirshipGasStep() {
     if (p.ballastDropping[k]) {
       p.ballast[k] -= 1.6;
       if (p.ballast[k] < 0) {
-        plSetPlaneState(&p, 0x4000u << k, 0);
+        plSetPlaneState(&p, kStateSmokePoint << k, 0);
         gPlaneStateDirty = 1;
         p.ballastDropping[k] = 0;
         p.ballast[k] = 0.0;
       }
     }
-    p.gasLiftFull[k] = block->GasCellBaseWeight * block->GasCellCapacity * gDensityRatio;
+    p.gasLiftFull[k] = block->GasCellBaseWeight * block->GasCellCapacity * gFmStep.densityRatio;
     p.gasVenting[k] = p.gasLift[k] > p.gasLiftFull[k];
     if (p.gasVenting[k]) p.gasLift[k] = std::fmax(p.gasLift[k] - (p.gasValveOpen[k] ? 6.0 : 10.0) / 25, 0.0);
-    if (failed & (kCellLeaking << k)) p.gasLift[k] = std::fmax(p.gasLift[k] - 0.08, 0.0);
-    if (failed & (kCellDestroyed << k)) p.gasLift[k] = std::fmax(p.gasLift[k] - 12, 0.0);
+    if (failed & cellDamagedBit(k)) p.gasLift[k] = std::fmax(p.gasLift[k] - 0.08, 0.0);
+    if (failed & cellOnFireBit(k)) p.gasLift[k] = std::fmax(p.gasLift[k] - 12, 0.0);
   }
-  uint32_t all = ((1u << n) - 1) * kCellDestroyed;
+  uint32_t all = ((1u << n) - 1) * cellOnFireBit(0);
   if ((failed & all) == all) return;
   for (int k = 0; k < n; k++) addPointMass(block->BallastCellPoints[k], p.ballast[k]);
   for (int k = 0; k < n; k++) addPointMass(block->GasCellPoints[k], p.gasLift[k]);
@@ -105,9 +105,9 @@ void fmAirshipGasStep() {
                    : 0.0;
     if (p.gasCellLift[k] != 0.0) t = (t + 5 * p.gasCellLift[k]) / 6;
     p.gasCellLift[k] = t;
-    gExternalForce[2] += t;
+    gFmStep.externalForce[2] += t;
     double f[3] = {0, 0, t};
-    mxRotate(f, gInverseMatrix);
+    mxRotate(f, gFmStep.inverseMatrix);
     fmAddMoment(block->GasCellPoints[k], f);
   }
   addPointMass(block->KeelPos, block->KeelWeight);
@@ -115,10 +115,10 @@ void fmAirshipGasStep() {
 
 void fmAirshipCellSpread() {
   for (int k = 0; k < kMaxGasCells; k++) {
-    if (!((uint32_t)gOwnPlane.failedSystems.value & (kCellDestroyed << k))) continue;
+    if (!((uint32_t)gOwnPlane.failedSystems.value & cellOnFireBit(k))) continue;
     for (int j = k - 1; j <= k + 1; j += 2) {
       if (j < 0 || j >= kMaxGasCells) continue;
-      uint32_t bit = kCellDestroyed << j;
+      uint32_t bit = cellOnFireBit(j);
       if ((uint32_t)gOwnPlane.failedSystems.value & bit) continue;
       if (maRandRange(0, 250) == 0) {
         fmApplySystemDamage(bit);
@@ -126,9 +126,9 @@ void fmAirshipCellSpread() {
       }
     }
   }
-  uint32_t failed = (uint32_t)gOwnPlane.failedSystems.value, cells = 0x3Fu * kCellDestroyed;
-  if ((failed & cells) == cells && !(failed & kMainStructure) && maRandRange(0, 250) == 0) {
-    fmApplySystemDamage(kMainStructure);
+  uint32_t failed = (uint32_t)gOwnPlane.failedSystems.value, cells = kFailAllCellsOnFire;
+  if ((failed & cells) == cells && !(failed & kFailMainStructure) && maRandRange(0, 250) == 0) {
+    fmApplySystemDamage(kFailMainStructure);
     gPlaneStateDirty = 1;
   }
 }

@@ -3,10 +3,6 @@
 // after 15 to 25 s further systems fail at random, and the aircraft is
 // finally destroyed.
 #pragma once
-#include <cstdint>
-
-// Armed while the fire burns; the engine heat step reads it.
-extern int32_t gTankFire;
 
 // Clears the armed flag and the deadline for a new flight.
 void fmResetBiplaneFailures();

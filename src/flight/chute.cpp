@@ -5,6 +5,7 @@
 
 #include "devices/devices.h"
 #include "flight/damage.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/flight_start.h"
 #include "flight/fm_state.h"
@@ -21,19 +22,12 @@
 #include "weapons/weapons.h"
 
 int32_t gChuteActive;
-PlaneRecord gChuteRecord;
-double gChuteAngles[3];
-int32_t gChuteDeployHeight, gChuteOpenHeight;
-int32_t gChuteDeploying, gChuteOpen;
-int32_t gLowBail;
-int32_t gChutePulled;
-int32_t gChuteToPlane[3];
 int32_t gSoundAirspeed;
 
 // The eject key's series: presses counted and the time of the first.
-static int32_t gEjectPresses, gEjectFirstMs;
-// Model state bits of the parachute: deploying, open.
-static const uint32_t kChuteDeployingState = 0x2000, kChuteOpenState = 0x1000;
+// Model parts of the pilot: the one a rider at gun position 0 hides, and the
+// eye point.
+static const int kPilotSeatPart = 121, kEyePointPart = 151;
 // The plane type of the parachute when the directory has none named "CHUTE".
 static const int32_t kDefaultChuteType = 16;
 // A parachutist without a canopy who lands faster than this (ft/s) crashed.
@@ -41,22 +35,22 @@ static const double kLowBailCrashSpeed = 50.0;
 
 void fmResetChute() {
   gChuteActive = 0;
-  gEjectPresses = 0;
-  gChuteDeploying = gChuteOpen = gChutePulled = gLowBail = 0;
-  if (gChuteRecord.shape) plDetachShape(&gChuteRecord);
+  gFmFlight.ejectPresses = 0;
+  gFmFlight.chuteDeploying = gFmFlight.chuteOpen = gFmFlight.chutePulled = gFmFlight.lowBail = 0;
+  if (gFmFlight.chuteRecord.shape) plDetachShape(&gFmFlight.chuteRecord);
 }
 
 // Three presses within a second make one ejection command.
 static bool ejectSeriesComplete() {
   int32_t now = gClock.nowMs;
-  if (gEjectPresses == 0) gEjectFirstMs = now;
-  gEjectPresses++;
-  if (now - gEjectFirstMs > 1000) {
-    gEjectPresses = 0;
+  if (gFmFlight.ejectPresses == 0) gFmFlight.ejectFirstMs = now;
+  gFmFlight.ejectPresses++;
+  if (now - gFmFlight.ejectFirstMs > 1000) {
+    gFmFlight.ejectPresses = 0;
     return false;
   }
-  if (gEjectPresses < 3) return false;
-  gEjectPresses = 0;
+  if (gFmFlight.ejectPresses < 3) return false;
+  gFmFlight.ejectPresses = 0;
   return true;
 }
 
@@ -65,9 +59,9 @@ int fcEject() {
   PlaneRecord& p = gOwnPlane;
   if (gChuteActive) {
     // The ripcord: the canopy deploys now and opens 500 ft lower.
-    gChutePulled = 1;
-    gChuteDeployHeight = fmToInt32(p.chutePosition[2]);
-    gChuteOpenHeight = gChuteDeployHeight - 500;
+    gFmFlight.chutePulled = 1;
+    gFmFlight.chuteDeployHeight = fmToInt32(p.chutePosition[2]);
+    gFmFlight.chuteOpenHeight = gFmFlight.chuteDeployHeight - 500;
     return 1;
   }
   if (!gFlying) return 1;
@@ -80,24 +74,24 @@ int fcEject() {
   gChuteActive = 1;
   p.stateFlags |= kPlaneBailedOut;
   sdPlayBail();
-  if (SceneNode* node = (SceneNode*)obRefGet(p.shape)) obHidePartPair(node, 121, 151);
+  if (SceneNode* node = (SceneNode*)obRefGet(p.shape)) obHidePartPair(node, kPilotSeatPart, kEyePointPart);
 
   int32_t chuteType = fcFindPlaneType("CHUTE");
-  plAttachShape(chuteType < 0 ? kDefaultChuteType : chuteType, &gChuteRecord);
-  plSetPlaneState(&gChuteRecord, kChuteDeployingState | kChuteOpenState, 0);
+  plAttachShape(chuteType < 0 ? kDefaultChuteType : chuteType, &gFmFlight.chuteRecord);
+  plSetPlaneState(&gFmFlight.chuteRecord, kStateChuteDeploying | kStateChuteOpen, 0);
 
   memcpy(p.chutePosition, p.position, sizeof p.chutePosition);
   double push[3] = {6, 0, 6};
-  mxRotate(push, gBodyMatrix);
+  mxRotate(push, gFmStep.bodyMatrix);
   for (int i = 0; i < 3; i++) p.chuteVelocity[i] = p.velocity[i] + push[i];
-  memcpy(gChuteAngles, p.attitude, sizeof gChuteAngles);
+  memcpy(gFmFlight.chuteAngles, p.attitude, sizeof gFmFlight.chuteAngles);
 
   double ground;
   fmSurfaceUnder(p.position, &ground);
-  gLowBail = p.airframeClass == 1 || p.position[2] < ground + 500;
-  gChutePulled = gChuteDeploying = gChuteOpen = 0;
-  gChuteDeployHeight = 1000;
-  gChuteOpenHeight = 500;
+  gFmFlight.lowBail = p.airframeClass == kAirframeBiplane || p.position[2] < ground + 500;
+  gFmFlight.chutePulled = gFmFlight.chuteDeploying = gFmFlight.chuteOpen = 0;
+  gFmFlight.chuteDeployHeight = 1000;
+  gFmFlight.chuteOpenHeight = 500;
   return 1;
 }
 
@@ -115,34 +109,34 @@ int fmChuteStep() {
   // The parachutist drifts with the air: the arena wind is kept as the
   // flight model adds it to a velocity to give the airspeed, so the air
   // itself moves by minus the wind.
-  for (int i = 0; i < 3; i++) x[i] += (v[i] - gArenaWind[i]) * dt;
+  for (int i = 0; i < 3; i++) x[i] += (v[i] - gFmSession.arenaWind[i]) * dt;
   double groundFeet;
   fmSurfaceUnder(x, &groundFeet);
   double g = trunc(5 + groundFeet);
 
-  if ((p.failedSystems.value & 0x100000) && p.planeKind != kKindAirship) fmEndFlight(kEndKilled);
+  if (((uint32_t)p.failedSystems.value & kFailPilotKilled) && p.planeKind != kKindAirship) fmEndFlight(kEndKilled);
 
   const double quarterTurn = 0.7853975;
   double rates[3], coefficient = 0.0035, push = 12;
   double yaw = c.rudder.value * quarterTurn / 1000;
-  if (x[2] <= g + gChuteOpenHeight && !gLowBail) {
-    if (!gChuteOpen) {
-      gChuteOpen = 1;
-      plSetPlaneState(&gChuteRecord, kChuteDeployingState, 0);
+  if (x[2] <= g + gFmFlight.chuteOpenHeight && !gFmFlight.lowBail) {
+    if (!gFmFlight.chuteOpen) {
+      gFmFlight.chuteOpen = 1;
+      plSetPlaneState(&gFmFlight.chuteRecord, kStateChuteDeploying, 0);
       gPlaneStateDirty = 1;
-      plSetPlaneState(&gChuteRecord, kChuteOpenState, 1);
+      plSetPlaneState(&gFmFlight.chuteRecord, kStateChuteOpen, 1);
       gPlaneStateDirty = 1;
     }
-    rates[0] = -gChuteAngles[0], rates[1] = -gChuteAngles[1], rates[2] = yaw;
+    rates[0] = -gFmFlight.chuteAngles[0], rates[1] = -gFmFlight.chuteAngles[1], rates[2] = yaw;
     coefficient = 0.1;
     push = trunc((1 - c.elevator.value / 1000.0) * 120);
-  } else if (x[2] < g + gChuteDeployHeight && !gLowBail) {
-    if (!gChuteDeploying) {
-      gChuteDeploying = 1;
-      plSetPlaneState(&gChuteRecord, kChuteDeployingState, 1);
+  } else if (x[2] < g + gFmFlight.chuteDeployHeight && !gFmFlight.lowBail) {
+    if (!gFmFlight.chuteDeploying) {
+      gFmFlight.chuteDeploying = 1;
+      plSetPlaneState(&gFmFlight.chuteRecord, kStateChuteDeploying, 1);
       gPlaneStateDirty = 1;
     }
-    rates[0] = -4 * gChuteAngles[0], rates[1] = -4 * gChuteAngles[1], rates[2] = yaw;
+    rates[0] = -4 * gFmFlight.chuteAngles[0], rates[1] = -4 * gFmFlight.chuteAngles[1], rates[2] = yaw;
   } else {
     rates[0] = c.aileron.value * quarterTurn / 1000;
     rates[1] = -c.elevator.value * quarterTurn / 1000;
@@ -153,18 +147,18 @@ int fmChuteStep() {
   // The push (world units) along the parachutist's heading, once a frame.
   double forward[3] = {0, push / 120, 0};
   double m[9];
-  mxEulerToMatrix(m, gChuteAngles);
+  mxEulerToMatrix(m, gFmFlight.chuteAngles);
   mxRotate(forward, m);
   for (int i = 0; i < 3; i++) v[i] += forward[i];
   v[2] -= dt * kGravity;
 
-  for (int i = 0; i < 3; i++) gChuteToPlane[i] = fmToInt32(p.position[i] - x[i]);
+  for (int i = 0; i < 3; i++) gFmFlight.chuteToPlane[i] = fmToInt32(p.position[i] - x[i]);
   double turn[3] = {rates[0] * kStepSeconds, rates[1] * kStepSeconds, rates[2] * kStepSeconds};
-  mxTurnFrame(gChuteAngles, m, turn);
+  mxTurnFrame(gFmFlight.chuteAngles, m, turn);
 
   double speed = sqrt(mxDot(v, v));
-  if (x[2] <= g) fmEndFlight(gLowBail && speed > kLowBailCrashSpeed ? kEndCrashed : kEndBailedOut);
+  if (x[2] <= g) fmEndFlight(gFmFlight.lowBail && speed > kLowBailCrashSpeed ? kEndCrashed : kEndBailedOut);
   gSoundAirspeed = fmToInt32(speed / kFeetPerMile);
-  gAirspeedMphExact = speed / kFeetPerMile;
+  gFmStep.airspeedMphExact = speed / kFeetPerMile;
   return 0;
 }

@@ -5,23 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "flight/plane_record.h"
-
 // 1 while the pilot hangs under the parachute.
 extern int32_t gChuteActive;
-// The parachute with its own model.
-extern PlaneRecord gChuteRecord;
-extern double gChuteAngles[3];  // pitch, roll, heading of the parachutist
-// Heights above the ground (feet) at which the canopy deploys and is open.
-extern int32_t gChuteDeployHeight, gChuteOpenHeight;
-// The deploying and the open canopy have been shown.
-extern int32_t gChuteDeploying, gChuteOpen;
-// No canopy will open: bailed out too low, or from a biplane.
-extern int32_t gLowBail;
-// The ripcord was pulled by a second ejection series under the parachute.
-extern int32_t gChutePulled;
-// The aircraft's position minus the parachutist's, whole feet.
-extern int32_t gChuteToPlane[3];
 // Speed in whole mph for the wind sound (under the parachute the
 // parachutist's).
 extern int32_t gSoundAirspeed;

@@ -5,6 +5,7 @@
 #include "flight/chute.h"
 #include "flight/contact.h"
 #include "flight/coords.h"
+#include "flight/damage.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/matrix.h"
@@ -16,12 +17,11 @@
 #include "scene/model.h"
 #include "scene/refs.h"
 #include "scene/transform.h"
-#include "core/session_flags.h"
 
 int32_t gFlightFlags;
 
-// Node flags: left out of collisions; an aircraft.
-static const uint32_t kNodeNoCollision = 0x80000, kNodeAircraft = 0x10000;
+// Node flags: left out of collisions (projectiles); an aircraft.
+static const uint32_t kNodeNoCollision = OB_NODE_PROJECTILE, kNodeAircraft = OB_NODE_AIRCRAFT;
 // Solids looked for around the aircraft, and the search range.
 static const int kSolidsNear = 64;
 static const int32_t kSolidRange = 32;
@@ -40,8 +40,10 @@ static WorldVector ownWorldPosition() {
 
 int fmPlaneCollision(SceneNode* node) {
   const PlaneRecord& p = gOwnPlane;
-  if (gChuteActive || gGroundContact || !(gFlightFlags & kFlightPlaneCollisions)) return 0;
-  if (!(node->flags & kNodeAircraft) || arGetObjectCountry(node) == gOwnCountry || p.groundStartSwitch.value) return 0;
+  if (gChuteActive || gFmStep.groundContact || !(gFlightFlags & kFlightPlaneCollisions)) return 0;
+  if (!(node->flags & kNodeAircraft) || arGetObjectCountry(node) == gFmStep.inputs.ownCountry ||
+      p.groundStartSwitch.value)
+    return 0;
   WorldVector own = ownWorldPosition();
   double dx = (double)node->position.x - own.x, dy = (double)node->position.y - own.y,
          dz = (double)node->position.z - own.z;
@@ -60,12 +62,12 @@ int fmContactPointsHitSolid(SceneNode* node, const int32_t nodeVelocity[3]) {
   ContactPoint* point = nullptr;
   double u[3];
   for (int k = 0; k < kContactPoints && !hit; k++) {
-    point = &gContactPoints[k];
+    point = &gFmFlight.contactPoints[k];
     double w[3] = {point->bodyPos[0], point->bodyPos[1], point->bodyPos[2]};
-    mxRotate(w, gBodyMatrix);
+    mxRotate(w, gFmStep.bodyMatrix);
     double end[3];
     for (int i = 0; i < 3; i++) w[i] += p.position[i];
-    mxPointVelocity(u, point->bodyPos, p.bodyRateVector, p.velocity, gBodyMatrix);
+    mxPointVelocity(u, point->bodyPos, p.bodyRateVector, p.velocity, gFmStep.bodyMatrix);
     for (int i = 0; i < 3; i++) end[i] = w[i] + u[i] * kStepSeconds - shift[i];
     int32_t a[3], b[3];
     fmFeetToWorld(w, a);
@@ -89,10 +91,10 @@ int fmContactPointsHitSolid(SceneNode* node, const int32_t nodeVelocity[3]) {
   double k = mxDot(n, d);
   double force[3];
   for (int i = 0; i < 3; i++) {
-    force[i] = n[i] * gMass * sqrt(gAirspeed) * k * 50;
-    gExternalForce[i] += force[i];
+    force[i] = n[i] * gFmStep.mass * sqrt(gFmStep.airspeed) * k * 50;
+    gFmStep.externalForce[i] += force[i];
   }
-  mxRotate(force, gInverseMatrix);
+  mxRotate(force, gFmStep.inverseMatrix);
   for (int i = 0; i < 3; i++) point->load[i] += force[i];
   fmAddMoment(point->bodyPos, force);
   return 1;
@@ -108,9 +110,9 @@ void fmSolidCollisions() {
     SceneNode* node = solids[i];
     if (node == own || (node->flags & kNodeNoCollision)) continue;
     if (node->flags & kNodeAircraft) {
-      if (fmPlaneCollision(node) && p.planeKind != kKindAirship && !gCrashed) fmLosePlane(9);
+      if (fmPlaneCollision(node) && p.planeKind != kKindAirship && !gFmFlight.crashed) fmLosePlane(kEndHitPlane);
       continue;
     }
-    if (!gOnCarrier && fmContactPointsHitSolid(node, nullptr)) break;
+    if (!gFmStep.onCarrier && fmContactPointsHitSolid(node, nullptr)) break;
   }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "flight/damage.h"
+#include "flight/failed_systems.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/flight_ctrl.h"
@@ -11,9 +12,6 @@
 #include "flight/matrix.h"
 #include "flight/plane_record.h"
 #include "flight/surface.h"
-
-ContactPoint gContactPoints[8];
-int32_t gContactGeometry[40];
 
 // The ground friction factor of the arena; 1.0 everywhere today.
 static const double kGroundFactor = 1.0;
@@ -36,7 +34,7 @@ double fmSurfaceFriction(int32_t kind, int airspeedTerm) {
     case 13: c = 0.3 * kGroundFactor; break;
     default: c = 0.02; break;
   }
-  if (airspeedTerm && gAirspeedMph > 150) c += (gAirspeedMph - 150) / 50;
+  if (airspeedTerm && gFmStep.airspeedMph > 150) c += (gFmStep.airspeedMph - 150) / 50;
   return c;
 }
 
@@ -49,16 +47,16 @@ void fmMomentOf(const double r[3], const double f[3], double moment[3]) {
 void fmAddMoment(const double r[3], const double f[3]) {
   double m[3];
   fmMomentOf(r, f, m);
-  for (int i = 0; i < 3; i++) gContactMoment[i] += m[i];
+  for (int i = 0; i < 3; i++) gFmStep.contactMoment[i] += m[i];
 }
 
 void fmClearContactLoads() {
-  for (ContactPoint& c : gContactPoints) {
+  for (ContactPoint& c : gFmFlight.contactPoints) {
     memset(c.load, 0, sizeof c.load);
     memset(c.contactLoad, 0, sizeof c.contactLoad);
     memset(c.spareB, 0, sizeof c.spareB);
   }
-  for (ContactPoint& c : gWheels) {
+  for (ContactPoint& c : gFmFlight.wheels) {
     memset(c.load, 0, sizeof c.load);
     memset(c.contactLoad, 0, sizeof c.contactLoad);
     memset(c.spareB, 0, sizeof c.spareB);
@@ -78,12 +76,15 @@ void fmContactSetup() {
   double w = p.Wieght > 0 ? p.Wieght : 0.0, root = sqrt(w);
   static const double kSpring[kContactPoints] = {125, 65, 65, 65, 125, 125};
   static const double kDamper[kContactPoints] = {16, 8, 8, 8, 16, 16};
-  static const uint32_t kMask[kContactPoints] = {0x100000, 0x20000, 0x8000000, 0x10000000, 0x100000, 0x40000};
-  static const uint32_t kAirshipMask[kContactPoints] = {0x4000, 0x80000, 0x20000, 0x20000, 0x20000, 0x10000000};
-  memset(gContactPoints, 0, sizeof gContactPoints);
+  // What breaks with each point: nose, tail, left tip, right tip, top, bottom.
+  static const uint32_t kMask[kContactPoints] = {kFailPilotKilled, kFailRearFuselage, kFailLeftWing,
+                                                 kFailRightWing,   kFailPilotKilled,  kFailCentreFuselage};
+  static const uint32_t kAirshipMask[kContactPoints] = {cellOnFireBit(0), cellOnFireBit(5), cellOnFireBit(3),
+                                                        cellOnFireBit(3), cellOnFireBit(3), kFailFrontGondola};
+  memset(gFmFlight.contactPoints, 0, sizeof gFmFlight.contactPoints);
   for (int i = 0; i < kContactPoints; i++) {
-    ContactPoint& c = gContactPoints[i];
-    toFeet(gContactGeometry + 9 + 3 * i, c.bodyPos);
+    ContactPoint& c = gFmFlight.contactPoints[i];
+    toFeet(gFmFlight.contactGeometry + 9 + 3 * i, c.bodyPos);
     if (i != 2 && i != 3) c.bodyPos[0] = 0.0;
     c.spring = airship ? 24000.0 : kSpring[i] * root;
     c.damper = airship ? 1000.0 : kDamper[i] * root;
@@ -92,24 +93,25 @@ void fmContactSetup() {
     c.limit[2] = 4 * w;
     c.spare = 20000 * sqrt(w / 5000);
   }
-  gContactPoints[0].bodyPos[1] -= 0.5;
-  gContactPoints[0].bodyPos[2] -= 1.0;
-  memcpy(gContactPoints[6].bodyPos, gContactPoints[0].bodyPos, sizeof gContactPoints[6].bodyPos);
-  gContactPoints[6].bodyPos[2] += 2.0;
-  gContactPoints[6].damageMask = gContactPoints[7].damageMask = 1;
-  gWingspan = fabs(gContactPoints[2].bodyPos[0] - gContactPoints[3].bodyPos[0]);
+  gFmFlight.contactPoints[0].bodyPos[1] -= 0.5;
+  gFmFlight.contactPoints[0].bodyPos[2] -= 1.0;
+  memcpy(gFmFlight.contactPoints[6].bodyPos, gFmFlight.contactPoints[0].bodyPos,
+         sizeof gFmFlight.contactPoints[6].bodyPos);
+  gFmFlight.contactPoints[6].bodyPos[2] += 2.0;
+  gFmFlight.contactPoints[6].damageMask = gFmFlight.contactPoints[7].damageMask = 1;
+  gFmFlight.wingspan = fabs(gFmFlight.contactPoints[2].bodyPos[0] - gFmFlight.contactPoints[3].bodyPos[0]);
 }
 
 // A propeller whose disc reaches the ground is struck: its engine fails.
 static void propellerStrikes() {
   const PlaneRecord& p = gOwnPlane;
-  double radius = p.IsJet ? 1.0 : gContactGeometry[27] / 120.0;
+  double radius = p.IsJet ? 1.0 : gFmFlight.contactGeometry[27] / 120.0;
   for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) {
     double point[3];
-    toFeet(gContactGeometry + 28 + 3 * i, point);
-    mxRotate(point, gBodyMatrix);
+    toFeet(gFmFlight.contactGeometry + 28 + 3 * i, point);
+    mxRotate(point, gFmStep.bodyMatrix);
     double h = fmGroundBelow(point, nullptr);
-    uint32_t bit = 1u << i;
+    uint32_t bit = failedEngineBit(i);
     if (point[2] - h <= radius * cos(p.attitude[0]) && !((uint32_t)p.failedSystems.value & bit)) {
       fmApplySystemDamage(bit);
       gPlaneStateDirty = 1;
@@ -119,46 +121,46 @@ static void propellerStrikes() {
 
 void fmContactForces() {
   const PlaneRecord& p = gOwnPlane;
-  if (!gLowAltitude) {
-    gAnyContactPoint = gWheelContact = gGroundContact = 0;
+  if (!gFmStep.lowAltitude) {
+    gFmStep.anyContactPoint = gFmStep.wheelContact = gFmStep.groundContact = 0;
     return;
   }
   propellerStrikes();
   for (int i = 0; i < kContactPoints; i++) {
-    ContactPoint& c = gContactPoints[i];
+    ContactPoint& c = gFmFlight.contactPoints[i];
     memcpy(c.worldOffset, c.bodyPos, sizeof c.worldOffset);
-    mxRotate(c.worldOffset, gBodyMatrix);
+    mxRotate(c.worldOffset, gFmStep.bodyMatrix);
     int32_t kind;
     double h = fmGroundBelow(c.worldOffset, &kind);
     c.touching = c.worldOffset[2] <= h;
     if (!c.touching) continue;
-    gAnyContactPoint = 1;
+    gFmStep.anyContactPoint = 1;
     double v[3];
-    mxPointVelocity(v, c.bodyPos, p.bodyRateVector, gGroundVelocity, gBodyMatrix);
+    mxPointVelocity(v, c.bodyPos, p.bodyRateVector, gFmStep.groundVelocity, gFmStep.bodyMatrix);
     // The ground pushes; it never pulls the airframe down.
     double n = std::fmax((h - c.worldOffset[2]) * c.spring - v[2] * c.damper, 0.0);
     double s = hypot(v[0], v[1]);
     double f = (1 + fmSurfaceFriction(kind, 1)) * n;
-    if (gAirspeedMphExact < 3) f *= gAirspeedMphExact / 3;
+    if (gFmStep.airspeedMphExact < 3) f *= gFmStep.airspeedMphExact / 3;
     double fx = s > 0 ? -f * v[0] / s : 0.0, fy = s > 0 ? -f * v[1] / s : 0.0;
     c.friction[0] = (fx + c.friction[0]) / 2;
     c.friction[1] = (fy + c.friction[1]) / 2;
     double force[3] = {c.friction[0], c.friction[1], n};
-    mxRotate(force, gInverseMatrix);
+    mxRotate(force, gFmStep.inverseMatrix);
     for (int k = 0; k < 3; k++) {
-      gContactForce[k] += force[k];
+      gFmStep.contactForce[k] += force[k];
       c.contactLoad[k] += force[k];
     }
     fmAddMoment(c.bodyPos, force);
   }
-  gGroundContact = gAnyContactPoint || gWheelContact;
+  gFmStep.groundContact = gFmStep.anyContactPoint || gFmStep.wheelContact;
 }
 
 void fmContactBreakage() {
   const PlaneRecord& p = gOwnPlane;
   bool airship = p.planeKind == kKindAirship;
   for (int i = 0; i < kContactPoints; i++) {
-    ContactPoint& c = gContactPoints[i];
+    ContactPoint& c = gFmFlight.contactPoints[i];
     if (!c.broken && (fabs(c.contactLoad[0]) > c.limit[0] || fabs(c.contactLoad[1]) > c.limit[1] ||
                       fabs(c.contactLoad[2]) > c.limit[2])) {
       c.broken = 1;
@@ -168,9 +170,9 @@ void fmContactBreakage() {
     if (!((uint32_t)p.failedSystems.value & c.damageMask)) continue;
     if (i == 1 && !airship) {
       c.bodyPos[2] /= 2;
-      gTailWheelLost = 1;
+      gFmFlight.tailWheelLost = 1;
     }
-    if ((i == 2 || i == 3) && !airship) c.bodyPos[0] = gWheels[i - 2].bodyPos[0];
+    if ((i == 2 || i == 3) && !airship) c.bodyPos[0] = gFmFlight.wheels[i - 2].bodyPos[0];
     c.broken = 1;
   }
 }

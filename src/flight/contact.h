@@ -26,28 +26,25 @@ struct ContactPoint {
 // The six airframe points (nose, tail, left tip, right tip, top, bottom) and
 // two further records that are never tested.
 constexpr int kContactPoints = 6;
-extern ContactPoint gContactPoints[8];
-// The flown aircraft's contact geometry (plGearContactPoints), taken at the
-// start of a flight.
-extern int32_t gContactGeometry[40];
+
 // Ground height below a body-frame offset turned into the world (offset
 // plus position), relative to the aircraft's altitude (negative when the
 // ground is below); the surface kind there in *kind when given.
 double fmGroundBelow(const double offset[3], int32_t* kind);
 // The sliding-friction coefficient of a surface kind; the airframe points add
-// (gAirspeedMph - 150) / 50 above 150 mph through airspeedTerm.
+// (gFmStep.airspeedMph - 150) / 50 above 150 mph through airspeedTerm.
 double fmSurfaceFriction(int32_t kind, int airspeedTerm);
 // The moment of the body-frame force f at the body point r about the centre
 // of gravity: pitch, roll, yaw (nose up, left wing up, nose right).
 void fmMomentOf(const double r[3], const double f[3], double moment[3]);
-// Adds that moment to gContactMoment.
+// Adds that moment to gFmStep.contactMoment.
 void fmAddMoment(const double r[3], const double f[3]);
 // Clears the per-step loads of every contact point and wheel.
 void fmClearContactLoads();
 // Sets up the six airframe points from the geometry for a new flight.
 void fmContactSetup();
 // The airframe contact forces of one step: propeller strikes, then the six
-// points; sets gAnyContactPoint and gGroundContact.
+// points; sets gFmStep.anyContactPoint and gFmStep.groundContact.
 void fmContactForces();
 // Breaks overloaded airframe points and moves points whose systems failed.
 void fmContactBreakage();

@@ -7,9 +7,11 @@
 #include "flight/aero.h"
 #include "flight/damage.h"
 #include "flight/engines.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
+#include "flight/landing_gear.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
 #include "flight/to_int.h"
@@ -18,23 +20,25 @@
 #include "core/console.h"
 #include "weapons/weapons.h"
 
-double gSmoothElevator, gSmoothRudder;
-
 static double clampTrim(double v, double limit) {
   if (v > limit) return limit;
   if (v < -limit) return -limit;
   return v;
 }
 
-void fcRudderTrimRight() { gRudderTrim = clampTrim(gRudderTrim + 0.01, gOwnPlane.MaxRudderTrim); }
-void fcRudderTrimLeft() { gRudderTrim = clampTrim(gRudderTrim - 0.01, gOwnPlane.MaxRudderTrim); }
-void fcAileronTrimRight() { gAileronTrim = clampTrim(gAileronTrim + 0.01, gOwnPlane.MaxAilaronTrim); }
-void fcAileronTrimLeft() { gAileronTrim = clampTrim(gAileronTrim - 0.01, gOwnPlane.MaxAilaronTrim); }
-void fcElevatorTrimUp() { gElevatorTrim = clampTrim(gElevatorTrim + 0.01, gOwnPlane.MaxElevatorTrim); }
-void fcElevatorTrimDown() { gElevatorTrim = clampTrim(gElevatorTrim - 0.01, gOwnPlane.MaxElevatorTrim); }
+void fcRudderTrimRight() { gFmFlight.rudderTrim = clampTrim(gFmFlight.rudderTrim + 0.01, gOwnPlane.MaxRudderTrim); }
+void fcRudderTrimLeft() { gFmFlight.rudderTrim = clampTrim(gFmFlight.rudderTrim - 0.01, gOwnPlane.MaxRudderTrim); }
+void fcAileronTrimRight() { gFmFlight.aileronTrim = clampTrim(gFmFlight.aileronTrim + 0.01, gOwnPlane.MaxAilaronTrim); }
+void fcAileronTrimLeft() { gFmFlight.aileronTrim = clampTrim(gFmFlight.aileronTrim - 0.01, gOwnPlane.MaxAilaronTrim); }
+void fcElevatorTrimUp() {
+  gFmFlight.elevatorTrim = clampTrim(gFmFlight.elevatorTrim + 0.01, gOwnPlane.MaxElevatorTrim);
+}
+void fcElevatorTrimDown() {
+  gFmFlight.elevatorTrim = clampTrim(gFmFlight.elevatorTrim - 0.01, gOwnPlane.MaxElevatorTrim);
+}
 
 int fcCenterTrims() {
-  gElevatorTrim = gRudderTrim = 0.0;
+  gFmFlight.elevatorTrim = gFmFlight.rudderTrim = 0.0;
   return 0;
 }
 
@@ -42,34 +46,34 @@ void fcSetTrims(double elevator, double rudder) {
   fcSetElevatorTrim(elevator);
   fcSetRudderTrim(rudder);
 }
-void fcSetElevatorTrim(double v) { gElevatorTrim = clampTrim(v, gOwnPlane.MaxElevatorTrim); }
-void fcSetRudderTrim(double v) { gRudderTrim = clampTrim(v, gOwnPlane.MaxRudderTrim); }
-void fcSetAileronTrim(double v) { gAileronTrim = clampTrim(v, gOwnPlane.MaxAilaronTrim); }
-double fcGetElevatorTrim() { return gElevatorTrim; }
-double fcGetRudderTrim() { return gRudderTrim; }
-double fcGetAileronTrim() { return gAileronTrim; }
+void fcSetElevatorTrim(double v) { gFmFlight.elevatorTrim = clampTrim(v, gOwnPlane.MaxElevatorTrim); }
+void fcSetRudderTrim(double v) { gFmFlight.rudderTrim = clampTrim(v, gOwnPlane.MaxRudderTrim); }
+void fcSetAileronTrim(double v) { gFmFlight.aileronTrim = clampTrim(v, gOwnPlane.MaxAilaronTrim); }
+double fcGetElevatorTrim() { return gFmFlight.elevatorTrim; }
+double fcGetRudderTrim() { return gFmFlight.rudderTrim; }
+double fcGetAileronTrim() { return gFmFlight.aileronTrim; }
 
 // Switches an auto-trim mode on (capturing the pitch for the angle and speed
 // modes) or, when any mode is on, off.
 static int autoTrim(int mode, const char* text) {
   if (gOwnPlane.planeKind == kKindAirship) {
-    gAutoTrimMode = gWingLeveller = gBallCentring = 0;
+    gFmFlight.autoTrimMode = gFmFlight.wingLeveller = gFmFlight.ballCentring = 0;
     return 0;
   }
-  if (gAutoTrimMode) {
-    gAutoTrimMode = gWingLeveller = gBallCentring = 0;
+  if (gFmFlight.autoTrimMode) {
+    gFmFlight.autoTrimMode = gFmFlight.wingLeveller = gFmFlight.ballCentring = 0;
     apPrint(gConsoleChannel2, "\nAuto turned off");
     return 0;
   }
   apPrint(gConsoleChannel2, "\nAuto trim on %s", text);
-  if (mode != 1) gPitchTarget = gOwnPlane.attitude[0];
-  gAutoTrimMode = mode;
-  gWingLeveller = gBallCentring = 1;
+  if (mode != kAutoTrimLevel) gFmFlight.pitchTarget = gOwnPlane.attitude[0];
+  gFmFlight.autoTrimMode = mode;
+  gFmFlight.wingLeveller = gFmFlight.ballCentring = 1;
   return 0;
 }
-int fcAutoTrimLevel() { return autoTrim(1, "level"); }
-int fcAutoTrimAngle() { return autoTrim(2, "angle"); }
-int fcAutoTrimSpeed() { return autoTrim(3, "speed"); }
+int fcAutoTrimLevel() { return autoTrim(kAutoTrimLevel, "level"); }
+int fcAutoTrimAngle() { return autoTrim(kAutoTrimAngle, "angle"); }
+int fcAutoTrimSpeed() { return autoTrim(kAutoTrimSpeed, "speed"); }
 
 // The centring springs of the stick grow with the square of the airspeed.
 static void centringSprings() {
@@ -78,13 +82,13 @@ static void centringSprings() {
     ffSetCentering(0, 0, 0, 0);
     return;
   }
-  double v = gAirspeedMph;
+  double v = gFmStep.airspeedMph;
   double spring = v * v * 10000 / 90000;
   int s = spring >= 0 && spring <= 10000 ? (int)spring : 10000;
   int second = s;
-  if (p.failedSystems.value & 0x200)
+  if ((uint32_t)p.failedSystems.value & kFailHorizontalStab)
     second = 10000;
-  else if (p.failedSystems.value & 0x100)
+  else if ((uint32_t)p.failedSystems.value & kFailElevator)
     second = 0;
   ffSetCentering(0, 0, second, s);
 }
@@ -97,45 +101,47 @@ void fmControlSurfaces() {
     return;
   }
   double factors[3];
-  fmControlEffect(fmToInt32(gAirspeedMph * gDensityRoot), factors);
+  fmControlEffect(fmToInt32(gFmStep.airspeedMph * gFmStep.densityRoot), factors);
   bool airship = p.planeKind == kKindAirship;
   double e = 0, a = 0, r = 0;
-  if (!gAutoTrimMode) {
+  if (!gFmFlight.autoTrimMode) {
     e = c.elevator.value;
     if (e < -800 && !airship) e = -800;
     a = c.aileron.value;
     r = c.rudder.value;
   }
   if (airship) {
-    fcSetElevatorTrim(gElevatorTrim + e * 0.01 / 1000);
-    fcSetRudderTrim(gRudderTrim - a * 0.01 / 1000);
+    fcSetElevatorTrim(gFmFlight.elevatorTrim + e * 0.01 / 1000);
+    fcSetRudderTrim(gFmFlight.rudderTrim - a * 0.01 / 1000);
     e = a = r = 0;
   }
-  if (fabs(gSmoothElevator - e) > 32) gSmoothElevator += gSmoothElevator < e ? 32 : -32;
-  gSmoothElevator = std::fmin(std::fmax(gSmoothElevator, -1000.0), 1000.0);
-  if (fabs(gSmoothRudder - r) > 32) gSmoothRudder += gSmoothRudder < r ? 32 : -32;
-  gSmoothRudder = std::fmin(std::fmax(gSmoothRudder, -1000.0), 1000.0);
+  if (fabs(gFmFlight.smoothElevator - e) > 32) gFmFlight.smoothElevator += gFmFlight.smoothElevator < e ? 32 : -32;
+  gFmFlight.smoothElevator = std::fmin(std::fmax(gFmFlight.smoothElevator, -1000.0), 1000.0);
+  if (fabs(gFmFlight.smoothRudder - r) > 32) gFmFlight.smoothRudder += gFmFlight.smoothRudder < r ? 32 : -32;
+  gFmFlight.smoothRudder = std::fmin(std::fmax(gFmFlight.smoothRudder, -1000.0), 1000.0);
   centringSprings();
-  p.elevatorCommand = e / 1000 * factors[0] + gElevatorTrim;
-  if (gLoadFactor > 6.8 && p.elevatorCommand < 0) p.elevatorCommand = 0.0;
-  if (gLoadFactor < -3.5 && p.elevatorCommand > 0) p.elevatorCommand = 0.0;
-  p.rudderCommand = r / 1000 * factors[1] + gRudderTrim;
-  p.aileronCommand = a / 1000 * factors[2] - (airship ? 0.0 : gAileronTrim);
+  p.elevatorCommand = e / 1000 * factors[0] + gFmFlight.elevatorTrim;
+  if (gFmStep.loadFactor > 6.8 && p.elevatorCommand < 0) p.elevatorCommand = 0.0;
+  if (gFmStep.loadFactor < -3.5 && p.elevatorCommand > 0) p.elevatorCommand = 0.0;
+  p.rudderCommand = r / 1000 * factors[1] + gFmFlight.rudderTrim;
+  p.aileronCommand = a / 1000 * factors[2] - (airship ? 0.0 : gFmFlight.aileronTrim);
 }
 
-static bool engineFailed(int engine) { return (gOwnPlane.failedSystems.value >> engine) & 1; }
+static bool engineFailed(int engine) {
+  return ((uint32_t)gOwnPlane.failedSystems.value & failedEngineBit(engine)) != 0;
+}
 
 int fcSetEngine(int engine, int on) {
   if (engine < 0 || engine >= kMaxEngines) return 0;
   PlaneRecord& p = gOwnPlane;
   StateVar& running = gFlightCtrl.engineRunning[engine];
-  if (on && (engineFailed(engine) || gFuel == 0.0)) on = 0;
+  if (on && (engineFailed(engine) || gFmFlight.fuel == 0.0)) on = 0;
   on = on ? 1 : 0;
   if (running.value == on) return 0;
   svSet(&running, on);
   apPrint(gConsoleChannel2, on ? "\nEng%d starts" : "\nEng%d stops", engine + 1);
   if (on) {
-    plSetPlaneState(&p, 1u << engine, 0);
+    plSetPlaneState(&p, kStatePropellerStopped << engine, 0);
     gPlaneStateDirty = 1;
   }
   return 0;
@@ -214,15 +220,16 @@ int fcToggleWep() { return fcSetWep(!gFlightCtrl.wep.value); }
 
 int fcToggleGear() {
   PlaneRecord& p = gOwnPlane;
-  if (!p.gearOperable || p.groundStartSwitch.value) return 1;
-  if ((gFlightCtrl.autoTrimGain.value & 1) && !p.gearDown.value && gAirspeedMph * gDensityRoot > p.GearSpeedLimit)
+  if (!p.gearOperable || gFmFlight.gearStuck || p.groundStartSwitch.value) return 1;
+  if ((gFlightCtrl.autoTrimGain.value & kLimitGearFlapSpeeds) && !p.gearDown.value &&
+      gFmStep.airspeedMph * gFmStep.densityRoot > p.GearSpeedLimit)
     return 1;
   sdPlayGear();
   svToggle(&p.gearDown);
-  plSetPlaneState(&p, 0x10, p.gearDown.value);
-  if (!p.gearDown.value && p.LandingGearType == 4) {
+  plSetPlaneState(&p, kStateGearDown, p.gearDown.value);
+  if (!p.gearDown.value && p.LandingGearType == kGearDroppable) {
     p.gearOperable = 0;
-    fmApplySystemDamage(0x40000000u | 0x20000000u);
+    fmApplySystemDamage(kFailLeftGear | kFailRightGear);
   }
   gPlaneStateDirty = 1;
   return 1;
@@ -240,15 +247,15 @@ void fcToggleBayDoors() {
 }
 
 int fmDumpFuel() {
-  if (gFuel > 0.05) gFuel = 0.05;
+  if (gFmFlight.fuel > 0.05) gFmFlight.fuel = 0.05;
   return 0;
 }
 
 void fcEmergencyBallast() {
-  static int32_t presses, lastMs;
+  int32_t& presses = gFmFlight.ballastPresses;
   int32_t now = gClock.nowMs;
-  presses = presses && now - lastMs <= 1000 ? presses + 1 : 1;
-  lastMs = now;
+  presses = presses && now - gFmFlight.ballastLastMs <= 1000 ? presses + 1 : 1;
+  gFmFlight.ballastLastMs = now;
   if (presses == 1) {
     apPrint(gConsoleChannel2, "\nEmergency jettison ordered");
     return;
@@ -262,7 +269,7 @@ void fcEmergencyBallast() {
   for (int k = 0; k < p.NumGasCells && k < kMaxGasCells; k++) {
     p.gasVenting[k] = 0;
     p.ballastDropping[k] = 1;
-    plSetPlaneState(&p, 0x4000u << k, 1);
+    plSetPlaneState(&p, kStateSmokePoint << k, 1);
   }
   gPlaneStateDirty = 1;
   for (int i = 0; i < kLoadoutStations; i++) wpUnloadStation(i);
@@ -271,6 +278,8 @@ void fcEmergencyBallast() {
   wpStepOrdnanceSelection();
 }
 
-void fcSetWind(int x, int y, int z) { gArenaWind[0] = x, gArenaWind[1] = y, gArenaWind[2] = z; }
+void fcSetWind(int x, int y, int z) {
+  gFmSession.arenaWind[0] = x, gFmSession.arenaWind[1] = y, gFmSession.arenaWind[2] = z;
+}
 
-void fcSetCrashG(double g) { gArenaCrashG = g; }
+void fcSetCrashG(double g) { gFmSession.arenaCrashG = g; }

@@ -4,9 +4,6 @@
 // and the arena's wind and crash limit.
 #pragma once
 
-// Elevator and rudder inputs followed at no more than 32 units a step.
-extern double gSmoothElevator, gSmoothRudder;
-
 // Trim steps of 0.01, each kept within its limit.
 void fcRudderTrimRight();
 void fcRudderTrimLeft();

@@ -7,6 +7,7 @@
 #include "flight/chute.h"
 #include "flight/controls.h"
 #include "flight/engines.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/landing_gear.h"
@@ -48,38 +49,36 @@ static const char* const kAirshipTexts[32] = {
     "Right Side gunner is killed", "Top gunner is killed", "Rear Gondola gunner is killed", "Main Structure failure",
     "Front Gondola destroyed", "Rear Gondola destroyed", "Elevator jammed", "Rudder jammed"};
 
-int32_t gLastEndReason;
-
 // One row of implied damage: when `cause` is among the bits, `added` follows.
 struct ImpliedDamage {
   uint32_t cause, added;
 };
 static const ImpliedDamage kMonoplaneImplied[] = {
-    {1u << 27, 0x40000000u | 0x80000000u | 0x1000u},
-    {1u << 28, 0x20000000u | 0x80000000u | 0x2000u},
-    {1u << 9, 0x100u},
-    {1u << 11, 0x400u},
-    {1u << 17, 0xF00u},
+    {kFailLeftWing, kFailLeftGear | kFailFlapsStuck | kFailLeftAileron},
+    {kFailRightWing, kFailRightGear | kFailFlapsStuck | kFailRightAileron},
+    {kFailHorizontalStab, kFailElevator},
+    {kFailVerticalStab, kFailRudder},
+    {kFailRearFuselage, kFailTailSurfaces},
 };
 static const ImpliedDamage kBiplaneImplied[] = {
-    {1u << 9, 0x100u},
-    {1u << 11, 0x400u},
-    {1u << 17, 0xF00u},
-    {1u << 19, 0x8000000u},
-    {1u << 31, 0x10000000u},
-    {1u << 27, 0x1000u | 0x80000u},
-    {1u << 28, 0x2000u | 0x80000000u},
+    {kFailHorizontalStab, kFailElevator},
+    {kFailVerticalStab, kFailRudder},
+    {kFailRearFuselage, kFailTailSurfaces},
+    {kFailBiplaneLowerLeftWing, kFailBiplaneUpperLeftWing},
+    {kFailBiplaneLowerRightWing, kFailBiplaneUpperRightWing},
+    {kFailBiplaneUpperLeftWing, kFailLeftAileron | kFailBiplaneLowerLeftWing},
+    {kFailBiplaneUpperRightWing, kFailRightAileron | kFailBiplaneLowerRightWing},
 };
 // The gondolas come last: a burning cell implies its gondola, which implies
 // its gunner and engines.
 static const ImpliedDamage kAirshipImplied[] = {
-    {1u << 14, 0x2000000u},
-    {1u << 15, 0x10000000u},
-    {1u << 16, 0x800000u | 0x1000000u | 0x4u | 0x8u},
-    {1u << 17, 0x20000000u},
-    {1u << 19, 0x200000u | 0x80000000u | 0x40000000u},
-    {1u << 28, 0x400000u | 0x1u},
-    {1u << 29, 0x4000000u | 0x2u | 0x4u | 0x8u},
+    {cellOnFireBit(0), kFailTopGunner},
+    {cellOnFireBit(1), kFailFrontGondola},
+    {cellOnFireBit(2), kFailLeftSideGunner | kFailRightSideGunner | failedEngineBit(2) | failedEngineBit(3)},
+    {cellOnFireBit(3), kFailRearGondola},
+    {cellOnFireBit(5), kFailTailGunner | kFailAirshipRudder | kFailAirshipElevator},
+    {kFailFrontGondola, kFailFrontGondolaGunner | failedEngineBit(0)},
+    {kFailRearGondola, kFailRearGondolaGunner | failedEngineBit(1) | failedEngineBit(2) | failedEngineBit(3)},
 };
 
 struct DamageTable {
@@ -90,7 +89,7 @@ struct DamageTable {
 
 static DamageTable tableFor(int kind, int airframeClass) {
   if (kind == kKindAirship) return {kAirshipTexts, kAirshipImplied, (int)std::size(kAirshipImplied)};
-  if (airframeClass == 1) return {kBiplaneTexts, kBiplaneImplied, (int)std::size(kBiplaneImplied)};
+  if (airframeClass == kAirframeBiplane) return {kBiplaneTexts, kBiplaneImplied, (int)std::size(kBiplaneImplied)};
   return {kMonoplaneTexts, kMonoplaneImplied, (int)std::size(kMonoplaneImplied)};
 }
 
@@ -118,8 +117,9 @@ void fmApplySystemDamage(uint32_t bits) {
     // Only the airship's gondolas follow from implied bits too.
     if (p.planeKind == kKindAirship) cause |= row.added;
   }
-  if (p.planeKind != kKindAirship && (bits & (1u << 17)) && p.airframeClass == 0 && gWheels[2].bodyPos[1] <= 0)
-    gTailWheelLost = 1;
+  if (p.planeKind != kKindAirship && (bits & kFailRearFuselage) && p.airframeClass == kAirframeMonoplane &&
+      gFmFlight.wheels[2].bodyPos[1] <= 0)
+    gFmFlight.tailWheelLost = 1;
   if (implied) svSet(&failed, (int32_t)((uint32_t)failed.value | implied));
   for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) fcSetEngine(i, gFlightCtrl.engineRunning[i].value);
 }
@@ -177,25 +177,25 @@ static const char* endText(int reason, bool airship) {
   }
 }
 
-// Hides the scene node behind a handle (flag 4), when there is one.
+// Hides the scene node behind a handle, when there is one.
 static void hideNode(int32_t handle) {
-  if (SceneNode* node = (SceneNode*)obRefGet(handle)) node->flags |= 4;
+  if (SceneNode* node = (SceneNode*)obRefGet(handle)) node->flags |= OB_NODE_HIDDEN;
 }
 
 int fmEndFlight(int reason) {
   PlaneRecord& p = gOwnPlane;
   FlightCtrl& c = gFlightCtrl;
-  gLastEndReason = reason;
+  gFmFlight.lastEndReason = reason;
   wpSalvoOff();
   wpReleaseTriggers();
   ffStopAll();
   sdClearHits();
-  gLoadFactor = 0.0;
+  gFmStep.loadFactor = 0.0;
   p.liftAoa = 0.0;
   for (int i = 0; i < kMaxEngines; i++) {
     svSet(&c.engineRunning[i], 0);
     svSet(&c.engineSelect[i], 1);
-    gEngineRun[i] = 0.0;
+    gFmFlight.engineRun[i] = 0.0;
   }
   if (!gNetworkActive) gFlying = 0;
   if (const char* text = endText(reason, p.planeKind == kKindAirship)) apPrint(gConsoleChannel2, "%s", text);
@@ -205,10 +205,10 @@ int fmEndFlight(int reason) {
   }
   stopLoopingSounds();
   wpReleaseTriggers();
-  gLoadFactor = 0.0;
+  gFmStep.loadFactor = 0.0;
   if (gChuteActive) {
-    hideNode(gChuteRecord.shape);
-    hideNode(gChuteRecord.shadowNode);
+    hideNode(gFmFlight.chuteRecord.shape);
+    hideNode(gFmFlight.chuteRecord.shadowNode);
     gChuteActive = 0;
   }
   hideNode(p.shape);

@@ -31,9 +31,6 @@ const char* fmSystemDamageText(int kind, int airframeClass, int bit);
 // The quick end-of-flight marker: once per flight, the end reason is kept,
 // the aircraft stops and its looping sounds end.
 void fmMarkFlightEnded(int reason);
-// The reason of the latest fmEndFlight, 0 until one (for the tools that
-// report how a flight ended).
-extern int32_t gLastEndReason;
 // Ends the flight with a reason: engines off, the reason's message, the
 // looping sounds stopped, the aircraft's state cleared. Returns 0.
 int fmEndFlight(int reason);

@@ -9,12 +9,6 @@
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
 
-double gEasyAoa;
-int32_t gEasyBlend;
-double gEasyAoaCommand;
-double gEasyAttitude[3];
-
-static double gEasyLiftOffset;
 // The blend's step: the flight model's 40 ms.
 static const int32_t kBlendStepMs = 40, kBlendFullMs = 3000;
 
@@ -29,7 +23,7 @@ int fmSetDweebMode(int on) {
     p.PitchMoment = block->PitchMoment;
     for (int i = 0; i < kMaxEngines; i++) p.PropRpm[i] = block->PropRpm[i], p.Vortex[i] = block->Vortex[i];
     p.elevatorOffsetRad = block->ElevatorOffset * 3.14159 / 180;
-    gElevatorTrim = gAileronTrim = gRudderTrim = 0.0;
+    gFmFlight.elevatorTrim = gFmFlight.aileronTrim = gFmFlight.rudderTrim = 0.0;
   }
   svSet(&p.easyModeSwitch, on ? 1 : 0);
   return on;
@@ -37,17 +31,18 @@ int fmSetDweebMode(int on) {
 
 double fmEasyAoa() {
   const PlaneRecord& p = gOwnPlane;
-  double k = p.liftSlope + gFlapLift;
-  double q = k * gAirspeed * gAirspeed * gDensityRatio;
-  gEasyAoa = q > 0 ? cos(p.flightPathAngles[0]) * gWeight / q : p.maxAoaRad;
-  if (gEasyAoa > p.maxAoaRad) gEasyAoa = p.maxAoaRad;
-  gEasyLiftOffset = gEasyAoa - p.wingAngleRad;
+  double k = p.liftSlope + gFmStep.flapLift;
+  double q = k * gFmStep.airspeed * gFmStep.airspeed * gFmStep.densityRatio;
+  gFmFlight.easyAoa = q > 0 ? cos(p.flightPathAngles[0]) * gFmStep.weight / q : p.maxAoaRad;
+  if (gFmFlight.easyAoa > p.maxAoaRad) gFmFlight.easyAoa = p.maxAoaRad;
+  gFmFlight.easyLiftOffset = gFmFlight.easyAoa - p.wingAngleRad;
   // Airborne the blend runs up to its full value, on the ground down to 0.
-  if (gGroundContact)
-    gEasyBlend = gEasyBlend > kBlendStepMs ? gEasyBlend - kBlendStepMs : 0;
+  if (gFmStep.groundContact)
+    gFmFlight.easyBlend = gFmFlight.easyBlend > kBlendStepMs ? gFmFlight.easyBlend - kBlendStepMs : 0;
   else
-    gEasyBlend = gEasyBlend + kBlendStepMs < kBlendFullMs ? gEasyBlend + kBlendStepMs : kBlendFullMs;
-  return gEasyAoa;
+    gFmFlight.easyBlend =
+        gFmFlight.easyBlend + kBlendStepMs < kBlendFullMs ? gFmFlight.easyBlend + kBlendStepMs : kBlendFullMs;
+  return gFmFlight.easyAoa;
 }
 
-double fmEasyLiftOffset() { return gEasyLiftOffset; }
+double fmEasyLiftOffset() { return gFmFlight.easyLiftOffset; }

@@ -43,7 +43,7 @@ static int bayDoorsValidate(StateVar*, int32_t candidate) {
 }
 
 static int bayDoorsChanged(StateVar*, int32_t value) {
-  plSetPlaneState(&gOwnPlane, 0x100, value);
+  plSetPlaneState(&gOwnPlane, kStateBayDoors, value);
   GaugeValues[kGaugeBayDoors] = value;
   gPlaneStateDirty = 1;
   return 0;
@@ -93,6 +93,17 @@ int fcFreeFlightSwitches() {
   }
   gSwitchGroup = nullptr;
   return 0;
+}
+
+void fcResetFlightCtrl() {
+  fcFreeFlightSwitches();
+  fcFreeFlightCtrl();
+  gFlightCtrl = FlightCtrl{};
+  PlaneRecord& p = gOwnPlane;
+  StateVar* switches[] = {&p.gearDown,          &p.flightEnded,    &p.flaps,
+                          &p.groundStartSwitch, &p.easyModeSwitch, &p.failedSystems};
+  for (StateVar* v : switches) *v = StateVar{};
+  gPlaneStateDirty = 0;
 }
 
 int fcBayDoorsOpen() { return plHasBayDoors(&gOwnPlane) ? gFlightCtrl.bayDoors.value : 1; }

@@ -26,9 +26,12 @@ struct FlightCtrl {
   StateVar diveBrake;
   StateVar wheelBrakes;
   StateVar bayDoors;      // validated: refused without bay doors
-  StateVar autoTrimGain;  // 0..3: bit 0x1 gear and flap speed limits, 0x2 all
-                          // structural limits
+  StateVar autoTrimGain;  // 0..3: the structural-limit switches below
 };
+
+// Bits of autoTrimGain, which switch limits and not trims.
+constexpr int32_t kLimitGearFlapSpeeds = 0x1;  // the gear and flap speed limits
+constexpr int32_t kLimitStructure = 0x2;       // every structural limit
 extern FlightCtrl gFlightCtrl;
 
 // 1 = the plane's damage and state bits go out in the next fly step.
@@ -38,6 +41,10 @@ extern int32_t gPlaneStateDirty;
 int fcCreateFlightCtrl();
 // Frees group 1 when it exists; a second call does nothing. 0.
 int fcFreeFlightCtrl();
+// Frees both groups and puts every control, the record's switches and
+// gPlaneStateDirty back to 0: the controls as at program start.
+void fcResetFlightCtrl();
+
 // Group 2: the record's switches (gear down, flight ended, flaps, ground
 // start, easy mode, failed systems), the engines' running switches, WEP, dive
 // brake, wheel brakes, bay doors and the structural-limit switches; ranges

@@ -26,12 +26,12 @@ int fcStartFlightAt(int plane, double fuel, const double position[3], const doub
   p.planeKind = gPlaneTypes[plane].kind;
   // Airships take the class-1 tables (their overspeed set, no flaps, no
   // parachute); nothing in the data marks a biplane, so other types fly as 0.
-  p.airframeClass = p.planeKind == kKindAirship ? 1 : 0;
+  p.airframeClass = p.planeKind == kKindAirship ? kAirframeBiplane : kAirframeMonoplane;
   if (fmLoadPlaneParams(&p, block) < 0) return -2;
   memcpy(&p.wepAvailable, &block->wepAvailable, 195 * 4);
   svSet(&c.wep, 0);
   p.wepUsed = p.wepRecoveryTimer = 0;
-  p.gearOperable = p.LandingGearType == 0 || p.LandingGearType == 2 || p.LandingGearType == 4;
+  p.gearOperable = p.LandingGearType == 0 || p.LandingGearType == 2 || p.LandingGearType == kGearDroppable;
   svSet(&p.groundStartSwitch, 1);
   svSet(&c.bayDoors, 0);
   for (int i = 0; i < 3; i++) p.velocity[i] = p.bodyRates[i] = p.acceleration[i] = 0.0;
@@ -47,21 +47,21 @@ int fcStartFlightAt(int plane, double fuel, const double position[3], const doub
     p.engReversed[i] = 0;
   }
   fmResetEngines();
-  gFuel = fuel < 0 ? 0.0 : fuel > 1 ? 1.0 : fuel;
+  gFmFlight.fuel = fuel < 0 ? 0.0 : fuel > 1 ? 1.0 : fuel;
   svSet(&c.diveBrake, 0);
-  gElevatorTrim = 0.1;
-  gAileronTrim = gRudderTrim = 0.0;
-  gAutoTrimMode = gWingLeveller = gBallCentring = 0;
-  gSmoothElevator = gSmoothRudder = 0.0;
-  memcpy(gStartPosition, position, sizeof gStartPosition);
-  memcpy(gStartAttitude, attitude, sizeof gStartAttitude);
+  gFmFlight.elevatorTrim = 0.1;
+  gFmFlight.aileronTrim = gFmFlight.rudderTrim = 0.0;
+  gFmFlight.autoTrimMode = gFmFlight.wingLeveller = gFmFlight.ballCentring = 0;
+  gFmFlight.smoothElevator = gFmFlight.smoothRudder = 0.0;
+  memcpy(gFmFlight.startPosition, position, sizeof gFmFlight.startPosition);
+  memcpy(gFmFlight.startAttitude, attitude, sizeof gFmFlight.startAttitude);
   p.stateFlags = 0;
   fmResetChute();
-  gEasyBlend = 0;
-  gEasyAoaCommand = 0.0;
-  gLastEndReason = 0;
+  gFmFlight.easyBlend = 0;
+  gFmFlight.easyAoaCommand = 0.0;
+  gFmFlight.lastEndReason = 0;
   fmResetStep();
-  gGaugeReset = 1;
+  gFmFlight.gaugeReset = 1;
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "flight/damage.h"
 #include "flight/easy_mode.h"
 #include "flight/engines.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/landing_gear.h"
@@ -27,49 +28,8 @@
 #include "flight/gear_points.h"
 #include "scene/height.h"
 #include "scene/scene.h"
-#include "core/session_flags.h"
-
-int32_t gFmReset;
-double gStartPosition[3], gStartAttitude[3];
-int32_t gAirStartAltitude;
-double gFuel;
-double gBodyMatrix[9], gInverseMatrix[9];
-double gBodyUp[3], gBodyForward[3], gBodySide[3];
-double gContactForce[3], gContactMoment[3], gExternalForce[3];
-double gWeaponForce[3], gWeaponMoment[3], gOrdnanceInertia[3];
-double gExtraMass;
-double gStepVelocity[3], gStepPosition[3];
-double gWind[3], gArenaWind[3];
-double gWindShare;
-double gAirspeed, gAirspeedMph, gAirspeedMphExact, gAirspeedRate;
-double gGroundVelocity[3], gGroundSpeed, gGroundSpeedMph, gGroundSpeedMphExact, gHorizontalGroundSpeed;
-double gDeckVelocity[3];
-int32_t gSurfaceKind;
-double gGroundHeight;
-double gWeight, gMass;
-double gDensityRatio, gDensityRoot;
-double gCrashG = 100000.0;
-double gArenaCrashG = 11.0;
-double gLoadG, gLoadFactor;
-int32_t gAnyContactPoint, gWheelContact, gGroundContact, gLowAltitude;
-double gWingspan;
-double gTotalWash, gLeftWingWash, gRightWingWash, gSingleVortex, gPropDrag;
-double gTotalThrust;
-int32_t gCrashed, gCrashTimer, gCrashReason;
-
-int32_t gAutoTrimMode, gWingLeveller, gBallCentring;
-double gElevatorTrim, gAileronTrim, gRudderTrim;
-double gPitchTarget;
-double gClimbSpeed = 211.1904;
-
-int32_t gOnCarrier;
-SceneNode* gCarrierNode;
 
 // Averaging histories of the translational forces.
-static double gLastBodyForce[3];
-static double gLastAeroDrag, gLastAeroLift, gLastAeroSide;
-static double gLastAirspeed;
-static double gLoadNumerator;
 
 const PlaneParams* fmPlaneBlock() {
   int plane = gOwnPlane.planeParams - 1;
@@ -77,14 +37,14 @@ const PlaneParams* fmPlaneBlock() {
 }
 
 void fmLosePlane(int reason) {
-  gCrashed = 1;
-  gCrashTimer = 0;
-  gCrashReason = reason;
+  gFmFlight.crashed = 1;
+  gFmFlight.crashTimer = 0;
+  gFmFlight.crashReason = reason;
 }
 
 int fmSetClimbSpeed(int mph) {
-  gClimbSpeed = mph * kFeetPerMile;
-  return fmToInt32(gClimbSpeed);
+  gFmSession.climbSpeed = mph * kFeetPerMile;
+  return fmToInt32(gFmSession.climbSpeed);
 }
 
 void fmControlEffect(int mph, double factors[3]) {
@@ -105,55 +65,56 @@ void fmControlEffect(int mph, double factors[3]) {
 }
 
 void fmResetStep() {
-  static double* const vectors[] = {gContactForce,   gContactMoment,   gExternalForce, gWeaponForce,
-                                    gWeaponMoment,   gOrdnanceInertia, gStepVelocity,  gStepPosition,
-                                    gGroundVelocity, gDeckVelocity,    gLastBodyForce};
+  static double* const vectors[] = {gFmStep.contactForce, gFmStep.contactMoment,  gFmStep.externalForce,
+                                    gFmStep.weaponForce,  gFmStep.weaponMoment,   gFmStep.ordnanceInertia,
+                                    gFmStep.stepVelocity, gFmStep.stepPosition,   gFmStep.groundVelocity,
+                                    gFmStep.deckVelocity, gFmFlight.lastBodyForce};
   for (double* v : vectors) v[0] = v[1] = v[2] = 0.0;
-  gLastAeroDrag = gLastAeroLift = gLastAeroSide = gLastAirspeed = 0.0;
-  gLoadNumerator = gLoadFactor = gLoadG = 0.0;
-  gTotalThrust = gPropDrag = 0.0;
-  gCrashed = gCrashTimer = gCrashReason = 0;
-  gFlapPosition = 0.0;
-  gAnyContactPoint = gWheelContact = gGroundContact = 0;
-  gGroundSpeed = gGroundSpeedMph = gGroundSpeedMphExact = 0.0;
+  gFmFlight.lastAeroDrag = gFmFlight.lastAeroLift = gFmFlight.lastAeroSide = gFmFlight.lastAirspeed = 0.0;
+  gFmFlight.loadNumerator = gFmStep.loadFactor = gFmStep.loadG = 0.0;
+  gFmStep.totalThrust = gFmStep.propDrag = 0.0;
+  gFmFlight.crashed = gFmFlight.crashTimer = gFmFlight.crashReason = 0;
+  gFmFlight.flapPosition = 0.0;
+  gFmStep.anyContactPoint = gFmStep.wheelContact = gFmStep.groundContact = 0;
+  gFmStep.groundSpeed = gFmStep.groundSpeedMph = gFmStep.groundSpeedMphExact = 0.0;
   fmResetGear();
   fmResetBiplaneFailures();
   fmDrawBreakLimits();
-  gFmReset = 1;
+  gFmFlight.startPending = 1;
 }
 
 // The surface under the aircraft (kind and height); on a carrier's deck the
 // deck's node and the velocity of its task group.
 static void surfaceUnder() {
-  gSurfaceKind = fmSurfaceUnder(gOwnPlane.position, &gGroundHeight);
-  gOnCarrier = gSurfaceKind == 179 || gSurfaceKind == 180;
-  gCarrierNode = gOnCarrier ? gHitState.node : nullptr;
+  gFmStep.surfaceKind = fmSurfaceUnder(gOwnPlane.position, &gFmStep.groundHeight);
+  gFmStep.onCarrier = gFmStep.surfaceKind == kSurfaceCarrierDeck || gFmStep.surfaceKind == kSurfaceCarrierWires;
+  gFmStep.carrierNode = gFmStep.onCarrier ? gHitState.node : nullptr;
   int32_t v[3];
-  if (gOnCarrier && wdTaskGroupVelocityOf(gCarrierNode, v)) {
+  if (gFmStep.onCarrier && wdTaskGroupVelocityOf(gFmStep.carrierNode, v)) {
     const double w[3] = {(double)v[0], (double)v[1], (double)v[2]};
-    gDeckVelocity[0] = -w[0] / 120, gDeckVelocity[1] = w[2] / 120, gDeckVelocity[2] = w[1] / 120;
+    gFmStep.deckVelocity[0] = -w[0] / 120, gFmStep.deckVelocity[1] = w[2] / 120, gFmStep.deckVelocity[2] = w[1] / 120;
   } else {
-    gDeckVelocity[0] = gDeckVelocity[1] = gDeckVelocity[2] = 0.0;
+    gFmStep.deckVelocity[0] = gFmStep.deckVelocity[1] = gFmStep.deckVelocity[2] = 0.0;
   }
 }
 
 // The body axes (x 1000) in the world, from the body matrix.
 static void bodyAxes() {
   const double up[3] = {0, 0, 1000}, forward[3] = {0, 1000, 0}, side[3] = {-1000, 0, 0};
-  memcpy(gBodyUp, up, sizeof up);
-  memcpy(gBodyForward, forward, sizeof forward);
-  memcpy(gBodySide, side, sizeof side);
-  mxRotate(gBodyUp, gBodyMatrix);
-  mxRotate(gBodyForward, gBodyMatrix);
-  mxRotate(gBodySide, gBodyMatrix);
+  memcpy(gFmStep.bodyUp, up, sizeof up);
+  memcpy(gFmStep.bodyForward, forward, sizeof forward);
+  memcpy(gFmStep.bodySide, side, sizeof side);
+  mxRotate(gFmStep.bodyUp, gFmStep.bodyMatrix);
+  mxRotate(gFmStep.bodyForward, gFmStep.bodyMatrix);
+  mxRotate(gFmStep.bodySide, gFmStep.bodyMatrix);
 }
 
 static void matrices() {
   PlaneRecord& p = gOwnPlane;
   p.eulerMatrixAngles[0] = p.attitude[1], p.eulerMatrixAngles[1] = p.attitude[0];
   p.eulerMatrixAngles[2] = p.attitude[2];
-  mxEulerToMatrix(gBodyMatrix, p.attitude);
-  mxEulerToMatrixInverse(gInverseMatrix, p.eulerMatrixAngles);
+  mxEulerToMatrix(gFmStep.bodyMatrix, p.attitude);
+  mxEulerToMatrixInverse(gFmStep.inverseMatrix, p.eulerMatrixAngles);
 }
 
 // An air start: 160 mph indicated straight ahead, engines running at full
@@ -162,50 +123,50 @@ static void matrices() {
 static void airStart() {
   PlaneRecord& p = gOwnPlane;
   FlightCtrl& c = gFlightCtrl;
-  p.position[2] += gAirStartAltitude;
+  p.position[2] += gFmFlight.airStartAltitude;
   matrices();
   double density, root;
   fmAtmosphere(&density, &root, p.position[2]);
   double speed = (160 / (root > 0 ? root : 1.0)) * kFeetPerMile;
   double v[3] = {0, speed, 0};
-  mxRotate(v, gBodyMatrix);
+  mxRotate(v, gFmStep.bodyMatrix);
   memcpy(p.velocity, v, sizeof v);
   for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) fcSetEngine(i, c.engineSelect[i].value);
   int on = p.planeKind != kKindAirship;
-  gAutoTrimMode = on, gWingLeveller = on, gBallCentring = on;
-  for (double& run : gEngineRun) run = 1.0;
+  gFmFlight.autoTrimMode = on ? kAutoTrimLevel : kAutoTrimOff, gFmFlight.wingLeveller = on, gFmFlight.ballCentring = on;
+  for (double& run : gFmFlight.engineRun) run = 1.0;
   svSet(&c.throttle, 1000);
   svSet(&p.groundStartSwitch, 0);
   // Easy mode's lift is faded in after leaving the ground; in the air from
   // the start it holds at once.
-  gEasyBlend = 3000;
-  if (p.airframeClass != 1 && p.gearDown.value) fcToggleGear();
+  gFmFlight.easyBlend = 3000;
+  if (p.airframeClass != kAirframeBiplane && p.gearDown.value) fcToggleGear();
 }
 
 // Step 2: the start of a flight.
 static void startOfFlight() {
   PlaneRecord& p = gOwnPlane;
-  gFmReset = 0;
-  gAnyContactPoint = 0;
-  gLoadG = 0.0;
-  memcpy(p.position, gStartPosition, sizeof p.position);
-  memcpy(p.attitude, gStartAttitude, sizeof p.attitude);
+  gFmFlight.startPending = 0;
+  gFmStep.anyContactPoint = 0;
+  gFmStep.loadG = 0.0;
+  memcpy(p.position, gFmFlight.startPosition, sizeof p.position);
+  memcpy(p.attitude, gFmFlight.startAttitude, sizeof p.attitude);
   matrices();
   surfaceUnder();
-  if (gOnCarrier) memcpy(p.velocity, gDeckVelocity, sizeof p.velocity);
-  gWeight = p.fuelCapacityLb * gFuel + p.Wieght + 150;
-  plGearContactPoints(&p, gContactGeometry);
+  if (gFmStep.onCarrier) memcpy(p.velocity, gFmStep.deckVelocity, sizeof p.velocity);
+  gFmStep.weight = p.fuelCapacityLb * gFmFlight.fuel + p.Wieght + 150;
+  plGearContactPoints(&p, gFmFlight.contactGeometry);
   fmGearSetup();
   fmContactSetup();
   // Rest on the nose wheel, or on the main wheels.
-  const ContactPoint& rest = gWheels[2].bodyPos[1] > 0 ? gWheels[2] : gWheels[0];
+  const ContactPoint& rest = gFmFlight.wheels[2].bodyPos[1] > 0 ? gFmFlight.wheels[2] : gFmFlight.wheels[0];
   double restOffset[3];
   memcpy(restOffset, rest.bodyPos, sizeof restOffset);
-  mxRotate(restOffset, gBodyMatrix);
-  p.position[2] = gGroundHeight - restOffset[2] - 0.5 + (p.planeKind == kKindAirship ? 5.0 : 0.0);
-  if (gAirStartAltitude > 0) airStart();
+  mxRotate(restOffset, gFmStep.bodyMatrix);
+  p.position[2] = gFmStep.groundHeight - restOffset[2] - 0.5 + (p.planeKind == kKindAirship ? 5.0 : 0.0);
+  if (gFmFlight.airStartAltitude > 0) airStart();
   if (p.planeKind == kKindAirship) {
-    gElevatorTrim = 0.0;
+    gFmFlight.elevatorTrim = 0.0;
     fmAirshipFill();
   }
 }
@@ -213,21 +174,21 @@ static void startOfFlight() {
 // Step 16: the propellers' wash over the wings and the tail.
 static void propellerWash() {
   PlaneRecord& p = gOwnPlane;
-  gTotalWash = gLeftWingWash = gRightWingWash = gSingleVortex = 0.0;
-  double k = (400 - gAirspeedMph) / 400;
+  gFmStep.totalWash = gFmStep.leftWingWash = gFmStep.rightWingWash = gFmStep.singleVortex = 0.0;
+  double k = (400 - gFmStep.airspeedMph) / 400;
   if (p.IsJet || k < 0 || p.easyModeSwitch.value) return;
   double left = 0.0, right = 0.0, total = 0.0, vortex = 0.0;
   for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) {
-    double w = p.PropWashMPH[i] * kFeetPerMile * gEngineRun[i];
+    double w = p.PropWashMPH[i] * kFeetPerMile * gFmFlight.engineRun[i];
     total += w;
-    vortex += p.Vortex[i] * kFeetPerMile * gEngineRun[i];
+    vortex += p.Vortex[i] * kFeetPerMile * gFmFlight.engineRun[i];
     if (p.EngPoints[i][0] <= 0) left += w;
     if (p.EngPoints[i][0] >= 0) right += w;
   }
-  gTotalWash = p.PerWingHit * k * total;
-  gLeftWingWash = p.PerWingHit * k * left;
-  gRightWingWash = p.PerWingHit * k * right;
-  if (p.engineCount == 1) gSingleVortex = p.PerWingHit * k * vortex;
+  gFmStep.totalWash = p.PerWingHit * k * total;
+  gFmStep.leftWingWash = p.PerWingHit * k * left;
+  gFmStep.rightWingWash = p.PerWingHit * k * right;
+  if (p.engineCount == 1) gFmStep.singleVortex = p.PerWingHit * k * vortex;
 }
 
 // Step 14: the drag of the propellers; a stopped one of a type that can
@@ -236,9 +197,9 @@ static double propellerDrag() {
   const PlaneRecord& p = gOwnPlane;
   if (p.IsJet) return 0.0;
   double r = p.PropDiameter / 2, sum = 0.0;
-  double d = p.PropDrag * gAirspeed * gAirspeed * gDensityRatio * 0.5;
+  double d = p.PropDrag * gFmStep.airspeed * gFmStep.airspeed * gFmStep.densityRatio * 0.5;
   for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) {
-    double s = std::fmin(std::fmax(gEngineRun[i] / 0.4, 0.0), 1.0);
+    double s = std::fmin(std::fmax(gFmFlight.engineRun[i] / 0.4, 0.0), 1.0);
     double f = p.CanFeather ? gFlightCtrl.engineRunning[i].value : 1.0;
     double term = r * r * 3.14159 * (1 - sqrt(s)) * d * f;
     if (!p.CanFeather && !gFlightCtrl.engineRunning[i].value) term *= 0.3;
@@ -250,40 +211,43 @@ static double propellerDrag() {
 // Step 21: the automatic trims.
 static void autoTrims() {
   PlaneRecord& p = gOwnPlane;
-  double mph = gAirspeedMph;
+  double mph = gFmStep.airspeedMph;
   if (mph <= 0) return;
   double k = 8100 / (mph * mph);
-  if (gWingLeveller && gBallCentring) {
+  if (gFmFlight.wingLeveller && gFmFlight.ballCentring) {
     double roll = p.attitude[1];
-    gAileronTrim -= (90 / mph) * (0.6 * roll + 0.5 * p.bodyRates[1] + 0.06 * gRollAccel);
-    gAileronTrim = std::fmin(std::fmax(gAileronTrim, -p.MaxAilaronTrim), p.MaxAilaronTrim);
+    gFmFlight.aileronTrim -= (90 / mph) * (0.6 * roll + 0.5 * p.bodyRates[1] + 0.06 * gFmStep.rollAccel);
+    gFmFlight.aileronTrim = std::fmin(std::fmax(gFmFlight.aileronTrim, -p.MaxAilaronTrim), p.MaxAilaronTrim);
   }
   bool easy = p.easyModeSwitch.value;
   double limit = easy ? 2 * p.MaxElevatorTrim : p.MaxElevatorTrim;
-  if (easy && gAutoTrimMode != 1) {
+  if (easy && gFmFlight.autoTrimMode != kAutoTrimLevel) {
     // Easy mode holds the angle of attack of 1 g, plus the mode's term.
     if (mph > 1) {
       double term = 0.0;
-      if (gAutoTrimMode == 2) term = -10 * k * (p.attitude[0] - gPitchTarget);
-      if (gAutoTrimMode == 3) term = 0.01 * gAirspeedRate + 0.2 * (gAirspeed * gDensityRoot - gClimbSpeed) / 300;
-      gElevatorTrim = (p.maxAoaRad != 0 ? gEasyAoa / p.maxAoaRad : 0.0) + term;
+      if (gFmFlight.autoTrimMode == kAutoTrimAngle) term = -10 * k * (p.attitude[0] - gFmFlight.pitchTarget);
+      if (gFmFlight.autoTrimMode == kAutoTrimSpeed)
+        term =
+            0.01 * gFmStep.airspeedRate + 0.2 * (gFmStep.airspeed * gFmStep.densityRoot - gFmSession.climbSpeed) / 300;
+      gFmFlight.elevatorTrim = (p.maxAoaRad != 0 ? gFmFlight.easyAoa / p.maxAoaRad : 0.0) + term;
     }
   } else {
     double delta = 0.0;
-    if (gAutoTrimMode == 1) {
+    if (gFmFlight.autoTrimMode == kAutoTrimLevel) {
       double P = easy ? 0.002 : p.AutoTrimLevelP, D = easy ? 0.003 : p.AutoTrimLevelD;
       delta = k * (p.velocity[2] * P + p.acceleration[2] * D);
-    } else if (gAutoTrimMode == 2 || gAutoTrimMode == 3) {
-      if (gAutoTrimMode == 3) gPitchTarget += (gAirspeed * gDensityRoot - gClimbSpeed) / 140000;
-      delta = k * ((p.attitude[0] - gPitchTarget) * p.AutoTrimAngleP + p.bodyRates[0] * p.AutoTrimAngleD +
-                   gPitchAccel * p.AutoTrimAngleI);
+    } else if (gFmFlight.autoTrimMode == kAutoTrimAngle || gFmFlight.autoTrimMode == kAutoTrimSpeed) {
+      if (gFmFlight.autoTrimMode == kAutoTrimSpeed)
+        gFmFlight.pitchTarget += (gFmStep.airspeed * gFmStep.densityRoot - gFmSession.climbSpeed) / 140000;
+      delta = k * ((p.attitude[0] - gFmFlight.pitchTarget) * p.AutoTrimAngleP + p.bodyRates[0] * p.AutoTrimAngleD +
+                   gFmStep.pitchAccel * p.AutoTrimAngleI);
     }
-    gElevatorTrim -= delta;
+    gFmFlight.elevatorTrim -= delta;
   }
-  gElevatorTrim = std::fmin(std::fmax(gElevatorTrim, -limit), limit);
-  if (gBallCentring) {
-    gRudderTrim -= k * (p.bodyRates[2] * 6.0 + gSideslip * 4.4);
-    gRudderTrim = std::fmin(std::fmax(gRudderTrim, -p.MaxRudderTrim), p.MaxRudderTrim);
+  gFmFlight.elevatorTrim = std::fmin(std::fmax(gFmFlight.elevatorTrim, -limit), limit);
+  if (gFmFlight.ballCentring) {
+    gFmFlight.rudderTrim -= k * (p.bodyRates[2] * 6.0 + gFmStep.sideslip * 4.4);
+    gFmFlight.rudderTrim = std::fmin(std::fmax(gFmFlight.rudderTrim, -p.MaxRudderTrim), p.MaxRudderTrim);
   }
 }
 
@@ -291,19 +255,19 @@ static void autoTrims() {
 // aircraft's x axis.
 static void flightPathAngles() {
   PlaneRecord& p = gOwnPlane;
-  if (gAirspeedMphExact <= 1.0) {
+  if (gFmStep.airspeedMphExact <= 1.0) {
     memcpy(p.flightPathAngles, p.attitude, sizeof p.attitude);
-    gAirspeed = gAirspeedMph = gAirspeedMphExact = 0.0;
+    gFmStep.airspeed = gFmStep.airspeedMph = gFmStep.airspeedMphExact = 0.0;
     return;
   }
   double x[3] = {1, 0, 0};
-  mxRotate(x, gBodyMatrix);
+  mxRotate(x, gFmStep.bodyMatrix);
   double frame[9] = {x[0],
                      x[1],
                      x[2],
-                     p.velocity[0] + gWindShare * gWind[0],
-                     p.velocity[1] + gWindShare * gWind[1],
-                     p.velocity[2] + gWindShare * gWind[2],
+                     p.velocity[0] + gFmStep.windShare * gFmStep.wind[0],
+                     p.velocity[1] + gFmStep.windShare * gFmStep.wind[1],
+                     p.velocity[2] + gFmStep.windShare * gFmStep.wind[2],
                      0,
                      0,
                      0};
@@ -313,123 +277,127 @@ static void flightPathAngles() {
 // Steps 31 to 39: forces, acceleration, velocity and position.
 static void translate() {
   PlaneRecord& p = gOwnPlane;
-  double F[3] = {gWeaponForce[0], gWeaponForce[1], gWeaponForce[2]};
-  gWeaponForce[0] = gWeaponForce[1] = gWeaponForce[2] = 0.0;
-  F[0] += gSideForce;
-  gTotalThrust = 0.0;
-  for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) gTotalThrust += gEngineThrust[i];
-  F[1] += gTotalThrust;
-  double drag = gDrag + gPropDrag;
-  if (gGroundContact && gAirspeedMph < 1 && fabs(gTotalThrust) < 300) F[1] = drag = 0.0;
+  double F[3] = {gFmStep.weaponForce[0], gFmStep.weaponForce[1], gFmStep.weaponForce[2]};
+  gFmStep.weaponForce[0] = gFmStep.weaponForce[1] = gFmStep.weaponForce[2] = 0.0;
+  F[0] += gFmStep.sideForce;
+  gFmStep.totalThrust = 0.0;
+  for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) gFmStep.totalThrust += gFmStep.engineThrust[i];
+  F[1] += gFmStep.totalThrust;
+  double drag = gFmStep.drag + gFmStep.propDrag;
+  if (gFmStep.groundContact && gFmStep.airspeedMph < 1 && fabs(gFmStep.totalThrust) < 300) F[1] = drag = 0.0;
   for (int i = 0; i < 3; i++) {
-    F[i] -= (F[i] - gLastBodyForce[i]) / 3;
-    gLastBodyForce[i] = F[i];
+    F[i] -= (F[i] - gFmFlight.lastBodyForce[i]) / 3;
+    gFmFlight.lastBodyForce[i] = F[i];
   }
-  mxRotate(F, gBodyMatrix);
+  mxRotate(F, gFmStep.bodyMatrix);
 
   double A[3];
-  A[0] = gLastAeroSide / 3;
-  A[1] = -drag - (-drag - gLastAeroDrag) / 3;
-  A[2] = gLift - (gLift - gLastAeroLift) / 3;
-  gLastAeroSide = A[0], gLastAeroDrag = A[1], gLastAeroLift = A[2];
+  A[0] = gFmFlight.lastAeroSide / 3;
+  A[1] = -drag - (-drag - gFmFlight.lastAeroDrag) / 3;
+  A[2] = gFmStep.lift - (gFmStep.lift - gFmFlight.lastAeroLift) / 3;
+  gFmFlight.lastAeroSide = A[0], gFmFlight.lastAeroDrag = A[1], gFmFlight.lastAeroLift = A[2];
   double path[9];
   mxEulerToMatrix(path, p.flightPathAngles);
   mxRotate(A, path);
 
-  double contact[3] = {gContactForce[0], gContactForce[1], gContactForce[2]};
-  mxRotate(contact, gBodyMatrix);
+  double contact[3] = {gFmStep.contactForce[0], gFmStep.contactForce[1], gFmStep.contactForce[2]};
+  mxRotate(contact, gFmStep.bodyMatrix);
   double total[3];
-  for (int i = 0; i < 3; i++) total[i] = F[i] + A[i] + contact[i] + gExternalForce[i];
+  for (int i = 0; i < 3; i++) total[i] = F[i] + A[i] + contact[i] + gFmStep.externalForce[i];
   // The G meter reads the force the airframe carries, gravity left out: 1.0
   // in level flight and at rest.
-  gLoadNumerator = mxDot(total, gBodyUp) / 1000;
-  total[2] -= gWeight;
+  gFmFlight.loadNumerator = mxDot(total, gFmStep.bodyUp) / 1000;
+  total[2] -= gFmStep.weight;
 
-  double mass = gExtraMass + gMass;
+  double mass = gFmStep.extraMass + gFmStep.mass;
   double accel[3];
   for (int i = 0; i < 3; i++) accel[i] = mass > 0 ? total[i] / mass : 0.0;
-  if (gLowAltitude && gGroundSpeedMph < 1 && fabs(accel[1]) < 5 && fabs(accel[0]) < 5 && fabs(gTotalThrust) < 400) {
-    gStepVelocity[2] += accel[2] * kStepSeconds;
-    gStepVelocity[0] = gDeckVelocity[0], gStepVelocity[1] = gDeckVelocity[1];
+  if (gFmStep.lowAltitude && gFmStep.groundSpeedMph < 1 && fabs(accel[1]) < 5 && fabs(accel[0]) < 5 &&
+      fabs(gFmStep.totalThrust) < 400) {
+    gFmStep.stepVelocity[2] += accel[2] * kStepSeconds;
+    gFmStep.stepVelocity[0] = gFmStep.deckVelocity[0], gFmStep.stepVelocity[1] = gFmStep.deckVelocity[1];
     accel[0] = accel[1] = 0.0;
   } else {
-    for (int i = 0; i < 3; i++) gStepVelocity[i] += accel[i] * kStepSeconds;
+    for (int i = 0; i < 3; i++) gFmStep.stepVelocity[i] += accel[i] * kStepSeconds;
   }
-  gLoadG = (sqrt(mxDot(accel, accel)) / kGravity + gLoadG) / 2;
-  if (gLoadG > gCrashG && gAnyContactPoint && !gCrashed) fmLosePlane(4);
+  gFmStep.loadG = (sqrt(mxDot(accel, accel)) / kGravity + gFmStep.loadG) / 2;
+  if (gFmStep.loadG > gFmStep.crashG && gFmStep.anyContactPoint && !gFmFlight.crashed) fmLosePlane(kEndCrashed);
   for (int i = 0; i < 3; i++) {
-    gStepPosition[i] += gStepVelocity[i] * kStepSeconds;
-    p.velocity[i] = gStepVelocity[i];
-    p.position[i] = gStepPosition[i];
+    gFmStep.stepPosition[i] += gFmStep.stepVelocity[i] * kStepSeconds;
+    p.velocity[i] = gFmStep.stepVelocity[i];
+    p.position[i] = gFmStep.stepPosition[i];
     p.acceleration[i] = accel[i];
   }
-  gLoadFactor = (p.stateFlags & kPlaneBailedOut) || gWeight <= 0 ? 0.0 : gLoadNumerator / gWeight;
+  gFmStep.loadFactor =
+      (p.stateFlags & kPlaneBailedOut) || gFmStep.weight <= 0 ? 0.0 : gFmFlight.loadNumerator / gFmStep.weight;
 }
 
-void fmStep() {
+void fmStep(const FmInputs& inputs) {
   PlaneRecord& p = gOwnPlane;
   FlightCtrl& c = gFlightCtrl;
-  static double* const cleared[] = {gContactForce, gExternalForce, gContactMoment, gOrdnanceInertia};
+  gFmStep.inputs = inputs;
+  static double* const cleared[] = {gFmStep.contactForce, gFmStep.externalForce, gFmStep.contactMoment,
+                                    gFmStep.ordnanceInertia};
   for (double* v : cleared) v[0] = v[1] = v[2] = 0.0;
-  gExtraMass = 0.0;
+  gFmStep.extraMass = 0.0;
   fmClearContactLoads();
-  if (gFmReset) startOfFlight();
+  if (gFmFlight.startPending) startOfFlight();
 
-  gCrashG = gNetworkActive ? gArenaCrashG : 11.0;
-  memcpy(gWind, gArenaWind, sizeof gWind);
+  gFmStep.crashG = inputs.networkActive ? gFmSession.arenaCrashG : 11.0;
+  memcpy(gFmStep.wind, gFmSession.arenaWind, sizeof gFmStep.wind);
   fmShakeStep();
-  gWindShare = gWheelContact ? std::fmin(gGroundSpeedMph / 40, 1.0) : 1.0;
-  memcpy(gStepVelocity, p.velocity, sizeof gStepVelocity);
-  memcpy(gStepPosition, p.position, sizeof gStepPosition);
+  gFmStep.windShare = gFmStep.wheelContact ? std::fmin(gFmStep.groundSpeedMph / 40, 1.0) : 1.0;
+  memcpy(gFmStep.stepVelocity, p.velocity, sizeof gFmStep.stepVelocity);
+  memcpy(gFmStep.stepPosition, p.position, sizeof gFmStep.stepPosition);
   fmSolidCollisions();
   surfaceUnder();
 
   if (abs(c.elevator.value) > 200 || abs(c.aileron.value) > 200 || abs(c.rudder.value) > 200)
-    gAutoTrimMode = gWingLeveller = gBallCentring = 0;
+    gFmFlight.autoTrimMode = gFmFlight.wingLeveller = gFmFlight.ballCentring = 0;
 
   double air[3];
-  for (int i = 0; i < 3; i++) air[i] = gStepVelocity[i] + gWind[i];
-  gAirspeed = sqrt(mxDot(air, air));
-  gAirspeedRate = (gAirspeed - gLastAirspeed) * 25;
-  gLastAirspeed = gAirspeed;
-  gAirspeedMphExact = gAirspeed / kFeetPerMile;
-  gAirspeedMph = trunc(gAirspeedMphExact);
+  for (int i = 0; i < 3; i++) air[i] = gFmStep.stepVelocity[i] + gFmStep.wind[i];
+  gFmStep.airspeed = sqrt(mxDot(air, air));
+  gFmStep.airspeedRate = (gFmStep.airspeed - gFmFlight.lastAirspeed) * 25;
+  gFmFlight.lastAirspeed = gFmStep.airspeed;
+  gFmStep.airspeedMphExact = gFmStep.airspeed / kFeetPerMile;
+  gFmStep.airspeedMph = trunc(gFmStep.airspeedMphExact);
 
-  gWeight = p.fuelCapacityLb * gFuel + p.Wieght + 150;
-  gMass = gWeight / kGravity;
+  gFmStep.weight = p.fuelCapacityLb * gFmFlight.fuel + p.Wieght + 150;
+  gFmStep.mass = gFmStep.weight / kGravity;
   matrices();
   bodyAxes();
 
   fmEngineStep();
-  fmAtmosphere(&gDensityRatio, &gDensityRoot, p.position[2]);
-  gPropDrag = propellerDrag();
+  fmAtmosphere(&gFmStep.densityRatio, &gFmStep.densityRoot, p.position[2]);
+  gFmStep.propDrag = propellerDrag();
   propellerWash();
 
   uint32_t bits = (uint32_t)p.failedSystems.value;
-  if (!gCrashed) {
-    if (bits & 0x100000)
-      fmLosePlane(2);
-    else if (p.planeKind != kKindAirship && (bits & 0x40000))
-      fmLosePlane(5);
-    else if (p.planeKind == kKindAirship && (bits & 0x8000000))
-      fmLosePlane(4);
+  if (!gFmFlight.crashed) {
+    if (bits & kFailPilotKilled)
+      fmLosePlane(kEndKilled);
+    else if (p.planeKind != kKindAirship && (bits & kFailCentreFuselage))
+      fmLosePlane(kEndExploded);
+    else if (p.planeKind == kKindAirship && (bits & kFailMainStructure))
+      fmLosePlane(kEndCrashed);
   }
 
   flightPathAngles();
-  for (int i = 0; i < 3; i++) gGroundVelocity[i] = p.velocity[i] - gDeckVelocity[i];
-  gGroundSpeed = sqrt(mxDot(gGroundVelocity, gGroundVelocity));
-  gGroundSpeedMphExact = gGroundSpeed / kFeetPerMile;
-  gGroundSpeedMph = trunc(gGroundSpeedMphExact);
-  gHorizontalGroundSpeed = hypot(gGroundVelocity[0], gGroundVelocity[1]);
+  for (int i = 0; i < 3; i++) gFmStep.groundVelocity[i] = p.velocity[i] - gFmStep.deckVelocity[i];
+  gFmStep.groundSpeed = sqrt(mxDot(gFmStep.groundVelocity, gFmStep.groundVelocity));
+  gFmStep.groundSpeedMphExact = gFmStep.groundSpeed / kFeetPerMile;
+  gFmStep.groundSpeedMph = trunc(gFmStep.groundSpeedMphExact);
+  gFmStep.horizontalGroundSpeed = hypot(gFmStep.groundVelocity[0], gFmStep.groundVelocity[1]);
 
   autoTrims();
   if (p.easyModeSwitch.value) {
     fmEasyAoa();
-    gEasyAoa = gEasyAoa * gEasyBlend / 3000;
+    gFmFlight.easyAoa = gFmFlight.easyAoa * gFmFlight.easyBlend / 3000;
   }
   fmControlSurfaces();
-  gLowAltitude = p.position[2] <= gGroundHeight + 200;
-  svSet(&p.groundStartSwitch, p.position[2] <= gGroundHeight ? 1 : 0);
+  gFmStep.lowAltitude = p.position[2] <= gFmStep.groundHeight + 200;
+  svSet(&p.groundStartSwitch, p.position[2] <= gFmStep.groundHeight ? 1 : 0);
 
   fmLandingMessages();
   fmLandingCheck();
@@ -446,7 +414,7 @@ void fmStep() {
   fmGearFlapLimits();
   if (p.planeKind == kKindAirship)
     fmAirshipCellSpread();
-  else if (p.airframeClass == 1)
+  else if (p.airframeClass == kAirframeBiplane)
     fmBiplaneFailures();
-  sdGroundRollSpeed(gWheelContact ? fmToInt32(gGroundSpeedMph) : 0);
+  sdGroundRollSpeed(gFmStep.wheelContact ? fmToInt32(gFmStep.groundSpeedMph) : 0);
 }

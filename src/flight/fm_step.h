@@ -4,21 +4,16 @@
 #pragma once
 #include <cstdint>
 
+#include "flight/fm_state.h"
 #include "flight/plane_data.h"
 
-// Auto-trim state (the commands are in controls.h).
-extern int32_t gAutoTrimMode;  // 0 off, 1 level, 2 angle, 3 speed
-extern int32_t gWingLeveller, gBallCentring;
-extern double gElevatorTrim, gAileronTrim, gRudderTrim;
-extern double gPitchTarget;  // pitch held by modes 2 and 3
-extern double gClimbSpeed;   // indicated ft/s held by mode 3
-
-// One 40 ms step.
-void fmStep();
+// One 40 ms step with the session's facts (fm_state.h), which the step keeps
+// in gFmStep.inputs for the modules it calls.
+void fmStep(const FmInputs& inputs);
 // Clears the step's state for a new flight; the next fmStep places the
-// aircraft at gStartPosition and gStartAttitude.
+// aircraft at gFmFlight.startPosition and gFmFlight.startAttitude.
 void fmResetStep();
-// gClimbSpeed = mph x 1.4666; returns it truncated to whole ft/s.
+// gFmSession.climbSpeed = mph x 1.4666; returns it truncated to whole ft/s.
 int fmSetClimbSpeed(int mph);
 // Control effectiveness of elevator, rudder and aileron at an indicated
 // speed in mph, from the type's control points (1.0 below 100 mph, 0 above

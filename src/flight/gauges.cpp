@@ -7,15 +7,11 @@
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
+#include "flight/landing_gear.h"
 #include "flight/plane_record.h"
 #include "flight/to_int.h"
 
 int32_t GaugeValues[kGaugeCount];
-int32_t gGaugeReset;
-int32_t gGaugeUnits;
-
-static double gOilShown[kMaxEngines], gTempShown[kMaxEngines];
-static double gClimbShown, gTurnShown;
 
 static int32_t clampInt(double v, int32_t limit) {
   if (!(v == v)) return 0;
@@ -26,17 +22,17 @@ static int32_t clampInt(double v, int32_t limit) {
 static void engineGauges(const PlaneRecord& p) {
   for (int i = 0; i < p.engineCount && i < kMaxEngines; i++) {
     bool running = gFlightCtrl.engineRunning[i].value != 0;
-    GaugeValues[kGaugeEnginePower + i] = !running && gEnginePercent[i] <= 1 ? -25 : gEnginePercent[i];
+    GaugeValues[kGaugeEnginePower + i] = !running && gFmStep.enginePercent[i] <= 1 ? -25 : gFmStep.enginePercent[i];
     GaugeValues[kGaugeEngineRunning + i] = running;
     if (running && !((p.failedSystems.value >> i) & 1)) {
-      gOilShown[i] = (250 * gOilShown[i] + 100 * gOilPressure[i]) / 251;
-      gTempShown[i] = (250 * gTempShown[i] + gEngineTemp[i]) / 251;
+      gFmFlight.oilShown[i] = (250 * gFmFlight.oilShown[i] + 100 * gFmFlight.oilPressure[i]) / 251;
+      gFmFlight.tempShown[i] = (250 * gFmFlight.tempShown[i] + gFmFlight.engineTemp[i]) / 251;
     } else {
-      gOilShown[i] = 250 * gOilShown[i] / 251;
-      gTempShown[i] = 250 * gTempShown[i] / 251;
+      gFmFlight.oilShown[i] = 250 * gFmFlight.oilShown[i] / 251;
+      gFmFlight.tempShown[i] = 250 * gFmFlight.tempShown[i] / 251;
     }
-    GaugeValues[kGaugeOilPressure + i] = fmToInt32(gOilShown[i]);
-    GaugeValues[kGaugeEngineTemp + i] = fmToInt32(gTempShown[i]);
+    GaugeValues[kGaugeOilPressure + i] = fmToInt32(gFmFlight.oilShown[i]);
+    GaugeValues[kGaugeEngineTemp + i] = fmToInt32(gFmFlight.tempShown[i]);
     GaugeValues[kGaugeReversed + i] = p.engReversed[i];
   }
 }
@@ -46,7 +42,7 @@ static void airshipGauges(const PlaneRecord& p) {
   const PlaneParams* block = fmPlaneBlock();
   if (!block) return;
   double capacity = block->GasCellBaseWeight * block->GasCellCapacity;
-  double lift = 0.0, weight = block->Wieght + block->KeelWeight + p.fuelCapacityLb * gFuel + 150;
+  double lift = 0.0, weight = block->Wieght + block->KeelWeight + p.fuelCapacityLb * gFmFlight.fuel + 150;
   for (int i = 0; i < p.NumGasCells && i < kMaxGasCells; i++) {
     GaugeValues[kGaugeGasPercent + i] = capacity > 0 ? fmToInt32(p.gasLift[i] * 100 / capacity) : 0;
     GaugeValues[kGaugeBallast + i] = fmToInt32(p.ballast[i]);
@@ -62,33 +58,36 @@ static void airshipGauges(const PlaneRecord& p) {
 
 void fmGauges() {
   const PlaneRecord& p = gOwnPlane;
-  if (gGaugeReset) {
-    gGaugeReset = 0;
-    for (int i = 0; i < kMaxEngines; i++) gOilShown[i] = gTempShown[i] = 0.0;
+  if (gFmFlight.gaugeReset) {
+    gFmFlight.gaugeReset = 0;
+    for (int i = 0; i < kMaxEngines; i++) gFmFlight.oilShown[i] = gFmFlight.tempShown[i] = 0.0;
     GaugeValues[kGaugeClimb] = GaugeValues[kGaugeTurnBall] = 0;
-    gClimbShown = gTurnShown = 0.0;
+    gFmFlight.climbShown = gFmFlight.turnShown = 0.0;
   }
   engineGauges(p);
-  bool metric = gGaugeUnits == 0 ? p.PlaneGaugesAreMetric != 0 : gGaugeUnits != 1;
+  bool metric = gFmSession.gaugeUnits == 0 ? p.PlaneGaugesAreMetric != 0 : gFmSession.gaugeUnits != 1;
   int32_t feet = fmToInt32(p.position[2]);
   GaugeValues[kGaugeAltitude] = metric ? feet * 25 / 82 : feet;
-  GaugeValues[kGaugeAirspeed] = fmToInt32(gAirspeedMph * gDensityRoot);
-  GaugeValues[kGaugeFuel] = fmToInt32(gFuel * 100);
-  GaugeValues[kGaugeNoseWheel] = GaugeValues[kGaugeLeftWheel] = GaugeValues[kGaugeRightWheel] = p.gearDown.value;
+  GaugeValues[kGaugeAirspeed] = fmToInt32(gFmStep.airspeedMph * gFmStep.densityRoot);
+  GaugeValues[kGaugeFuel] = fmToInt32(gFmFlight.fuel * 100);
+  // A wheel shows while the gear is down and the wheel is not broken.
+  GaugeValues[kGaugeNoseWheel] = p.gearDown.value && !gFmFlight.wheels[2].broken;
+  GaugeValues[kGaugeLeftWheel] = p.gearDown.value && !gFmFlight.wheels[0].broken;
+  GaugeValues[kGaugeRightWheel] = p.gearDown.value && !gFmFlight.wheels[1].broken;
   GaugeValues[kGaugeWheelBrakes] = gFlightCtrl.wheelBrakes.value;
-  GaugeValues[kGaugeAutoTrim] = gAutoTrimMode;
+  GaugeValues[kGaugeAutoTrim] = gFmFlight.autoTrimMode;
   GaugeValues[kGaugeHeading] = (720 - fmToInt32(std::fmod(p.attitude[2] * -180 / 3.14159, 360.0))) % 360;
-  gClimbShown = (60 * p.velocity[2] + 25 * gClimbShown) / 26;
-  GaugeValues[kGaugeClimb] = clampInt(gClimbShown, 7000);
-  gTurnShown = (gSideslip * -1800 / 3.14159 + 6.25 * gTurnShown) / 7.25;
-  bool ball = fabs(p.liftAoa) <= 1.0471975803375244 && gAirspeedMph >= 5;
-  GaugeValues[kGaugeTurnBall] = ball ? clampInt(gTurnShown, 450) : 0;
+  gFmFlight.climbShown = (60 * p.velocity[2] + 25 * gFmFlight.climbShown) / 26;
+  GaugeValues[kGaugeClimb] = clampInt(gFmFlight.climbShown, 7000);
+  gFmFlight.turnShown = (gFmStep.sideslip * -1800 / 3.14159 + 6.25 * gFmFlight.turnShown) / 7.25;
+  bool ball = fabs(p.liftAoa) <= 1.0471975803375244 && gFmStep.airspeedMph >= 5;
+  GaugeValues[kGaugeTurnBall] = ball ? clampInt(gFmFlight.turnShown, 450) : 0;
   GaugeValues[kGaugeDiveBrake] = gFlightCtrl.diveBrake.value;
-  GaugeValues[kGaugeLoadFactor] = fmToInt32(gLoadFactor * 10);
+  GaugeValues[kGaugeLoadFactor] = fmToInt32(gFmStep.loadFactor * 10);
   GaugeValues[kGaugeFlaps] = p.flaps.value;
-  GaugeValues[kGaugeTrims] = fmToInt32(gElevatorTrim * 100);
-  GaugeValues[kGaugeTrims + 1] = fmToInt32(gRudderTrim * 100);
-  GaugeValues[kGaugeTrims + 2] = fmToInt32(gAileronTrim * 100);
+  GaugeValues[kGaugeTrims] = fmToInt32(gFmFlight.elevatorTrim * 100);
+  GaugeValues[kGaugeTrims + 1] = fmToInt32(gFmFlight.rudderTrim * 100);
+  GaugeValues[kGaugeTrims + 2] = fmToInt32(gFmFlight.aileronTrim * 100);
   GaugeValues[kGaugeAngles] = p.angles16[1] * 10 / 182;
   GaugeValues[kGaugeAngles + 1] = p.angles16[0] * 10 / 182;
   GaugeValues[kGaugeAngles + 2] = p.angles16[2] * 10 / 182;

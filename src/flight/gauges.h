@@ -43,12 +43,6 @@ enum {
 };
 
 extern int32_t GaugeValues[kGaugeCount];
-// Non-zero asks the next fmGauges to clear its smoothing, so that the
-// smoothed gauges rise from 0.
-extern int32_t gGaugeReset;
-// The gauge-units option of the flight settings: 0 the aircraft's own units,
-// 1 always feet, anything else metres.
-extern int32_t gGaugeUnits;
 
 // Fills the flight model's gauge values; once per frame.
 void fmGauges();

@@ -7,41 +7,37 @@
 #include "devices/devices.h"
 #include "flight/damage.h"
 #include "flight/engines.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/matrix.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
-#include "core/session_flags.h"
+#include "flight/surface.h"
 #include "core/console.h"
 
-ContactPoint gWheels[3];
-int32_t gHookEngaged;
-int32_t gLandingTexts;
-int32_t gLandingArmed, gTouchdownSeen, gLandingCounted, gStoppedOnGround;
-uint32_t gFailedAtTouchdown;
-int32_t gTailWheelLost, gGearStuck;
-int32_t gBrakeShare = 35, gRudderBrakes;
-static int32_t gAirshipLandedShown, gBellyScrapeOn;
-
 static const double kThirtyDegrees = 0.5235983333333333;
+// What an airship's broken wheel fails, as the aircraft data has it.
+static const uint32_t kAirshipMainWheelDamage = failedEngineBit(2) | failedEngineBit(3) | oilLeakBit(0);
+static const uint32_t kAirshipThirdWheelDamage = kAirshipMainWheelDamage | failedEngineBit(0);
 
 void fmResetGear() {
-  gHookEngaged = gLandingArmed = gTouchdownSeen = gLandingCounted = gStoppedOnGround = 0;
-  gFailedAtTouchdown = 0;
-  gTailWheelLost = gGearStuck = gAirshipLandedShown = 0;
-  if (gBellyScrapeOn) sdBellyScrapeStop();
-  gBellyScrapeOn = 0;
-  memset(gWheels, 0, sizeof gWheels);
+  gFmFlight.hookEngaged = gFmFlight.landingArmed = gFmFlight.touchdownSeen = gFmFlight.landingCounted =
+      gFmFlight.stoppedOnGround = 0;
+  gFmFlight.failedAtTouchdown = 0;
+  gFmFlight.tailWheelLost = gFmFlight.gearStuck = gFmFlight.airshipLandedShown = 0;
+  if (gFmFlight.bellyScrapeOn) sdBellyScrapeStop();
+  gFmFlight.bellyScrapeOn = 0;
+  memset(gFmFlight.wheels, 0, sizeof gFmFlight.wheels);
 }
 
 void fmGearSetup() {
   const PlaneRecord& p = gOwnPlane;
   static const int kWord[3] = {3, 6, 0};  // left, right, third
   for (int k = 0; k < 3; k++) {
-    ContactPoint& w = gWheels[k];
-    const int32_t* m = gContactGeometry + kWord[k];
+    ContactPoint& w = gFmFlight.wheels[k];
+    const int32_t* m = gFmFlight.contactGeometry + kWord[k];
     w.bodyPos[0] = -m[0] / 120.0;
     w.bodyPos[1] = m[2] / 120.0;
     w.bodyPos[2] = m[1] / 120.0 - 0.5;
@@ -52,20 +48,21 @@ void fmGearSetup() {
     memset(w.contactLoad, 0, sizeof w.contactLoad);
     w.broken = w.touching = w.touchedBefore = 0;
   }
-  double track = std::fmax(fabs(gWheels[0].bodyPos[0]), fabs(gWheels[1].bodyPos[0]));
-  gWheels[0].bodyPos[0] = fabs(gWheels[0].bodyPos[0]) >= fabs(gWheels[1].bodyPos[0]) ? gWheels[0].bodyPos[0]
-                                                                                      : -gWheels[1].bodyPos[0];
-  gWheels[1].bodyPos[0] = -gWheels[0].bodyPos[0];
-  double t = std::fmin(std::fmax(track, 3.0), 25.0), k0 = sqrt(15 / t), W = gWeight;
+  double track = std::fmax(fabs(gFmFlight.wheels[0].bodyPos[0]), fabs(gFmFlight.wheels[1].bodyPos[0]));
+  gFmFlight.wheels[0].bodyPos[0] = fabs(gFmFlight.wheels[0].bodyPos[0]) >= fabs(gFmFlight.wheels[1].bodyPos[0])
+                                       ? gFmFlight.wheels[0].bodyPos[0]
+                                       : -gFmFlight.wheels[1].bodyPos[0];
+  gFmFlight.wheels[1].bodyPos[0] = -gFmFlight.wheels[0].bodyPos[0];
+  double t = std::fmin(std::fmax(track, 3.0), 25.0), k0 = sqrt(15 / t), W = gFmStep.weight;
   bool airship = p.planeKind == kKindAirship;
   for (int k = 0; k < 3; k++) {
-    ContactPoint& w = gWheels[k];
+    ContactPoint& w = gFmFlight.wheels[k];
     bool main = k < 2;
     if (airship) {
       w.spring = main ? 2 * W : 4 * W;
       w.damper = 0.07 * w.spring;
       w.limit[0] = w.limit[1] = w.limit[2] = 0.5 * W;
-      w.damageMask = main ? 0x1C : 0x1D;
+      w.damageMask = main ? kAirshipMainWheelDamage : kAirshipThirdWheelDamage;
       continue;
     }
     w.spring = main ? k0 * W : 0.5 * W;
@@ -73,13 +70,16 @@ void fmGearSetup() {
     w.limit[0] = main ? 3 * W : W;
     w.limit[1] = main ? 0.75 * W : 0.5 * W;
     w.limit[2] = main ? 4 * W : 1.4 * W;
-    w.damageMask = !main ? 0 : p.airframeClass == 1 ? 0x20000000 : k == 0 ? 0x40000000 : 0x20000000;
+    w.damageMask = !main                                 ? 0
+                   : p.airframeClass == kAirframeBiplane ? kFailBiplaneGear
+                   : k == 0                              ? kFailLeftGear
+                                                         : kFailRightGear;
   }
 }
 
 // Adds a body-frame force at a body point to the contact force and moment.
 static void applyAt(const double r[3], const double f[3]) {
-  for (int i = 0; i < 3; i++) gContactForce[i] += f[i];
+  for (int i = 0; i < 3; i++) gFmStep.contactForce[i] += f[i];
   fmAddMoment(r, f);
 }
 
@@ -92,14 +92,14 @@ static double brakeCoefficient(int k, double c) {
     if (p.easyModeSwitch.value) {
       b = p.BreakDrag;
     } else {
-      b = p.BreakDrag * gBrakeShare / 100;
-      if (ctl.elevator.value > 0) b += p.BreakDrag * (1 - gBrakeShare / 100.0) * ctl.elevator.value / 1000;
+      b = p.BreakDrag * gFmSession.brakeShare / 100;
+      if (ctl.elevator.value > 0) b += p.BreakDrag * (1 - gFmSession.brakeShare / 100.0) * ctl.elevator.value / 1000;
     }
     int aileron = ctl.aileron.value;
-    double x = gRudderBrakes ? ctl.rudder.value : aileron;
+    double x = gFmSession.rudderBrakes ? ctl.rudder.value : aileron;
     if (aileron > 0 && k == 1) b *= 1 - x / 1000;
     if (aileron < 0 && k == 0) b *= 1 + x / 1000;
-    if (p.easyModeSwitch.value && gWheels[2].bodyPos[1] <= 0 && p.eulerMatrixAngles[1] < 0) b = 2 * c;
+    if (p.easyModeSwitch.value && gFmFlight.wheels[2].bodyPos[1] <= 0 && p.eulerMatrixAngles[1] < 0) b = 2 * c;
   }
   return b + 2 * c;
 }
@@ -116,29 +116,33 @@ static double driftAngle(const double v[3], double d) {
 // The arrester hook on a carrier deck.
 static void arresterHook() {
   const PlaneRecord& p = gOwnPlane;
-  ContactPoint& third = gWheels[2];
-  if (gSurfaceKind == 180 && p.HasTailHook && (gWheels[0].touching || gWheels[1].touching)) {
+  ContactPoint& third = gFmFlight.wheels[2];
+  if (gFmStep.surfaceKind == kSurfaceCarrierWires && p.HasTailHook &&
+      (gFmFlight.wheels[0].touching || gFmFlight.wheels[1].touching)) {
     double hook[3] = {third.bodyPos[0], third.bodyPos[1] + 5, third.bodyPos[2] - 3};
-    mxRotate(hook, gBodyMatrix);
-    if (hook[2] <= fmGroundBelow(third.worldOffset, nullptr)) gHookEngaged = 1;
+    mxRotate(hook, gFmStep.bodyMatrix);
+    if (hook[2] <= fmGroundBelow(third.worldOffset, nullptr)) gFmFlight.hookEngaged = 1;
   }
-  if (gEnginePercent[0] > 50) gHookEngaged = 0;
-  double hs = hypot(gGroundVelocity[0], gGroundVelocity[1]);
-  if (!gHookEngaged || hs <= 2) return;
-  double f[3] = {-2 * gWeight * gGroundVelocity[0] / hs, -2 * gWeight * gGroundVelocity[1] / hs, -0.25 * gWeight};
-  mxRotate(f, gInverseMatrix);
+  if (gFmStep.enginePercent[0] > 50) gFmFlight.hookEngaged = 0;
+  double hs = hypot(gFmStep.groundVelocity[0], gFmStep.groundVelocity[1]);
+  if (!gFmFlight.hookEngaged || hs <= 2) return;
+  double f[3] = {-2 * gFmStep.weight * gFmStep.groundVelocity[0] / hs,
+                 -2 * gFmStep.weight * gFmStep.groundVelocity[1] / hs, -0.25 * gFmStep.weight};
+  mxRotate(f, gFmStep.inverseMatrix);
   double at[3] = {third.bodyPos[0], third.bodyPos[1] - 5, third.bodyPos[2]};
   applyAt(at, f);
 }
 
 static void touchdown() {
   const PlaneRecord& p = gOwnPlane;
-  double sf = gGroundSpeedMphExact >= 10 ? 2.0 : 2 * (gGroundSpeedMphExact / 10) * (gGroundSpeedMphExact / 10);
+  double sf = gFmStep.groundSpeedMphExact >= 10
+                  ? 2.0
+                  : 2 * (gFmStep.groundSpeedMphExact / 10) * (gFmStep.groundSpeedMphExact / 10);
   double steer = gFlightCtrl.rudder.value * kThirtyDegrees / 1000;
-  if (gWheels[2].bodyPos[1] > 0) steer = -steer;
+  if (gFmFlight.wheels[2].bodyPos[1] > 0) steer = -steer;
   double roll = p.eulerMatrixAngles[0], pitch = p.eulerMatrixAngles[1];
   for (int k = 0; k < 3; k++) {
-    ContactPoint& w = gWheels[k];
+    ContactPoint& w = gFmFlight.wheels[k];
     int32_t kind;
     double h = fmGroundBelow(w.worldOffset, &kind);
     double c = fmSurfaceFriction(kind, 0);
@@ -151,18 +155,18 @@ static void touchdown() {
       w.spareA[2] = 0.0;
       continue;
     }
-    gWheelContact = 1;
+    gFmStep.wheelContact = 1;
     double v[3];
-    mxPointVelocity(v, w.bodyPos, p.bodyRateVector, gGroundVelocity, gBodyMatrix);
+    mxPointVelocity(v, w.bodyPos, p.bodyRateVector, gFmStep.groundVelocity, gFmStep.bodyMatrix);
     // The ground pushes; it never pulls the wheel down.
     double n = std::fmax((h - w.worldOffset[2]) * w.spring - v[2] * w.damper, 0.0);
-    gExternalForce[2] += n;
+    gFmStep.externalForce[2] += n;
     w.load[2] += n;
     double normal[3] = {0, 0, n};
-    mxRotate(normal, gInverseMatrix);
+    mxRotate(normal, gFmStep.inverseMatrix);
     fmAddMoment(w.bodyPos, normal);
-    if (gGroundSpeedMph <= 0.1) continue;
-    mxRotate(v, gInverseMatrix);
+    if (gFmStep.groundSpeedMph <= 0.1) continue;
+    mxRotate(v, gFmStep.inverseMatrix);
     double d = k == 2 ? steer : 0.0;
     double a = driftAngle(v, d);
     double nb = normal[2], most = (l + sf) * nb;
@@ -175,23 +179,23 @@ static void touchdown() {
     applyAt(w.bodyPos, f);
   }
   if (p.gearDown.value && p.planeKind != kKindAirship) {
-    static const uint32_t kBit[2] = {0x40000000, 0x20000000};
+    static const uint32_t kBit[2] = {kFailLeftGear, kFailRightGear};
     for (int k = 0; k < 2; k++) {
-      const ContactPoint& w = gWheels[k];
+      const ContactPoint& w = gFmFlight.wheels[k];
       if (!((uint32_t)p.failedSystems.value & kBit[k]) && w.touching && !w.touchedBefore && !w.broken)
         sdPlayGearTouch();
     }
   }
   arresterHook();
-  bool touching = gWheels[0].touching || gWheels[1].touching || gWheels[2].touching;
-  if (gNetworkActive || !touching || !gLandingArmed) return;
-  if (!gTouchdownSeen) {
-    gTouchdownSeen = 1;
-    fmReportTouchdown(gAirspeedMph, -p.velocity[2]);
-    gFailedAtTouchdown = (uint32_t)p.failedSystems.value;
-    if (gLandingTexts) {
+  bool touching = gFmFlight.wheels[0].touching || gFmFlight.wheels[1].touching || gFmFlight.wheels[2].touching;
+  if (gFmStep.inputs.networkActive || !touching || !gFmFlight.landingArmed) return;
+  if (!gFmFlight.touchdownSeen) {
+    gFmFlight.touchdownSeen = 1;
+    fmReportTouchdown(gFmStep.airspeedMph, -p.velocity[2]);
+    gFmFlight.failedAtTouchdown = (uint32_t)p.failedSystems.value;
+    if (gFmSession.landingTexts) {
       apPrint(gConsoleChannel2, "\nTouchdown! Starting landing attempt...");
-      apPrint(gConsoleChannel2, "\n  Airspeed is %.1f mph", gAirspeedMph);
+      apPrint(gConsoleChannel2, "\n  Airspeed is %.1f mph", gFmStep.airspeedMph);
       apPrint(gConsoleChannel2, "\n  Vertical Velocity is %.1f fps", -p.velocity[2]);
     }
   }
@@ -200,36 +204,36 @@ static void touchdown() {
 
 void fmLandingCheck() {
   const PlaneRecord& p = gOwnPlane;
-  gWheelContact = 0;
+  gFmStep.wheelContact = 0;
   if (!p.gearDown.value) return;
-  double drag = p.GearDragCo * gAirspeed * gAirspeed * gDensityRatio;
-  double u = gAirspeed > 3 ? 1 / gAirspeed : 0.0;
+  double drag = p.GearDragCo * gFmStep.airspeed * gFmStep.airspeed * gFmStep.densityRatio;
+  double u = gFmStep.airspeed > 3 ? 1 / gFmStep.airspeed : 0.0;
   static const double kShare[3] = {0.4, 0.4, 0.2};
   for (int k = 0; k < 3; k++) {
-    ContactPoint& w = gWheels[k];
+    ContactPoint& w = gFmFlight.wheels[k];
     if (w.broken) continue;
     memcpy(w.worldOffset, w.bodyPos, sizeof w.worldOffset);
-    mxRotate(w.worldOffset, gBodyMatrix);
+    mxRotate(w.worldOffset, gFmStep.bodyMatrix);
     double f[3];
     for (int i = 0; i < 3; i++) {
-      f[i] = -(gStepVelocity[i] + gWind[i]) * u * drag * kShare[k];
-      gExternalForce[i] += f[i];
+      f[i] = -(gFmStep.stepVelocity[i] + gFmStep.wind[i]) * u * drag * kShare[k];
+      gFmStep.externalForce[i] += f[i];
     }
-    mxRotate(f, gInverseMatrix);
+    mxRotate(f, gFmStep.inverseMatrix);
     fmAddMoment(w.bodyPos, f);
   }
-  if (gLowAltitude) touchdown();
+  if (gFmStep.lowAltitude) touchdown();
 }
 
 void fmWheelBreakage() {
   const PlaneRecord& p = gOwnPlane;
   for (int k = 0; k < 3; k++) {
-    ContactPoint& w = gWheels[k];
+    ContactPoint& w = gFmFlight.wheels[k];
     if (!w.broken && (fabs(w.contactLoad[0]) > w.limit[0] || fabs(w.contactLoad[1]) > w.limit[1] ||
                       fabs(w.load[2]) > w.limit[2])) {
       w.broken = 1;
       if (k == 2) {
-        gTailWheelLost = 1;
+        gFmFlight.tailWheelLost = 1;
         sdPlayDamage();
         apPrint(gConsoleChannel2, w.bodyPos[1] < 0 ? "\nTail wheel damaged" : "\nNose wheel damaged");
       }
@@ -240,19 +244,19 @@ void fmWheelBreakage() {
     }
     if ((uint32_t)p.failedSystems.value & w.damageMask) w.broken = 1;
   }
-  if (gTailWheelLost) gWheels[2].broken = 1;
+  if (gFmFlight.tailWheelLost) gFmFlight.wheels[2].broken = 1;
 }
 
 // The landing attempt's result once the aircraft stands.
 static void landingResult() {
   const PlaneRecord& p = gOwnPlane;
-  gLandingCounted = 1;
-  gLandingArmed = gTouchdownSeen = 0;
-  bool carrier = gSurfaceKind == 179 || gSurfaceKind == 180;
-  bool damaged = (uint32_t)p.failedSystems.value != gFailedAtTouchdown;
-  if (gSurfaceKind == 3 || carrier) fmReportLanding(carrier, damaged);
-  if (!gLandingTexts) return;
-  if (gSurfaceKind == 3 || carrier)
+  gFmFlight.landingCounted = 1;
+  gFmFlight.landingArmed = gFmFlight.touchdownSeen = 0;
+  bool carrier = gFmStep.surfaceKind == kSurfaceCarrierDeck || gFmStep.surfaceKind == kSurfaceCarrierWires;
+  bool damaged = (uint32_t)p.failedSystems.value != gFmFlight.failedAtTouchdown;
+  if (gFmStep.surfaceKind == kSurfaceRunway || carrier) fmReportLanding(carrier, damaged);
+  if (!gFmSession.landingTexts) return;
+  if (gFmStep.surfaceKind == kSurfaceRunway || carrier)
     apPrint(gConsoleChannel2, "%s%s", carrier ? "\nGood job! Carrier landing successful" : "\nLanding attempt successful",
             damaged ? "...but you damaged your plane!" : "!");
   else
@@ -262,43 +266,45 @@ static void landingResult() {
 void fmLandingMessages() {
   PlaneRecord& p = gOwnPlane;
   bool airship = p.planeKind == kKindAirship;
-  if (!gNetworkActive && !gLowAltitude) {
-    if (!gLandingArmed) {
-      gLandingArmed = 1;
-      if (gLandingTexts)
+  if (!gFmStep.inputs.networkActive && !gFmStep.lowAltitude) {
+    if (!gFmFlight.landingArmed) {
+      gFmFlight.landingArmed = 1;
+      if (gFmSession.landingTexts)
         apPrint(gConsoleChannel2, "\nYou are above minimum altitude. Begin landing attempt when ready.");
-    } else if (gTouchdownSeen) {
-      if (gLandingTexts) {
+    } else if (gFmFlight.touchdownSeen) {
+      if (gFmSession.landingTexts) {
         apPrint(gConsoleChannel2, "\nYou are above minimum altitude. Previous landing attempt aborted.");
         apPrint(gConsoleChannel2, "\nBegin next landing attempt when ready.");
       }
-      gTouchdownSeen = 0;
+      gFmFlight.touchdownSeen = 0;
     }
   }
-  bool scraping = gAnyContactPoint || (airship && (gWheels[0].touching || gWheels[1].touching || gWheels[2].touching));
-  if (scraping && !gBellyScrapeOn && gGroundSpeedMph > 5 && !(p.stateFlags & kPlaneBailedOut)) {
+  bool scraping =
+      gFmStep.anyContactPoint ||
+      (airship && (gFmFlight.wheels[0].touching || gFmFlight.wheels[1].touching || gFmFlight.wheels[2].touching));
+  if (scraping && !gFmFlight.bellyScrapeOn && gFmStep.groundSpeedMph > 5 && !(p.stateFlags & kPlaneBailedOut)) {
     sdBellyScrapeStart();
-    gBellyScrapeOn = 1;
-  } else if (!scraping && gBellyScrapeOn) {
+    gFmFlight.bellyScrapeOn = 1;
+  } else if (!scraping && gFmFlight.bellyScrapeOn) {
     sdBellyScrapeStop();
-    gBellyScrapeOn = 0;
+    gFmFlight.bellyScrapeOn = 0;
   }
-  if (gHookEngaged && gGroundSpeedMph < 2) {
-    memcpy(gStepVelocity, gDeckVelocity, sizeof gStepVelocity);
+  if (gFmFlight.hookEngaged && gFmStep.groundSpeedMph < 2) {
+    memcpy(gFmStep.stepVelocity, gFmStep.deckVelocity, sizeof gFmStep.stepVelocity);
     memset(p.acceleration, 0, sizeof p.acceleration);
   }
   if (airship) {
-    if (!gLowAltitude) gAirshipLandedShown = 0;
-    if (gGroundSpeedMph < 10 && gGroundContact && !gAirshipLandedShown) {
-      gAirshipLandedShown = 1;
+    if (!gFmStep.lowAltitude) gFmFlight.airshipLandedShown = 0;
+    if (gFmStep.groundSpeedMph < 10 && gFmStep.groundContact && !gFmFlight.airshipLandedShown) {
+      gFmFlight.airshipLandedShown = 1;
       apPrint(gConsoleChannel2, "\nYour Zeppelin has landed");
     }
   }
-  if (gGroundSpeedMph < 1 && gGroundContact) {
-    gStoppedOnGround = 1;
-    if (!gNetworkActive && !gLandingCounted && gLandingArmed) landingResult();
+  if (gFmStep.groundSpeedMph < 1 && gFmStep.groundContact) {
+    gFmFlight.stoppedOnGround = 1;
+    if (!gFmStep.inputs.networkActive && !gFmFlight.landingCounted && gFmFlight.landingArmed) landingResult();
   } else {
-    gStoppedOnGround = 0;
-    gLandingCounted = 0;
+    gFmFlight.stoppedOnGround = 0;
+    gFmFlight.landingCounted = 0;
   }
 }

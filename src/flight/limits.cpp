@@ -6,6 +6,7 @@
 #include "flight/aero.h"
 #include "flight/controls.h"
 #include "flight/damage.h"
+#include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/landing_gear.h"
@@ -15,20 +16,19 @@
 #include "core/matab.h"
 #include "core/console.h"
 
-BreakLimits gBreakLimits;
-int32_t gWingOverloadSteps[2];
-static int32_t gOverStressOn;
-static double gLastIas;
-static int32_t gLastGearDown, gLastFlaps;
-
-static const uint32_t kLeftWing = 0x8000000, kRightWing = 0x10000000, kFlapsStuck = 0x80000000u;
+// The failed-system bits that can break by overspeed: a monoplane's tail
+// surfaces, ailerons, wings and flaps; a biplane's tail surfaces, ailerons,
+// four wings and gear; an airship's gas cells (on fire) and its elevator and
+// rudder (jammed).
+static const uint32_t kOverspeedMonoplane = 0x98003F00u, kOverspeedBiplane = 0xB8083F00u,
+                      kOverspeedAirship = 0xC00FC000u;
 
 // limit x (1 + tolerance x sqrt(u)), u uniform in 0..1.
 static double drawn(double limit, double tolerance) { return limit * (1 + tolerance * sqrt(pfRand() / 32767.0)); }
 
 void fmDrawBreakLimits() {
   const PlaneRecord& p = gOwnPlane;
-  BreakLimits& b = gBreakLimits;
+  BreakLimits& b = gFmFlight.breakLimits;
   for (int w = 0; w < 2; w++) {
     b.wingPos[w] = drawn(p.WingPosLiftLimit, p.WingLiftLimitTolerance);
     b.wingNeg[w] = drawn(p.WingNegLiftLimit, p.WingLiftLimitTolerance);
@@ -37,14 +37,16 @@ void fmDrawBreakLimits() {
   b.gearSpeed = drawn(p.GearSpeedLimit, p.SpeedLimitTolerance);
   b.flapSpeed[0] = 0.0;
   for (int k = 1; k < 5; k++)
-    b.flapSpeed[k] = p.airframeClass == 1 ? 0.0 : drawn(p.FlapsSpeedLimit[k], p.SpeedLimitTolerance);
-  b.overspeedMask = p.airframeClass != 1 ? 0x98003F00u : p.planeKind == kKindAirship ? 0xC00FC000u : 0xB8083F00u;
+    b.flapSpeed[k] = p.airframeClass == kAirframeBiplane ? 0.0 : drawn(p.FlapsSpeedLimit[k], p.SpeedLimitTolerance);
+  b.overspeedMask = p.airframeClass != kAirframeBiplane ? kOverspeedMonoplane
+                    : p.planeKind == kKindAirship       ? kOverspeedAirship
+                                                        : kOverspeedBiplane;
   for (int j = 0; j < 32; j++)
     b.overspeed[j] = (b.overspeedMask >> j) & 1 ? drawn(p.AirFrameSpeedLimit, p.SpeedLimitTolerance) : 0.0;
-  gWingOverloadSteps[0] = gWingOverloadSteps[1] = 0;
-  gOverStressOn = 0;
-  gLastIas = 0.0;
-  gLastGearDown = gLastFlaps = 0;
+  gFmFlight.wingOverloadSteps[0] = gFmFlight.wingOverloadSteps[1] = 0;
+  gFmFlight.overStressOn = 0;
+  gFmFlight.lastIas = 0.0;
+  gFmFlight.lastGearDown = gFmFlight.lastFlaps = 0;
 }
 
 static bool failed(uint32_t bit) { return ((uint32_t)gOwnPlane.failedSystems.value & bit) != 0; }
@@ -55,40 +57,40 @@ static void damage(uint32_t bits) {
 }
 
 static void breakWing(int w) {
-  bool biplane = gOwnPlane.airframeClass == 1;
-  damage(w == 0 ? kLeftWing : kRightWing);
-  if (biplane) damage(w == 0 ? 0x80000u : 0x80000000u);
+  bool biplane = gOwnPlane.airframeClass == kAirframeBiplane;
+  damage(w == 0 ? kFailLeftWing : kFailRightWing);
+  if (biplane) damage(w == 0 ? kFailBiplaneLowerLeftWing : kFailBiplaneLowerRightWing);
 }
 
 static void wings() {
   const PlaneRecord& p = gOwnPlane;
-  const double lift[2] = {gLeftWingLift, gRightWingLift};
+  const double lift[2] = {gFmStep.leftWingLift, gFmStep.rightWingLift};
   double total = lift[0] + lift[1];
   bool stress = total > 2 * p.WingPosLiftLimit || total < 2 * p.WingNegLiftLimit;
-  if (stress && !gOverStressOn) sdOverStressStart();
-  if (!stress && gOverStressOn) sdOverStressStop();
-  gOverStressOn = stress;
+  if (stress && !gFmFlight.overStressOn) sdOverStressStart();
+  if (!stress && gFmFlight.overStressOn) sdOverStressStop();
+  gFmFlight.overStressOn = stress;
   for (int w = 0; w < 2; w++) {
-    uint32_t bit = w == 0 ? kLeftWing : kRightWing;
-    if (lift[w] > (1 + p.WingLiftLimitTolerance) * gBreakLimits.wingPos[w] && !failed(bit)) breakWing(w);
-    if (lift[w] > gBreakLimits.wingPos[w] || lift[w] < gBreakLimits.wingNeg[w]) {
-      if (gWingOverloadSteps[w] > 18.75 + gBreakLimits.wingSteps[w]) {
+    uint32_t bit = w == 0 ? kFailLeftWing : kFailRightWing;
+    if (lift[w] > (1 + p.WingLiftLimitTolerance) * gFmFlight.breakLimits.wingPos[w] && !failed(bit)) breakWing(w);
+    if (lift[w] > gFmFlight.breakLimits.wingPos[w] || lift[w] < gFmFlight.breakLimits.wingNeg[w]) {
+      if (gFmFlight.wingOverloadSteps[w] > 18.75 + gFmFlight.breakLimits.wingSteps[w]) {
         if (!failed(bit)) breakWing(w);
       } else {
-        gWingOverloadSteps[w]++;
+        gFmFlight.wingOverloadSteps[w]++;
       }
     } else {
-      gWingOverloadSteps[w] = 0;
+      gFmFlight.wingOverloadSteps[w] = 0;
     }
   }
 }
 
 static void gear(double ias) {
   PlaneRecord& p = gOwnPlane;
-  if (ias > p.GearSpeedLimit && gLastIas <= p.GearSpeedLimit) sdOverStressStart();
-  if (ias <= gBreakLimits.gearSpeed) return;
-  if (gLastGearDown) {
-    gGearStuck = 1;
+  if (ias > p.GearSpeedLimit && gFmFlight.lastIas <= p.GearSpeedLimit) sdOverStressStart();
+  if (ias <= gFmFlight.breakLimits.gearSpeed) return;
+  if (gFmFlight.lastGearDown) {
+    gFmFlight.gearStuck = 1;
     apPrint(gConsoleChannel2, "\nLanding gear maximum speed exceeded, gear is stuck");
   } else {
     fcToggleGear();
@@ -99,42 +101,46 @@ static void flaps(double ias) {
   PlaneRecord& p = gOwnPlane;
   int position = p.flaps.value;
   if (position >= kFlapTableSize) position = kFlapTableSize - 1;
-  if (ias > p.FlapsSpeedLimit[position] && gLastIas <= p.FlapsSpeedLimit[position] && !p.FlapsAreBlowBack)
+  if (ias > p.FlapsSpeedLimit[position] && gFmFlight.lastIas <= p.FlapsSpeedLimit[position] && !p.FlapsAreBlowBack)
     sdOverStressStart();
-  if (ias <= gBreakLimits.flapSpeed[position] || p.flaps.value != gLastFlaps) return;
+  if (ias <= gFmFlight.breakLimits.flapSpeed[position] || p.flaps.value != gFmFlight.lastFlaps) return;
   svStepDown(&p.flaps, 1);
   if (p.FlapsAreBlowBack) return;
   apPrint(gConsoleChannel2, "\nMaximum flap airspeed exceeded");
-  damage(kFlapsStuck);
-  gFlapPosition = p.flaps.value;
+  damage(kFailFlapsStuck);
+  gFmFlight.flapPosition = p.flaps.value;
   sdFlapsStop();
 }
 
 void fmGearFlapLimits() {
   PlaneRecord& p = gOwnPlane;
   int32_t gain = gFlightCtrl.autoTrimGain.value;
-  if (!(gain & 0x2)) return;
-  double ias = gAirspeedMph * gDensityRoot;
+  if (!(gain & kLimitStructure)) return;
+  double ias = gFmStep.airspeedMph * gFmStep.densityRoot;
   if (p.planeKind != kKindAirship) wings();
-  if ((gain & 0x1) && p.gearDown.value && p.airframeClass != 1 && !gGearStuck) gear(ias);
-  if ((gain & 0x1) && p.airframeClass != 1 && p.flaps.value > 0 && !failed(kFlapsStuck)) flaps(ias);
+  if ((gain & kLimitGearFlapSpeeds) && p.gearDown.value && p.airframeClass != kAirframeBiplane && !gFmFlight.gearStuck)
+    gear(ias);
+  if ((gain & kLimitGearFlapSpeeds) && p.airframeClass != kAirframeBiplane && p.flaps.value > 0 &&
+      !failed(kFailFlapsStuck))
+    flaps(ias);
   if (ias > p.AirFrameSpeedLimit)
     for (int j = 0; j < 32; j++) {
       uint32_t bit = 1u << j;
-      if ((gBreakLimits.overspeedMask & bit) && gBreakLimits.overspeed[j] < ias && !failed(bit)) damage(bit);
+      if ((gFmFlight.breakLimits.overspeedMask & bit) && gFmFlight.breakLimits.overspeed[j] < ias && !failed(bit))
+        damage(bit);
     }
-  gLastGearDown = p.gearDown.value;
-  gLastFlaps = p.flaps.value;
-  gLastIas = ias;
+  gFmFlight.lastGearDown = p.gearDown.value;
+  gFmFlight.lastFlaps = p.flaps.value;
+  gFmFlight.lastIas = ias;
 }
 
 void fmFlapSet(int position) {
   PlaneRecord& p = gOwnPlane;
-  if (p.airframeClass != 0 || failed(kFlapsStuck)) return;
+  if (p.airframeClass != kAirframeMonoplane || failed(kFailFlapsStuck)) return;
   if (position != 0 && gFlightCtrl.diveBrake.value) return;
   bool inRange = position >= p.flaps.minimum && position <= p.flaps.maximum && position < kFlapTableSize;
-  if ((gFlightCtrl.autoTrimGain.value & 1) && inRange && position > p.flaps.value &&
-      gAirspeedMph * gDensityRoot > p.FlapsSpeedLimit[position])
+  if ((gFlightCtrl.autoTrimGain.value & kLimitGearFlapSpeeds) && inRange && position > p.flaps.value &&
+      gFmStep.airspeedMph * gFmStep.densityRoot > p.FlapsSpeedLimit[position])
     return;
   svSetClamped(&p.flaps, position);
 }

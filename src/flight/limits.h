@@ -14,8 +14,6 @@ struct BreakLimits {
   uint32_t overspeedMask;         // failed-system bits that break by overspeed
   double overspeed[32];           // indicated mph, by bit
 };
-extern BreakLimits gBreakLimits;
-extern int32_t gWingOverloadSteps[2];
 
 // Draws the limits for a new flight and clears the limit steps' memory.
 void fmDrawBreakLimits();

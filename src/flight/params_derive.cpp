@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include "flight/flight_ctrl.h"
+#include "flight/fm_state.h"
 #include "flight/plane_record.h"
 #include "flight/to_int.h"
 #include "core/statevar.h"
-
-double gLastPowerFactor;
 
 static const double kMphToFps = 1.4666;
 static const double kDegreesToRadians = 10 * 6.28318 / 3600;
@@ -37,7 +36,7 @@ static double powerFactor(const PlaneParams* block, int32_t altitude, double s) 
     factor = column(i + 1) + (s - b[i]) * (column(i + 2) - column(i + 1)) / (b[i + 1] - b[i]);
   else
     factor = column(i + 1);
-  gLastPowerFactor = factor;
+  gFmStep.lastPowerFactor = factor;
   return factor;
 }
 

@@ -9,9 +9,6 @@
 
 struct PlaneRecord;
 
-// The power factor found by the last thrust lookup that reached the table.
-extern double gLastPowerFactor;
-
 // Converts the block into the record's flight-model fields and derives
 // liftSlope, inducedDragCo and parasiteDragCo. 0; -1 when the derivation does
 // not settle or gives a coefficient that is not positive (the record then
@@ -21,7 +18,8 @@ int fmLoadPlaneParams(PlaneRecord* record, const PlaneParams* block);
 // factor x 550 / speed, with the factor of the power table at that altitude
 // (feet) and speed (feet per second); below the first speed breakpoint
 // ExaustThrust + horsepower x the static factor. A jet (non-zero jet flag)
-// takes horsepower as its static thrust (fmThrustNoProp).
+// takes horsepower as its static thrust (fmThrustNoProp). A lookup that
+// reaches the table leaves its factor in gFmStep.lastPowerFactor.
 double fmThrust(const PlaneParams* block, int32_t altitude, double horsepower, double speed, int32_t jet);
 // The static thrust scaled by the power factor at that altitude and speed.
 double fmThrustNoProp(const PlaneParams* block, int32_t altitude, double staticThrust, double speed);

@@ -26,6 +26,22 @@ constexpr int kFlapTableSize = 5;  // flap positions 0 (none) to 4
 constexpr int kWepTextSize = 40;
 constexpr int kWepFactorCount = 80;
 
+// airframeClass: the damage texts, failure tables and limits of a monoplane
+// or of a biplane (airships fly with the biplane's tables).
+constexpr int32_t kAirframeMonoplane = 0;
+constexpr int32_t kAirframeBiplane = 1;
+// LandingGearType: the gear moves with types 0, 2 and this one, which is
+// dropped when it is raised.
+constexpr int32_t kGearDroppable = 4;
+
+// visualState bits the flight code switches (plSetPlaneState).
+constexpr uint32_t kStatePropellerStopped = 0x1;  // << engine: the engine's still propeller shows
+constexpr uint32_t kStateGearDown = 0x10;
+constexpr uint32_t kStateBayDoors = 0x100;
+constexpr uint32_t kStateChuteOpen = 0x1000;       // the parachute's model: the open canopy
+constexpr uint32_t kStateChuteDeploying = 0x2000;  // the parachute's model: the deploying canopy
+constexpr uint32_t kStateSmokePoint = 0x4000;      // << n: smoke point n (an airship's ballast spray of cell n)
+
 // stateFlags bits.
 constexpr uint32_t kPlaneBailedOut = 0x4;
 constexpr uint32_t kPlaneLostAfterBailOut = 0x8;

@@ -1,22 +1,19 @@
 #include "flight/surface.h"
 
 #include "flight/coords.h"
+#include "flight/fm_state.h"
 #include "scene/height.h"
 
-static int gFlatWorld;
-static double gFlatHeight;
-static int32_t gFlatKind;
-
 void fmSetFlatWorld(int on, double height, int32_t kind) {
-  gFlatWorld = on;
-  gFlatHeight = height;
-  gFlatKind = kind;
+  gFmSession.flatWorld = on;
+  gFmSession.flatHeight = height;
+  gFmSession.flatKind = kind;
 }
 
 int32_t fmSurfaceUnder(const double position[3], double* height) {
-  if (gFlatWorld) {
-    *height = gFlatHeight;
-    return gFlatKind;
+  if (gFmSession.flatWorld) {
+    *height = gFmSession.flatHeight;
+    return gFmSession.flatKind;
   }
   int32_t world[3];
   fmFeetToWorld(position, world);

@@ -5,6 +5,13 @@
 #pragma once
 #include <cstdint>
 
+// Surface kinds the flight code tells apart (the friction of every kind is
+// in contact.cpp).
+constexpr int32_t kSurfaceWater = 2;
+constexpr int32_t kSurfaceRunway = 3;
+constexpr int32_t kSurfaceCarrierDeck = 179;
+constexpr int32_t kSurfaceCarrierWires = 180;  // the part of the deck where the arrester wires lie
+
 // The surface under a flight-model position: its kind, and its height in
 // feet in *height. Without terrain (and outside the flat world) the ground
 // is sea level.

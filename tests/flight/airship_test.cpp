@@ -25,7 +25,7 @@ void floatAirship() {
   std::string why;
   ASSERT_TRUE(labStart(setup, &why)) << why;
   svSet(&gFlightCtrl.throttle, 0);
-  gAutoTrimMode = gWingLeveller = gBallCentring = 0;
+  gFmFlight.autoTrimMode = gFmFlight.wingLeveller = gFmFlight.ballCentring = 0;
   ASSERT_EQ(gOwnPlane.planeKind, 3);
   ASSERT_EQ(gOwnPlane.airframeClass, 1);  // the airship's overspeed set, no flaps
   ASSERT_GT(gOwnPlane.NumGasCells, 0);

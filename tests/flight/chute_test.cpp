@@ -47,7 +47,7 @@ struct Descent {
       labStep(n * 0.04, &row);
       seconds = n * 0.04;
     }
-    reason = gLastEndReason;
+    reason = gFmFlight.lastEndReason;
   }
 };
 
@@ -83,20 +83,20 @@ TEST(Eject, NotFlyingDoesNothingAndAHeadToHeadGameEndsTheFlight) {
   gHthActive = 1;
   EXPECT_EQ(ejectNow(), 1);
   EXPECT_EQ(gChuteActive, 0);
-  EXPECT_EQ(gLastEndReason, kEndCrashed);
+  EXPECT_EQ(gFmFlight.lastEndReason, kEndCrashed);
   gHthActive = 0;
 }
 
 TEST(Parachute, FallsAtASaneRateAndLandsSafely) {
   offlineStart("SPIT5", 3000);
   ASSERT_EQ(ejectNow(), 1);
-  EXPECT_EQ(gLowBail, 0);
+  EXPECT_EQ(gFmFlight.lowBail, 0);
   // The pilot leaves with the aircraft's velocity plus a push up and out.
   EXPECT_GT(gOwnPlane.chuteVelocity[1], 150 * 1.4666 * 0.9);
   Descent d;
   EXPECT_EQ(d.reason, kEndBailedOut);
   EXPECT_EQ(gChuteActive, 0);
-  EXPECT_EQ(gChuteOpen, 1);
+  EXPECT_EQ(gFmFlight.chuteOpen, 1);
   // Under the open canopy: between 10 and 60 ft/s down at the ground.
   EXPECT_GT(d.landingSink, 10.0);
   EXPECT_LT(d.landingSink, 60.0);
@@ -127,9 +127,9 @@ TEST(Parachute, DriftsWithTheAir) {
 TEST(Parachute, BailingOutTooLowCrashes) {
   offlineStart("SPIT5", 300);
   ASSERT_EQ(ejectNow(), 1);
-  EXPECT_EQ(gLowBail, 1);
+  EXPECT_EQ(gFmFlight.lowBail, 1);
   Descent d;
-  EXPECT_EQ(gChuteOpen, 0);
+  EXPECT_EQ(gFmFlight.chuteOpen, 0);
   EXPECT_EQ(d.reason, kEndCrashed);
 }
 
@@ -138,7 +138,7 @@ TEST(Parachute, ABiplanePilotHasNoCanopy) {
   gOwnPlane.airframeClass = 1;
   ASSERT_EQ(ejectNow(), 1);
   gOwnPlane.airframeClass = 0;
-  EXPECT_EQ(gLowBail, 1);
+  EXPECT_EQ(gFmFlight.lowBail, 1);
 }
 
 TEST(Parachute, TheRipcordOpensTheCanopyAtOnce) {
@@ -146,14 +146,14 @@ TEST(Parachute, TheRipcordOpensTheCanopyAtOnce) {
   ASSERT_EQ(ejectNow(), 1);
   LabRow row{};
   for (int n = 1; n <= 25; n++) labStep(n * 0.04, &row);
-  EXPECT_EQ(gChuteDeploying, 0);
+  EXPECT_EQ(gFmFlight.chuteDeploying, 0);
   gClock.nowMs += 2000;  // a new series of presses
   ASSERT_EQ(ejectNow(), 1);
-  EXPECT_EQ(gChutePulled, 1);
-  EXPECT_EQ(gChuteDeployHeight, (int)gOwnPlane.chutePosition[2]);
-  EXPECT_EQ(gChuteOpenHeight, gChuteDeployHeight - 500);
+  EXPECT_EQ(gFmFlight.chutePulled, 1);
+  EXPECT_EQ(gFmFlight.chuteDeployHeight, (int)gOwnPlane.chutePosition[2]);
+  EXPECT_EQ(gFmFlight.chuteOpenHeight, gFmFlight.chuteDeployHeight - 500);
   labStep(1.04, &row);
-  EXPECT_EQ(gChuteDeploying, 1);
+  EXPECT_EQ(gFmFlight.chuteDeploying, 1);
   EXPECT_EQ(gChuteActive, 1);
 }
 
@@ -163,6 +163,6 @@ TEST(Parachute, AKilledPilotEndsTheFlight) {
   svSet(&gOwnPlane.failedSystems, 0x100000);
   LabRow row{};
   labStep(0.04, &row);
-  EXPECT_EQ(gLastEndReason, kEndKilled);
+  EXPECT_EQ(gFmFlight.lastEndReason, kEndKilled);
   EXPECT_EQ(gChuteActive, 0);
 }

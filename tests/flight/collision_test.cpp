@@ -81,7 +81,7 @@ TEST_F(Collisions, AWallAheadPushesTheAircraftBack) {
   ASSERT_NE(place(text, "WALL"), nullptr);
   double walled = fly(3);
   EXPECT_LT(walled, clear - 20);
-  EXPECT_EQ(gCrashed, 0);  // a solid pushes, it does not end the flight
+  EXPECT_EQ(gFmFlight.crashed, 0);  // a solid pushes, it does not end the flight
 }
 
 TEST_F(Collisions, AnotherAircraftLosesThePlaneWhenCollisionsCount) {
@@ -112,7 +112,7 @@ TEST_F(Collisions, AnotherAircraftLosesThePlaneWhenCollisionsCount) {
     ASSERT_NE(bandit, nullptr);
     fmSolidCollisions();
     gChuteActive = 0;
-    EXPECT_EQ(gCrashed ? gCrashReason : 0, c.reason);
+    EXPECT_EQ(gFmFlight.crashed ? gFmFlight.crashReason : 0, c.reason);
     obGridRemove(bandit);
   }
 }

@@ -26,11 +26,11 @@ void freshAircraft(int kind, int airframeClass, int engines = 4) {
   p.engineCount = engines;
   p.flightEnded.value = 0;
   p.stateFlags = 0;
-  gFuel = 1.0;
+  gFmFlight.fuel = 1.0;
   svSet(&p.failedSystems, 0);
   for (int i = 0; i < engines; i++) svSet(&gFlightCtrl.engineRunning[i], 1);
-  gTailWheelLost = 0;
-  gWheels[2].bodyPos[1] = -15;  // a tail wheel
+  gFmFlight.tailWheelLost = 0;
+  gFmFlight.wheels[2].bodyPos[1] = -15;  // a tail wheel
 }
 
 struct DamageCase {
@@ -91,11 +91,11 @@ TEST(SystemDamage, AKilledEngineStopsAndABitIsReportedOnce) {
 TEST(SystemDamage, TheRearFuselageTakesATailWheelButNotANoseWheel) {
   freshAircraft(0, 0);
   fmApplySystemDamage(1u << 17);
-  EXPECT_EQ(gTailWheelLost, 1);
+  EXPECT_EQ(gFmFlight.tailWheelLost, 1);
   freshAircraft(0, 0);
-  gWheels[2].bodyPos[1] = 6;
+  gFmFlight.wheels[2].bodyPos[1] = 6;
   fmApplySystemDamage(1u << 17);
-  EXPECT_EQ(gTailWheelLost, 0);
+  EXPECT_EQ(gFmFlight.tailWheelLost, 0);
 }
 
 TEST(EndFlight, PrintsTheReasonAndStopsTheEngines) {
@@ -144,7 +144,7 @@ TEST(BiplaneFailures, TheAirframeComesApartAfterFifteenToTwentyFiveSeconds) {
     fmResetBiplaneFailures();
     gClock.nowMs = 100000;
     fmBiplaneFailures();
-    EXPECT_EQ(gTankFire, 0);  // nothing burns yet
+    EXPECT_EQ(gFmFlight.tankFire, 0);  // nothing burns yet
     testing::internal::CaptureStderr();
     fmApplySystemDamage(0x40000000);
     uint32_t start = (uint32_t)gOwnPlane.failedSystems.value;
@@ -156,7 +156,7 @@ TEST(BiplaneFailures, TheAirframeComesApartAfterFifteenToTwentyFiveSeconds) {
       if (gOwnPlane.flightEnded.value) end = step * 40;
     }
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(gTankFire, 1);
+    EXPECT_EQ(gFmFlight.tankFire, 1);
     if (firstFailure) {
       EXPECT_GT(firstFailure, 15000);
     }

@@ -8,6 +8,7 @@
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
 #include "flight/gauges.h"
+#include "flight/landing_gear.h"
 #include "flight/plane_record.h"
 
 namespace {
@@ -27,8 +28,8 @@ class EngineFixture : public testing::Test {
     p.wepLimit = 60000;
     p.wepRecovery = 120000;
     p.wepAvailable = 300000;
-    gFuel = 1.0;
-    gLoadFactor = 1.0;
+    gFmFlight.fuel = 1.0;
+    gFmStep.loadFactor = 1.0;
     fmResetEngines();
     testing::internal::CaptureStderr();
     fcStartEngine(0);
@@ -40,36 +41,36 @@ class EngineFixture : public testing::Test {
 
 TEST_F(EngineFixture, SpoolUpIsLinearFarFromTheTargetThenSlowsAndArrives) {
   fmEngines(1.0);
-  EXPECT_NEAR(gEngineRun[0], 0.02, 1e-12);  // 1 / (25 x 2 s) a step
+  EXPECT_NEAR(gFmFlight.engineRun[0], 0.02, 1e-12);  // 1 / (25 x 2 s) a step
   fmEngines(1.0);
-  EXPECT_NEAR(gEngineRun[0], 0.04, 1e-12);
+  EXPECT_NEAR(gFmFlight.engineRun[0], 0.04, 1e-12);
   for (int i = 0; i < 28; i++) fmEngines(1.0);
-  EXPECT_NEAR(gEngineRun[0], 0.60,
+  EXPECT_NEAR(gFmFlight.engineRun[0], 0.60,
               1e-12);  // 0.4 from the target: slower from here
   fmEngines(1.0);
-  EXPECT_NEAR(gEngineRun[0], 0.62, 1e-12);
+  EXPECT_NEAR(gFmFlight.engineRun[0], 0.62, 1e-12);
   fmEngines(1.0);
-  EXPECT_LT(gEngineRun[0], 0.64);
+  EXPECT_LT(gFmFlight.engineRun[0], 0.64);
   for (int i = 0; i < 2000; i++) fmEngines(1.0);
-  EXPECT_NEAR(gEngineRun[0], 1.0, 1e-9);
+  EXPECT_NEAR(gFmFlight.engineRun[0], 1.0, 1e-9);
 }
 
 TEST_F(EngineFixture, AnEngineThatIsNotSelectedKeepsItsThrottleShare) {
   fmEngines(0.5);
-  EXPECT_EQ(gEngineThrottle[0], 0.5);
+  EXPECT_EQ(gFmFlight.engineThrottle[0], 0.5);
   svSet(&gFlightCtrl.engineSelect[0], 0);
   fmEngines(1.0);
-  EXPECT_EQ(gEngineThrottle[0], 0.5);
+  EXPECT_EQ(gFmFlight.engineThrottle[0], 0.5);
 }
 
 TEST_F(EngineFixture, NegativeLoadCutsARunningEngineToIdle) {
   for (int i = 0; i < 400; i++) fmEngines(1.0);
-  gLoadFactor = -1.5;
+  gFmStep.loadFactor = -1.5;
   for (int i = 0; i < 400; i++) fmEngines(1.0);
-  EXPECT_NEAR(gEngineRun[0], 0.01, 1e-6);
-  gLoadFactor = 1.0;
+  EXPECT_NEAR(gFmFlight.engineRun[0], 0.01, 1e-6);
+  gFmStep.loadFactor = 1.0;
   for (int i = 0; i < 400; i++) fmEngines(1.0);
-  EXPECT_NEAR(gEngineRun[0], 1.0, 1e-6);
+  EXPECT_NEAR(gFmFlight.engineRun[0], 1.0, 1e-6);
 }
 
 TEST_F(EngineFixture, WepSwitchesOffWithTheThrottleAndWithHeat) {
@@ -87,25 +88,25 @@ TEST_F(EngineFixture, WepSwitchesOffWithTheThrottleAndWithHeat) {
   }
   testing::internal::GetCapturedStderr();
   EXPECT_NEAR(steps, 70.0 / 75 * 60000 / 40, 1.0);
-  EXPECT_LT(gEngineTemp[0], 150.0);
+  EXPECT_LT(gFmFlight.engineTemp[0], 150.0);
   EXPECT_EQ(gOwnPlane.failedSystems.value, 0);
 }
 
 TEST_F(EngineFixture, AnOverheatedEngineIsKilled) {
-  gEngineTemp[0] = 149.99;
-  gOilPressure[0] = 0.0;  // no oil: it heats up
+  gFmFlight.engineTemp[0] = 149.99;
+  gFmFlight.oilPressure[0] = 0.0;  // no oil: it heats up
   fmEngineHeat();
   EXPECT_EQ(gOwnPlane.failedSystems.value & 1, 1);
-  EXPECT_EQ(gEngineRun[0], 0.0);
+  EXPECT_EQ(gFmFlight.engineRun[0], 0.0);
 }
 
 TEST_F(EngineFixture, FuelRunsOutInTheMiddleOfTheBurn) {
   for (int i = 0; i < 400; i++) fmEngines(1.0);
-  gFuel = 0.00001;  // less than one step at full power
+  gFmFlight.fuel = 0.00001;  // less than one step at full power
   testing::internal::CaptureStderr();
   fmEngines(1.0);
   std::string printed = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(gFuel, 0.0);
+  EXPECT_EQ(gFmFlight.fuel, 0.0);
   EXPECT_EQ(gFlightCtrl.engineRunning[0].value, 0);
   EXPECT_NE(printed.find("Eng1 stops"), std::string::npos);
 }
@@ -135,7 +136,7 @@ TEST(Gauges, ClimbIsSmoothedAndLimited) {
   gOwnPlane.velocity[2] = -500;
   for (int i = 0; i < 300; i++) fmGauges();
   EXPECT_EQ(GaugeValues[kGaugeClimb], -7000);
-  gGaugeReset = 1;
+  gFmFlight.gaugeReset = 1;
   gOwnPlane.velocity[2] = 0;
   fmGauges();
   EXPECT_EQ(GaugeValues[kGaugeClimb], 0);
@@ -147,7 +148,7 @@ TEST(Gauges, AltitudeInTheAircraftsUnitsOrTheChosenOnes) {
   } cases[] = {{0, 1, 304}, {0, 0, 1000}, {1, 1, 1000}, {2, 0, 304}};
   gOwnPlane.position[2] = 1000.0;
   for (const Case& c : cases) {
-    gGaugeUnits = c.option;
+    gFmSession.gaugeUnits = c.option;
     gOwnPlane.PlaneGaugesAreMetric = c.metric;
     fmGauges();
     EXPECT_EQ(GaugeValues[kGaugeAltitude], c.shown) << c.option << " " << c.metric;
@@ -163,4 +164,25 @@ TEST_F(EngineFixture, AStoppedEngineReadsBelowZero) {
   fmGauges();
   EXPECT_EQ(GaugeValues[kGaugeEnginePower], -25);
   EXPECT_EQ(GaugeValues[kGaugeEngineRunning], 0);
+}
+
+TEST(Gauges, EachWheelShowsOnlyWhileDownAndWhole) {
+  ASSERT_EQ(fcCreateFlightSwitches(), 0);
+  struct Case {
+    int32_t gearDown;
+    int broken;  // the wheel broken: -1 none, else 0 left, 1 right, 2 third
+    int32_t nose, left, right;
+  } cases[] = {
+      {1, -1, 1, 1, 1}, {0, -1, 0, 0, 0}, {1, 2, 0, 1, 1}, {1, 0, 1, 0, 1}, {1, 1, 1, 1, 0}, {0, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    for (ContactPoint& w : gFmFlight.wheels) w.broken = 0;
+    if (c.broken >= 0) gFmFlight.wheels[c.broken].broken = 1;
+    svSet(&gOwnPlane.gearDown, c.gearDown);
+    fmGauges();
+    EXPECT_EQ(GaugeValues[kGaugeNoseWheel], c.nose) << c.gearDown << " " << c.broken;
+    EXPECT_EQ(GaugeValues[kGaugeLeftWheel], c.left) << c.gearDown << " " << c.broken;
+    EXPECT_EQ(GaugeValues[kGaugeRightWheel], c.right) << c.gearDown << " " << c.broken;
+  }
+  for (ContactPoint& w : gFmFlight.wheels) w.broken = 0;
 }

@@ -8,6 +8,7 @@
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/gauges.h"
+#include "flight/landing_gear.h"
 #include "flight/params_derive.h"
 #include "core/session_flags.h"
 
@@ -102,7 +103,7 @@ TEST(Engines, NoFuelNoStart) {
 TEST(Engines, AReversibleEngineFlipsAtEveryStart) {
   ASSERT_EQ(fcCreateFlightSwitches(), 0);
   ASSERT_EQ(fcCreateFlightCtrl(), 0);
-  gFuel = 0.5;
+  gFmFlight.fuel = 0.5;
   gOwnPlane.engineCount = 1;
   gOwnPlane.engCanReverse[0] = 1;
   testing::internal::CaptureStderr();
@@ -116,4 +117,45 @@ TEST(Engines, AReversibleEngineFlipsAtEveryStart) {
   EXPECT_NE(printed.find("Engine 1 running ahead"), std::string::npos) << printed;
   EXPECT_NE(printed.find("Eng1 stops"), std::string::npos) << printed;
   EXPECT_EQ(gFlightCtrl.engineSelect[0].value, 1);
+}
+
+TEST(Gear, TheCommandMovesAnOperableGearOnlyWhenNotStuck) {
+  ASSERT_EQ(fcCreateFlightSwitches(), 0);
+  PlaneRecord& p = gOwnPlane;
+  struct Case {
+    int32_t operable, stuck, groundStart;
+    int32_t gearAfter;
+  } cases[] = {{1, 0, 0, 0}, {1, 1, 0, 1}, {0, 0, 0, 1}, {1, 0, 1, 1}};
+  for (const Case& c : cases) {
+    svSet(&p.gearDown, 1);
+    svSet(&p.groundStartSwitch, c.groundStart);
+    svSet(&gFlightCtrl.autoTrimGain, 0);
+    p.gearOperable = c.operable;
+    p.LandingGearType = 0;
+    gFmFlight.gearStuck = c.stuck;
+    EXPECT_EQ(fcToggleGear(), 1);
+    EXPECT_EQ(p.gearDown.value, c.gearAfter) << c.operable << c.stuck << c.groundStart;
+  }
+  gFmFlight.gearStuck = 0;
+}
+
+TEST(FlightCtrl, AResetForgetsBothGroupsSoTheNextStartIsFresh) {
+  ASSERT_EQ(fcCreateFlightCtrl(), 0);
+  ASSERT_EQ(fcCreateFlightSwitches(), 0);
+  svSet(&gFlightCtrl.throttle, 700);
+  svSet(&gFlightCtrl.engineSelect[2], 0);
+  svSet(&gFlightCtrl.wheelBrakes, 1);
+  svSet(&gOwnPlane.easyModeSwitch, 1);
+  gPlaneStateDirty = 1;
+  ASSERT_EQ(fcCreateFlightCtrl(), 0);  // the group exists: nothing changes
+  EXPECT_EQ(gFlightCtrl.throttle.value, 700);
+  fcResetFlightCtrl();
+  EXPECT_EQ(gPlaneStateDirty, 0);
+  ASSERT_EQ(fcCreateFlightCtrl(), 0);
+  ASSERT_EQ(fcCreateFlightSwitches(), 0);
+  EXPECT_EQ(gFlightCtrl.throttle.value, 0);
+  EXPECT_EQ(gFlightCtrl.engineSelect[2].value, 1);
+  EXPECT_EQ(gFlightCtrl.wheelBrakes.value, 0);
+  EXPECT_EQ(gOwnPlane.easyModeSwitch.value, 0);
+  EXPECT_EQ(svSet(&gFlightCtrl.throttle, 1001), -1);  // the ranges are set again
 }

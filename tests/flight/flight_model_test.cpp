@@ -108,7 +108,7 @@ TEST(Fuel, AnEmptyTankStopsEveryEngine) {
   EXPECT_EQ(f.last.fuel, 0.0);
   for (int i = 0; i < 4; i++) EXPECT_EQ(gFlightCtrl.engineRunning[i].value, 0) << i;
   EXPECT_NE(printed.find("Eng4 stops"), std::string::npos);
-  EXPECT_LT(gEngineRun[0], 0.5);  // spinning down
+  EXPECT_LT(gFmFlight.engineRun[0], 0.5);  // spinning down
 }
 
 TEST(LevelFlight, TheAutoTrimHoldsAltitudeAndWingsLevel) {
@@ -133,7 +133,7 @@ TEST(AirStart, WhereThereIsNoAirTheAircraftFallsWithoutFailing) {
     EXPECT_TRUE(std::isfinite(p.velocity[i])) << i;
     EXPECT_TRUE(std::isfinite(p.attitude[i])) << i;
   }
-  EXPECT_EQ(gDensityRatio, 0.0);
+  EXPECT_EQ(gFmStep.densityRatio, 0.0);
   EXPECT_LT(f.last.climb, -5000);  // 5 s of free fall
   EXPECT_EQ(f.last.ias, 0.0);
 }
@@ -221,13 +221,13 @@ TEST(Stall, ComesAtTheStallSpeedAfterTheWarningAndLosesHeight) {
       labApplyDue(&s, (n - 1) * 0.04);
       labStep(n * 0.04, &row);
       if (!warnedAt && strchr(row.flags, 'S')) warnedAt = row.ias;
-      if (fmax(gLeftWingAoa, gRightWingAoa) > gOwnPlane.maxAoaRad) {
+      if (fmax(gFmStep.leftWingAoa, gFmStep.rightWingAoa) > gOwnPlane.maxAoaRad) {
         stalledAt = row.ias, altitudeAtStall = row.altitude;
       }
     }
     double lowest = altitudeAtStall;
     for (int n = 0; n < 250; n++) labStep(0, &row), lowest = fmin(lowest, row.altitude);
-    double expected = block->StallSpeedMPH * sqrt(gWeight / block->BaseWieght);
+    double expected = block->StallSpeedMPH * sqrt(gFmStep.weight / block->BaseWieght);
     EXPECT_NEAR(stalledAt, expected, expected * 0.05);
     EXPECT_GT(warnedAt, stalledAt);
     EXPECT_LT(lowest, altitudeAtStall - 50);  // within 10 s

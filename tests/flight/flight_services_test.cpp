@@ -61,13 +61,13 @@ TEST(EasyMode, SwitchesTheParametersAndBack) {
   EXPECT_EQ(p.PropRpm[0], 500000.0);
   EXPECT_EQ(p.Vortex[0], 0.0);
   EXPECT_EQ(p.elevatorOffsetRad, 0.0);
-  gRudderTrim = 0.05;
+  gFmFlight.rudderTrim = 0.05;
   EXPECT_EQ(fmSetDweebMode(0), 0);
   EXPECT_EQ(p.easyModeSwitch.value, 0);
   EXPECT_EQ(p.PitchMoment, pitchMoment);
   EXPECT_EQ(p.PropRpm[0], rpm);
   EXPECT_NEAR(p.elevatorOffsetRad, offset, 1e-12);
-  EXPECT_EQ(gRudderTrim, 0.0);
+  EXPECT_EQ(gFmFlight.rudderTrim, 0.0);
 }
 
 TEST(EasyMode, HoldsOneGHandsOff) {
@@ -101,22 +101,22 @@ TEST(Turbulence, GustsStayWithinTheStrengthAndEnd) {
   int start = gClock.nowMs, gusts = 0;
   double lastGust = 0, maxWind = 0;
   LabRow row{};
-  for (int n = 1; n <= 40 && gShakeActive; n++) {
+  for (int n = 1; n <= 40 && gFmFlight.shakeActive; n++) {
     labStep(n * 0.04, &row);
     for (int i = 0; i < 3; i++) {
-      EXPECT_LE(fabs(gShakeGust[i]), 10.0);
-      maxWind = fmax(maxWind, fabs(gWind[i]));
+      EXPECT_LE(fabs(gFmFlight.shakeGust[i]), 10.0);
+      maxWind = fmax(maxWind, fabs(gFmStep.wind[i]));
     }
-    if (gShakeGust[0] != lastGust) gusts++, lastGust = gShakeGust[0];
+    if (gFmFlight.shakeGust[0] != lastGust) gusts++, lastGust = gFmFlight.shakeGust[0];
   }
-  EXPECT_EQ(gShakeActive, 0);
+  EXPECT_EQ(gFmFlight.shakeActive, 0);
   EXPECT_LE(gClock.nowMs - start, 600 + 3 * 40);
   EXPECT_GE(gusts, 3);  // a new gust every 100 ms or so
   EXPECT_GT(maxWind, 0.0);
   EXPECT_LE(maxWind, 10.0);
   // Without a shake the wind is the arena's.
   labStep(2.0, &row);
-  EXPECT_EQ(gWind[0], 0.0);
+  EXPECT_EQ(gFmStep.wind[0], 0.0);
 }
 
 TEST(Turbulence, ASeededShakeRepeats) {
@@ -128,9 +128,9 @@ TEST(Turbulence, ASeededShakeRepeats) {
     LabRow row{};
     for (int n = 1; n <= 3; n++) labStep(n * 0.04, &row);
     for (int i = 0; i < 3; i++) {
-      if (run == 0) first[i] = gShakeGust[i];
-      EXPECT_EQ(gShakeGust[i], first[i]);
-      EXPECT_LE(fabs(gShakeGust[i]), 30.0);
+      if (run == 0) first[i] = gFmFlight.shakeGust[i];
+      EXPECT_EQ(gFmFlight.shakeGust[i], first[i]);
+      EXPECT_LE(fabs(gFmFlight.shakeGust[i]), 30.0);
     }
   }
 }
@@ -138,7 +138,7 @@ TEST(Turbulence, ASeededShakeRepeats) {
 TEST(EmergencyBallast, AsksTwiceThenDumpsAndClimbs) {
   airStart("ZEPP", 2000, 0);
   svSet(&gFlightCtrl.throttle, 0);
-  gAutoTrimMode = gWingLeveller = gBallCentring = 0;
+  gFmFlight.autoTrimMode = gFmFlight.wingLeveller = gFmFlight.ballCentring = 0;
   int now = gClock.nowMs;
   EXPECT_EQ(captured(fcEmergencyBallast), "\nEmergency jettison ordered");
   gClock.nowMs = now + 1500;  // too late: the count restarts
@@ -149,7 +149,7 @@ TEST(EmergencyBallast, AsksTwiceThenDumpsAndClimbs) {
   gClock.nowMs = now + 2500;
   EXPECT_EQ(captured(fcEmergencyBallast), "\nAye aye Captain, dumping everything");
   for (int k = 0; k < gOwnPlane.NumGasCells; k++) EXPECT_EQ(gOwnPlane.ballastDropping[k], 1);
-  EXPECT_LE(gFuel, 0.05);
+  EXPECT_LE(gFmFlight.fuel, 0.05);
   double start = gOwnPlane.position[2];
   LabRow row{};
   for (int n = 1; n <= 750; n++) labStep(n * 0.04, &row);
@@ -178,8 +178,24 @@ TEST(FuelDump, CutsToFivePercentOnly) {
     double before, after;
   } cases[] = {{1.0, 0.05}, {0.04, 0.04}, {0.05, 0.05}};
   for (const Case& c : cases) {
-    gFuel = c.before;
+    gFmFlight.fuel = c.before;
     EXPECT_EQ(fmDumpFuel(), 0);
-    EXPECT_EQ(gFuel, c.after);
+    EXPECT_EQ(gFmFlight.fuel, c.after);
+  }
+}
+
+TEST(StepInputs, TheArenasCrashLimitHoldsOnlyInANetworkGame) {
+  airStart("SPIT5", 3000, 200);
+  fcSetCrashG(7.5);
+  struct Case {
+    int32_t networkActive;
+    double crashG;
+  } cases[] = {{1, 7.5}, {0, 11.0}, {1, 7.5}};
+  for (const Case& c : cases) {
+    FmInputs in;
+    in.networkActive = c.networkActive;
+    fmStep(in);
+    EXPECT_EQ(gFmStep.inputs.networkActive, c.networkActive);
+    EXPECT_DOUBLE_EQ(gFmStep.crashG, c.crashG) << c.networkActive;
   }
 }

@@ -38,7 +38,7 @@ void holdHeading(const LabRow& row) {
   svSet(&gFlightCtrl.rudder, rudder);
 }
 
-bool anyWheelBroken() { return gWheels[0].broken || gWheels[1].broken || gWheels[2].broken; }
+bool anyWheelBroken() { return gFmFlight.wheels[0].broken || gFmFlight.wheels[1].broken || gFmFlight.wheels[2].broken; }
 
 }  // namespace
 
@@ -63,8 +63,8 @@ TEST(Parked, StandsStillWithTheEngineOff) {
     EXPECT_LT(attitude, 0.2);
     EXPECT_FALSE(anyWheelBroken());
     EXPECT_EQ(gOwnPlane.failedSystems.value, 0);
-    EXPECT_TRUE(gWheelContact);
-    EXPECT_FALSE(gAnyContactPoint);
+    EXPECT_TRUE(gFmStep.wheelContact);
+    EXPECT_FALSE(gFmStep.anyContactPoint);
     // The G meter reads the load along the body's up axis: 1.0 to the
     // gauge's tenth in a tail-down stance.
     EXPECT_LT(load, 0.05);
@@ -81,15 +81,15 @@ TEST(TakeOff, LiftsOffNearTheStallSpeedOnItsHeading) {
     LabRow row{};
     double liftOff = 0, worstHeading = 0;
     bool belly = false;
-    double stall = block->StallSpeedMPH * sqrt(gWeight / block->BaseWieght);
+    double stall = block->StallSpeedMPH * sqrt(gFmStep.weight / block->BaseWieght);
     for (int n = 1; n <= 1500 && !liftOff; n++) {
       holdHeading(row);
       // Stick back: the tail wheel stays down and steers.
       svSet(&gFlightCtrl.elevator, 400);
       labStep(n * 0.04, &row);
       worstHeading = fmax(worstHeading, fabs(remainder(row.heading, 360.0)));
-      belly = belly || gAnyContactPoint;
-      if (row.ias > 20 && !gWheelContact) liftOff = row.ias;
+      belly = belly || gFmStep.anyContactPoint;
+      if (row.ias > 20 && !gFmStep.wheelContact) liftOff = row.ias;
       ASSERT_EQ(row.endReason, 0);
     }
     EXPECT_GE(liftOff, 0.9 * stall);
@@ -109,7 +109,7 @@ const PlaneParams* approach(const char* plane, double stallShare, double sink, d
   PlaneRecord& p = gOwnPlane;
   if (!p.gearDown.value) fcToggleGear();
   svSet(&gFlightCtrl.throttle, 0);
-  gAutoTrimMode = gWingLeveller = gBallCentring = 0;
+  gFmFlight.autoTrimMode = gFmFlight.wingLeveller = gFmFlight.ballCentring = 0;
   double speed = block->StallSpeedMPH * stallShare * kFeetPerMile;
   p.attitude[0] = pitch;
   double v[3] = {0, speed * cos(pitch), speed * sin(pitch)};
@@ -131,14 +131,14 @@ TEST(Landing, AGentleTouchdownRollsOutAndTheBrakesStopIt) {
     for (int n = 1; n <= 2500 && !stoppedAt; n++) {
       // Held on the wheels until it cannot fly; then the tail comes down and
       // the pilot brakes while the tail wheel stays on the ground.
-      bool slow = gWheelContact && row.ias < 0.7 * block->StallSpeedMPH;
-      bool tailDown = gWheels[2].touching;
+      bool slow = gFmStep.wheelContact && row.ias < 0.7 * block->StallSpeedMPH;
+      bool tailDown = gFmFlight.wheels[2].touching;
       svSet(&gFlightCtrl.wheelBrakes, slow && tailDown);
       svSet(&gFlightCtrl.elevator, !slow ? -150 : tailDown ? 0 : 1000);
       holdHeading(row);
       labStep(n * 0.04, &row);
       ASSERT_EQ(row.endReason, 0);
-      if (gWheelContact && row.tas < 1) stoppedAt = row.time;
+      if (gFmStep.wheelContact && row.tas < 1) stoppedAt = row.time;
     }
     EXPECT_GT(stoppedAt, 0);
     EXPECT_EQ(gOwnPlane.failedSystems.value, 0);
@@ -150,7 +150,7 @@ TEST(Landing, FortyFeetASecondBreaksTheGear) {
   approach("P51", 1.3, 40, 0.1);
   LabRow row{};
   for (int n = 1; n <= 100; n++) labStep(n * 0.04, &row);
-  EXPECT_TRUE(gWheels[0].broken && gWheels[1].broken);
+  EXPECT_TRUE(gFmFlight.wheels[0].broken && gFmFlight.wheels[1].broken);
   EXPECT_TRUE((uint32_t)gOwnPlane.failedSystems.value & 0x60000000u);
 }
 
@@ -160,5 +160,5 @@ TEST(Landing, NoseFirstAtThreeHundredMilesAnHourIsACrash) {
   for (int n = 1; n <= 100 && !row.endReason; n++) labStep(n * 0.04, &row);
   // The pilot killed (2) or the airframe crashed (4).
   EXPECT_TRUE(row.endReason == 2 || row.endReason == 4) << row.endReason;
-  EXPECT_NE(gCrashReason, 0);
+  EXPECT_NE(gFmFlight.crashReason, 0);
 }

@@ -29,20 +29,20 @@ void limitsOn(double ias, int airframeClass = 0) {
   svSet(&gFlightCtrl.diveBrake, 0);
   fmDrawBreakLimits();
   for (int w = 0; w < 2; w++) {
-    gBreakLimits.wingPos[w] = 20000, gBreakLimits.wingNeg[w] = -10000;
-    gBreakLimits.wingSteps[w] = 0;
+    gFmFlight.breakLimits.wingPos[w] = 20000, gFmFlight.breakLimits.wingNeg[w] = -10000;
+    gFmFlight.breakLimits.wingSteps[w] = 0;
   }
-  gGearStuck = 0;
-  gLeftWingLift = gRightWingLift = 5000;
-  gAirspeedMph = ias;
-  gDensityRoot = 1.0;
+  gFmFlight.gearStuck = 0;
+  gFmStep.leftWingLift = gFmStep.rightWingLift = 5000;
+  gFmStep.airspeedMph = ias;
+  gFmStep.densityRoot = 1.0;
 }
 
 }  // namespace
 
 TEST(StructuralLimits, AWingBeyondItsLimitBreaksOnTheTwentiethStep) {
   limitsOn(150);
-  gLeftWingLift = 21000;
+  gFmStep.leftWingLift = 21000;
   for (int step = 1; step <= 19; step++) fmGearFlapLimits();
   EXPECT_EQ(gOwnPlane.failedSystems.value, 0);
   fmGearFlapLimits();
@@ -52,7 +52,7 @@ TEST(StructuralLimits, AWingBeyondItsLimitBreaksOnTheTwentiethStep) {
 
 TEST(StructuralLimits, ALiftFarBeyondTheLimitBreaksAtOnce) {
   limitsOn(150);
-  gRightWingLift = 31000;  // beyond 1.5 x the limit
+  gFmStep.rightWingLift = 31000;  // beyond 1.5 x the limit
   fmGearFlapLimits();
   EXPECT_EQ((uint32_t)gOwnPlane.failedSystems.value & 0x18000000u, 0x10000000u);
 }
@@ -60,7 +60,7 @@ TEST(StructuralLimits, ALiftFarBeyondTheLimitBreaksAtOnce) {
 TEST(StructuralLimits, ALiftBackWithinTheLimitResetsTheCount) {
   limitsOn(150);
   for (int step = 0; step < 30; step++) {
-    gLeftWingLift = step % 10 == 9 ? 5000 : 21000;
+    gFmStep.leftWingLift = step % 10 == 9 ? 5000 : 21000;
     fmGearFlapLimits();
   }
   EXPECT_EQ(gOwnPlane.failedSystems.value, 0);
@@ -70,9 +70,9 @@ TEST(StructuralLimits, OverspeedingTheLoweredGearJamsIt) {
   limitsOn(150);
   svSet(&gOwnPlane.gearDown, 1);
   fmGearFlapLimits();
-  gAirspeedMph = 260;
+  gFmStep.airspeedMph = 260;
   fmGearFlapLimits();
-  EXPECT_EQ(gGearStuck, 1);
+  EXPECT_EQ(gFmFlight.gearStuck, 1);
   EXPECT_EQ(gOwnPlane.gearDown.value, 1);
 }
 
@@ -80,7 +80,7 @@ TEST(StructuralLimits, OverspeededFlapsStepUpAndJam) {
   limitsOn(150);
   svSet(&gOwnPlane.flaps, 2);
   fmGearFlapLimits();
-  gAirspeedMph = 250;
+  gFmStep.airspeedMph = 250;
   fmGearFlapLimits();
   EXPECT_EQ(gOwnPlane.flaps.value, 1);
   EXPECT_EQ((uint32_t)gOwnPlane.failedSystems.value, 0x80000000u);
@@ -99,10 +99,10 @@ TEST(FlapCommands, RefuseWhatTheLimitsForbid) {
   limitsOn(150);
   fmFlapStep(1);
   EXPECT_EQ(gOwnPlane.flaps.value, 1);
-  gAirspeedMph = 190;  // above the flap speed: no lowering
+  gFmStep.airspeedMph = 190;  // above the flap speed: no lowering
   fmFlapStep(1);
   EXPECT_EQ(gOwnPlane.flaps.value, 1);
-  gAirspeedMph = 150;
+  gFmStep.airspeedMph = 150;
   svSet(&gFlightCtrl.diveBrake, 1);  // only flaps up with the dive brake out
   fmFlapSet(3);
   EXPECT_EQ(gOwnPlane.flaps.value, 1);

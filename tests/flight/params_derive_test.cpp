@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "flight/fm_state.h"
 #include "flight/plane_record.h"
 #include "misc_fixture.h"
 #include "core/statevar.h"
@@ -56,7 +57,7 @@ TEST(Thrust, TableLookupByAltitudeRowAndSpeed) {
   for (const Case& c : cases) {
     double speed = c.mph * kMph;
     double thrust = fmThrust(p.get(), c.altitude, 1000.0, speed, 0);
-    EXPECT_NEAR(gLastPowerFactor, c.factor, 1e-9) << c.altitude << " ft " << c.mph << " mph";
+    EXPECT_NEAR(gFmStep.lastPowerFactor, c.factor, 1e-9) << c.altitude << " ft " << c.mph << " mph";
     EXPECT_NEAR(thrust, 40.0 + 1000.0 * c.factor * 550 / speed, 1e-6);
     EXPECT_NEAR(fmThrust(p.get(), c.altitude, 3000.0, speed, 1), 3000.0 * c.factor, 1e-6) << "jet";
   }

@@ -26,8 +26,10 @@
 #include "flight/plane_state.h"
 
 static const double kDegree = 180 / 3.14159;
+// The laboratory flies offline.
+static const FmInputs kLabInputs = {};
 // The field's surface: a runway.
-static const int32_t kRunwaySurface = 3;
+static const int32_t kRunwaySurface = kSurfaceRunway;
 
 bool labStart(const LabSetup& setup, std::string* why) {
   static bool loaded;
@@ -68,7 +70,7 @@ bool labStart(const LabSetup& setup, std::string* why) {
   svSet(&gFlightCtrl.aileron, 0);
   svSet(&gFlightCtrl.rudder, 0);
   fmSetFlatWorld(1, 0.0, kRunwaySurface);
-  gAirStartAltitude = setup.field ? 0 : (int32_t)setup.altitude;
+  gFmFlight.airStartAltitude = setup.field ? 0 : (int32_t)setup.altitude;
   const double position[3] = {0, 0, 0};
   const double attitude[3] = {0, 0, setup.heading / kDegree};
   fcSetWind(0, 0, 0);
@@ -82,10 +84,10 @@ bool labStart(const LabSetup& setup, std::string* why) {
   }
   // The first step places the aircraft (air start at 160 mph indicated); the
   // requested true airspeed replaces that speed.
-  fmStep();
+  fmStep(kLabInputs);
   if (setup.field) return true;
   double v[3] = {0, setup.speedMph * kFeetPerMile, 0};
-  mxRotate(v, gBodyMatrix);
+  mxRotate(v, gFmStep.bodyMatrix);
   memcpy(gOwnPlane.velocity, v, sizeof v);
   return true;
 }
@@ -93,8 +95,8 @@ bool labStart(const LabSetup& setup, std::string* why) {
 // The stall warning of the fly step: the larger wing angle within 6 degrees
 // of the stall, above 40 mph.
 static bool stallWarning() {
-  double a = std::fmax(gLeftWingAoa, gRightWingAoa);
-  return a > gOwnPlane.maxAoaRad - 0.10471966666666666 && gAirspeedMph > 40 &&
+  double a = std::fmax(gFmStep.leftWingAoa, gFmStep.rightWingAoa);
+  return a > gOwnPlane.maxAoaRad - 0.10471966666666666 && gFmStep.airspeedMph > 40 &&
          !(gOwnPlane.stateFlags & kPlaneBailedOut);
 }
 
@@ -103,7 +105,7 @@ void labStep(double time, LabRow* row) {
   // One frame of 40 ms: the flight model's step, then the parachute.
   gClock.frameMs = 40;
   gClock.nowMs += 40;
-  if (!p.flightEnded.value && gFlying) fmStep();
+  if (!p.flightEnded.value && gFlying) fmStep(kLabInputs);
   if (gChuteActive) fmChuteStep();
   fmRadiansToAngles(p.attitude, p.angles16);
   fmGauges();
@@ -111,32 +113,35 @@ void labStep(double time, LabRow* row) {
   row->x = p.position[0];
   row->y = p.position[1];
   row->altitude = p.position[2];
-  row->tas = gAirspeedMphExact;
-  row->ias = gAirspeedMphExact * gDensityRoot;
+  row->tas = gFmStep.airspeedMphExact;
+  row->ias = gFmStep.airspeedMphExact * gFmStep.densityRoot;
   row->climb = p.velocity[2] * 60;
   row->pitch = p.attitude[0] * kDegree;
   row->roll = remainder(p.attitude[1], 2 * 3.14159) * kDegree;
   double heading = fmod(p.attitude[2] * kDegree, 360.0);
   row->heading = heading < 0 ? heading + 360 : heading;
   row->aoa = p.liftAoa * kDegree;
-  row->load = gLoadFactor;
+  row->load = gFmStep.loadFactor;
   row->throttle = gFlightCtrl.throttle.value;
-  row->fuel = gFuel;
+  row->fuel = gFmFlight.fuel;
   row->engineCount = p.engineCount;
   for (int i = 0; i < kMaxEngines; i++) {
-    row->enginePercent[i] = gEnginePercent[i];
+    row->enginePercent[i] = gFmStep.enginePercent[i];
     row->engineRunning[i] = gFlightCtrl.engineRunning[i].value;
   }
   char* f = row->flags;
   if (p.gearDown.value) *f++ = 'G';
   if (p.flaps.value) *f++ = 'F';
-  if (gAutoTrimMode) *f++ = 'A';
+  if (gFmFlight.autoTrimMode) *f++ = 'A';
   if (gFlightCtrl.wep.value) *f++ = 'W';
   if (stallWarning()) *f++ = 'S';
-  if (gCrashed) *f++ = 'X';
+  if (gFmFlight.crashed) *f++ = 'X';
   if (gChuteActive) *f++ = 'C';
   *f = 0;
-  row->endReason = p.flightEnded.value ? p.endReason : gLastEndReason ? gLastEndReason : gCrashed ? gCrashReason : 0;
+  row->endReason = p.flightEnded.value       ? p.endReason
+                   : gFmFlight.lastEndReason ? gFmFlight.lastEndReason
+                   : gFmFlight.crashed       ? gFmFlight.crashReason
+                                             : 0;
   row->chute = gChuteActive;
   for (int i = 0; i < 3; i++) row->chutePosition[i] = p.chutePosition[i];
   row->chuteSink = -p.chuteVelocity[2];

@@ -9,6 +9,7 @@
 #include "flight/controls.h"
 #include "flight/easy_mode.h"
 #include "flight/flight_ctrl.h"
+#include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/plane_record.h"
 #include "flight/shake.h"
@@ -122,7 +123,7 @@ bool labParseScript(const std::string& text, Script* script, std::string* why) {
 
 // Switches an auto-trim mode on: off first, then the mode's command.
 static void autoMode(const std::string& mode) {
-  if (gAutoTrimMode) fcAutoTrimLevel();  // any mode: switches it off
+  if (gFmFlight.autoTrimMode) fcAutoTrimLevel();  // any mode: switches it off
   if (mode == "level") fcAutoTrimLevel();
   if (mode == "angle") fcAutoTrimAngle();
   if (mode == "speed") fcAutoTrimSpeed();
