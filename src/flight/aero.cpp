@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "devices/sound_stub.h"
+#include "devices/sound.h"
 #include "flight/easy_mode.h"
 #include "flight/engines.h"
 #include "flight/flight_ctrl.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "devices/sound_stub.h"
+#include "devices/sound.h"
 #include "flight/damage.h"
 #include "flight/flight_ctrl.h"
 #include "flight/flight_start.h"

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "devices/sound_stub.h"
+#include "devices/force_feedback.h"
+#include "devices/sound.h"
 #include "flight/aero.h"
 #include "flight/damage.h"
 #include "flight/engines.h"

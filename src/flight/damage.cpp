@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "devices/gear_sound_stub.h"
-#include "devices/sound_stub.h"
+#include "devices/force_feedback.h"
+#include "devices/sound.h"
 #include "flight/aero.h"
 #include "flight/chute.h"
 #include "flight/controls.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "devices/sound_stub.h"
+#include "devices/sound.h"
 #include "flight/aero.h"
 #include "flight/airship.h"
 #include "flight/biplane_failures.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ai/landing_stats_stub.h"
-#include "devices/gear_sound_stub.h"
+#include "devices/sound.h"
 #include "flight/damage.h"
 #include "flight/engines.h"
 #include "flight/flight_ctrl.h"

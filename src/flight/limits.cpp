@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "devices/gear_sound_stub.h"
-#include "devices/sound_stub.h"
+#include "devices/sound.h"
 #include "flight/aero.h"
 #include "flight/controls.h"
 #include "flight/damage.h"

@@ -2,7 +2,7 @@
 // key-map editor while it listens), Space cannot press a dialog button and
 // Alt+F4 does nothing; mouse clicks go to the in-game dialogs' event queue
 // and the right button steers with the mouse, never reaching the window.
-#include "devices/devices_stub.h"
+#include "devices/input_stub.h"
 #include "platform/pf_queue.h"
 #include "platform/pf_window.h"
 #include "render/display_input.h"

@@ -1,7 +1,7 @@
 // The main window's class, procedure and placement.
 #include "shell/mainwnd.h"
 
-#include "devices/devices_stub.h"
+#include "devices/voice.h"
 #include "platform/pf_gdi.h"
 #include "platform/pf_queue.h"
 #include "platform/pf_window.h"

@@ -2,7 +2,9 @@
 // the reverse of the start, ending with the display; then the window goes
 // back to its front-end form.
 #include "ai/offline_stub.h"
-#include "devices/devices_stub.h"
+#include "devices/force_feedback.h"
+#include "devices/input_stub.h"
+#include "devices/sound.h"
 #include "flight/flight_ctrl.h"
 #include "flight/session_stub.h"
 #include "net/connection.h"

@@ -1,7 +1,9 @@
 // The frame step: every subsystem once, in a fixed order; the session's end
 // after the frame in which a quit was asked for.
 #include "ai/offline_stub.h"
-#include "devices/devices_stub.h"
+#include "devices/force_feedback.h"
+#include "devices/head_tracker.h"
+#include "devices/sound.h"
 #include "flight/session_stub.h"
 #include "net/session_stub.h"
 #include "render/color.h"

@@ -1,5 +1,7 @@
 // The module start of a session, in its fixed order.
-#include "devices/devices_stub.h"
+#include "devices/force_feedback.h"
+#include "devices/input_stub.h"
+#include "devices/sound.h"
 #include "flight/flight_ctrl.h"
 #include "flight/session_stub.h"
 #include "net/session_stub.h"

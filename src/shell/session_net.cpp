@@ -1,6 +1,6 @@
 // The network layer as a session needs it: the connection manager, the
 // message layer and every family's definitions and handlers.
-#include "devices/devices_stub.h"
+#include "devices/voice.h"
 #include "flight/session_stub.h"
 #include "net/checksum.h"
 #include "net/connection.h"
