@@ -14,18 +14,22 @@ double Mixed::rms(int ch) const {
   return frames() ? std::sqrt(sum / frames()) : 0;
 }
 
+double Mixed::powerAt(double hz) const {
+  // Goertzel over the left channel.
+  int n = frames();
+  double w = 2 * M_PI * hz / (double)PF_AUDIO_RATE, c = 2 * std::cos(w), s1 = 0, s2 = 0;
+  for (int i = 0; i < n; i++) {
+    double s0 = lr[2 * i] + c * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return n ? (s1 * s1 + s2 * s2 - c * s1 * s2) / n / n : 0;
+}
+
 double Mixed::dominant(double lo, double hi) const {
   double best = 0, bestHz = 0;
-  int n = frames();
   for (double hz = lo; hz <= hi; hz += 1) {
-    // Goertzel over the left channel.
-    double w = 2 * M_PI * hz / (double)PF_AUDIO_RATE, c = 2 * std::cos(w), s1 = 0, s2 = 0;
-    for (int i = 0; i < n; i++) {
-      double s0 = lr[2 * i] + c * s1 - s2;
-      s2 = s1;
-      s1 = s0;
-    }
-    double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+    double power = powerAt(hz);
     if (power > best) best = power, bestHz = hz;
   }
   return bestHz;

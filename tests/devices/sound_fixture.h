@@ -18,6 +18,8 @@ struct Mixed {
   // The frequency between lo and hi (Hz, 1 Hz steps) with the most energy
   // in the left channel.
   double dominant(double lo, double hi) const;
+  // The energy at one frequency (left channel), per frame.
+  double powerAt(double hz) const;
   // Frames from the first sounding one to the last.
   int soundingFrames() const;
 };
