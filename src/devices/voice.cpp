@@ -222,11 +222,13 @@ void vxCaptureBlock(const uint8_t* stereo, int bytes) {
   uint8_t mono[VX_CAPTURE_BLOCK / 2];
   float gain = gCapture.gain.load(std::memory_order_relaxed);
   int n = std::min(bytes / 2, (int)sizeof mono);
-  for (int i = 0; i < n; i++) {
-    float v = (stereo[2 * i] - 127) * gain + 127;
-    mono[i] = (uint8_t)std::clamp((int)v, 0, 255);
-  }
+  for (int i = 0; i < n; i++) mono[i] = vxApplyGain(stereo[2 * i], gain);
   vxEncodeBlock(mono, n);
+}
+
+uint8_t vxApplyGain(uint8_t s, float gain) {
+  float v = (s - 127) * gain + 127;
+  return (uint8_t)std::clamp((int)v, 0, 255);
 }
 
 void vxEncodeBlock(const uint8_t* samples, int n) {
@@ -257,11 +259,11 @@ void vxEncodeBlock(const uint8_t* samples, int n) {
 
 int vxPlayPacket(const uint8_t* block, int32_t length) {
   length = std::clamp<int32_t>(length, 0, VX_BLOCK_MAX);
-  int frames = std::min<int>(length / VX_FRAME_BYTES, VX_FRAMES_PER_SLOT);
+  // Frames from the start of the block until the next would start at or
+  // past its end: at most 20, always at least one. The bytes of a last frame
+  // that runs past the block's end are zero, never read from beyond it.
+  int frames = std::clamp((length + VX_FRAME_BYTES - 1) / VX_FRAME_BYTES, 1, (int)VX_FRAMES_PER_SLOT);
   uint8_t data[VX_SLOT_BYTES] = {};
-  // Always at least one frame; a block shorter than a frame is padded with
-  // zero bits rather than read past its end.
-  frames = std::max(frames, 1);
   memcpy(data, block, std::min<int32_t>(length, frames * VX_FRAME_BYTES));
   uint8_t pcm[VX_FRAMES_PER_SLOT * VX_FRAME_SAMPLES];
   int n = vxDecode(data, pcm, frames * VX_FRAME_BYTES);

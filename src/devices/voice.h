@@ -63,6 +63,9 @@ int send_voxBINARY_PACKET(int connection, int32_t kind, const uint8_t* block, in
 // and of 8-bit mono samples (padded to 180 with 127).
 void vxCaptureBlock(const uint8_t* stereo, int bytes);
 void vxEncodeBlock(const uint8_t* samples, int n);
+// A recorded sample s with the microphone gain: (s - 127) x gain + 127,
+// clamped to 0..255.
+uint8_t vxApplyGain(uint8_t s, float gain);
 // Decodes the frames of a received block (at most 20, at least one) and
 // queues them for playback; the samples decoded.
 int vxPlayPacket(const uint8_t* block, int32_t length);
