@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -50,10 +51,15 @@ void pfSerialClose(int port) {
 
 int pfSerialRead(int port, uint8_t* out, int size) {
   if (port < 0) return -1;
+  // Raw mode with no minimum: 0 means nothing is waiting, unless the line
+  // has hung up; other failures (EIO on a terminal) end it too.
   ssize_t n = read(port, out, (size_t)size);
   if (n > 0) return (int)n;
-  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
-  return -1;  // an error, or the end of the line (the other side closed)
+  if (n == 0) {
+    pollfd p = {port, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ? -1 : 0;
+  }
+  return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? 0 : -1;
 }
 
 int pfSerialWrite(int port, const uint8_t* data, int size) {
