@@ -88,6 +88,23 @@ void sendTracked(PfSound s, Op op, int32_t a) {
   send(std::move(c));
 }
 
+bool gainsSilent(const Voice& v) { return v.gain == 0.0f || (v.left == 0.0f && v.right == 0.0f); }
+
+// A silent voice still moves on: its cursor advances as if it were heard.
+void skipVoice(Voice& v, int frames) {
+  uint32_t rate = v.frequency ? v.frequency : v.format.rate;
+  double cursor = v.cursor + frames * (double)rate / (double)PF_AUDIO_RATE;
+  if (cursor >= v.frames) {
+    if (!v.loop) {
+      v.playing = false;
+      cursor = 0;
+    } else {
+      cursor = std::fmod(cursor, (double)v.frames);
+    }
+  }
+  v.cursor = cursor;
+}
+
 void applyVolume(Voice& v, int32_t db) { v.gain = (float)pfVolumeGain(db); }
 
 void applyPan(Voice& v, int32_t pan) {
@@ -157,41 +174,59 @@ void apply(Command& c) {
 }
 
 // One sample of channel ch (0 or 1) of frame i as -1..1.
-inline float sampleAt(const Voice& v, uint32_t i, int ch) {
-  const uint8_t* p = v.data->data() + (size_t)i * v.format.blockAlign;
-  if (v.format.bits == 8) return ((int)p[ch] - 128) * (1.0f / 128.0f);
+template <int Bits, int Channels>
+inline float sampleAt(const uint8_t* data, uint32_t i, int ch) {
+  if (Bits == 8) return ((int)data[(size_t)i * Channels + ch] - 128) * (1.0f / 128.0f);
   int16_t s;
-  memcpy(&s, p + 2 * ch, 2);
+  memcpy(&s, data + ((size_t)i * Channels + ch) * 2, 2);
   return s * (1.0f / 32768.0f);
 }
 
-void mixVoice(Voice& v, float* out, int frames) {
-  if (!v.playing || v.frames == 0) return;
-  uint32_t rate = v.frequency ? v.frequency : v.format.rate;
-  double step = (double)rate / (double)PF_AUDIO_RATE;
-  float gl = v.gain * v.left, gr = v.gain * v.right;
-  bool stereo = v.format.channels == 2;
-  double cursor = v.cursor;
+// Mixes frames of the voice into out with linear interpolation; the cursor
+// is a 32.32 fixed-point frame position.
+template <int Bits, int Channels>
+void mixFormat(Voice& v, float* out, int frames, double step) {
+  const uint8_t* data = v.data->data();
+  const uint64_t end = (uint64_t)v.frames << 32;
+  const uint64_t inc = (uint64_t)(step * 4294967296.0);
+  uint64_t pos = (uint64_t)(v.cursor * 4294967296.0);
+  const float gl = v.gain * v.left, gr = v.gain * v.right;
   for (int f = 0; f < frames; f++) {
-    uint32_t i = (uint32_t)cursor;
-    float t = (float)(cursor - i);
-    uint32_t j = i + 1;
-    if (j >= v.frames) j = v.loop ? 0 : i;
-    float l = sampleAt(v, i, 0) * (1 - t) + sampleAt(v, j, 0) * t;
-    float r = stereo ? sampleAt(v, i, 1) * (1 - t) + sampleAt(v, j, 1) * t : l;
+    uint32_t i = (uint32_t)(pos >> 32);
+    float t = (float)(uint32_t)pos * (1.0f / 4294967296.0f);
+    uint32_t j = i + 1 < v.frames ? i + 1 : (v.loop ? 0 : i);
+    float l0 = sampleAt<Bits, Channels>(data, i, 0), l1 = sampleAt<Bits, Channels>(data, j, 0);
+    float l = l0 + (l1 - l0) * t;
+    float r = l;
+    if (Channels == 2) {
+      float r0 = sampleAt<Bits, Channels>(data, i, 1), r1 = sampleAt<Bits, Channels>(data, j, 1);
+      r = r0 + (r1 - r0) * t;
+    }
     out[2 * f] += l * gl;
     out[2 * f + 1] += r * gr;
-    cursor += step;
-    if (cursor >= v.frames) {
+    pos += inc;
+    if (pos >= end) {
       if (!v.loop) {
         v.playing = false;
-        cursor = 0;
+        pos = 0;
         break;
       }
-      cursor = std::fmod(cursor, (double)v.frames);
+      pos %= end;
     }
   }
-  v.cursor = cursor;
+  v.cursor = (double)pos / 4294967296.0;
+}
+
+void mixVoice(Voice& v, float* out, int frames) {
+  if (!v.playing || v.frames == 0 || gainsSilent(v)) {
+    if (v.playing && v.frames) skipVoice(v, frames);
+    return;
+  }
+  uint32_t rate = v.frequency ? v.frequency : v.format.rate;
+  double step = (double)rate / (double)PF_AUDIO_RATE;
+  bool stereo = v.format.channels == 2;
+  if (v.format.bits == 8) stereo ? mixFormat<8, 2>(v, out, frames, step) : mixFormat<8, 1>(v, out, frames, step);
+  else stereo ? mixFormat<16, 2>(v, out, frames, step) : mixFormat<16, 1>(v, out, frames, step);
 }
 
 }  // namespace

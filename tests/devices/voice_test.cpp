@@ -168,6 +168,17 @@ TEST_F(Voice, PacketsDecodeAsManyFramesAsTheyStart) {
   for (auto c : cases) EXPECT_EQ(vxPlayPacket(block.data(), c.bytes), c.samples) << c.bytes << " bytes";
 }
 
+TEST_F(Voice, AReceivedBlockLengthIsCappedToTheBlock) {
+  nmSetChannelHandler(LocalConnection, FAMILY_VOX, voxBINARY_PACKET, nullptr);
+  MessageRecord r{};
+  r.family = FAMILY_VOX;
+  r.id = voxBINARY_PACKET;
+  r.slot[0] = VX_PACKET_KIND_SPEECH;
+  r.slot[1] = 0xFFFFFFF0u;  // a length far past the record
+  EXPECT_EQ(nmDispatch(LocalConnection, &r), 0);
+  EXPECT_EQ(sdVoiceFill(0), 3600) << "twenty frames at most";
+}
+
 TEST_F(Voice, ReceivedPacketsOfAnotherKindAreIgnoredAndVoiceHoldsTheOtherSounds) {
   // Received messages go to the registered handlers.
   nmSetChannelHandler(LocalConnection, FAMILY_VOX, voxBINARY_PACKET, nullptr);
