@@ -264,7 +264,7 @@ int vxPlayPacket(const uint8_t* block, int32_t length) {
   // that runs past the block's end are zero, never read from beyond it.
   int frames = std::clamp((length + VX_FRAME_BYTES - 1) / VX_FRAME_BYTES, 1, (int)VX_FRAMES_PER_SLOT);
   uint8_t data[VX_SLOT_BYTES] = {};
-  memcpy(data, block, std::min<int32_t>(length, frames * VX_FRAME_BYTES));
+  if (block && length > 0) memcpy(data, block, std::min<int32_t>(length, frames * VX_FRAME_BYTES));
   uint8_t pcm[VX_FRAMES_PER_SLOT * VX_FRAME_SAMPLES];
   int n = vxDecode(data, pcm, frames * VX_FRAME_BYTES);
   sdVoicePlay(pcm, n);
@@ -294,6 +294,6 @@ int send_voxBINARY_PACKET(int connection, int32_t kind, const uint8_t* block, in
   length = std::clamp<int32_t>(length, 0, VX_BLOCK_MAX);
   r.slot[0] = (uint32_t)kind;
   r.slot[1] = (uint32_t)length;
-  memcpy(&r.slot[2], block, (size_t)length);
+  if (block && length > 0) memcpy(&r.slot[2], block, (size_t)length);
   return nmSend(connection, &r);
 }
