@@ -164,6 +164,7 @@ void apply(Command& c) {
       v.applied++;
       break;
     case OP_POSITION:
+      if (!v.data) break;
       v.cursor = std::min<uint32_t>((uint32_t)c.a / v.format.blockAlign, v.frames);
       v.applied++;
       break;

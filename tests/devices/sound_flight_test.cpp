@@ -11,6 +11,7 @@
 #include "devices/sound_engine.h"
 #include "flight/engines.h"
 #include "flight/flight_start.h"
+#include "flight/misc_file.h"
 #include "lab.h"
 #include "script.h"
 #include "shell/clock.h"
@@ -81,6 +82,26 @@ TEST_F(SoundFlight, EnginePitchRisesWithThrottleAndGearAndFlapsAreHeard) {
   EXPECT_NEAR(highHz, 72.0 * f / 22050, 3.0);
   EXPECT_GT(gear.out.powerAt(220), 20 * beforeGear.out.powerAt(220)) << "the gear motor";
   EXPECT_GT(flaps.out.powerAt(300), 20 * beforeFlaps.out.powerAt(300)) << "the flap motor";
+}
+
+TEST_F(SoundFlight, EachFlightLoadsItsAircraftsSoundsOnce) {
+  pdLoadMisc();
+  int camel = fcFindPlaneType("CAMEL"), zepp = fcFindPlaneType("ZEPP");
+  ASSERT_GE(camel, 0);
+  ASSERT_GE(zepp, 0);
+  sdLoadPlaneSounds(camel);
+  const SoundNode& engine = gSoundNodes[SC_ENGINE1];
+  EXPECT_NE(engine.source, (int32_t)sdDefaultLibrary()) << "the Camel's own rotary engine";
+  EXPECT_EQ(engine.frequency, 6000);
+  EXPECT_EQ(gSoundNodes[SC_ENGINE4].duplicate, 1);
+  EXPECT_EQ(gSoundNodes[SC_ENGINE4].frequency, 6000);
+  EXPECT_EQ(gSoundNodes[SC_GUN].baseVolume, 37) << "the volumes are applied again";
+  PfSound buffer = engine.buffer;
+  sdLoadPlaneSounds(camel);
+  EXPECT_EQ(engine.buffer, buffer) << "the same type again reloads nothing";
+  sdLoadPlaneSounds(zepp);  // no library of its own: the default one
+  EXPECT_EQ(engine.source, (int32_t)sdDefaultLibrary());
+  EXPECT_NE(engine.buffer, 0);
 }
 
 }  // namespace
