@@ -187,7 +187,10 @@ int sdLoadNode(int ch, PfResLib library, int32_t resourceId, const char* path) {
     n.source = (int32_t)library;
   }
   n.image = img.bytes ? ch + 1 : 0;
-  if (!img.bytes && img.owned) utFree(img.owned), img.owned = nullptr;
+  if (!img.bytes && img.owned) {
+    utFree(img.owned);
+    img.owned = nullptr;
+  }
   n.buffer = makeBuffer(n);
   if (!n.buffer) {
     sdFreeNode(ch);

@@ -11,6 +11,7 @@ struct Haptic {
   bool fake;
   bool open;
   SDL_Haptic* device;
+  SDL_Joystick* stick;
   bool subsystem;
   PfHapticFakeEffect fakeEffects[PF_HAPTIC_MAX_EFFECTS + 1];
   bool fakeUsed[PF_HAPTIC_MAX_EFFECTS + 1];
@@ -69,8 +70,9 @@ int pfHapticOpen(int joystickIndex) {
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_JOYSTICK) != 0) return 0;
   gHaptic.subsystem = true;
   if (joystickIndex >= 0 && joystickIndex < SDL_NumJoysticks()) {
-    SDL_Joystick* stick = SDL_JoystickOpen(joystickIndex);
-    if (stick && SDL_JoystickIsHaptic(stick) == 1) gHaptic.device = SDL_HapticOpenFromJoystick(stick);
+    gHaptic.stick = SDL_JoystickOpen(joystickIndex);
+    if (gHaptic.stick && SDL_JoystickIsHaptic(gHaptic.stick) == 1)
+      gHaptic.device = SDL_HapticOpenFromJoystick(gHaptic.stick);
   }
   if (!gHaptic.device) {
     pfHapticClose();
@@ -83,6 +85,8 @@ int pfHapticOpen(int joystickIndex) {
 void pfHapticClose() {
   if (gHaptic.device) SDL_HapticClose(gHaptic.device);
   gHaptic.device = nullptr;
+  if (gHaptic.stick) SDL_JoystickClose(gHaptic.stick);
+  gHaptic.stick = nullptr;
   if (gHaptic.subsystem) SDL_QuitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_JOYSTICK);
   gHaptic.subsystem = false;
   gHaptic.open = false;
