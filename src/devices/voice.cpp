@@ -48,7 +48,7 @@ struct Capture {
   std::atomic<float> gain{4.0f};
   int32_t talkStartMs = 0;
   int32_t started = 0;
-  int32_t connection = LocalConnection;
+  int32_t connection = VX_NO_CONNECTION;
   VoiceTalkHooks hooks{};
 };
 
@@ -89,6 +89,7 @@ void sendFullSlots() {
 }
 
 void sendSimple(int connection, uint32_t id, std::initializer_list<uint32_t> slots) {
+  if (connection < 0) return;
   MessageRecord r{};
   r.family = FAMILY_VOX;
   r.id = id;
@@ -288,6 +289,7 @@ int send_voxEND(int connection) {
   return 0;
 }
 int send_voxBINARY_PACKET(int connection, int32_t kind, const uint8_t* block, int32_t length) {
+  if (connection < 0) return 0;
   MessageRecord r{};
   r.family = FAMILY_VOX;
   r.id = voxBINARY_PACKET;

@@ -35,7 +35,9 @@ struct VoiceTalkHooks {
   void (*removeTalkPartner)(int32_t player);
 };
 void vxSetTalkHooks(const VoiceTalkHooks* hooks);
-// The connection voice is sent on (the game connection).
+// The connection voice is sent on: the game connection, set by the session
+// when it opens one (VX_NO_CONNECTION, the start: nothing is sent).
+enum { VX_NO_CONNECTION = -1 };
 void vxSetConnection(int connection);
 
 int vxInit();  // 0

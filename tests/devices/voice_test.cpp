@@ -338,6 +338,12 @@ TEST_F(Voice, NoMicrophoneMeansNothingIsSentAndTheSoundComesBack) {
   EXPECT_EQ(vxTalkStart(0), 1) << "voice not started";
 }
 
+TEST_F(Voice, WithoutAConnectionNothingIsSent) {
+  vxSetConnection(VX_NO_CONNECTION);
+  talk(speech(180 * 25), 0);
+  EXPECT_TRUE(gSent.empty());
+}
+
 // The capture thread fills the ring while the main thread sends; 300 frames
 // (15 slots) never lap the ring, so every one arrives, in order.
 TEST_F(Voice, TheRingUnderARealCaptureThreadLosesNoFrame) {
