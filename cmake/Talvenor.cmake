@@ -13,6 +13,11 @@ if(TV_SANITIZE)
     -fno-omit-frame-pointer)
   target_link_options(tv_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(TV_TSAN)
+  # The mixer's and voice's threads (the tsan preset builds and runs only those tests).
+  target_compile_options(tv_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tv_flags INTERFACE -fsanitize=thread)
+endif()
 if(TV_FUZZ)
   target_compile_options(tv_flags INTERFACE
     -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)

@@ -4,6 +4,7 @@
 
 #include "devices/devices.h"
 #include "flight/damage.h"
+#include "devices/sound.h"
 #include "flight/easy_mode.h"
 #include "flight/failed_systems.h"
 #include "flight/engines.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "devices/devices.h"
+#include "devices/sound.h"
 #include "flight/damage.h"
 #include "flight/failed_systems.h"
 #include "flight/flight_ctrl.h"

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "devices/devices.h"
+#include "devices/force_feedback.h"
+#include "devices/sound.h"
 #include "flight/aero.h"
 #include "flight/damage.h"
 #include "flight/engines.h"

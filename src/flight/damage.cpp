@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "devices/devices.h"
+#include "devices/force_feedback.h"
+#include "devices/sound.h"
 #include "flight/aero.h"
 #include "flight/chute.h"
 #include "flight/controls.h"

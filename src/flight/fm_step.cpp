@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "devices/devices.h"
+#include "devices/sound.h"
 #include "flight/aero.h"
 #include "flight/airship.h"
 #include "flight/biplane_failures.h"

@@ -5,6 +5,7 @@
 
 #include "flight/landing_report.h"
 #include "devices/devices.h"
+#include "devices/sound.h"
 #include "flight/damage.h"
 #include "flight/engines.h"
 #include "flight/failed_systems.h"

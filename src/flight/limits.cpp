@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "devices/devices.h"
+#include "devices/sound.h"
 #include "flight/aero.h"
 #include "flight/controls.h"
 #include "flight/damage.h"

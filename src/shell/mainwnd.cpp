@@ -5,6 +5,7 @@
 #include "platform/win/pf_gdi.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
+#include "devices/voice.h"
 #include "render/display_input.h"
 #include "core/config.h"
 #include "core/keys.h"

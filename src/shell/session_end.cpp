@@ -3,6 +3,8 @@
 // back to its front-end form.
 #include "ai/offline.h"
 #include "devices/devices.h"
+#include "devices/force_feedback.h"
+#include "devices/sound.h"
 #include "flight/flight_ctrl.h"
 #include "flight/flight.h"
 #include "net/connection.h"

@@ -1,5 +1,9 @@
 // The module start of a session, in its fixed order.
 #include "devices/devices.h"
+#include "devices/sound_inputs.h"
+#include "flight/sound_feed.h"
+#include "devices/force_feedback.h"
+#include "devices/sound.h"
 #include "flight/flight_ctrl.h"
 #include "flight/flight.h"
 #include "net/net.h"
@@ -73,6 +77,7 @@ int ssInitModules(int32_t kind, const char* terrain) {
   grDrawResourceBitmap(gTitleLibrary, width < 1024 ? 101 : 102);
   kbReset();
   if (!sdInit()) utFatal("Sound initialization failed");
+  sdSetFlightLink(fmSoundFlightLink());
   sdPlayEngineStart();
   startArchives();
   if (!gClient2D) rnLoadUiTextures();

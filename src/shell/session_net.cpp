@@ -2,6 +2,7 @@
 // message layer and every family's definitions and handlers.
 #include "devices/devices.h"
 #include "flight/flight.h"
+#include "devices/voice.h"
 #include "net/checksum.h"
 #include "net/connection.h"
 #include "net/gameid.h"

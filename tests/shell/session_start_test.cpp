@@ -321,6 +321,7 @@ TEST_F(SessionStart, WithoutAGameServerTheOnlineStartSaysSo) {
 }
 
 TEST_F(SessionStart, HeadToHeadStartRunsTheSetUpAndOpensTheLink) {
+  const std::string kNoSoundLibrary = "\nhDefaultSoundLibrary load failed.";
   const Steps kSettings = {"hhSetHostName", "hhSetRole", "hhSetTransport", "hhOpenLink"};
   const Steps kStarted = {"hhInitHthHandlers", "hhInitHostWiring", "hhInitOwnPlayer",
                           "arSetNetworkActive"};
@@ -335,8 +336,9 @@ TEST_F(SessionStart, HeadToHeadStartRunsTheSetUpAndOpensTheLink) {
       {"set-up cancelled", {{2}}, true, -1, "", {}},
       {"link cannot be opened", {{1019}, {1020}}, false, -1,
        "Head To Head: Head-to-head play is not available in this version of Talvenor.\n", kSettings},
-      {"client over TCP", {{1018}, {1020}, {1, 1001, "10.0.0.5"}}, true, 0, "", kSettings},
-      {"host over DirectPlay", {{1019}, {1021}}, true, 0, "", kSettings},
+      // A started session opens sound; the test's folder has no sound libraries.
+      {"client over TCP", {{1018}, {1020}, {1, 1001, "10.0.0.5"}}, true, 0, kNoSoundLibrary, kSettings},
+      {"host over DirectPlay", {{1019}, {1021}}, true, 0, kNoSoundLibrary, kSettings},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
