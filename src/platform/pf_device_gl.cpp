@@ -39,7 +39,11 @@ out vec4 vColor;
 out vec4 vSpecular;
 out vec2 vUv;
 void main() {
-  vec2 ndc = vec2((position.x + 0.5) / targetSize.x * 2.0 - 1.0, 1.0 - (position.y + 0.5) / targetSize.y * 2.0);
+  // Pixel centres lie on whole screen coordinates; the edges are moved a
+  // hair up and left so that an edge through a row of centres takes that
+  // row on the top and left sides (a fill from y = 0 covers row 0).
+  const float centre = 0.5 - 1.0 / 128.0;
+  vec2 ndc = vec2((position.x + centre) / targetSize.x * 2.0 - 1.0, 1.0 - (position.y + centre) / targetSize.y * 2.0);
   float w = position.w > 0.0 ? 1.0 / position.w : 1.0;
   gl_Position = vec4(ndc * w, 0.0, w);
   vColor = color;
