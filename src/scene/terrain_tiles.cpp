@@ -506,6 +506,13 @@ void trScanWorld(int32_t n) {
   s.scanNode = node ? (int32_t)((uint8_t*)node - (uint8_t*)model) : 0;
 }
 
+void trSkipModel(SceneModel* model) {
+  if (!gTiles || !model || gTiles->scanModel != model->link) return;
+  SceneModel* next = obNextModel(model);
+  gTiles->scanModel = next ? next->link : 0;
+  gTiles->scanNode = 0;
+}
+
 int obHideObject(SceneModel* model) {
   for (SceneNode* n = obFirstNode(model); n; n = obSibling(n)) n->flags |= OB_NODE_HIDDEN;
   return 0;

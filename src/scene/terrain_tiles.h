@@ -83,6 +83,8 @@ void trRefreshTiles();
 void trUpdateTiles();
 // Visits up to n top-level nodes of the linked models and registers those in range.
 void trScanWorld(int32_t n);
+// Called when a model leaves the world list: the scan moves past it.
+void trSkipModel(SceneModel* model);
 // Hides every top-level node of a model. Returns 0.
 int obHideObject(SceneModel* model);
 

@@ -445,19 +445,14 @@ void vwRenderView(int32_t view) {
         trDrawTileObjects(level, c);
         trDrawLowerLayer(level, c);
       }
-      if (gSky.cloudsDrawn && gStandard.stars) {
+      // The stars: with the clouds on, and (unlike the cloudless sky of the
+      // fields, which would never show them) whenever the sky is dark. Drawn
+      // at distance 0 so that no star is too small to list.
+      if (gStandard.stars && (gSky.cloudsDrawn || gSky.brightness < 150)) {
         SceneNode* stars = gStandard.stars;
         stars->position = c->position;
         stars->flags &= ~OB_NODE_HIDDEN;
-        obDrawObject(600000, c, stars);
-        stars->flags |= OB_NODE_HIDDEN;
-      }
-      // Stars by night: shown whenever the sky is dark, clouds or not.
-      if (gSky.brightness < 150 && gStandard.stars && !gSky.cloudsDrawn) {
-        SceneNode* stars = gStandard.stars;
-        stars->position = c->position;
-        stars->flags &= ~OB_NODE_HIDDEN;
-        obDrawObject(600000, c, stars);
+        obDrawObject(0, c, stars);
         stars->flags |= OB_NODE_HIDDEN;
       }
       gSky.skyPixel = coRgbToPixel(gSky.skyColor);

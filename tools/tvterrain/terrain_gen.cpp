@@ -389,8 +389,12 @@ std::string tgSkyModelText(uint32_t seed) {
   }
   t << "end\nnode CLOUDS kind 1 flags 0x1004\n";
   for (int k = 0; k < 24; k++) {
-    double cx = (unit(hash3(seed + 9, k, 0)) * 2 - 1) * 2000000, cz = (unit(hash3(seed + 9, k, 1)) * 2 - 1) * 2000000;
-    double s = 60000 + unit(hash3(seed + 9, k, 2)) * 120000;
+    // Patches on a ring around the camera, none overhead: seen from below
+    // they stand at most 20 degrees above the horizon.
+    double r = 700000 + unit(hash3(seed + 9, k, 0)) * 1300000;
+    int32_t step = (int32_t)(unit(hash3(seed + 9, k, 1)) * SIDES) % SIDES;
+    double cx = kCos[step] * r, cz = kCos[(step + 12) % SIDES] * r;
+    double s = 40000 + unit(hash3(seed + 9, k, 2)) * 80000;
     long x0 = std::lround(cx - s), x1 = std::lround(cx + s), z0 = std::lround(cz - s * 0.6), z1 = std::lround(cz + s * 0.6);
     t << "  poly " << x0 << " 0 " << z0 << ' ' << x1 << " 0 " << z0 << ' ' << x1 << " 0 " << z1 << ' ' << x0 << " 0 "
       << z1 << " part 3 flags 2 color 0xFFFFFFFF\n";
