@@ -1,5 +1,6 @@
 #include "scene/session_stub.h"
 
+#include "scene/field_terrain.h"
 #include "shell/steplog.h"
 
 void plFindSpecialTypes() { ssLogStep("plFindSpecialTypes"); }
@@ -10,8 +11,16 @@ void mpClearResetFlag() { ssLogStep("mpClearResetFlag"); }
 int mpResetRequested() { return 0; }
 void mpFollowViewer() { ssLogStep("mpFollowViewer"); }
 void mpShutdown() { ssLogStep("mpShutdown"); }
-int wdLoadField(const char*, const char*) { return ssLogStep("wdLoadField"), 1; }
-void wdUnloadField() { ssLogStep("wdUnloadField"); }
+// Until the world's objects come, a field is its terrain alone.
+int wdLoadField(const char* archive, const char* field) {
+  if (ssLogStep("wdLoadField")) return 0;
+  wdOpenTerrain(archive, field);
+  return 1;
+}
+void wdUnloadField() {
+  ssLogStep("wdUnloadField");
+  wdCloseTerrain();
+}
 void wdMoveTaskGroups() { ssLogStep("wdMoveTaskGroups"); }
 void wdDropPathUnitsOnline() { ssLogStep("wdDropPathUnitsOnline"); }
 void wdResetTaskGroups() { ssLogStep("wdResetTaskGroups"); }

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -229,6 +230,29 @@ TEST_F(DisplaySession, TheFrameRateTextShowsAtTheTopLeftWhileToggledOn) {
   EXPECT_EQ(off.lit, 0) << "no text while toggled off";
   ssShutdown();
   EXPECT_EQ(vwGetViewport(0), nullptr) << "the port goes with the scene";
+}
+
+}  // namespace
+
+namespace {
+
+// With the default terrain beside the program, an offline session shows the
+// world from above field 1's ground: the sky at the top, the ground below
+// the horizon (the viewer looks north, 10 degrees down).
+TEST_F(DisplaySession, AnOfflineSessionShowsTheGeneratedTerrain) {
+  ASSERT_NE(gTitleLibrary, 0u);
+  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  for (const char* file : {"tvawt3.trn", "tvawt3.TEX"})
+    std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/" + file, file);
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  for (int frame = 0; frame < 3; frame++) ASSERT_EQ(ssFrame(), 0);
+  const std::vector<uint32_t> frame = shown();
+  ASSERT_FALSE(frame.empty());
+  const uint32_t sky = (gSky.skyColor & 0xFF) << 16 | (gSky.skyColor & 0xFF00) | (gSky.skyColor >> 16 & 0xFF);
+  EXPECT_EQ(pixelsApart({frame[2 * 640 + 320]}, {sky}), 0u) << "sky at the top";
+  size_t ground = 0;
+  for (size_t i = 300 * 640; i < frame.size(); i++) ground += pixelsApart({frame[i]}, {sky}) != 0 && frame[i] != 0;
+  EXPECT_GT(ground, (size_t)(180 * 640 * 9 / 10)) << "the ground below the horizon";
 }
 
 }  // namespace
