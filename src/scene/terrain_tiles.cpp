@@ -44,6 +44,7 @@ struct TileState {
   int32_t scanModel;  // handle of the model the scan stands on (0: start again)
   int32_t scanNode;   // offset of the node within it
   int32_t unregistered;
+  int32_t batchBuilds;
   TerrainTile* drawing;
 };
 
@@ -314,6 +315,7 @@ int32_t trTransitionTexture(int32_t own, int32_t other) {
 
 void trBuildCellBatch(TerrainTile* tile, SceneNode* terr) {
   TileState& s = *gTiles;
+  s.batchBuilds++;
   int32_t cx = s.centreX + tile->dx, cz = s.centreZ + tile->dz;
   int32_t nodeY = terr->position.y;
   tile->vertexCount = 0;
@@ -428,6 +430,15 @@ const TerrainTile* trTile(int32_t k) { return gTiles && k >= 0 && k < TR_TILES ?
 const TerrainTile* trDrawingTile() { return gTiles ? gTiles->drawing : nullptr; }
 TerrainTile* trDrawingTileForLight() { return gTiles ? gTiles->drawing : nullptr; }
 int32_t trUnregisteredCount() { return gTiles ? gTiles->unregistered : 0; }
+int32_t trObjectRange(const SceneNode* node) { return gTiles && node ? drawRange(node) : 0; }
+int32_t trBatchBuilds() { return gTiles ? gTiles->batchBuilds : 0; }
+
+const TerrainTile* trTileOf(const SceneNode* node) {
+  if (!gTiles || !node) return nullptr;
+  for (const TileEntry& e : gTiles->entries)
+    if (e.node == node && e.list >= 0 && e.list != WATER_LIST) return &gTiles->tiles[e.tile];
+  return nullptr;
+}
 
 void trAddObject(SceneNode* node) {
   if (!gTiles || !node) return;

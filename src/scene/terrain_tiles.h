@@ -76,6 +76,13 @@ TerrainTile* trDrawingTileForLight();
 void trAddObject(SceneNode* node);
 void trRemoveObject(SceneNode* node);
 int32_t trUnregisteredCount();  // nodes that found no free entry since set-up
+// The draw range a node gets (radius x 400 with flag 0x2, else x the range
+// factor; halved for flat nodes; never beyond the terrain range).
+int32_t trObjectRange(const SceneNode* node);
+// The tile a registered node is filed in, or null (not filed, or in the water list).
+const TerrainTile* trTileOf(const SceneNode* node);
+// Cell meshes built since set-up (a batch is built once per centre cell).
+int32_t trBatchBuilds();
 
 void trCenterOn(const WorldVector* point);
 void trGetCenter(WorldVector* out);
