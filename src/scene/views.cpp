@@ -316,6 +316,8 @@ int vwSetLookAtCamera(int32_t view, SceneNode* target, SceneNode* anchor, int32_
   ViewRecord* v = viewOf(view);
   if (!v || !target || !anchor) return 0;
   v->target = target, v->anchor = anchor, v->offset = WorldVector{0, 0, distance};
+  v->angles = AngleTriple{0, 0, 0};
+  v->pitchRate = v->headingRate = 0;
   v->controller = lookAtStep;
   lookAtStep(v);
   recentre();
@@ -326,6 +328,8 @@ int vwSetTrackCamera(int32_t view, SceneNode* anchor, SceneNode* target, const W
   ViewRecord* v = viewOf(view);
   if (!v || !target || !anchor || !offset) return 0;
   v->target = target, v->anchor = anchor, v->offset = *offset;
+  v->angles = AngleTriple{0, 0, 0};
+  v->pitchRate = v->headingRate = 0;
   v->controller = trackStep;
   trackStep(v);
   recentre();
