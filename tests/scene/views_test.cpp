@@ -17,6 +17,7 @@
 #include "shell/matab.h"
 #include "shell/pack.h"
 #include "support/scratch_dir.h"
+#include "terrain_fixture.h"
 #include "texkit.h"
 
 #include <cmath>
@@ -141,6 +142,21 @@ TEST_F(Views, EachControllerPlacesItsCamera) {
   // Calls for a view outside 0..2 or without a node change nothing.
   EXPECT_EQ(vwSetFixedCamera(3, target, nullptr, nullptr), 0);
   EXPECT_EQ(vwSetChaseCamera(0, nullptr, &back, &none), 0);
+}
+
+TEST_F(Views, AChaseCameraStaysAboveTheGroundOnlyOverTerrain) {
+  open(kTracker);
+  Camera* c = vwGetCamera(0);
+  SceneNode* boat = obFirstNode(box(0, 0, 0));
+  WorldVector low = {0, -5000, -20000};  // below the node
+  AngleTriple none = {0, 0, 0};
+  ASSERT_EQ(vwSetChaseCamera(0, boat, &low, &none), 1);
+  for (int i = 0; i < 50; i++) gViews[0].controller(&gViews[0]);
+  EXPECT_LT(c->position.y, 0) << "without terrain the camera may go low";
+  makeLevelMap(10);  // a sea everywhere
+  for (int i = 0; i < 50; i++) gViews[0].controller(&gViews[0]);
+  EXPECT_EQ(c->position.y, VW_MIN_CAMERA_HEIGHT);
+  trFreeMaps();
 }
 
 TEST_F(Views, PortsFieldsOfViewAndTheOrderOfTheViews) {
