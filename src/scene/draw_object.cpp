@@ -5,6 +5,7 @@
 #include "render/shape.h"
 #include "render/view_light.h"
 #include "scene/nodes.h"
+#include "scene/session_stub.h"
 #include "shell/matab.h"
 
 #include <cmath>
@@ -186,6 +187,7 @@ void obCollectPolygons(Camera* camera, SceneNode* node, int32_t threshold) {
 
 int obDrawObject(int32_t distance, Camera* c, SceneNode* node) {
   if (!node || !c || (node->flags & (OB_NODE_HIDDEN | OB_NODE_NEVER_DRAWN))) return 0;
+  if ((c->flags & CAM_MAP_MODE) && !mpPlaneVisibleOnMap(node)) return 0;
   prepare(c, node);
   NodeHook* hook = obNodeHook(node);
   if (hook && hook->draw && (node->flags & OB_NODE_EARLY_HOOK)) hook->draw(node, c);

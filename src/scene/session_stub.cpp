@@ -11,6 +11,8 @@ void mpClearResetFlag() { ssLogStep("mpClearResetFlag"); }
 int mpResetRequested() { return 0; }
 void mpFollowViewer() { ssLogStep("mpFollowViewer"); }
 void mpShutdown() { ssLogStep("mpShutdown"); }
+void mpDrawOverlay(Camera*) {}
+int mpPlaneVisibleOnMap(SceneNode*) { return 1; }
 // Until the world's objects come, a field is its terrain alone.
 int wdLoadField(const char* archive, const char* field) {
   if (ssLogStep("wdLoadField")) return 0;

@@ -20,6 +20,10 @@ void mpClearResetFlag();
 int mpResetRequested();  // 0
 void mpFollowViewer();
 void mpShutdown();
+// The map overlay of a map-mode view, and whether an aircraft shows on the
+// map: nothing yet, and 1 (every frame, so not in the step log).
+void mpDrawOverlay(struct Camera* camera);
+int mpPlaneVisibleOnMap(struct SceneNode* node);
 int wdLoadField(const char* archive, const char* field);
 void wdUnloadField();
 void wdMoveTaskGroups();

@@ -7,17 +7,20 @@
 #include "render/shape.h"
 #include "render/texture.h"
 #include "render/view_light.h"
+#include "render/session_stub.h"
 #include "scene/archives.h"
 #include "scene/draw_object.h"
 #include "scene/height.h"
 #include "scene/nodes.h"
 #include "scene/place.h"
+#include "scene/session_stub.h"
 #include "scene/terrain_map.h"
 #include "scene/terrain_tiles.h"
 #include "scene/time_of_day.h"
 #include "shell/matab.h"
 #include "shell/pack.h"
 #include "shell/steplog.h"
+#include "weapons/session_stub.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -432,6 +435,7 @@ void vwRenderView(int32_t view) {
     rnSetViewFog(0);
     trDrawTerrain(c);
     if (c->flags & CAM_MAP_OBJECTS) trDrawMapLayer(c);
+    mpDrawOverlay(c);
   } else {
     if (view != 0) fillPort(v.port, gSky.skyColor);
     rnSetViewFog(1);
@@ -462,7 +466,10 @@ void vwRenderView(int32_t view) {
       gSky.skyPixel = coRgbToPixel(gSky.skyColor);
     }
   }
+  fxDrawSpriteParticles(c);
+  fxDrawSpriteTrackers(c);
   if (view != 0 && gViews[0].port) setProjection(gViews[0].port, c->fov);
+  if (view == 0 && (c->flags & CAM_COCKPIT)) ckDrawFixedInstruments();
 }
 
 void vwClearViewport(int32_t view) {

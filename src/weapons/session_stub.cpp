@@ -13,3 +13,5 @@ void fxUpdate() { ssLogStep("fxUpdate"); }
 void fxFreePools() { ssLogStep("fxFreePools"); }
 void fxBlackout(int32_t) { ssLogStep("fxBlackout"); }
 int wpRegisterMessages() { return ssLogStep("wpRegisterMessages"), 0; }
+void fxDrawSpriteParticles(Camera*) {}
+void fxDrawSpriteTrackers(Camera*) {}

@@ -161,6 +161,15 @@ TEST_F(Views, AChaseCameraStaysAboveTheGroundOnlyOverTerrain) {
 
 TEST_F(Views, PortsFieldsOfViewAndTheOrderOfTheViews) {
   open(kTracker);
+  // The scene's cameras start as wide as the display (not as wide as the
+  // scene set-up's first argument), at detail 4, 68 degrees.
+  for (int32_t v = 0; v < VW_VIEWS; v++) {
+    ASSERT_NE(vwGetCamera(v), nullptr);
+    EXPECT_EQ(vwGetCamera(v)->width, gDisplay.width);
+    EXPECT_EQ(vwGetCamera(v)->detail, 4);
+    EXPECT_EQ(vwGetCamera(v)->focal, obFocalLength(2 * CAM_START_HALF_FOV, gDisplay.width));
+    EXPECT_EQ(vwGetCamera(v)->viewIndex, v);
+  }
   ASSERT_EQ(rnNewPort(0, 1280, 0, 0, 640, 480), 1);
   ASSERT_EQ(rnNewPort(1, 1280, 400, 300, 200, 150), 1);
   ASSERT_EQ(rnNewPort(2, 1280, 10, 10, 100, 100), 1);
