@@ -360,7 +360,7 @@ void trBuildCellBatch(TerrainTile* tile, SceneNode* terr) {
     }
     const int16_t* n = triangleNormal(cx, cz, t);
     memcpy(tri.normal, n, sizeof tri.normal);
-    tri.color = n[1] < TR_STEEP_NORMAL_Y ? TR_STEEP_COLOR : cellColor;
+    tri.color = n[1] < TR_STEEP_NORMAL_Y ? (uint32_t)TR_STEEP_COLOR : cellColor;
   }
   if ((int64_t)lowest + nodeY >= 0) {
     tile->kind = TILE_LAND;

@@ -76,7 +76,9 @@ TEST_F(Tiles, TheTableIsOrderedFarthestFirst) {
     ASSERT_NE(t, nullptr);
     offsets.insert({t->dx, t->dz});
     EXPECT_EQ(t->distance, (int32_t)(std::sqrt((double)(t->dx * t->dx + t->dz * t->dz)) * TR_CELL_SIZE));
-    if (k) EXPECT_LE(t->distance, trTile(k - 1)->distance);
+    if (k) {
+      EXPECT_LE(t->distance, trTile(k - 1)->distance);
+    }
   }
   EXPECT_EQ(offsets.size(), 625u);
   EXPECT_EQ(trTile(TR_TILES - 1)->distance, 0);

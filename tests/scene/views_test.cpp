@@ -238,8 +238,12 @@ TEST_F(Views, EachCloudSlotHasANodeOfItsOwn) {
   std::set<SceneNode*> seen;
   for (int32_t i = 0; i < TD_CLOUD_SLOTS; i++) {
     SceneNode* n = gStandard.clouds[i];
-    if (i < 10) EXPECT_NE(n, nullptr) << i;
-    if (n) EXPECT_TRUE(seen.insert(n).second) << "slot " << i << " repeats another slot's node";
+    if (i < 10) {
+      EXPECT_NE(n, nullptr) << i;
+    }
+    if (n) {
+      EXPECT_TRUE(seen.insert(n).second) << "slot " << i << " repeats another slot's node";
+    }
   }
   EXPECT_EQ(seen.size(), 10u);
 }

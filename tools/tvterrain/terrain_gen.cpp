@@ -252,7 +252,7 @@ bool tgParse(const std::string& text, TgDescription* out, std::string* error) {
       if (!parseNumbers(in, v, 1) || v[0] < 0 || v[0] > 4294967295.0) return fail("seed takes a number 0 to 4294967295");
       d.seed = (uint32_t)v[0];
     } else if (word == "sea") {
-      if (!parseNumbers(in, v, 1) || v[0] < 0 || v[0] > TG_SEA_CODE) return fail("sea takes a depth code 0 to 19");
+      if (!parseNumbers(in, v, 1) || v[0] < 0 || v[0] > (double)TG_SEA_CODE) return fail("sea takes a depth code 0 to 19");
       d.seaDepth = (int32_t)v[0];
     } else if (word == "coast") {
       if (!parseNumbers(in, v, 1) || v[0] < 20 || v[0] > 60) return fail("coast takes an elevation code 20 to 60");
@@ -352,7 +352,7 @@ std::vector<uint8_t> tgFieldTexture(int32_t n, uint32_t seed) {
   for (int32_t y = 0; y < SIZE; y++) {
     for (int32_t x = 0; x < SIZE; x++) {
       // Toward the neighbour's class near the far side (v = 1).
-      double t = smooth((y - SIZE * 0.55) / (SIZE * 0.45) + 0.3 * fractal(seed + 50, x / 6.0, y / 6.0));
+      double t = smooth((y - (double)SIZE * 0.55) / ((double)SIZE * 0.45) + 0.3 * fractal(seed + 50, x / 6.0, y / 6.0));
       double a = classDetail(own, seed, x, y), b = classDetail(other, seed, x, y);
       pixels[(size_t)y * SIZE + x] = (uint8_t)std::clamp((int32_t)std::lround(a + (b - a) * t), 0, 255);
     }
