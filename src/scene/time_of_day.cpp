@@ -250,6 +250,16 @@ void vwUpdateGroundCover() {
       // The slot draws the template's shape: both live in the same instance.
       if (obNodeModel(n) == obNodeModel(t)) {
         n->tree = t->tree, n->vertices = t->vertices, n->lodDistance = t->lodDistance;
+        // The slot's child takes the template child's shape, at the slot.
+        SceneNode* child = obChild(n);
+        SceneNode* shape = obChild(t);
+        if (child && shape) {
+          child->kind = shape->kind, child->radius = shape->radius;
+          child->tree = shape->tree, child->vertices = shape->vertices;
+          child->position = n->position;
+        } else {
+          n->lodDistance = 0;  // no nearer shape: the slot's own is drawn at every distance
+        }
         trAddObject(n);
         if (kind == OB_SURFACE_WATER && slot % 4 == gSky.coverPhase) n->flags |= OB_NODE_HIDDEN;
       } else {

@@ -159,6 +159,45 @@ TEST_F(Views, AChaseCameraStaysAboveTheGroundOnlyOverTerrain) {
   trFreeMaps();
 }
 
+TEST_F(Views, GroundCoverIsLaidOutAroundTheViewerOnTheGround) {
+  open(kTracker);
+  makeLevelMap(30);  // land everywhere, surface kind 5
+  ASSERT_EQ(vwFindStandardObjects(), 1);
+  Camera* c = vwGetCamera(0);
+  WorldVector at = {1000000, 200000, 1000000};
+  obSetCameraPosition(c, &at);
+  trCenterOn(&at);
+  vwEnableGroundCover(1);
+  vwUpdateGroundCover();
+  int laid = 0, filed = 0;
+  std::vector<WorldVector> where;
+  for (SceneNode* n : gStandard.cover) {
+    if (!n) continue;
+    where.push_back(n->position);
+    if (n->flags & OB_NODE_HIDDEN) continue;
+    laid++;
+    EXPECT_EQ(n->position.y, trCodeHeight(30)) << "on the ground";
+    EXPECT_LE(std::abs(n->position.x - at.x), 5 * 262144);
+    EXPECT_LE(std::abs(n->position.z - at.z), 5 * 262144);
+    // Drawn (filed) when within its draw range of the viewer.
+    double dx = n->position.x - at.x, dy = n->position.y - at.y, dz = n->position.z - at.z;
+    bool inRange = std::sqrt(dx * dx + dy * dy + dz * dz) <= trObjectRange(n);
+    EXPECT_EQ((n->flags & OB_NODE_REGISTERED) != 0, inRange);
+    filed += inRange;
+  }
+  EXPECT_EQ(laid, 36);  // 6 x 6 cover cells around the viewer
+  EXPECT_GT(filed, 0);
+  // Moving within one cover cell moves nothing.
+  WorldVector near = {at.x + 1000, at.y, at.z - 1000};
+  obSetCameraPosition(c, &near);
+  vwUpdateGroundCover();
+  for (size_t i = 0; i < where.size(); i++) EXPECT_EQ(gStandard.cover[i]->position.x, where[i].x);
+  vwEnableGroundCover(0);
+  for (SceneNode* n : gStandard.cover)
+    if (n) EXPECT_EQ(n->flags & OB_NODE_REGISTERED, 0u);
+  trFreeMaps();
+}
+
 TEST_F(Views, PortsFieldsOfViewAndTheOrderOfTheViews) {
   open(kTracker);
   // The scene's cameras start as wide as the display (not as wide as the
