@@ -1,6 +1,7 @@
 #include "scene/viewer.h"
 
 #include "flight/plane_record.h"
+#include "net/flight_net_stub.h"
 #include "scene/height.h"
 #include "scene/nodes.h"
 #include "scene/parts.h"
@@ -8,6 +9,7 @@
 #include "scene/views.h"
 #include "shell/steplog.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +19,7 @@ SceneNode* gTowerObject;
 WorldVector gEyePos;
 int32_t gObserverCamera;
 int32_t gMapShown;
+int32_t gFieldCount;
 
 namespace {
 
@@ -182,4 +185,31 @@ void obScaleVertices(SceneNode* node, double factor) {
   int32_t* v = obWorkVertices(node);
   if (!b || !v) return;
   for (int32_t i = 0; i < 3 * b->count; i++) v[i] = (int32_t)(v[i] * factor);
+}
+
+void vwCountFields() {
+  char name[16];
+  int32_t n = 0;
+  for (int32_t f = 1; f <= 99; f++) {
+    snprintf(name, sizeof name, "F%02dE000", f);
+    if (!obFindNode(name)) break;
+    n = f;
+  }
+  if (n) gFieldCount = n;
+}
+
+int32_t vwNearestFieldCenter(const WorldVector* point, int32_t country) {
+  int32_t best = 0;
+  double bestDistance = -1;
+  char name[24];
+  for (int32_t f = 0; f < gFieldCount; f++) {
+    snprintf(name, sizeof name, "F%02dC000", f + 1);
+    SceneNode* c = obFindNode(name);
+    if (!c || (country && arGetObjectCountry(c) != country)) continue;
+    double dx = (double)c->position.x - point->x, dy = (double)c->position.y - point->y,
+           dz = (double)c->position.z - point->z;
+    double d = std::trunc(std::sqrt(dx * dx + dy * dy + dz * dz));
+    if (bestDistance < 0 || d < bestDistance) bestDistance = d, best = f;
+  }
+  return best;
 }

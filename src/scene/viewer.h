@@ -15,6 +15,7 @@ extern SceneNode* gTowerObject;
 extern WorldVector gEyePos;  // the player's eye in feet: (-x, z, y) / 120
 extern int32_t gObserverCamera;
 extern int32_t gMapShown;
+extern int32_t gFieldCount;  // fields 1..n of the loaded world
 
 // Loads TRACKER as BASEVEW: 1, or 0 when TRACKER is missing (the viewer is
 // then off: every tower call does nothing).
@@ -36,3 +37,9 @@ int vwLocalViewPointFromPart(SceneNode* node, ModelPolygon* polygon, WorldVector
 int vwNodeViewPoint(SceneNode* node, WorldVector* position, AngleTriple* angles);
 int vwNamedViewPoint(const char* name, WorldVector* position, AngleTriple* angles);
 void obScaleVertices(SceneNode* node, double factor);
+// gFieldCount = the largest n (1..99) with a spawn point "F%02dE000" for every
+// field 1..n; unchanged when field 1 has none.
+void vwCountFields();
+// The field index (0..gFieldCount-1) whose centre "F%02dC000" is nearest to
+// the point, among the country's fields (all for country 0); 0 when none.
+int32_t vwNearestFieldCenter(const WorldVector* point, int32_t country);

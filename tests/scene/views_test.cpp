@@ -193,8 +193,11 @@ TEST_F(Views, GroundCoverIsLaidOutAroundTheViewerOnTheGround) {
   vwUpdateGroundCover();
   for (size_t i = 0; i < where.size(); i++) EXPECT_EQ(gStandard.cover[i]->position.x, where[i].x);
   vwEnableGroundCover(0);
-  for (SceneNode* n : gStandard.cover)
-    if (n) EXPECT_EQ(n->flags & OB_NODE_REGISTERED, 0u);
+  for (SceneNode* n : gStandard.cover) {
+    if (n) {
+      EXPECT_EQ(n->flags & OB_NODE_REGISTERED, 0u);
+    }
+  }
   trFreeMaps();
 }
 
@@ -244,6 +247,28 @@ TEST_F(Views, PortsFieldsOfViewAndTheOrderOfTheViews) {
   EXPECT_EQ(w, 640);
   EXPECT_EQ(vwSwapViewFlags(0, CAM_COCKPIT), 0u);
   EXPECT_EQ(vwGetViewFlags(0), (uint32_t)CAM_COCKPIT);
+}
+
+TEST_F(Views, FieldsAndTheirCentres) {
+  open(kTracker);
+  // Spawn points for fields 1, 2 and 4; centres for 1 and 2.
+  SceneModel* m = convertText(
+      "node F01E000 kind 7 at 0 0 0\n box -10 0 -10 10 10 10 part 1 color 0xFFFFFFFF\nend\n"
+      "node F02E000 kind 7 at 0 0 0\n box -10 0 -10 10 10 10 part 1 color 0xFFFFFFFF\nend\n"
+      "node F04E000 kind 7 at 0 0 0\n box -10 0 -10 10 10 10 part 1 color 0xFFFFFFFF\nend\n"
+      "node F01C000 kind 7 at 100000 0 0\n box -10 0 -10 10 10 10 part 1 color 0xFFFFFFFF\nend\n"
+      "node F02C000 kind 7 at -100000 0 0\n box -10 0 -10 10 10 10 part 1 color 0xFFFFFFFF\nend\n",
+      "FIELDS");
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(obLinkObject(m), 1);
+  models.push_back(m);
+  gFieldCount = 0;
+  vwCountFields();
+  EXPECT_EQ(gFieldCount, 2);
+  WorldVector west = {-90000, 0, 5000}, east = {80000, 0, 0};
+  EXPECT_EQ(vwNearestFieldCenter(&west, 0), 1);
+  EXPECT_EQ(vwNearestFieldCenter(&east, 0), 0);
+  gFieldCount = 0;
 }
 
 TEST_F(Views, WithoutTheMarkerModelTheViewerIsOff) {
