@@ -478,3 +478,46 @@ void vwClearViewport(int32_t view) {
   if (!port) return;
   fillPort(port, gSky.skyColor);
 }
+
+int vwViewToCamera(int32_t view, WorldVector* out, const WorldVector* vector) {
+  ViewRecord* v = viewOf(view);
+  if (!v) return -1;
+  const int16_t* m = v->camera->matrix;
+  WorldVector in = *vector;
+  int32_t s = 0;
+  while (in.x != (int16_t)in.x || in.y != (int16_t)in.y || in.z != (int16_t)in.z) in.x >>= 1, in.y >>= 1, in.z >>= 1, s++;
+  int32_t r[3];
+  for (int k = 0; k < 3; k++) r[k] = (in.x * m[3 * k] + in.y * m[3 * k + 1] + in.z * m[3 * k + 2]) >> 14;
+  *out = WorldVector{(int32_t)((uint32_t)r[0] << s), (int32_t)((uint32_t)r[1] << s), (int32_t)((uint32_t)r[2] << s)};
+  return 0;
+}
+
+int vwWorldToCamera(int32_t view, WorldVector* out, const WorldVector* point) {
+  ViewRecord* v = viewOf(view);
+  if (!v) return -1;
+  WorldVector d = {point->x - v->camera->position.x, point->y - v->camera->position.y,
+                   point->z - v->camera->position.z};
+  return vwViewToCamera(view, out, &d);
+}
+
+uint32_t vwGetSkyColor() { return gSky.glowColor; }
+uint16_t vwGetSkyPixel() { return gSky.skyPixel; }
+
+void vwDrawMapView(int32_t view, int32_t keep) {
+  ViewRecord* v = viewOf(view);
+  if (!v) return;
+  Camera* c = v->camera;
+  trDrawMapLayer(c);
+  if (SceneNode* sun = gStandard.sun) {
+    sun->position = c->position;
+    sun->flags &= ~OB_NODE_HIDDEN;
+    obDrawObject(600000, c, sun);
+    sun->flags |= OB_NODE_HIDDEN;
+  }
+  if (keep) {
+    c->flags &= ~0x4u;
+    return;
+  }
+  if (v->port) fillPort(v->port, coPixelToRgb(coGetPixel(7)));
+  c->flags &= ~0x2u;
+}

@@ -67,6 +67,16 @@ uint32_t vwSwapViewFlags(int32_t view, uint32_t flags);
 void vwSetViewFlag(int32_t view, uint32_t bits, int32_t on);
 int vwGetViewportRect(int32_t view, int32_t* y, int32_t* x, int32_t* width, int32_t* height);
 
+// A vector, or a point relative to the view's camera, in camera coordinates
+// (x right, y up, z ahead); 0, or -1 without a camera.
+int vwViewToCamera(int32_t view, WorldVector* out, const WorldVector* vector);
+int vwWorldToCamera(int32_t view, WorldVector* out, const WorldVector* point);
+uint32_t vwGetSkyColor();   // the sky glow colour, packed 0x00BBGGRR
+uint16_t vwGetSkyPixel();
+// The map layer of objects and the sun at the camera, then (unless keep) a
+// fill in colour 7 and camera flag 0x2 cleared (0x4 when keep is set).
+void vwDrawMapView(int32_t view, int32_t keep);
+
 // Per frame: scene random words, sky, controllers, height limit, tiles, sun, ground cover, ramps.
 void vwFrameUpdate();
 // After a view jump: the fuller sequence, clouds moved with the camera.

@@ -139,6 +139,14 @@ TEST_F(Views, EachControllerPlacesItsCamera) {
   WorldVector behind = {0, 500, -3000};
   ASSERT_EQ(vwSetFollowCamera(0, target, anchor, &behind), 1);
   EXPECT_NEAR(c->position.y, 20000 + 500, 200);
+  // A point ahead of a camera looking east lies along its z, one above along y.
+  ASSERT_EQ(vwSetFixedCamera(0, target, nullptr, nullptr), 1);
+  WorldVector ahead = {target->position.x + 50000, target->position.y + 3000, target->position.z}, seen;
+  ASSERT_EQ(vwWorldToCamera(0, &seen, &ahead), 0);
+  EXPECT_NEAR(seen.z, 50000, 64);
+  EXPECT_NEAR(seen.y, 3000, 64);
+  EXPECT_NEAR(seen.x, 0, 64);
+  EXPECT_EQ(vwWorldToCamera(3, &seen, &ahead), -1);
   // Calls for a view outside 0..2 or without a node change nothing.
   EXPECT_EQ(vwSetFixedCamera(3, target, nullptr, nullptr), 0);
   EXPECT_EQ(vwSetChaseCamera(0, nullptr, &back, &none), 0);
