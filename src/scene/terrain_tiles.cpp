@@ -19,6 +19,7 @@ namespace {
 struct TileEntry {
   int32_t tile;    // index in the tile table, -1 not filed
   int32_t facing;  // which of the tile's lists
+  int32_t planeSide;  // nodes with a plane: 1 when the centre point is behind it
   int32_t range;
   int32_t distance;
   SceneNode* node;
@@ -111,6 +112,40 @@ int32_t distanceTo(const SceneNode* n) {
   return d >= 2147483647.0 ? INT32_MAX : (int32_t)d;
 }
 
+// The side of a node's plane (its first polygon) a point is on: 1 behind or on.
+int32_t planeSideOf(const WorldVector* point, SceneNode* node) {
+  ModelPolygon* p = obPolygonTree(node);
+  return p ? trPlaneSide(point, node, p) : 0;
+}
+
+bool boxesOverlap(const SceneNode* a, const SceneNode* b) {
+  int64_t r = std::max(a->radius, b->radius);
+  return std::llabs((int64_t)a->position.x - b->position.x) < r && std::llabs((int64_t)a->position.y - b->position.y) < r &&
+         std::llabs((int64_t)a->position.z - b->position.z) < r;
+}
+
+// Whether entry e must be drawn before the entry p that now comes before it.
+bool drawnBefore(const TileEntry* e, const TileEntry* p) {
+  const SceneNode* n = e->node;
+  const SceneNode* o = p->node;
+  if (n->kind < OB_KIND_FIRST_SOLID) return o->kind > n->kind;  // flat: by kind
+  if (o->kind < OB_KIND_FIRST_SOLID) return false;              // solids after every flat node
+  bool mine = (n->flags & TR_NODE_PLANE) != 0, theirs = (o->flags & TR_NODE_PLANE) != 0;
+  if ((mine || theirs) && boxesOverlap(n, o)) {
+    const WorldVector* centre = &gTiles->centre;
+    if (theirs && (!mine || n->radius < o->radius)) {
+      // On the centre point's side of the earlier node's plane: stays behind it.
+      bool sameSide = planeSideOf(&n->position, const_cast<SceneNode*>(o)) == p->planeSide;
+      if (sameSide) return false;
+      if (!mine) return true;
+    }
+    // By the new node's own plane: the earlier node on the centre's side of it goes after.
+    (void)centre;
+    return planeSideOf(&o->position, const_cast<SceneNode*>(n)) == e->planeSide;
+  }
+  return p->distance < e->distance;  // farther first
+}
+
 // Files an entry in the list of its tile (or drops it when out of range).
 void placeObject(TileEntry* e) {
   TileState& s = *gTiles;
@@ -124,22 +159,20 @@ void placeObject(TileEntry* e) {
   }
   int32_t tile = s.tileAt[dx + TR_MAX_RINGS][dz + TR_MAX_RINGS];
   int32_t facing = n->kind >= 0 && trHasMaps() ? s.facing[tile][trTriangleOf(n->position.x, n->position.z)] : 0;
-  unlink(e);
+  int32_t list = 2 * tile + facing;
+  if (e->list != list) {  // a new tile or side: to the end of that list
+    unlink(e);
+    insertBefore(e, list, -1);
+  }
   e->tile = tile;
   e->facing = facing;
-  // Drawing place: flat nodes by kind before solids; solids farther first.
-  int32_t list = 2 * tile + facing;
-  int32_t before = -1;
-  for (int32_t k = s.head[list]; k >= 0; k = s.entries[k].next) {
-    const TileEntry& o = s.entries[k];
-    bool flatSelf = n->kind < OB_KIND_FIRST_SOLID, flatOther = o.node->kind < OB_KIND_FIRST_SOLID;
-    bool goesFirst = flatSelf ? (!flatOther || o.node->kind > n->kind) : (!flatOther && o.distance < e->distance);
-    if (goesFirst) {
-      before = k;
-      break;
-    }
+  if (n->flags & TR_NODE_PLANE) e->planeSide = planeSideOf(&s.centre, n);
+  // Backwards to its drawing place (lists are drawn first to last).
+  while (e->prev >= 0 && drawnBefore(e, &s.entries[e->prev])) {
+    int32_t before = e->prev;
+    unlink(e);
+    insertBefore(e, list, before);
   }
-  insertBefore(e, list, before);
 }
 
 void placeWater(TileEntry* e) {
@@ -162,7 +195,7 @@ void registerNode(SceneNode* n) {
   }
   TileEntry* e = &s.entries[s.freeHead];
   s.freeHead = e->next;
-  *e = TileEntry{NO_TILE, 0, drawRange(n), 0, n, -1, -1, -1};
+  *e = TileEntry{NO_TILE, 0, 0, drawRange(n), 0, n, -1, -1, -1};
   n->flags |= OB_NODE_REGISTERED;
   if (n->kind < 0) placeWater(e);
   else placeObject(e);
@@ -409,7 +442,7 @@ int trLoadTiles(int32_t base, int32_t rings) {
       s->tileAt[s->tiles[i].dx + TR_MAX_RINGS][s->tiles[i].dz + TR_MAX_RINGS] = i;
   for (int32_t i = 0; i < LISTS; i++) s->head[i] = s->tail[i] = -1;
   for (int32_t i = 0; i < TR_ENTRIES; i++) {
-    s->entries[i] = TileEntry{NO_TILE, 0, 0, 0, nullptr, i + 1 < TR_ENTRIES ? i + 1 : -1, -1, -1};
+    s->entries[i] = TileEntry{NO_TILE, 0, 0, 0, 0, nullptr, i + 1 < TR_ENTRIES ? i + 1 : -1, -1, -1};
   }
   s->freeHead = 0;
   return 1;
@@ -431,6 +464,13 @@ const TerrainTile* trDrawingTile() { return gTiles ? gTiles->drawing : nullptr; 
 TerrainTile* trDrawingTileForLight() { return gTiles ? gTiles->drawing : nullptr; }
 int32_t trUnregisteredCount() { return gTiles ? gTiles->unregistered : 0; }
 int32_t trObjectRange(const SceneNode* node) { return gTiles && node ? drawRange(node) : 0; }
+int32_t trTileNodes(const TerrainTile* tile, int32_t facing, SceneNode** out, int32_t max) {
+  if (!gTiles || !tile || facing < 0 || facing > 1) return 0;
+  int32_t list = 2 * (int32_t)(tile - gTiles->tiles) + facing, n = 0;
+  for (int32_t k = gTiles->head[list]; k >= 0 && n < max; k = gTiles->entries[k].next) out[n++] = gTiles->entries[k].node;
+  return n;
+}
+
 int32_t trBatchBuilds() { return gTiles ? gTiles->batchBuilds : 0; }
 
 const TerrainTile* trTileOf(const SceneNode* node) {
@@ -622,4 +662,15 @@ void trDrawMapLayer(Camera* c) {
     if (trHasMaps()) drawCell(t, c);
     drawList(2 * i + 1, c, 0, 0);
   }
+}
+
+int trPlaneSide(const WorldVector* point, SceneNode* node, ModelPolygon* polygon) {
+  if (!polygon || polygon->count == 0 || !obWorkVertices(node)) return 0;
+  const int32_t* q = obWorkVertices(node) + 3 * (obPolyIndices(polygon)[0] & OB_INDEX_MASK);
+  int64_t v[3] = {(int64_t)point->x - (q[0] + (int64_t)node->position.x),
+                  (int64_t)point->y - (q[1] + (int64_t)node->position.y),
+                  (int64_t)point->z - (q[2] + (int64_t)node->position.z)};
+  while (v[0] != (int16_t)v[0] || v[1] != (int16_t)v[1] || v[2] != (int16_t)v[2]) v[0] >>= 1, v[1] >>= 1, v[2] >>= 1;
+  int64_t d = v[0] * polygon->normal[0] + v[1] * polygon->normal[1] + v[2] * polygon->normal[2];
+  return d <= 0;
 }

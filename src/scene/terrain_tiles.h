@@ -23,6 +23,7 @@ enum {
   TR_UNUSED_DISTANCE = 0x7FFFFFFF,
   TR_STEEP_NORMAL_Y = 13107,
   TR_STEEP_COLOR = 0x7E8A97,
+  TR_NODE_PLANE = 0x20,  // node flag: drawn in order by the plane of its first polygon
 };
 
 enum TileKind { TILE_NONE, TILE_SEA, TILE_LAND, TILE_COAST };
@@ -81,6 +82,8 @@ int32_t trUnregisteredCount();  // nodes that found no free entry since set-up
 int32_t trObjectRange(const SceneNode* node);
 // The tile a registered node is filed in, or null (not filed, or in the water list).
 const TerrainTile* trTileOf(const SceneNode* node);
+// The nodes of one of a tile's two lists in drawing order: the count stored.
+int32_t trTileNodes(const TerrainTile* tile, int32_t facing, SceneNode** out, int32_t max);
 // Cell meshes built since set-up (a batch is built once per centre cell).
 int32_t trBatchBuilds();
 
@@ -90,6 +93,9 @@ void trRefreshTiles();
 void trUpdateTiles();
 // Visits up to n top-level nodes of the linked models and registers those in range.
 void trScanWorld(int32_t n);
+// 1 when the point lies behind or on the plane of the polygon (a vertex of
+// it plus the node's position, against its normal), else 0.
+int trPlaneSide(const WorldVector* point, SceneNode* node, ModelPolygon* polygon);
 // Called when a model leaves the world list: the scan moves past it.
 void trSkipModel(SceneModel* model);
 // Hides every top-level node of a model. Returns 0.

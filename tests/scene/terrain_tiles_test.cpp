@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -184,6 +186,55 @@ TEST_F(Tiles, DrawRangesAndTheObjectsReach) {
   trRemoveObject(n);
   EXPECT_EQ(n->flags & OB_NODE_REGISTERED, 0u);
   EXPECT_EQ(trTileOf(n), nullptr);
+  obFreeObject(m);
+}
+
+TEST_F(Tiles, ListsKeepTheirDrawingOrder) {
+  // Without a map every node is filed in list 0 of its tile.
+  trFreeTerrain();
+  lookDown(cellCentre(0), 600000, cellCentre(0) - 200000);  // south of the objects
+  auto at = [](int32_t x, int32_t z) { return WorldVector{cellCentre(0) + x, 0, cellCentre(0) + z}; };
+  SceneModel* m = convertText(
+      "node FLAT5 kind 5\n  poly -100 0 -100 -100 0 100 100 0 100 100 0 -100 part 1 color 0xFFFFFFFF\nend\n"
+      "node FLAT3 kind 3\n  poly -100 0 -100 -100 0 100 100 0 100 100 0 -100 part 1 color 0xFFFFFFFF\nend\n"
+      "node NEAR kind 7\n  box -50 0 -50 50 100 50 part 1 color 0xFFFFFFFF\nend\n"
+      "node FAR kind 7\n  box -50 0 -50 50 100 50 part 1 color 0xFFFFFFFF\nend\n"
+      "node WALL kind 8\n  poly -5000 0 0 -5000 3000 0 5000 3000 0 5000 0 0 part 1 color 0xFFFFFFFF\nend\n"
+      "node BEHIND kind 7\n  box -50 0 -50 50 100 50 part 1 color 0xFFFFFFFF\nend\n",
+      "ORDER");
+  ASSERT_NE(m, nullptr);
+  SceneNode* flat5 = obFindNodeInTree(obFirstNode(m), "FLAT5");
+  SceneNode* flat3 = obFindNodeInTree(obFirstNode(m), "FLAT3");
+  SceneNode* nearBox = obFindNodeInTree(obFirstNode(m), "NEAR");
+  SceneNode* farBox = obFindNodeInTree(obFirstNode(m), "FAR");
+  SceneNode* wall = obFindNodeInTree(obFirstNode(m), "WALL");
+  SceneNode* behind = obFindNodeInTree(obFirstNode(m), "BEHIND");
+  for (SceneNode* n : {flat5, flat3, nearBox, farBox, wall, behind}) n->radius = 20000;
+  wall->radius = 50000;
+  wall->flags |= TR_NODE_PLANE;
+  flat5->position = at(1000, 0), flat3->position = at(2000, 0);
+  nearBox->position = at(0, 10000), farBox->position = at(0, 150000);
+  wall->position = at(40000, 160000);
+  // This box stands just beyond the wall's plane but nearer the centre
+  // point than the wall's own position: the plane, not the distance, puts
+  // it first.
+  behind->position = at(0, 161000);
+  // Filed in an order that needs sorting.
+  for (SceneNode* n : {nearBox, flat5, wall, behind, farBox, flat3}) trAddObject(n);
+  SceneNode* list[8];
+  const TerrainTile* t = trTileOf(nearBox);
+  ASSERT_NE(t, nullptr);
+  int32_t n = trTileNodes(t, 0, list, 8);
+  ASSERT_EQ(n, 6);
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < n; i++) names.push_back(list[i]->name);
+  // Flat nodes first, lower kinds first; then the solids far to near, the
+  // box beyond the wall before the wall whatever their distances.
+  const std::vector<std::string> want = {"FLAT3", "FLAT5", "BEHIND", "WALL", "FAR", "NEAR"};
+  EXPECT_EQ(names, want);
+  EXPECT_LT(std::hypot(0.0, 361000.0), std::hypot(40000.0, 360000.0));
+  int side = trPlaneSide(&behind->position, wall, obPolygonTree(wall));
+  EXPECT_NE(side, trPlaneSide(&nearBox->position, wall, obPolygonTree(wall))) << "the two boxes lie on either side";
   obFreeObject(m);
 }
 
