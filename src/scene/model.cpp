@@ -37,6 +37,7 @@ void releaseRunTimeRecords(SceneModel* m) {
     SceneNode* n = &nodes[i];
     obGridRemove(n);
     if (n->flags & OB_NODE_REGISTERED) trRemoveObject(n);  // out of the terrain's draw lists
+    trDetach(n);
     obRefRelease(&n->privateTree);
     obRefRelease(&n->extra);
     obRefRelease(&n->privateVertices);

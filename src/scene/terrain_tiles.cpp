@@ -47,6 +47,11 @@ struct TileState {
   int32_t unregistered;
   int32_t batchBuilds;
   TerrainTile* drawing;
+  struct Attachment {
+    SceneNode* node;
+    SceneNode* anchor;
+    WorldVector offset;
+  } attachments[TR_ATTACHMENTS];
 };
 
 TileState* gTiles;
@@ -245,8 +250,23 @@ void checkWater() {
   }
 }
 
+void moveAttachments() {
+  for (int32_t i = TR_ATTACHMENTS - 1; i >= 0; i--) {
+    TileState::Attachment& a = gTiles->attachments[i];
+    if (!a.node || !a.anchor) continue;
+    WorldVector p = a.anchor->position;
+    if (const OrientationRecord* o = obOrientation(a.anchor)) {
+      WorldVector d;
+      obToWorld(&d, &a.offset, &o->angles);
+      p.x += d.x, p.y += d.y, p.z += d.z;
+    }
+    obSetPosition(a.node, &p);
+  }
+}
+
 void refresh() {
   TileState& s = *gTiles;
+  moveAttachments();
   for (TerrainTile& t : s.tiles) {
     t.built = 0;
     t.kind = TILE_NONE;
@@ -519,6 +539,7 @@ void trRefreshTiles() {
 void trUpdateTiles() {
   if (!gTiles) return;
   TileState& s = *gTiles;
+  moveAttachments();
   trScanWorld(10);
   static const int8_t kNear[9][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
   for (const auto& o : kNear)
@@ -673,4 +694,28 @@ int trPlaneSide(const WorldVector* point, SceneNode* node, ModelPolygon* polygon
   while (v[0] != (int16_t)v[0] || v[1] != (int16_t)v[1] || v[2] != (int16_t)v[2]) v[0] >>= 1, v[1] >>= 1, v[2] >>= 1;
   int64_t d = v[0] * polygon->normal[0] + v[1] * polygon->normal[1] + v[2] * polygon->normal[2];
   return d <= 0;
+}
+
+void trDetach(SceneNode* node) {
+  if (!gTiles || !node) return;
+  for (TileState::Attachment& a : gTiles->attachments)
+    if (a.node == node || a.anchor == node) a = TileState::Attachment{};
+}
+
+void trAttach(SceneNode* node, SceneNode* anchor, int32_t x, int32_t y, int32_t z) {
+  if (!gTiles || !node || !anchor) return;
+  for (TileState::Attachment& a : gTiles->attachments)
+    if (a.node == node) a = TileState::Attachment{};
+  for (TileState::Attachment& a : gTiles->attachments)
+    if (!a.node) {
+      a = TileState::Attachment{node, anchor, WorldVector{x, y, z}};
+      return;
+    }
+}
+
+SceneNode* trFindAttached(const SceneNode* anchor) {
+  if (!gTiles) return nullptr;
+  for (int32_t i = TR_ATTACHMENTS - 1; i >= 0; i--)
+    if (gTiles->attachments[i].node && gTiles->attachments[i].anchor == anchor) return gTiles->attachments[i].node;
+  return nullptr;
 }

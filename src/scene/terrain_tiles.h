@@ -23,7 +23,8 @@ enum {
   TR_UNUSED_DISTANCE = 0x7FFFFFFF,
   TR_STEEP_NORMAL_Y = 13107,
   TR_STEEP_COLOR = 0x7E8A97,
-  TR_NODE_PLANE = 0x20,  // node flag: drawn in order by the plane of its first polygon
+  TR_NODE_PLANE = 0x20,
+  TR_ATTACHMENTS = 32,  // node flag: drawn in order by the plane of its first polygon
 };
 
 enum TileKind { TILE_NONE, TILE_SEA, TILE_LAND, TILE_COAST };
@@ -96,6 +97,14 @@ void trScanWorld(int32_t n);
 // 1 when the point lies behind or on the plane of the polygon (a vertex of
 // it plus the node's position, against its normal), else 0.
 int trPlaneSide(const WorldVector* point, SceneNode* node, ModelPolygon* polygon);
+// Attachments: a node that follows an anchor node at an offset (turned by
+// the anchor's orientation), moved whenever the tiles are updated. Attaching
+// a node again replaces its slot; with all 32 taken nothing happens.
+void trAttach(SceneNode* node, SceneNode* anchor, int32_t x, int32_t y, int32_t z);
+// Clears the slots that hold the node, as follower or as anchor.
+void trDetach(SceneNode* node);
+// The node of the last slot (31 down) that follows the anchor, or null.
+SceneNode* trFindAttached(const SceneNode* anchor);
 // Called when a model leaves the world list: the scan moves past it.
 void trSkipModel(SceneModel* model);
 // Hides every top-level node of a model. Returns 0.

@@ -189,6 +189,27 @@ TEST_F(Tiles, DrawRangesAndTheObjectsReach) {
   obFreeObject(m);
 }
 
+TEST_F(Tiles, AttachedNodesFollowTheirAnchors) {
+  SceneModel* m = convertText("node A kind 7\n  box -5 0 -5 5 5 5 part 1 color 0xFFFFFFFF\nend\n"
+                              "node B kind 7\n  box -5 0 -5 5 5 5 part 1 color 0xFFFFFFFF\nend\n", "PAIR");
+  ASSERT_NE(m, nullptr);
+  SceneNode* anchor = obFirstNode(m);
+  SceneNode* follower = obSibling(anchor);
+  anchor->position = WorldVector{1000, 2000, 3000};
+  AngleTriple east = {0, 0, 16384};
+  ASSERT_EQ(obSetOrientation(anchor, &east), 1);
+  trAttach(follower, anchor, 0, 100, 500);  // above and ahead of the anchor
+  EXPECT_EQ(trFindAttached(anchor), follower);
+  trUpdateTiles();
+  EXPECT_NEAR(follower->position.x, 1000 + 500, 4);  // ahead is +x when heading east
+  EXPECT_NEAR(follower->position.y, 2000 + 100, 4);
+  EXPECT_NEAR(follower->position.z, 3000, 4);
+  // Freeing the anchor's model clears the slot.
+  obFreeObject(m);
+  EXPECT_EQ(trFindAttached(anchor), nullptr);
+  trUpdateTiles();  // nothing left to move
+}
+
 TEST_F(Tiles, ListsKeepTheirDrawingOrder) {
   // Without a map every node is filed in list 0 of its tile.
   trFreeTerrain();
