@@ -263,6 +263,41 @@ TEST_F(Drawing, CullingAndHooks) {
   EXPECT_EQ(gHanded.calls, 0);
 }
 
+TEST_F(Drawing, PointSpritesAndPolylinesInTheDrawingList) {
+  SceneModel* m = model("node BOX kind 9\n  box -100 -100 -100 100 100 100 part 1 color 0xFFFFFFFF\nend\n");
+  ASSERT_NE(m, nullptr);
+  SceneNode* n = obFirstNode(m);
+  n->position = WorldVector{0, 0, 100000};
+  look(0, 0, 0, n->position);
+  ASSERT_EQ(obDrawObject(100000, camera, n), 1);
+  ASSERT_EQ(obDrawListWords(), 0);
+  // A small sprite at the node: a dot at the view centre, at least 1 pixel.
+  WorldVector here = {0, 0, 0};
+  obDrawPointSprite(camera, &here, 10, 0x123456);
+  const int32_t* w = obDrawList();
+  ASSERT_EQ(obDrawListWords(), 5);
+  EXPECT_EQ((uint32_t)w[0], (uint32_t)OB_ENTRY_DOT);
+  EXPECT_EQ(w[1], 0x123456);
+  EXPECT_EQ(w[2], 1);
+  EXPECT_NEAR(w[3], 0, 1);
+  EXPECT_NEAR(w[4], 0, 1);
+  // A large one: an octagon of 8 points around the centre.
+  obDrawPointSprite(camera, &here, 20000, 7);
+  ASSERT_EQ(obDrawListWords(), 5 + 18);
+  EXPECT_EQ((uint32_t)w[5], (uint32_t)OB_ENTRY_OCTAGON);
+  for (int k = 0; k < 8; k++) EXPECT_LE(std::abs(w[7 + 2 * k]) + std::abs(w[8 + 2 * k]), 2 * camera->focal);
+  // Behind the camera: nothing.
+  WorldVector behind = {0, 0, -150000};
+  obDrawPointSprite(camera, &behind, 10, 1);
+  EXPECT_EQ(obDrawListWords(), 23);
+  // A polyline keeps the points in front of the camera only.
+  const int32_t points[9] = {0, 0, 0, 1000, 0, 0, 0, 0, -200000};
+  obDrawPolyline(camera, points, 100, 3, 5);
+  ASSERT_EQ(obDrawListWords(), 23 + 2 + 3 * 2);
+  EXPECT_EQ((uint32_t)w[23], (uint32_t)OB_ENTRY_POLYLINE + 2);
+  EXPECT_EQ(w[obDrawListWords()], 0);  // closed by a 0 word
+}
+
 TEST_F(Drawing, TheVisibleListKeepsWhatFitsAndCountsTheRest) {
   // 800 small triangles side by side in one flat node.
   std::string text = "node MANY kind 1\n";
