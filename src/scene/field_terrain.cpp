@@ -2,6 +2,7 @@
 
 #include "platform/pf_path.h"
 #include "scene/field_models.h"
+#include "scene/height.h"
 #include "scene/nodes.h"
 #include "scene/terrain_load.h"
 #include "scene/terrain_map.h"
@@ -21,10 +22,13 @@ struct FieldTerrain {
 };
 FieldTerrain gField;
 
-// Without a tower the viewer looks north from 1,000 feet over the map's centre.
+// Without a tower the viewer looks north from 1,000 feet above the ground
+// at the map's centre.
 void placeViewer() {
   if (!gObserverNode || vwPlaceTowerView(0, 1) == 0) return;
-  WorldVector p = {0, 120000, 0};
+  WorldVector p = {0, 0, 0};
+  int32_t ground = obGroundHeight(&p);
+  p.y = (ground == OB_NO_HEIGHT || ground < 0 ? 0 : ground) + 120000;
   AngleTriple a = {0, -1820, 0};
   obSetPosition(gObserverNode, &p);
   obSetOrientation(gObserverNode, &a);
