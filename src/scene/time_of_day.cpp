@@ -219,6 +219,19 @@ void vwUpdateSkyColors() {
 void vwUpdateGroundCover() {
   if (!trHasMaps() || !gSky.groundCover) return;
   gSky.coverPhase = (int32_t)(pfTimeMs() % 2000 / 500);
+  // Water cover (its shape's first polygon is part 2) flickers in four
+  // 500 ms phases: a slot is hidden in the phase of its number.
+  for (int32_t i = 0; i < TD_COVER_SLOTS; i++) {
+    SceneNode* n = gStandard.cover[i];
+    ModelPolygon* first = n ? obPolygonTree(n) : nullptr;
+    if (!first || first->part != 2) continue;
+    if (i % 4 == gSky.coverPhase) {
+      trRemoveObject(n);
+      n->flags |= OB_NODE_HIDDEN;
+    } else {
+      trAddObject(n);
+    }
+  }
   // The viewer point: the main camera (the player's aircraft and the
   // observer come with the modules that own them).
   Camera* c = vwGetCamera(0);
@@ -241,6 +254,7 @@ void vwUpdateGroundCover() {
       trRemoveObject(n);
       n->position = p;
       if (!t) {
+        n->tree = n->vertices = 0;  // no shape borrowed: nothing to show
         n->flags |= OB_NODE_HIDDEN;
         continue;
       }
