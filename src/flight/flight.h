@@ -11,3 +11,5 @@ void fcFlyStep();
 void fcMirrorLinkState();
 void fcLeaveFlight();
 void gnResetStations();
+// Moves the player's aircraft to the tower viewer's observer, at rest.
+void vwParkPlayerAtViewer();

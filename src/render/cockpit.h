@@ -12,3 +12,6 @@ void ckShutdown();
 void ckRepaint(int32_t ignored);
 void ckSetShade(int32_t on);
 void ckSetGunsightOff(int32_t on);
+// Drawn with view 0 while it carries the cockpit overlay: nothing yet (not
+// in the step log, as it comes every frame).
+void ckDrawFixedInstruments();

@@ -8,3 +8,4 @@ void ckShutdown() { ssLogStep("ckShutdown"); }
 void ckRepaint(int32_t) { ssLogStep("ckRepaint"); }
 void ckSetShade(int32_t) { ssLogStep("ckSetShade"); }
 void ckSetGunsightOff(int32_t) { ssLogStep("ckSetGunsightOff"); }
+void ckDrawFixedInstruments() {}

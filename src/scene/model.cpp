@@ -1,5 +1,7 @@
 // Instances: copying, the world list, releasing and the module's start and end.
 #include "scene/model.h"
+
+#include "scene/terrain_tiles.h"
 #include "scene/grid.h"
 #include "scene/height.h"
 #include "scene/shading.h"
@@ -34,6 +36,8 @@ void releaseRunTimeRecords(SceneModel* m) {
   for (int32_t i = 0; i < m->nodeCount; i++) {
     SceneNode* n = &nodes[i];
     obGridRemove(n);
+    if (n->flags & OB_NODE_REGISTERED) trRemoveObject(n);  // out of the terrain's draw lists
+    trDetach(n);
     obRefRelease(&n->privateTree);
     obRefRelease(&n->extra);
     obRefRelease(&n->privateVertices);
@@ -99,6 +103,7 @@ int obUnlinkObject(SceneModel* model) {
   // The hit state may name one of its nodes.
   obClearHitState();
   if (!model->link) return 0;
+  trSkipModel(model);  // the terrain's registration scan moves past it
   if (gWorldList == model) {
     gWorldList = obNextModel(model);
   } else {

@@ -16,6 +16,10 @@ void fxInitPools();
 void fxUpdate();
 void fxFreePools();
 void fxBlackout(int32_t level);
+// The effects drawn as sprites in a view: nothing yet (every frame, so not
+// in the step log).
+void fxDrawSpriteParticles(struct Camera* camera);
+void fxDrawSpriteTrackers(struct Camera* camera);
 // The weapon message family's registration: 0.
 int wpRegisterMessages();
 

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -123,8 +124,13 @@ TEST_F(DisplaySession, AnOfflineSessionShowsTheStartPictureThenItsFramesAndTakes
   const std::vector<uint32_t> frame = shown();
   ASSERT_FALSE(frame.empty());
   EXPECT_NE(frame, picture);
-  EXPECT_EQ(frame[240 * 640 + 320], 0u) << "the device's frame, cleared";
-  EXPECT_GT(std::count_if(frame.begin(), frame.end(), [](uint32_t p) { return p != 0; }), 20) << "with its text";
+  // Without a terrain the frame is the sky colour of the time of day
+  // (0x00BBGGRR in the scene, 0x00RRGGBB in the frame).
+  const uint32_t sky = (gSky.skyColor & 0xFF) << 16 | (gSky.skyColor & 0xFF00) | (gSky.skyColor >> 16 & 0xFF);
+  EXPECT_NE(sky, 0u);
+  EXPECT_EQ(pixelsApart({frame[240 * 640 + 320]}, {sky}), 0u) << "the device's frame, cleared to the sky";
+  EXPECT_GT(std::count_if(frame.begin(), frame.end(), [&](uint32_t p) { return pixelsApart({p}, {sky}) != 0; }), 20)
+      << "with its text";
 
   // The screenshot key's file: the page shown, 16 bits a pixel, rows bottom-up.
   ASSERT_EQ(grSaveScreenshot("Scr0000.bmp"), 0);
@@ -174,18 +180,22 @@ TEST_F(DisplaySession, TheFrameRateTextShowsAtTheTopLeftWhileToggledOn) {
     int32_t lit = 0, full = 0, brighter = 0;
     int32_t left = 640, top = 480, right = -1, bottom = -1;
   };
-  // The pixels of the top left corner that are not the cleared sky: glyphs
-  // are the ink over black, full where a glyph covers the whole pixel.
+  // The pixels of the top left corner that are not the cleared sky (the
+  // colour of the bottom right corner, where nothing is written): glyphs
+  // are the ink over the sky, full where a glyph covers the whole pixel,
+  // and never brighter than both.
   auto corner = [&](const std::vector<uint32_t>& frame) {
     Corner c;
+    const uint32_t sky = frame[(size_t)479 * 640 + 639];
     for (int32_t y = 0; y < 40; y++)
       for (int32_t x = 0; x < 240; x++) {
         uint32_t p = frame[(size_t)y * 640 + (size_t)x];
-        if (p == 0) continue;
+        if (pixelsApart({p}, {sky}) == 0) continue;
         c.lit++;
         if (pixelsApart({p}, {ink}) == 0) c.full++;
         for (int shift : {0, 8, 16})
-          if ((int)(p >> shift & 0xFF) > (int)(ink >> shift & 0xFF) + 1) c.brighter++;
+          if ((int)(p >> shift & 0xFF) > std::max((int)(ink >> shift & 0xFF), (int)(sky >> shift & 0xFF)) + 1)
+            c.brighter++;
         c.left = std::min(c.left, x), c.right = std::max(c.right, x);
         c.top = std::min(c.top, y), c.bottom = std::max(c.bottom, y);
       }
@@ -216,9 +226,33 @@ TEST_F(DisplaySession, TheFrameRateTextShowsAtTheTopLeftWhileToggledOn) {
   ASSERT_EQ(ssFrame(), 0);
   frame = shown();
   ASSERT_FALSE(frame.empty());
-  EXPECT_EQ(corner(frame).lit, 0) << "no text while toggled off";
+  Corner off = corner(frame);
+  EXPECT_EQ(off.lit, 0) << "no text while toggled off";
   ssShutdown();
   EXPECT_EQ(vwGetViewport(0), nullptr) << "the port goes with the scene";
+}
+
+}  // namespace
+
+namespace {
+
+// With the default terrain beside the program, an offline session shows the
+// world from above field 1's ground: the sky at the top, the ground below
+// the horizon (the viewer looks north, 10 degrees down).
+TEST_F(DisplaySession, AnOfflineSessionShowsTheGeneratedTerrain) {
+  ASSERT_NE(gTitleLibrary, 0u);
+  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  for (const char* file : {"tvawt3.trn", "tvawt3.TEX"})
+    std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/" + file, file);
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  for (int frame = 0; frame < 3; frame++) ASSERT_EQ(ssFrame(), 0);
+  const std::vector<uint32_t> frame = shown();
+  ASSERT_FALSE(frame.empty());
+  const uint32_t sky = (gSky.skyColor & 0xFF) << 16 | (gSky.skyColor & 0xFF00) | (gSky.skyColor >> 16 & 0xFF);
+  EXPECT_EQ(pixelsApart({frame[2 * 640 + 320]}, {sky}), 0u) << "sky at the top";
+  size_t ground = 0;
+  for (size_t i = 300 * 640; i < frame.size(); i++) ground += pixelsApart({frame[i]}, {sky}) != 0 && frame[i] != 0;
+  EXPECT_GT(ground, (size_t)(180 * 640 * 9 / 10)) << "the ground below the horizon";
 }
 
 }  // namespace

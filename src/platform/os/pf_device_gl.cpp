@@ -39,7 +39,11 @@ out vec4 vColor;
 out vec4 vSpecular;
 out vec2 vUv;
 void main() {
-  vec2 ndc = vec2((position.x + 0.5) / targetSize.x * 2.0 - 1.0, 1.0 - (position.y + 0.5) / targetSize.y * 2.0);
+  // Pixel centres lie on whole screen coordinates; the edges are moved a
+  // hair up and left so that an edge through a row of centres takes that
+  // row on the top and left sides (a fill from y = 0 covers row 0).
+  const float centre = 0.5 - 1.0 / 128.0;
+  vec2 ndc = vec2((position.x + centre) / targetSize.x * 2.0 - 1.0, 1.0 - (position.y + centre) / targetSize.y * 2.0);
   float w = position.w > 0.0 ? 1.0 / position.w : 1.0;
   gl_Position = vec4(ndc * w, 0.0, w);
   vColor = color;
@@ -158,7 +162,42 @@ bool makeTarget() {
   return true;
 }
 
+// Fans wait in a batch of triangles while the render states stay as they
+// are, and go to the device in one draw: a state change, a texture upload or
+// release, a clear, a read-back, the end of a scene or a full batch sends
+// them first. Points and lines are drawn at once, after the batch.
+void applyStatesFor();
+
+struct TriangleBatch {
+  PfTlVertex vertices[GL_STREAM_VERTICES];
+  int32_t count;
+};
+TriangleBatch gBatch;
+
+void streamDraw(GLenum mode, const PfTlVertex* vertices, int32_t count) {
+  applyStatesFor();
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  if (count > GL_STREAM_VERTICES - g.streamNext) {
+    glBufferData(GL_ARRAY_BUFFER, GL_STREAM_VERTICES * sizeof(PfTlVertex), nullptr, GL_STREAM_DRAW);
+    g.streamNext = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, g.streamNext * sizeof(PfTlVertex), count * sizeof(PfTlVertex), vertices);
+  glDrawArrays(mode, g.streamNext, count);
+  g.streamNext += count;
+}
+
+void flushBatch() {
+  if (!gBatch.count || !g.context) {
+    gBatch.count = 0;
+    return;
+  }
+  int32_t count = gBatch.count;
+  gBatch.count = 0;
+  streamDraw(GL_TRIANGLES, gBatch.vertices, count);
+}
+
 void devStop() {
+  gBatch.count = 0;
   if (!g.context) return;
   for (GLuint& t : g.textures)
     if (t) glDeleteTextures(1, &t), t = 0;
@@ -212,11 +251,14 @@ uint32_t devCaps() { return 0; }
 void devSetViewport(int32_t, int32_t, int32_t, int32_t) {}
 void devBeginScene() {}
 void devEndScene() {
+  flushBatch();
   if (g.context) glFlush();
 }
 
 void devSetState(uint32_t state, uint32_t value) {
-  if (state < STATES) g.states[state] = value;
+  if (state >= STATES || g.states[state] == value) return;
+  flushBatch();
+  g.states[state] = value;
 }
 
 GLenum blendFactor(uint32_t d3d) {
@@ -232,7 +274,7 @@ GLint wrapMode(uint32_t d3d) {
 }
 
 // The render states as they stand, applied before a draw.
-void applyStates() {
+void applyStatesFor() {
   uint32_t slot = g.states[STATE_TEXTUREHANDLE];
   GLuint texture = slot > 0 && slot < GL_TEXTURE_SLOTS ? g.textures[slot] : 0;
   glActiveTexture(GL_TEXTURE0);
@@ -260,26 +302,35 @@ void applyStates() {
 // when they no longer fit, the buffer is orphaned and filled from the start.
 void devDraw(PfPrimitive type, const PfTlVertex* vertices, int32_t count) {
   if (!g.context || !vertices || count <= 0 || count > GL_STREAM_VERTICES) return;
+  if (type == PF_TRIANGLE_FAN) {
+    if (count < 3) return;
+    int32_t needed = 3 * (count - 2);
+    if (needed > GL_STREAM_VERTICES) {
+      flushBatch();
+      streamDraw(GL_TRIANGLE_FAN, vertices, count);
+      return;
+    }
+    if (needed > GL_STREAM_VERTICES - gBatch.count) flushBatch();
+    for (int32_t i = 1; i + 1 < count; i++) {
+      gBatch.vertices[gBatch.count++] = vertices[0];
+      gBatch.vertices[gBatch.count++] = vertices[i];
+      gBatch.vertices[gBatch.count++] = vertices[i + 1];
+    }
+    return;
+  }
   GLenum mode;
   switch (type) {
     case PF_POINT_LIST: mode = GL_POINTS; break;
     case PF_LINE_STRIP: mode = GL_LINE_STRIP; break;
-    case PF_TRIANGLE_FAN: mode = GL_TRIANGLE_FAN; break;
     default: return;
   }
-  applyStates();
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  if (count > GL_STREAM_VERTICES - g.streamNext) {
-    glBufferData(GL_ARRAY_BUFFER, GL_STREAM_VERTICES * sizeof(PfTlVertex), nullptr, GL_STREAM_DRAW);
-    g.streamNext = 0;
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, g.streamNext * sizeof(PfTlVertex), count * sizeof(PfTlVertex), vertices);
-  glDrawArrays(mode, g.streamNext, count);
-  g.streamNext += count;
+  flushBatch();
+  streamDraw(mode, vertices, count);
 }
 
 int devUpload(int32_t slot, int32_t width, int32_t height, PfTexelFormat format, const uint16_t* texels,
              int32_t pitch) {
+  flushBatch();
   if (!g.context || slot <= 0 || slot >= GL_TEXTURE_SLOTS || width <= 0 || height <= 0 || !texels ||
       pitch < width * 2 || pitch % 2)
     return -1;
@@ -303,6 +354,7 @@ int devUpload(int32_t slot, int32_t width, int32_t height, PfTexelFormat format,
 }
 
 void devFreeTexture(int32_t slot) {
+  flushBatch();
   if (!g.context || slot <= 0 || slot >= GL_TEXTURE_SLOTS || !g.textures[slot]) return;
   glDeleteTextures(1, &g.textures[slot]);
   g.textures[slot] = 0;
@@ -332,6 +384,7 @@ int pfGlDeviceAvailable() {
 }
 
 int pfGlReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) {
+  flushBatch();
   if (!g.context || x < 0 || y < 0 || width <= 0 || height <= 0 || x > g.width - width || y > g.height - height)
     return -1;
   glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
@@ -344,6 +397,7 @@ int pfGlReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t
 }
 
 void pfGlClear(uint32_t color) {
+  flushBatch();
   if (!g.context) return;
   glClearColor((float)(color >> 16 & 0xFF) / 255.0f, (float)(color >> 8 & 0xFF) / 255.0f,
                (float)(color & 0xFF) / 255.0f, (float)(color >> 24) / 255.0f);

@@ -1,0 +1,25 @@
+// Terrain pictures come from downloaded archives: any bytes load as a map or
+// are refused, never read or written outside the pictures. The input is
+// split into the three members by the two lengths (little-endian 32-bit
+// words, cut to what is left) that start it.
+#include "scene/terrain_load.h"
+#include "scene/terrain_map.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 8) return 0;
+  static bool quiet = freopen("/dev/null", "w", stderr) != nullptr;
+  (void)quiet;
+  auto word = [&](size_t at) { return (size_t)data[at] | (size_t)data[at + 1] << 8 | (size_t)data[at + 2] << 16 | (size_t)data[at + 3] << 24; };
+  size_t rest = size - 8;
+  size_t a = word(0) < rest ? word(0) : rest;
+  size_t b = a + (word(4) < rest - a ? word(4) : rest - a);
+  const uint8_t* bytes[3] = {data + 8, data + 8 + a, data + 8 + b};
+  uint32_t sizes[3] = {(uint32_t)a, (uint32_t)(b - a), (uint32_t)(rest - b)};
+  trMapsFromMembers(bytes, sizes);
+  trFreeTerrain();
+  return 0;
+}

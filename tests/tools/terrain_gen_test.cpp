@@ -1,0 +1,139 @@
+// The terrain generator: its description text, the same bytes from the same
+// description, pictures whose rows are coded one by one, and the tool's
+// command line.
+#include "render/image.h"
+#include "core/alloc.h"
+#include "support/scratch_dir.h"
+#include "terrain_gen.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct ParseCase {
+  const char* text;
+  const char* error;  // null: accepted
+};
+
+TEST(TerrainDescription, StatementsAndErrors) {
+  const ParseCase kCases[] = {
+      {"name a\nseed 3\nisland 0 0 5 10\nhill 1 1 2 20\nfield 0 0 3 x\n", nullptr},
+      {"# only a comment\nname b # trailing\n", nullptr},
+      {"seed 3\n", "line 0: the description has no name"},
+      {"name toolongname\n", "line 1: a name of 1 to 8 characters"},
+      {"name ../x\n", "line 1: a name of 1 to 8 characters"},
+      {"name a\nseed -1\n", "line 2: seed takes"},
+      {"name a\nsea 25\n", "line 2: sea takes a depth code 0 to 19"},
+      {"name a\nisland 0 0 5\n", "line 2: island takes X Z RADIUS HEIGHT"},
+      {"name a\nisland 200 0 5 5\n", "line 2: X and Z lie within"},
+      {"name a\nhill 0 0 0 5\n", "line 2: RADIUS is 1 to 120 cells"},
+      {"name a\nfield 0 0 3 y\n", "line 2: field takes X Z LENGTH x|z"},
+      {"name a\nfield 0.5 0 3 x\n", "line 2: X, Z are whole cells"},
+      {"name a\nvolcano 1\n", "line 2: unknown statement \"volcano\""},
+      {"name a\nseed 1 2\n", "line 2: seed takes"},
+  };
+  for (const ParseCase& c : kCases) {
+    TgDescription d;
+    std::string error;
+    bool ok = tgParse(c.text, &d, &error);
+    if (!c.error) {
+      EXPECT_TRUE(ok) << c.text << ": " << error;
+    } else {
+      EXPECT_FALSE(ok) << c.text;
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << ": " << error;
+    }
+  }
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(TerrainGenerator, SameDescriptionSameBytes) {
+  ScratchDir scratch;
+  TgDescription d;
+  std::string error;
+  ASSERT_TRUE(tgParse("name t\nseed 5\nisland 0 0 6 20\nfield 0 0 2 z\n", &d, &error)) << error;
+  ASSERT_EQ(tgWriteTerrain(d, "one"), "");
+  ASSERT_EQ(tgWriteTerrain(d, "two"), "");
+  EXPECT_EQ(readFile("one/t.trn"), readFile("two/t.trn"));
+  EXPECT_EQ(readFile("one/t.TEX"), readFile("two/t.TEX"));
+  EXPECT_GT(readFile("one/t.trn").size(), 19208u);
+  // Another seed gives other ground.
+  d.seed = 6;
+  ASSERT_EQ(tgWriteTerrain(d, "three"), "");
+  EXPECT_NE(readFile("one/t.trn"), readFile("three/t.trn"));
+}
+
+TEST(TerrainGenerator, PictureRowsAreCodedOneByOne) {
+  // A picture whose rows repeat one value: a run that crossed from one row
+  // into the next would show as a row decoded short.
+  std::vector<uint8_t> pixels(100 * 7);
+  // Each row: a run of one value, then one of a value that needs the run
+  // escape (0xC0 and above).
+  for (size_t i = 0; i < pixels.size(); i++) pixels[i] = (uint8_t)(i % 100 < 50 ? 30 * (i / 100) : 0xC0 + i / 100);
+  std::vector<uint8_t> pcx = tgEncodePcx(pixels, 100, 7, nullptr);
+  const uint8_t* data = pcx.data() + 128;
+  int32_t left = (int32_t)pcx.size() - 128;
+  uint8_t row[100];
+  for (int32_t y = 0; y < 7; y++) {
+    int32_t used = bmDecodePcxRun(data, left, row, 100);
+    ASSERT_GT(used, 0) << y;
+    EXPECT_EQ(std::vector<uint8_t>(row, row + 100), std::vector<uint8_t>(&pixels[100 * y], &pixels[100 * y + 100])) << y;
+    data += used, left -= used;
+  }
+  EXPECT_EQ(left, 769);  // the palette mark and 256 colours
+  int32_t w, h;
+  uint8_t* decoded = bmDecodePcx(pcx.data(), (int32_t)pcx.size(), nullptr, &w, &h);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(w, 100);
+  EXPECT_EQ(h, 7);
+  utFree(decoded);
+}
+
+TEST(TerrainGenerator, FieldTexturesDiffer) {
+  // Pure classes and transitions are distinct pictures.
+  EXPECT_NE(tgFieldTexture(2, 1), tgFieldTexture(3, 1));
+  EXPECT_NE(tgFieldTexture(2, 1), tgFieldTexture(10, 1));
+  EXPECT_EQ(tgFieldTexture(10, 1), tgFieldTexture(10, 1));
+}
+
+struct CommandCase {
+  const char* args;
+  int status;
+  const char* output;  // in what the tool printed
+};
+
+TEST(TerrainTool, CommandLine) {
+  ScratchDir scratch;
+  std::ofstream("bad.txt") << "name x\nvolcano\n";
+  std::ofstream("good.txt") << "name ok\nisland 0 0 3 5\n";
+  const CommandCase kCases[] = {
+      {"--help", 0, "usage: tvterrain DESCRIPTION FOLDER"},
+      {"-h", 0, "usage: tvterrain"},
+      {"--version", 0, "tvterrain 1."},
+      {"", 2, "give a description and a folder"},
+      {"--frobnicate", 2, "give a description and a folder"},
+      {"good.txt", 2, "give a description and a folder"},
+      {"missing.txt .", 1, "tvterrain: cannot read missing.txt"},
+      {"bad.txt .", 1, "bad.txt: line 2: unknown statement"},
+      {"good.txt out", 0, ""},
+  };
+  for (const CommandCase& c : kCases) {
+    std::string command = std::string(TVTERRAIN) + " " + c.args + " > said.txt 2>&1";
+    int status = system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
+    std::string said = readFile("said.txt");
+    EXPECT_NE(said.find(c.output), std::string::npos) << c.args << ": " << said;
+  }
+  EXPECT_GT(readFile("out/ok.trn").size(), 19208u);
+  EXPECT_GT(readFile("out/ok.TEX").size(), 19208u);
+}
+
+}  // namespace
