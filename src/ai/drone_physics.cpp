@@ -249,11 +249,23 @@ void DroneModel::runSubStep() {
   double aero[3] = {0, -s_.drag, s_.lift};
   smooth(propulsive, s_.previousPropulsive);
   smooth(aero, s_.previousAero);
-  double force[3], a[3];
+  // Thrust and side force act along the body's axes; lift and drag along
+  // the airflow: drag against the velocity, lift square to it in the plane
+  // of the body's forward and up axes. (Lift along the body's up axis would
+  // tilt back with the angle of attack and brake the aircraft by its weight
+  // times that angle.)
+  double force[3], dragAxis[3], liftAxis[3];
+  double speed = sqrt(dot(s_.worldVelocity, s_.worldVelocity));
   for (int i = 0; i < 3; i++) {
     force[i] = m_[i][0] * propulsive[0] + m_[i][1] * propulsive[1] + m_[i][2] * propulsive[2];
-    a[i] = m_[i][0] * aero[0] + m_[i][1] * aero[1] + m_[i][2] * aero[2];
-    force[i] += a[i];
+    dragAxis[i] = speed > 1.0 ? s_.worldVelocity[i] / speed : m_[i][1];
+  }
+  double upAlong = m_[0][2] * dragAxis[0] + m_[1][2] * dragAxis[1] + m_[2][2] * dragAxis[2];
+  for (int i = 0; i < 3; i++) liftAxis[i] = m_[i][2] - upAlong * dragAxis[i];
+  double liftLength = sqrt(dot(liftAxis, liftAxis));
+  for (int i = 0; i < 3; i++) {
+    liftAxis[i] = liftLength > 1e-9 ? liftAxis[i] / liftLength : m_[i][2];
+    force[i] += aero[1] * dragAxis[i] + aero[2] * liftAxis[i];  // aero[1] is minus the drag
   }
   memcpy(s_.propulsive, propulsive, sizeof propulsive);
   memcpy(s_.aero, aero, sizeof aero);
