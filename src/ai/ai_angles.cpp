@@ -39,6 +39,16 @@ int aiAngleInRange(float a, float b, float c) {
   return d <= span + kArcSlack;
 }
 
+int64_t aiWorldDistanceSquared(const int32_t a[3], const int32_t b[3]) {
+  uint64_t sum = 0;
+  for (int i = 0; i < 3; i++) {
+    int64_t d = (int64_t)a[i] - b[i];
+    uint64_t square = (uint64_t)(d * d);  // |d| < 2^32: the square fits 64 bits unsigned
+    sum = sum + square < sum ? UINT64_MAX : sum + square;
+  }
+  return sum > (uint64_t)INT64_MAX ? INT64_MAX : (int64_t)sum;
+}
+
 float aiLengthSquared(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
 float aiDistanceSquared(const Vec3& a, const Vec3& b) { return aiLengthSquared(aiVecDiff(a, b)); }

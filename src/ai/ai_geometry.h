@@ -2,6 +2,8 @@
 // angle arithmetic on radians and the named object that aircraft types
 // derive from.
 #pragma once
+#include <cstdint>
+
 #include "ai/ai_object.h"
 
 constexpr float kAiPi = 3.1415927f;
@@ -48,6 +50,9 @@ float aiAngleMid(float a, float b);
 int aiAngleInRange(float a, float b, float c);
 
 float aiLengthSquared(const Vec3& v);
+// The squared distance of two world positions (world units, 120 to the
+// foot) in 64 bits: two points 10 miles apart are already beyond 32 bits.
+int64_t aiWorldDistanceSquared(const int32_t a[3], const int32_t b[3]);
 float aiDistanceSquared(const Vec3& a, const Vec3& b);
 float aiDistance(const Vec3& a, const Vec3& b);
 // Direction angles of a vector: pitch = atan2(z, |xy| + 0.00001), roll 0,

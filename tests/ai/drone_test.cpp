@@ -14,6 +14,7 @@
 #include "core/clock.h"
 #include "flight/flight_start.h"
 #include "flight/misc_file.h"
+#include "flight/plane_data.h"
 #include "flight/plane_record.h"
 #include "flight/surface.h"
 
@@ -239,6 +240,59 @@ TEST_F(Drones, ControlsClampAndTheStartIsLevel) {
   EXPECT_NEAR(d.GetYaw(), 2.78319, 1e-4);
   EXPECT_EQ(d.Kind(), kAiPlaneModel);
   EXPECT_EQ(d.type, &t);
+}
+
+TEST_F(Drones, BoostMultipliesAFullThrottleOnce) {
+  make("P51", 10000, 400);
+  PlaneParams* block = pdGetPlaneBlock(gPlaneTypes, drone->FlightRecord()->planeNumber);
+  ASSERT_NE(block, nullptr);
+  double kept = block->wepFactor[10];
+  block->wepFactor[10] = 1.2;
+  drone->SetThrottle(1);
+  advance(40);
+  EXPECT_DOUBLE_EQ(drone->EngineThrottle(0), 1.2);
+  advance(40);
+  EXPECT_DOUBLE_EQ(drone->EngineThrottle(0), 1.2);
+  drone->SetThrottle(0.9f);
+  advance(40);
+  EXPECT_NEAR(drone->EngineThrottle(0), 0.9, 1e-6);
+  drone->SetThrottle(1);
+  drone->SetBoost(0);
+  advance(40);
+  EXPECT_DOUBLE_EQ(drone->EngineThrottle(0), 1.0);
+  block->wepFactor[10] = kept;
+}
+
+TEST_F(Drones, GearPointsComeSecondThirdFirst) {
+  make("SPIT5", 10000, 300);
+  const double points[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+  memcpy(type->gearPoints, points, sizeof points);
+  Vec3 a, b, c;
+  EXPECT_EQ(drone->GetGearPoints(&a, &b, &c), 3);
+  EXPECT_FLOAT_EQ(a.x, 4);
+  EXPECT_FLOAT_EQ(b.y, 8);
+  EXPECT_FLOAT_EQ(c.z, 3);
+}
+
+TEST_F(Drones, SlewModeMovesNothingButTheScene) {
+  make("SPIT5", 10000, 300);
+  drone->slew = 1;
+  float altitude = drone->GetAltitude();
+  advance(400);
+  EXPECT_EQ(drone->StepsThisUpdate(), 0);
+  EXPECT_FLOAT_EQ(drone->GetAltitude(), altitude);
+  aiModelMoveForward(drone.get(), 100);
+  Attitude3 p;
+  Point3 angles;
+  drone->GetPositionAttitude(&p, &angles);
+  EXPECT_NEAR(p.y, 100, 1e-3);
+  aiModelAddYaw(drone.get(), 3.0f);
+  aiModelAddYaw(drone.get(), 1.0f);
+  drone->GetPositionAttitude(&p, &angles);
+  EXPECT_NEAR(angles.z, 4.0f - 2 * 3.14159f, 1e-3);
+  drone->slew = 0;
+  advance(40);
+  EXPECT_EQ(drone->StepsThisUpdate(), 1);
 }
 
 TEST_F(Drones, ThePlayerModelReadsButNeverFlies) {

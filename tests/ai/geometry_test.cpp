@@ -103,6 +103,22 @@ TEST(Vectors, DistancesAndDirectionAngles) {
   EXPECT_NEAR(aiVectorAngles(Vec3(0, 0, 100)).x, kPi / 2, 1e-4);
 }
 
+TEST(Vectors, WorldDistancesSquaredDoNotOverflow) {
+  struct {
+    int32_t a[3], b[3];
+    int64_t expected;
+  } cases[] = {
+      {{0, 0, 0}, {3, 4, 0}, 25},
+      // 10 miles apart: 6,336,000 units, whose square needs 43 bits.
+      {{0, 0, 0}, {6336000, 0, 0}, 40144896000000LL},
+      {{-1000000000, 0, 0}, {1000000000, 0, 0}, 4000000000000000000LL},
+      // Beyond the 64-bit range the answer stops at its end.
+      {{-2000000000, 0, 0}, {2000000000, 0, 0}, INT64_MAX},
+      {{INT32_MIN, INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX, INT32_MAX}, INT64_MAX},
+  };
+  for (auto& c : cases) EXPECT_EQ(aiWorldDistanceSquared(c.a, c.b), c.expected);
+}
+
 TEST(Matrices, IdentityQuarterTurnAndInverse) {
   Mat3 m;
   aiMatrixFromAngles(Point3(0, 0, 0), &m);
