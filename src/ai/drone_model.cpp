@@ -25,6 +25,10 @@ DroneModel::DroneModel(const DroneInit& init, AircraftType* type, PlaneRecord* v
   if (init_.planeNumber == 0 && type) init_.planeNumber = type->planeNumber;
 }
 
+DroneModel::~DroneModel() {
+  if (ownsVisual_ && record_.shape) plDetachShape(&record_);
+}
+
 void DroneModel::rebuildMatrix() {
   double m[9];
   mxEulerToMatrix(m, record_.attitude);
@@ -50,6 +54,9 @@ void DroneModel::Reset() {
   s_.heightAboveMinimum = 10000;
   record_.elevatorCommand = record_.aileronCommand = record_.rudderCommand = 0;
   boost_ = 1;
+  // A drone that shows itself binds its type's model first: the gear points
+  // come from it.
+  if (ownsVisual_) plAttachShape(init_.planeNumber, &record_);
   record_.planeType = init_.planeNumber;
   if (type_) type_->LoadParams(&record_, visual_);
   record_.gearOperable = record_.LandingGearType == 0 || record_.LandingGearType == 2 || record_.LandingGearType == 4;

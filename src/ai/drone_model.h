@@ -41,6 +41,9 @@ class DroneModel : public PlaneModel {
   // The visual record shows the drone; without one the embedded record
   // serves as both.
   DroneModel(const DroneInit& init, AircraftType* type, PlaneRecord* visual = nullptr);
+  ~DroneModel() override;
+  DroneModel(const DroneModel&) = delete;
+  DroneModel& operator=(const DroneModel&) = delete;
 
   void GetPositionAttitude(Attitude3* position, Point3* attitude) override;
   void SetPositionAttitude(const Attitude3& position, const Point3& attitude) override;

@@ -17,6 +17,7 @@
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
 #include "flight/surface.h"
+#include "scene/archives.h"
 
 namespace {
 
@@ -272,6 +273,21 @@ TEST_F(Drones, GearPointsComeSecondThirdFirst) {
   EXPECT_FLOAT_EQ(a.x, 4);
   EXPECT_FLOAT_EQ(b.y, 8);
   EXPECT_FLOAT_EQ(c.z, 3);
+}
+
+TEST_F(Drones, ADroneThatShowsItselfTakesItsGearFromItsModel) {
+  obOpenArchives("def3d.trn", "def3d.tex");
+  ASSERT_NE(obGetModelArchive(), nullptr);
+  make("SPIT5", 10000, 300);
+  EXPECT_NE(drone->FlightRecord()->shape, 0);
+  Vec3 a, b, c;
+  ASSERT_EQ(drone->GetGearPoints(&a, &b, &c), 3);
+  // A tail-wheel aircraft rests nose up: its main wheels lie ahead of and
+  // below the tail wheel.
+  EXPECT_GT(drone->GetRestPitch(), 0.05f);
+  EXPECT_LT(drone->GetRestPitch(), 0.5f);
+  drone.reset();  // releases the model
+  obCloseArchives();
 }
 
 TEST_F(Drones, SlewModeMovesNothingButTheScene) {
