@@ -22,7 +22,6 @@ double clampStick(double v) { return v > 1 ? 1 : v < -1 ? -1 : v; }
 DroneModel::DroneModel(const DroneInit& init, AircraftType* type, PlaneRecord* visual)
     : visual_(visual ? visual : &record_), ownsVisual_(visual ? 0 : 1), type_(type), init_(init) {
   this->type = type;
-  if (init_.planeNumber == 0 && type) init_.planeNumber = type->planeNumber;
 }
 
 DroneModel::~DroneModel() {

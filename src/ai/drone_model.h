@@ -32,8 +32,8 @@ struct DroneInit {
   double spare[2][3];
   int32_t worldPosition[3];  // world units X, Y, Z
   int16_t angles[3];         // roll, pitch, heading
-  int32_t planeNumber;       // 4 when not given
-  double defaultAltitude;    // feet, for a world altitude of 0
+  int32_t planeNumber = 4;   // the aircraft data index
+  double defaultAltitude = 0;  // feet, for a world altitude of 0
 };
 
 class DroneModel : public PlaneModel {

@@ -127,7 +127,7 @@ void DroneModel::aerodynamics() {
   s_.sideForce = -(r.YawForceCo * s_.speed * s_.speed * s_.sinSideslip);
 
   // 9. Pitch.
-  double mph = s_.speed / kFeetPerMph;
+  double mph = s_.speedMph;  // whole mph, as the gauges read it
   double tail = asin(fmin(fmax(r.sinMaxPitchAngle, -1.0), 1.0)) * r.elevatorCommand - (s_.tailAoa - r.elevatorOffsetRad);
   s_.pitchDamping = r.PitchDrag * s_.rates[0] * density;
   if (mph > 100) s_.pitchDamping *= mph / 100;

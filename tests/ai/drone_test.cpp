@@ -218,6 +218,7 @@ TEST_F(Drones, ControlsClampAndTheStartIsLevel) {
   int plane = fcFindPlaneType("SPIT5");
   AircraftType t("SPIT5", plane);
   DroneInit init = {};
+  EXPECT_EQ(init.planeNumber, 4);  // the default
   init.angles[0] = 4000;  // roll and pitch are ignored
   init.angles[1] = 3000;
   init.angles[2] = 16384;
