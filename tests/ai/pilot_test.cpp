@@ -13,6 +13,7 @@
 #include "ai/pilot_base.h"
 #include "ai/pilot_log.h"
 #include "ai/pilot_registry.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ class Pilots : public testing::Test {
  protected:
   void SetUp() override { aiResetForTests(); }
   void TearDown() override { aiResetForTests(); }
+  ScratchDir scratch;  // the logs go to a folder of this test's own
 };
 
 TEST_F(Pilots, TheSeventeenthPushIsRefused) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/os/pf_file.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ std::string contents(const char* path) {
 }
 
 TEST(CreateFileInFolder, MakesTheFolderAndEmptiesAnOldFile) {
+  ScratchDir scratch;
   FILE* f = pfCreateFileInFolder("cif_new", "a.txt");
   ASSERT_NE(f, nullptr);
   fputs("first", f);
@@ -35,6 +37,7 @@ TEST(CreateFileInFolder, MakesTheFolderAndEmptiesAnOldFile) {
 }
 
 TEST(CreateFileInFolder, RefusesLinksAndPathsThatAreNotPlainNames) {
+  ScratchDir scratch;
   mkdir("cif_real", 0755);
   unlink("cif_link");
   ASSERT_EQ(symlink("cif_real", "cif_link"), 0);

@@ -127,7 +127,8 @@ static bool plainName(const char* name) {
 FILE* pfCreateFileInFolder(const char* folder, const char* name) {
   if (!plainName(folder) || !plainName(name)) return nullptr;
   int dir = openat(AT_FDCWD, folder, O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0 && errno == ENOENT && mkdirat(AT_FDCWD, folder, 0755) == 0)
+  // Missing: made here, or by another process at the same moment.
+  if (dir < 0 && errno == ENOENT && (mkdirat(AT_FDCWD, folder, 0755) == 0 || errno == EEXIST))
     dir = openat(AT_FDCWD, folder, O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return nullptr;
   int fd = openat(dir, name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
