@@ -17,8 +17,8 @@ int aiRandomInt(int a, int b) {
     b = t;
   }
   double span = (double)b + 1 - a;
-  int v = a + (int)((double)aiRand() / (double)PF_RAND_MAX * span);
-  return v > b ? b : v;
+  int64_t v = a + (int64_t)((double)aiRand() / (double)PF_RAND_MAX * span);
+  return v > b ? b : (int)v;
 }
 
 int aiCoin() { return aiRandom() <= 0.5f; }

@@ -1,6 +1,7 @@
 // The AI's seeded random numbers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "ai/ai_random.h"
@@ -39,17 +40,18 @@ TEST(AiRandom, OtherDrawsDoNotDisturbTheStream) {
 TEST(AiRandom, RangesCoverEveryValueAndNeverPassTheUpperBound) {
   struct Case {
     int a, b, low, high;
-  } cases[] = {{5, 2, 2, 5}, {2, 5, 2, 5}, {3, 3, 3, 3}, {-4, 4, -4, 4}, {0, 32767, 0, 32767}};
+  } cases[] = {{5, 2, 2, 5}, {2, 5, 2, 5}, {3, 3, 3, 3}, {-4, 4, -4, 4}, {0, 32767, 0, 32767}, {INT_MIN, INT_MAX, INT_MIN, INT_MAX}};
   for (const Case& c : cases) {
     aiSeedRandom(9);
-    std::vector<int> seen(c.high - c.low + 1, 0);
+    bool small = (int64_t)c.high - c.low < 10;
+    std::vector<int> seen(small ? c.high - c.low + 1 : 0, 0);
     for (int i = 0; i < 40000; i++) {
       int v = aiRandomInt(c.a, c.b);
       ASSERT_GE(v, c.low);
       ASSERT_LE(v, c.high);
-      seen[v - c.low]++;
+      if (!seen.empty()) seen[v - c.low]++;
     }
-    if (c.high - c.low < 10) {
+    if (small) {
       for (int n : seen) EXPECT_GT(n, 0) << c.a << ".." << c.b;
     }
   }
