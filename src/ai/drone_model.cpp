@@ -15,7 +15,8 @@ namespace {
 const double kMph = 1.46666;
 const double kPi16 = 3.14159;
 
-double clampStick(double v) { return v > 1 ? 1 : v < -1 ? -1 : v; }
+// A stick deflection within -1..1; a value that is not a number is none.
+double clampStick(double v) { return v > 1 ? 1 : v < -1 ? -1 : v == v ? v : 0; }
 
 }  // namespace
 
@@ -140,6 +141,7 @@ void DroneModel::GetBodyVelocity(Vec3* out) {
 }
 
 void DroneModel::SetBodyVelocity(const Vec3& v) {
+  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return;
   s_.bodyVelocity[0] = v.x, s_.bodyVelocity[1] = v.y, s_.bodyVelocity[2] = v.z;
   multiply(m_, s_.bodyVelocity, s_.worldVelocity);
   memcpy(record_.velocity, s_.worldVelocity, sizeof s_.worldVelocity);

@@ -1,6 +1,7 @@
 // A computer-flown aircraft: a private flight record flown by a simple
 // rigid-body physics in whole 40 ms sub-steps, shown on a visual record.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "ai/aircraft_type.h"
@@ -52,15 +53,21 @@ class DroneModel : public PlaneModel {
   void Reset() override;
   void Update(double dt) override;
   float GetPitchRate() override { return (float)s_.rates[0]; }
-  void SetPitchRate(float v) override { s_.rates[0] = v; }
+  void SetPitchRate(float v) override {
+    if (std::isfinite(v)) s_.rates[0] = v;
+  }
   float GetPitch() override { return (float)record_.attitude[0]; }
   void SetPitch(float v) override;
   float GetRollRate() override { return (float)s_.rates[1]; }
-  void SetRollRate(float v) override { s_.rates[1] = v; }
+  void SetRollRate(float v) override {
+    if (std::isfinite(v)) s_.rates[1] = v;
+  }
   float GetRoll() override { return (float)record_.attitude[1]; }
   void SetRoll(float v) override;
   float GetYawRate() override { return (float)s_.rates[2]; }
-  void SetYawRate(float v) override { s_.rates[2] = v; }
+  void SetYawRate(float v) override {
+    if (std::isfinite(v)) s_.rates[2] = v;
+  }
   float GetYaw() override;
   void SetYaw(float v) override;
   float GetElevatorAngle() override { return (float)s_.elevatorAngle; }

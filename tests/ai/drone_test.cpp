@@ -235,6 +235,18 @@ TEST_F(Drones, ControlsClampAndTheStartIsLevel) {
   d.SetAileron(0.5f);
   d.AddAileron(-3);
   EXPECT_FLOAT_EQ(d.GetAileron(), -1.0f);
+  // Values that are not numbers move nothing.
+  d.SetElevator(NAN);
+  EXPECT_FLOAT_EQ(d.GetElevator(), 0.0f);
+  d.SetRollRate(0.5f);
+  d.SetRollRate(NAN);
+  EXPECT_FLOAT_EQ(d.GetRollRate(), 0.5f);
+  d.SetBodyVelocity(Vec3(0, INFINITY, 0));
+  Vec3 body;
+  d.GetBodyVelocity(&body);
+  EXPECT_TRUE(std::isfinite(body.y));
+  d.SetThrottle(NAN);
+  EXPECT_EQ(d.EngineThrottle(0), 0.0);
   d.SetThrottle(-0.2f);
   EXPECT_EQ(d.EngineThrottle(0), 0.0);
   EXPECT_EQ(d.EngineThrottle(3), 0.0);
