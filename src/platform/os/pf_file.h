@@ -60,6 +60,11 @@ int pfReadInputFile(const char* path, long long limit, std::string* out);
 // Creates or empties a file for binary writing, refusing a link in its place
 // and a file that has other names (hard links): the open file, or null.
 FILE* pfCreateFileNoFollow(const char* path);
+// Creates or empties the file name in the folder folder of the current
+// folder (both single plain names), making the folder when it is missing;
+// neither the folder nor the file may be a link, and the file must have no
+// other name. The open file, or null.
+FILE* pfCreateFileInFolder(const char* folder, const char* name);
 // Opens an existing regular file for reading and writing the same way.
 FILE* pfUpdateFileNoFollow(const char* path);
 // Replaces the file at path with the bytes: they go to a new temporary file

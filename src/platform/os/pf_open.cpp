@@ -119,6 +119,28 @@ FILE* pfCreateFileNoFollow(const char* path) {
   return wrap(fd, "wb");
 }
 
+// A single plain name: no slash, not "." or "..", not empty.
+static bool plainName(const char* name) {
+  return name && name[0] && !strchr(name, '/') && strcmp(name, ".") != 0 && strcmp(name, "..") != 0;
+}
+
+FILE* pfCreateFileInFolder(const char* folder, const char* name) {
+  if (!plainName(folder) || !plainName(name)) return nullptr;
+  int dir = openat(AT_FDCWD, folder, O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+  // Missing: made here, or by another process at the same moment.
+  if (dir < 0 && errno == ENOENT && (mkdirat(AT_FDCWD, folder, 0755) == 0 || errno == EEXIST))
+    dir = openat(AT_FDCWD, folder, O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return nullptr;
+  int fd = openat(dir, name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  close(dir);
+  if (fd < 0) return nullptr;
+  if (!plainRegular(fd) || !blocking(fd) || ftruncate(fd, 0) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  return wrap(fd, "wb");
+}
+
 FILE* pfUpdateFileNoFollow(const char* path) {
   int fd = open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;

@@ -8,3 +8,6 @@ enum { PF_RAND_MAX = 32767 };
 
 int pfRand();
 void pfSrand(uint32_t seed);
+// The same generator over a state of the caller's own: advances *state and
+// returns the next value 0..32767.
+int pfRandNext(uint32_t* state);
