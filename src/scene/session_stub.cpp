@@ -1,12 +1,17 @@
 #include "scene/session_stub.h"
 
+#include "platform/pf_gdi.h"
+#include "platform/pf_window.h"
+#include "render/color.h"
 #include "render/render_port.h"
 #include "render/screen_rect.h"
 #include "render/view_light.h"
+#include "shell/program.h"
 #include "shell/steplog.h"
 
 namespace {
 
+enum { COLOR_SCREEN_TEXT = 7 };  // the colour table entry of screen text (as the frame rate)
 enum { VIEWS = 3, START_FOV = 10920, MIN_FOV = 364, MAX_FOV = 16384 };  // binary angles: 60, 2 and 90 degrees
 
 // Each view's render port, made by rnNewPort and freed with the scene, and
@@ -20,6 +25,35 @@ bool isView(int32_t view) { return view >= 0 && view < VIEWS; }
 // view's field of view in radians.
 void setProjection(const RenderPort* port, int32_t fov) {
   rnSetViewport(port->x0, port->y0, port->x1, port->y1, (float)fov * 3.1415927f / 32768.0f);
+}
+
+// The world is not drawn in this version: view 0 says so, and how to leave.
+const char* const kNoticeLines[2] = {"This version of Talvenor does not draw the world.",
+                                     "Press Esc or close the window to return to the front end."};
+const uint32_t kNoticeRgb = 0x00FF00;
+
+void drawNotice(RenderPort* port) {
+  const uint16_t ink = coGetPixel(COLOR_SCREEN_TEXT);
+  rnPortTextCentred(port, 0, 24, kNoticeLines[0], ink, 1);
+  rnPortTextCentred(port, 0, -8, kNoticeLines[1], ink, 1);
+}
+
+// The 2D client's display presents nothing yet: the notice goes straight
+// onto the window, black with the same two lines.
+void drawNotice2D() {
+  PfDC dc = pfGetDC(gMainWindow);
+  if (!dc) return;
+  PfRect client;
+  pfGetClientRect(gMainWindow, &client);
+  pfFillRect(dc, &client, pfGetStockObject(BLACK_BRUSH));
+  int mode = pfSetBkMode(dc, TRANSPARENT);
+  uint32_t color = pfSetTextColor(dc, kNoticeRgb);
+  const int32_t x = client.right / 2 - 180, y = client.bottom / 2 - 30;
+  pfTextOut(dc, x, y, kNoticeLines[0], -1);
+  pfTextOut(dc, x, y + 32, kNoticeLines[1], -1);
+  pfSetTextColor(dc, color);
+  pfSetBkMode(dc, mode);
+  pfReleaseDC(gMainWindow, dc);
 }
 
 }  // namespace
@@ -53,6 +87,7 @@ void vwRenderView(int32_t view) {
   ssLogStep(kNames[view]);
   if (!gViewPorts[view]) return;
   setProjection(gViewPorts[view], gViewFovs[view]);
+  if (view == 0) gClient2D ? drawNotice2D() : drawNotice(gViewPorts[0]);
   if (view != 0 && gViewPorts[0]) setProjection(gViewPorts[0], gViewFovs[view]);
 }
 // The sky is black until the scene draws one.

@@ -273,7 +273,9 @@ TEST_F(SessionStart, OnlineStartFollowsTheServersAnswers) {
     EXPECT_EQ(gNextServerAnswer, c.server.size());
     EXPECT_EQ(dialogAnswersUsed(), c.dialogs.size());
     EXPECT_EQ(gIdAskedFor, c.idAsked);
-    if (c.idAsked[0]) EXPECT_EQ(gIdLogin, "pilot");  // the login of the launch record
+    if (c.idAsked[0]) {
+      EXPECT_EQ(gIdLogin, "pilot");  // the login of the launch record
+    }
     gIdAskedFor.clear();
     if (c.result == 0) {
       EXPECT_EQ(gSessionActive, 1);

@@ -48,7 +48,10 @@ bool labStart(const LabSetup& setup, std::string* why) {
   }
   int plane = fcFindPlaneType(setup.plane.c_str());
   if (plane < 0) {
-    *why = "no aircraft type \"" + setup.plane + "\" in MISC.BIN";
+    *why = "no aircraft type \"" + setup.plane + "\" in MISC.BIN; the types are:";
+    for (int i = 0; i < kMaxPlaneTypes; i++)
+      if (gPlaneTypes[i].present)
+        *why += " " + std::string(gPlaneTypes[i].name, strnlen(gPlaneTypes[i].name, sizeof gPlaneTypes[i].name));
     return false;
   }
   if (!setup.field && (setup.altitude <= 0 || setup.altitude >= 80000)) {

@@ -1,10 +1,11 @@
 // tvmodelc: compiles a model text into a GSC1 model member.
-#include "model_source.h"
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "model_source.h"
+#include "tool_cli.h"
 
 static const char kUsage[] =
     "usage: tvmodelc SOURCE OUTPUT\n"
@@ -44,17 +45,17 @@ static const char kUsage[] =
     "\n"
     "Refused: a polygon of size 0, a vertical ground-test polygon, a placed\n"
     "object spanning two grid cells, a name too long, more than 3000 vertices\n"
-    "in a node.\n";
+    "in a node.\n"
+    "\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n";
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
-    fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc != 3) {
-    fprintf(stderr, "tvmodelc: a source and an output file are needed\n%s", kUsage);
-    return 2;
-  }
+  int standard = tlStandardOption(argc, argv, "tvmodelc", kUsage);
+  if (standard >= 0) return standard;
+  for (int i = 1; i < argc; i++)
+    if (tlIsOption(argv[i])) return tlUsageError("tvmodelc", kUsage, std::string("unknown option ") + argv[i]);
+  if (argc != 3) return tlUsageError("tvmodelc", kUsage, "a source and an output file are needed");
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {
     fprintf(stderr, "tvmodelc: cannot read %s\n", argv[1]);
