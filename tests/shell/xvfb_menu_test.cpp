@@ -3,7 +3,8 @@
 // to Head opens its set-up dialog, Offline starts a session) or shows a box
 // saying what this version does not do. The flight window says on screen
 // that it shows nothing; Esc and closing that window bring the front end
-// back, and closing the front end ends the program with status 0.
+// back, and closing the front end ends the program with status 0. The 2D
+// client's flight window says the same.
 #include "support/scratch_dir.h"
 #include "support/xdisplay.h"
 
@@ -63,14 +64,14 @@ class XvfbMenu : public ::testing::Test {
 
   // Starts the program with a stand-in document opener on its path, which
   // notes the arguments it is given.
-  void startGame() {
+  void startGame(const char* program = "talvenor") {
     const std::filesystem::path bin = scratch_.path() / "bin";
     std::filesystem::create_directories(bin);
     std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" end > '" << opened().string() << "'\n";
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
     std::string home = scratch_.path().string();
     errFd_ = open((scratch_.path() / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    xdStart(&game_, {std::string(TV_GAME_DIR) + "/talvenor"},
+    xdStart(&game_, {std::string(TV_GAME_DIR) + "/" + program},
             {"DISPLAY=" + display_.name(), "HOME=" + home, "XDG_CONFIG_HOME=" + home, "SDL_VIDEODRIVER=x11",
              "PATH=" + bin.string(),
              // The system's GL driver is unloaded before the leak check at exit, and what it
@@ -167,6 +168,19 @@ TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
 
   // Closing the front end's window ends the program.
   display_.run({TV_XCLOSE, window_});
+  EXPECT_EQ(game_.waitFor(60), 0) << "the program did not end with status 0:\n" << gameErrors();
+}
+
+TEST_F(XvfbMenu, TheTwoDClientsFlightWindowSaysItShowsNothingAndEscReturns) {
+  startGame("talvenor2d");
+  window_ = awaitWindow("Talvenor");
+  ASSERT_FALSE(window_.empty()) << "no window captioned Talvenor:\n" << gameErrors();
+  ASSERT_TRUE(await(menuShown)) << "the main menu did not appear:\n" << gameErrors();
+  press(OFFLINE);
+  ASSERT_TRUE(await(noticeShown)) << "the flight window shows no notice:\n" << gameErrors();
+  display_.key(window_, "Escape");
+  ASSERT_TRUE(await(menuShown)) << "Esc did not bring the front end back:\n" << gameErrors();
+  press(EXIT);
   EXPECT_EQ(game_.waitFor(60), 0) << "the program did not end with status 0:\n" << gameErrors();
 }
 
