@@ -150,6 +150,8 @@ TEST_F(ToolCli, RefusedNamesComeWithTheValidOnes) {
       // A name of a known family lists that family's messages with their formats.
       {{"tvwire", "build piNO_SUCH_MESSAGE", ""}, 2, {"\"piNO_SUCH_MESSAGE\"", "piUSER_UPDATE"}},
       {{"tvwire", "build nonsense", ""}, 2, {"\"nonsense\"", "piUSER_UPDATE"}},
+      // A member an archive does not have: its members are named.
+      {{"tvpack", "extract {G}/def3d.trn NOSUCH -C {S}", ""}, 1, {"\"NOSUCH\"", " STDOBJ", " SIN", " FONT098"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool.normal);

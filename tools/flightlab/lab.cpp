@@ -18,6 +18,7 @@
 #include "flight/matrix.h"
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
+#include "flight/shake.h"
 #include "flight/surface.h"
 #include "shell/clock.h"
 #include "shell/session_flags.h"
@@ -76,6 +77,9 @@ bool labStart(const LabSetup& setup, std::string* why) {
   const double position[3] = {0, 0, 0};
   const double attitude[3] = {0, 0, setup.heading / kDegree};
   fcSetWind(0, 0, 0);
+  // Every run starts in calm air: no shake of an earlier run goes on.
+  gShakeActive = gShakeState = 0;
+  gShakeGust[0] = gShakeGust[1] = gShakeGust[2] = 0;
   gFlying = 1;
   // Every run starts in the full flight model; a script may switch easy mode on.
   if (gOwnPlane.easyModeSwitch.value) fmSetDweebMode(0);

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!pkHasMember(archive, argv[2])) {
-    fprintf(stderr, "tvmodel: %s has no member %s\n", argv[1], argv[2]);
+    fprintf(stderr, "tvmodel: %s has no member %s (tvpack list %s names its members)\n", argv[1], argv[2], argv[1]);
     pkClose(archive);
     return 1;
   }

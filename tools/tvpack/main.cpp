@@ -118,7 +118,11 @@ static int extract(const std::vector<std::string>& args) {
         found = &m;
         break;
       }
-    if (!found) return fail("no member \"" + printable(name) + "\" in " + archive);
+    if (!found) {
+      std::string names;
+      for (const TpMember& m : members) names += " " + printable(m.name);
+      return fail("no member \"" + printable(name) + "\" in " + archive + "; its members:" + names);
+    }
     if (extractOne(archive, *found, dir) != 0) return 1;
   }
   return 0;
