@@ -15,21 +15,26 @@
 namespace {
 
 enum DataKind { DATA_LIBRARY, DATA_MISC, DATA_ARCHIVE };
+enum DataClient { FOR_BOTH, FOR_3D, FOR_2D };  // the clients that read the file
 
 struct DataFile {
   const char* name;
   DataKind kind;
-  int32_t client;  // 0 both clients, 3 the 3D client only, 2 the 2D client only
+  DataClient client;
 };
 
 const DataFile kDataFiles[] = {
-    {"tvdlgs.dll", DATA_LIBRARY, 0}, {"MISC.BIN", DATA_MISC, 0},      {"def3d.trn", DATA_ARCHIVE, 3},
-    {"def3d.tex", DATA_ARCHIVE, 3},  {"defobj.trn", DATA_ARCHIVE, 2},
+    {"tvdlgs.dll", DATA_LIBRARY, FOR_BOTH}, {"MISC.BIN", DATA_MISC, FOR_BOTH},  {"def3d.trn", DATA_ARCHIVE, FOR_3D},
+    {"def3d.tex", DATA_ARCHIVE, FOR_3D},    {"defobj.trn", DATA_ARCHIVE, FOR_2D},
 };
 
-// "" when the file is usable, else what is wrong with it.
+// Leaves why empty when the aircraft data file is usable, else says what is wrong with it.
 void checkMisc(char* why, int size) {
   FILE* file = pfOpenFile("MISC.BIN", "rb");
+  if (!file) {
+    snprintf(why, (size_t)size, "cannot be read");
+    return;
+  }
   std::vector<uint8_t> fixed(kMiscFixedBytes);
   size_t got = fread(fixed.data(), 1, fixed.size(), file);
   long length = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;
@@ -41,8 +46,7 @@ void checkMisc(char* why, int size) {
 
 int wsCheckDataFiles(char* text, size_t size) {
   for (const DataFile& f : kDataFiles) {
-    if (f.client == 3 && gClient2D) continue;
-    if (f.client == 2 && !gClient2D) continue;
+    if ((f.client == FOR_3D && gClient2D) || (f.client == FOR_2D && !gClient2D)) continue;
     char why[200] = "";
     FILE* probe = pfOpenFile(f.name, "rb");
     if (!probe) {
