@@ -5,6 +5,9 @@ add_library(tv_flags INTERFACE)
 target_compile_options(tv_flags INTERFACE
   -Wall -Wextra -fwrapv -ffp-contract=off)
 target_include_directories(tv_flags INTERFACE ${PROJECT_SOURCE_DIR}/src)
+if(TV_WERROR)
+  target_compile_options(tv_flags INTERFACE -Werror)
+endif()
 
 if(TV_SANITIZE)
   # GCC leaves float-to-int overflow out of "undefined"; it is named here.

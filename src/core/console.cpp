@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 int gConsoleChannel1 = 1;
 int gConsoleChannel2 = 2;
@@ -13,7 +14,19 @@ int gConsoleChannel3 = 3;
 
 namespace {
 
-void debugLine(int, const char* text) { pfDebugOutput(text); }
+// Without a console the line goes to whoever watches the program: the
+// console's "\n" that opens a new line is left out and the line is always
+// ended, so it never runs into what follows on the same stream.
+void debugLine(int, const char* text) {
+  char line[258];
+  if (text[0] == '\n' && text[1]) text++;
+  size_t length = strlen(text);
+  if (length > sizeof line - 2) length = sizeof line - 2;
+  memcpy(line, text, length);
+  if (length == 0 || line[length - 1] != '\n') line[length++] = '\n';
+  line[length] = 0;
+  pfDebugOutput(line);
+}
 
 // The layer's own box over the main window.
 int platformBox(const char* text, const char* caption, int kind) {

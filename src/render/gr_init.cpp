@@ -78,7 +78,7 @@ int chooseAdapter(VideoConfig* video) {
   gAdapterRowCount = grListDevices(gAdapterRows, GR_MAX_ADAPTER_ROWS);
   int choice = gAdapterRowCount == 1 ? 0 : pfDialogBox(gDialogLibrary, GR_DEVICE_DIALOG, gMainWindow, deviceDlgProc, 0);
   if (choice < 0 || choice >= gAdapterRowCount) return -1;
-  snprintf(video->device, sizeof video->device, "%s", gAdapterRows[choice]);
+  snprintf(video->device, sizeof video->device, "%.*s", (int)sizeof video->device - 1, gAdapterRows[choice]);
   cfWriteVideo(video);
   return 0;
 }

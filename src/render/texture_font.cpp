@@ -11,13 +11,20 @@
 
 namespace {
 
-TextureFont gFonts[RN_TEXT_FONTS] = {{.textureSlot = -1}, {.textureSlot = -1}, {.textureSlot = -1}};
+// Every font starts without a texture (slot -1), all else zero.
+TextureFont makeEmptyFont() {
+  TextureFont f = {};
+  f.textureSlot = -1;
+  return f;
+}
+TextureFont gFonts[RN_TEXT_FONTS] = {makeEmptyFont(), makeEmptyFont(), makeEmptyFont()};
 int32_t gTextMode = RN_TEXT_NORMAL;
 
 constexpr float kTextAlpha = 0.99998f;
 
 const FontGlyph& glyphOf(const TextureFont& f, uint8_t code) {
-  return f.glyphs[(code < RN_FONT_FIRST_CHAR ? RN_FONT_FIRST_CHAR : code) - RN_FONT_FIRST_CHAR];
+  const int32_t first = RN_FONT_FIRST_CHAR;
+  return f.glyphs[(code < first ? first : code) - first];
 }
 
 // Texture rectangles are fractions of the image; the texture may be padded.

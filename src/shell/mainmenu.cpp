@@ -6,8 +6,11 @@
 #include "platform/win/pf_queue.h"
 #include "platform/os/pf_spawn.h"
 #include "platform/win/pf_window.h"
+#include "platform/win/pf_msgbox.h"
+
 #include "shell/mainwnd.h"
 #include "shell/program.h"
+#include "shell/service.h"
 #include "shell/session.h"
 #include "ui/ui.h"
 #include "ui/skin.h"
@@ -43,19 +46,25 @@ ButtonSkin gMenuButton;
 struct MenuChoice {
   int32_t button, result;
 };
+const char kManualName[] = "manual.md";
+
 const MenuChoice kChoices[] = {
     {BTN_PLAY, MENU_PLAY},       {BTN_OFFLINE, MENU_OFFLINE},
     {BTN_HEAD_TO_HEAD, MENU_HEAD_TO_HEAD}, {BTN_EXIT, MENU_EXIT},
     {BTN_CREATE_ACCOUNT, MENU_CREATE_ACCOUNT}, {BTN_WEB_PAGE, MENU_WEB_PAGE},
 };
 
-// The help file in the help viewer, started from an argument vector so a
-// blank in the folder's name changes nothing.
+// The player's manual beside the program, in the desktop's document opener,
+// started from an argument vector so a blank in the folder's name changes
+// nothing. Without an opener a box says where the manual is.
 void startHelp() {
   char file[300];
-  snprintf(file, sizeof file, "%s/tvhelp.hlp", gProgramFolder);
-  const char* const argv[] = {"winhelp", file, nullptr};
-  pfStartProcess(argv, gProgramFolder, nullptr);
+  snprintf(file, sizeof file, "%s/%s", gProgramFolder, kManualName);
+  const char* const argv[] = {"xdg-open", file, nullptr};
+  if (pfStartProcess(argv, gProgramFolder, nullptr) == PF_SPAWN_OK) return;
+  char text[400];
+  snprintf(text, sizeof text, "No program to open the manual was found (xdg-open).\n\nThe manual is %s.", file);
+  pfMessageBox(gMainWindow, text, "Help", MB_OK);
 }
 
 void showMenuAgain() { pfPostMessage(gMainWindow, WM_COMMAND, WS_CMD_MAIN_MENU, 0); }
@@ -125,7 +134,7 @@ void wsMenuCommand(int32_t result) {
       break;
     case MENU_PLAY: {
       if (gLaunchMode == 0) {
-        // The hand-over to the service kernel is not written yet.
+        wsStartService();
         showMenuAgain();
         break;
       }
@@ -141,8 +150,11 @@ void wsMenuCommand(int32_t result) {
       if (ssStartSession(2, 0, nullptr) != 0) showMenuAgain();
       break;
     case MENU_CREATE_ACCOUNT:
+      wsCreateAccount(gProgramFolder);
+      showMenuAgain();
+      break;
     case MENU_WEB_PAGE:
-      // Account creation and the web page are not written yet.
+      wsOpenWebPage();
       showMenuAgain();
       break;
   }

@@ -12,6 +12,8 @@
 #include "shell/program.h"
 #include "render/font_atlas.h"
 #include "ui/ui.h"
+#include "shell/session.h"
+
 #include "ui/skin.h"
 
 #include <cstdio>
@@ -81,6 +83,14 @@ PfResult wsMainWndProc(PfWindow window, uint32_t message, PfWParam wParam, PfLPa
   switch (message) {
     case WM_CREATE:
       onCreate(window);
+      break;
+    case WM_CLOSE:
+      // Closing the flight form ends the session as its own end does; the
+      // front end comes back. Closing the front end ends the program.
+      if (gInFlightWindow) {
+        ssRequestQuit();
+        return 0;
+      }
       break;
     case WM_DESTROY:
       onDestroy();

@@ -5,17 +5,29 @@
 #include "core/program_vars.h"
 #include "platform/win/pf_winmsg.h"
 
+#include <cstddef>
 #include <cstdint>
 
 enum { WS_CLIENT_VERSION = 272000 };
+
+// The program's exit status: a failed start is never reported as success.
+enum { WS_EXIT_OK = 0, WS_EXIT_FAILED = 1, WS_EXIT_BAD_LAUNCH = 2 };
 
 // The game's id: the service finds the client under this registry key.
 extern const char kGameId[];
 
 
-// The program: start-up, loops, connections closed. 0 in every case (a
-// start-up failure shows its box first).
+// The program: start-up, loops, connections closed. WS_EXIT_OK after the
+// front end closed; a start-up failure shows its box (and writes its text to
+// standard error when no box can be shown), then gives WS_EXIT_BAD_LAUNCH for
+// a refused launch and WS_EXIT_FAILED for anything else.
 int wsWinMain(const char* commandLine);
+
+// The data files the program cannot run without (the dialog library, the
+// aircraft data file and the object archives of this client): 0 when each is
+// present and well formed, else -1 with the text of the box, naming the file
+// and the program's folder.
+int wsCheckDataFiles(char* text, size_t size);
 
 // Sets gProgramPath and gProgramFolder (the path cut before its last "\" or
 // "/"); 0, or -1 when the path does not fit.

@@ -55,3 +55,7 @@ int ssVersionVerdict(int32_t code, const char* playerId, const char* terrain, co
 // 1 when the text is a single plain file name (letters, digits, "_", "-"
 // and ".", not starting with "."), fit to name a terrain; else 0.
 int ssIsPlainFileName(const char* name);
+
+// The 2D client's flight window says that it does not draw the world yet,
+// and how to leave.
+void ssDrawNotice2D();

@@ -77,6 +77,7 @@ void drawFrame2D() {
   vwFrameUpdate();
   uiPanelsFrame();
   vwRenderView(0);
+  ssDrawNotice2D();
   vwRenderView(1);
   vwRenderView(2);
   uiPaintPanels();

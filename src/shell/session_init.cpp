@@ -38,7 +38,11 @@ namespace {
 
 void startArchives() {
   int opened = gClient2D ? obOpenArchives("defobj.trn", nullptr) : obOpenArchives("def3d.trn", "def3d.tex");
-  if (!opened) utFatal("Failed to open TRN");
+  if (opened) return;
+  char text[400];
+  snprintf(text, sizeof text, "Failed to open TRN: %s/%s is missing or damaged", gProgramFolder,
+           gClient2D ? "defobj.trn" : "def3d.trn or def3d.tex");
+  utFatal(text);
 }
 
 // The field: the named terrain, else the terrain archive of flight.cfg and

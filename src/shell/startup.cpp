@@ -12,17 +12,33 @@
 #include "shell/program.h"
 #include "ui/ui.h"
 
+#include <cstdio>
 #include <cstring>
 
 
 namespace {
 
 const char kNoDisplayText[] =
-    "You must have Microsoft DirectX 6.0 or later installed\non your computer in order to play "
-    "Talvenor. You\ncan download the latest version of the DirectX driver\ninstallation program "
-    "at:\n\nhttps://www.libsdl.org/";
+    "Talvenor found no display to open its window on.\n\nStart it from a desktop session, or set "
+    "DISPLAY (X11) or WAYLAND_DISPLAY to a display it may use.";
 
 void failure(const char* text, const char* caption) { pfMessageBox(0, text, caption, MB_OK); }
+
+// Why a launch was refused, naming what was given.
+void refuseLaunch(int32_t mode) {
+  char text[sizeof gCommandLine + 300];
+  if (mode == LAUNCH_FAILED)
+    snprintf(text, sizeof text,
+             "The application was improperly launched.\n\nRefused: \"%s\": its launch file or launch list cannot "
+             "be read.",
+             gCommandLine);
+  else
+    snprintf(text, sizeof text,
+             "The application was improperly launched.\n\nRefused: \"%s\": launch mode %d is not one of 0, 32 "
+             "and 48.",
+             gCommandLine, (int)mode);
+  failure(text, "Failure");
+}
 
 }  // namespace
 
@@ -50,10 +66,21 @@ int wsFindHardware3D() { return wsCheckDirectX6() && rnProbeHardware3D(); }
 
 int wsWinMain(const char* commandLine) {
   char path[256];
-  if (pfProgramPath(path, sizeof path) != 0 || wsSetProgramPath(path) != 0) return 0;
-  pfChangeDir(gProgramFolder);
+  if (pfProgramPath(path, sizeof path) != 0 || wsSetProgramPath(path) != 0) {
+    failure("Talvenor cannot find its own folder, or its path is longer than 255 characters.", "Failure");
+    return WS_EXIT_FAILED;
+  }
+  if (pfChangeDir(gProgramFolder) != 0) {
+    char text[400];
+    snprintf(text, sizeof text, "Talvenor cannot enter its folder %s.", gProgramFolder);
+    failure(text, "Failure");
+    return WS_EXIT_FAILED;
+  }
   cfSealOldLogin();
-  if (wsRefreshGameKey() != 0) return 0;
+  if (wsRefreshGameKey() != 0) {
+    failure("Talvenor can neither open nor create its registry file in the user's settings folder.", "Failure");
+    return WS_EXIT_FAILED;
+  }
 
   size_t length = strnlen(commandLine, sizeof gCommandLine - 1);
   memcpy(gCommandLine, commandLine, length);
@@ -62,26 +89,31 @@ int wsWinMain(const char* commandLine) {
 
   gLaunchMode = lsParseLaunchParameters(&gLaunchRecord, gCommandLine);
   if (!wsAcceptLaunchMode(gLaunchMode)) {
-    failure("The application was improperly launched", "Failure");
-    return 0;
+    refuseLaunch(gLaunchMode);
+    return WS_EXIT_BAD_LAUNCH;
   }
 
   gMainWindow = wsCreateMainWindow();
   if (!gMainWindow) {
     failure("Application init failed", "Failure");
-    return 0;
+    return WS_EXIT_FAILED;
   }
   wsSetClientSize(gMainWindow, 640, 480);
   wsCentreWindow(gMainWindow);
   pfShowWindow(gMainWindow, SW_SHOW);
 
   if (!wsCheckDirectX6()) {
-    failure(kNoDisplayText, "DirectX Not Installed");
-    return 0;
+    failure(kNoDisplayText, "No Display");
+    return WS_EXIT_FAILED;
+  }
+  char text[1024];
+  if (wsCheckDataFiles(text, sizeof text) != 0) {
+    failure(text, "Data File");
+    return WS_EXIT_FAILED;
   }
   if (!gClient2D && !wsFindHardware3D()) {
     failure("Talvenor requires 3D acceleration, please use the 2d version.", "No 3D Acceleration");
-    return 0;
+    return WS_EXIT_FAILED;
   }
   // The display's own screen now holds the window: centre it on that screen.
   wsCentreWindow(gMainWindow);
@@ -89,5 +121,5 @@ int wsWinMain(const char* commandLine) {
   while ((gInFlightWindow ? wsFlightLoop() : wsFrontEndLoop()) != 1) {
   }
   lsCloseAllConnections();
-  return 0;
+  return WS_EXIT_OK;
 }

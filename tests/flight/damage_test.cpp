@@ -42,24 +42,24 @@ struct DamageCase {
 };
 
 const DamageCase kCases[] = {
-    {"monoplane left wing", 0, 0, 1u << 27, 0xC8001000u, "\nLeft wing is blown off"},
-    {"monoplane right wing", 0, 0, 1u << 28, 0xB0002000u, "\nRight wing is blown off"},
-    {"horizontal stabiliser", 0, 0, 1u << 9, 0x300u, "\nHorizontal Stab is gone."},
-    {"vertical stabiliser", 0, 1, 1u << 11, 0xC00u, "\nVertical stab is gone."},
-    {"rear fuselage", 0, 0, 1u << 17, 0x20F00u, "\nRear fuselage is missing"},
-    {"biplane lower left wing", 0, 1, 1u << 19, 0x8080000u, "\nLower Left wing is blown off"},
-    {"biplane lower right wing", 0, 1, 1u << 31, 0x90000000u, "\nLower Right wing is blown off"},
-    {"biplane upper left wing", 0, 1, 1u << 27, 0x8081000u, "\nUpper Left wing is blown off"},
-    {"biplane upper right wing", 0, 1, 1u << 28, 0x90002000u, "\nUpper Right wing is blown off"},
-    {"biplane fuel tank", 0, 1, 1u << 14, 0x4000u, "\nInvalid Hit Location"},
-    {"airship cell one burns", 3, 1, 1u << 14, 0x2004000u, "\nGas Cell One on fire"},
-    {"airship cell two burns", 3, 1, 1u << 15, 0x10408001u, "\nGas Cell Two on fire\nEng1 stops"},
-    {"airship cell three burns", 3, 1, 1u << 16, 0x181000Cu, "\nGas Cell Three on fire"},
-    {"airship cell four burns", 3, 1, 1u << 17, 0x2402000Eu, "\nGas Cell Four on fire"},
-    {"airship cell six burns", 3, 1, 1u << 19, 0xC0280000u, "\nGas Cell Six on fire"},
-    {"airship stabiliser bit is a cell", 3, 1, 1u << 9, 0x200u, "\nGas Cell Two is damaged"},
-    {"two bits at once", 0, 0, 0x3u, 0x3u, "\nEng1 has been killed\nEng2 has been killed"},
-    {"left gun position", 3, 1, 1u << 23, 1u << 23, "\nLeft Side gunner is killed "},
+    {"monoplane left wing", 0, 0, 1u << 27, 0xC8001000u, "Left wing is blown off\n"},
+    {"monoplane right wing", 0, 0, 1u << 28, 0xB0002000u, "Right wing is blown off\n"},
+    {"horizontal stabiliser", 0, 0, 1u << 9, 0x300u, "Horizontal Stab is gone.\n"},
+    {"vertical stabiliser", 0, 1, 1u << 11, 0xC00u, "Vertical stab is gone.\n"},
+    {"rear fuselage", 0, 0, 1u << 17, 0x20F00u, "Rear fuselage is missing\n"},
+    {"biplane lower left wing", 0, 1, 1u << 19, 0x8080000u, "Lower Left wing is blown off\n"},
+    {"biplane lower right wing", 0, 1, 1u << 31, 0x90000000u, "Lower Right wing is blown off\n"},
+    {"biplane upper left wing", 0, 1, 1u << 27, 0x8081000u, "Upper Left wing is blown off\n"},
+    {"biplane upper right wing", 0, 1, 1u << 28, 0x90002000u, "Upper Right wing is blown off\n"},
+    {"biplane fuel tank", 0, 1, 1u << 14, 0x4000u, "Invalid Hit Location\n"},
+    {"airship cell one burns", 3, 1, 1u << 14, 0x2004000u, "Gas Cell One on fire\n"},
+    {"airship cell two burns", 3, 1, 1u << 15, 0x10408001u, "Gas Cell Two on fire\nEng1 stops\n"},
+    {"airship cell three burns", 3, 1, 1u << 16, 0x181000Cu, "Gas Cell Three on fire\n"},
+    {"airship cell four burns", 3, 1, 1u << 17, 0x2402000Eu, "Gas Cell Four on fire\n"},
+    {"airship cell six burns", 3, 1, 1u << 19, 0xC0280000u, "Gas Cell Six on fire\n"},
+    {"airship stabiliser bit is a cell", 3, 1, 1u << 9, 0x200u, "Gas Cell Two is damaged\n"},
+    {"two bits at once", 0, 0, 0x3u, 0x3u, "Eng1 has been killed\nEng2 has been killed\n"},
+    {"left gun position", 3, 1, 1u << 23, 1u << 23, "Left Side gunner is killed \n"},
 };
 
 }  // namespace
@@ -83,7 +83,7 @@ TEST(SystemDamage, AKilledEngineStopsAndABitIsReportedOnce) {
   fmApplySystemDamage(0x2);
   fmApplySystemDamage(0x2);
   std::string text = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(text, "\nEng2 has been killed\nEng2 stops");
+  EXPECT_EQ(text, "Eng2 has been killed\nEng2 stops\n");
   EXPECT_EQ(gFlightCtrl.engineRunning[0].value, 1);
   EXPECT_EQ(gFlightCtrl.engineRunning[1].value, 0);
 }
@@ -103,10 +103,10 @@ TEST(EndFlight, PrintsTheReasonAndStopsTheEngines) {
     int reason, kind;
     const char* text;
   } cases[] = {
-      {1, 0, "\nYou have exited plane"},      {2, 0, "\nYou have been killed"},
-      {4, 0, "\nYour Plane Has Crashed"},     {4, 3, "\nYour Airship has Crashed"},
-      {5, 3, "\nYour Airship exploded"},      {7, 0, "\nYou have bailed sucessfully"},
-      {9, 0, "\nYou have hit a plane"},       {13, 0, "\nYou have run out of time! Game over."},
+      {1, 0, "You have exited plane\n"},      {2, 0, "You have been killed\n"},
+      {4, 0, "Your Plane Has Crashed\n"},     {4, 3, "Your Airship has Crashed\n"},
+      {5, 3, "Your Airship exploded\n"},      {7, 0, "You have bailed sucessfully\n"},
+      {9, 0, "You have hit a plane\n"},       {13, 0, "You have run out of time! Game over.\n"},
       {11, 0, ""},
   };
   for (const Case& c : cases) {

@@ -140,14 +140,14 @@ TEST(EmergencyBallast, AsksTwiceThenDumpsAndClimbs) {
   svSet(&gFlightCtrl.throttle, 0);
   gFmFlight.autoTrimMode = gFmFlight.wingLeveller = gFmFlight.ballCentring = 0;
   int now = gClock.nowMs;
-  EXPECT_EQ(captured(fcEmergencyBallast), "\nEmergency jettison ordered");
+  EXPECT_EQ(captured(fcEmergencyBallast), "Emergency jettison ordered\n");
   gClock.nowMs = now + 1500;  // too late: the count restarts
-  EXPECT_EQ(captured(fcEmergencyBallast), "\nEmergency jettison ordered");
+  EXPECT_EQ(captured(fcEmergencyBallast), "Emergency jettison ordered\n");
   gClock.nowMs = now + 2000;
-  EXPECT_EQ(captured(fcEmergencyBallast), "\nAre you sure Captain?");
+  EXPECT_EQ(captured(fcEmergencyBallast), "Are you sure Captain?\n");
   EXPECT_EQ(gOwnPlane.ballastDropping[0], 0);
   gClock.nowMs = now + 2500;
-  EXPECT_EQ(captured(fcEmergencyBallast), "\nAye aye Captain, dumping everything");
+  EXPECT_EQ(captured(fcEmergencyBallast), "Aye aye Captain, dumping everything\n");
   for (int k = 0; k < gOwnPlane.NumGasCells; k++) EXPECT_EQ(gOwnPlane.ballastDropping[k], 1);
   EXPECT_LE(gFmFlight.fuel, 0.05);
   double start = gOwnPlane.position[2];
@@ -161,15 +161,15 @@ TEST(BayDoors, ToggleWithTheirTextsWhenTheModelHasThem) {
   ASSERT_EQ(gFlightCtrl.bayDoors.value, 0);
   // Refused by the doors' validation: no text of the toggle, no change.
   if (!plHasBayDoors(&gOwnPlane)) {
-    EXPECT_EQ(captured(fcToggleBayDoors), "\nPlane Does Not Have Bay Doors");
+    EXPECT_EQ(captured(fcToggleBayDoors), "Plane Does Not Have Bay Doors\n");
     EXPECT_EQ(gFlightCtrl.bayDoors.value, 0);
     plDetachShape(&gOwnPlane);
   }
   ASSERT_EQ(plHasBayDoors(&gOwnPlane), 1);
-  EXPECT_EQ(captured(fcToggleBayDoors), "\nBay Doors Opened");
+  EXPECT_EQ(captured(fcToggleBayDoors), "Bay Doors Opened\n");
   EXPECT_EQ(gFlightCtrl.bayDoors.value, 1);
   EXPECT_EQ(gFlightCtrl.bayDoors.changed, 0);
-  EXPECT_EQ(captured(fcToggleBayDoors), "\nBay Doors Closed");
+  EXPECT_EQ(captured(fcToggleBayDoors), "Bay Doors Closed\n");
   EXPECT_EQ(gFlightCtrl.bayDoors.value, 0);
 }
 

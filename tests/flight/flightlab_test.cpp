@@ -64,33 +64,36 @@ TEST(Flightlab, RefusesWhatItCannotFly) {
   // A folder with the aircraft data but without the models.
   std::filesystem::create_directory("nomodels");
   std::filesystem::copy_file(TV_GAME_DIR "/MISC.BIN", "nomodels/MISC.BIN");
+  // Usage errors give status 2, everything else 1.
   struct Case {
     std::string args, message;
+    int status;
   } cases[] = {
-      {"", "--plane NAME is required"},
-      {"--plane SPIT5 --alt", "--alt needs a number"},
-      {"--plane SPIT5 --speed fast", "--speed needs a number"},
-      {"--plane SPIT5 --fuel 2", "--fuel must lie in 0..1"},
-      {"--plane SPIT5 --bogus", "unknown option --bogus"},
-      {"--plane SPIT5 --script missing.txt", "cannot read missing.txt"},
-      {"--plane SPIT5 --script bad.txt", "bad.txt: line 1: throttle: the value is 0..1000"},
-      {"--plane SPIT5 --dir .", "no MISC.BIN in the program folder"},
-      {"--plane SPIT5 --dir nomodels", "no object archive def3d.trn in the program folder"},
-      {"--plane NOSUCH --dir '" TV_GAME_DIR "'", "no aircraft type \"NOSUCH\""},
-      {"--plane SPIT5 --dir '" TV_GAME_DIR "' --alt 90000", "the altitude must lie above 0"},
+      {"", "--plane NAME is required", 2},
+      {"--plane SPIT5 --alt", "--alt needs a number", 2},
+      {"--plane SPIT5 --speed fast", "--speed needs a number", 2},
+      {"--plane SPIT5 --fuel 2", "--fuel must lie in 0..1", 2},
+      {"--plane SPIT5 --bogus", "unknown option --bogus", 2},
+      {"--plane", "--plane needs a value", 2},
+      {"--plane SPIT5 --script missing.txt", "cannot read missing.txt", 1},
+      {"--plane SPIT5 --script bad.txt", "bad.txt: line 1: throttle: the value is 0..1000", 1},
+      {"--plane SPIT5 --dir .", "no MISC.BIN in the program folder", 1},
+      {"--plane SPIT5 --dir nomodels", "no object archive def3d.trn in the program folder", 1},
+      {"--plane NOSUCH --dir '" TV_GAME_DIR "'", "no aircraft type \"NOSUCH\"", 1},
+      {"--plane SPIT5 --dir '" TV_GAME_DIR "' --alt 90000", "the altitude must lie above 0", 1},
       // Numbers that are not finite, in the script and in the options.
-      {"--plane SPIT5 --script nantime.txt", "nantime.txt: line 2: expected"},
-      {"--plane SPIT5 --script inftrim.txt", "inftrim.txt: line 1: trim: the trim is a number"},
-      {"--plane SPIT5 --script nanshake.txt", "nanshake.txt: line 1: shake:"},
-      {"--plane SPIT5 --alt nan", "--alt needs a number"},
-      {"--plane SPIT5 --fuel nan", "--fuel needs a number"},
-      {"--plane SPIT5 --speed inf", "--speed needs a number"},
-      {"--plane SPIT5 --heading -inf", "--heading needs a number"},
-      {"--plane SPIT5 --time nan", "--time needs a number"},
+      {"--plane SPIT5 --script nantime.txt", "nantime.txt: line 2: expected", 1},
+      {"--plane SPIT5 --script inftrim.txt", "inftrim.txt: line 1: trim: the trim is a number", 1},
+      {"--plane SPIT5 --script nanshake.txt", "nanshake.txt: line 1: shake:", 1},
+      {"--plane SPIT5 --alt nan", "--alt needs a number", 2},
+      {"--plane SPIT5 --fuel nan", "--fuel needs a number", 2},
+      {"--plane SPIT5 --speed inf", "--speed needs a number", 2},
+      {"--plane SPIT5 --heading -inf", "--heading needs a number", 2},
+      {"--plane SPIT5 --time nan", "--time needs a number", 2},
   };
   for (const Case& c : cases) {
     ToolRun r = flightlab(c.args);
-    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.status, c.status) << c.args;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     EXPECT_EQ(r.out, "") << c.args;
   }

@@ -155,7 +155,9 @@ TEST_F(DisplaySession, AnOfflineSessionShowsTheStartPictureThenItsFramesAndTakes
   EXPECT_EQ(pixelsApart(readBack("Scr0000.bmp"), frame16), 0u) << "the window system's own reader gives the frame";
   if (FILE* tool = popen("file -b Scr0000.bmp 2>/dev/null", "r")) {
     char line[256] = {};
-    if (fgets(line, sizeof line, tool)) EXPECT_NE(std::string(line).find("640 x 480 x 16"), std::string::npos) << line;
+    if (fgets(line, sizeof line, tool)) {
+      EXPECT_NE(std::string(line).find("640 x 480 x 16"), std::string::npos) << line;
+    }
     pclose(tool);
   }
 }

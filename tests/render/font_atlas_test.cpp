@@ -89,7 +89,9 @@ TEST_F(FontAtlas, EveryGlyphHasItsOwnBoxInsideTheImage) {
       for (int32_t x = 0; x < a.width; x++) {
         uint8_t p = a.at(x, y);
         ASSERT_TRUE(p == 0 || p == 255);
-        if (p) ASSERT_NE(owner[(size_t)(y * a.width + x)], 0) << x << "," << y;
+        if (p) {
+          ASSERT_NE(owner[(size_t)(y * a.width + x)], 0) << x << "," << y;
+        }
       }
     EXPECT_EQ(a.record.totalAdvance, total);
     EXPECT_EQ(a.record.cellWidth, widest - 3);

@@ -16,6 +16,7 @@
 #include "core/steplog.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <cstring>
 
@@ -223,6 +224,9 @@ TEST_F(ShellTest, MainMenuChoicesAndTheButtonsOfAPlainStart) {
       {0, {1021}, 2, true},  {0, {1022}, 3, true},       {0, {1015}, 0, true},  {0, {3}, 6, true},
       {0, {1025}, 7, true},  {48, {1020}, 1, false},     {32, {1024, 1015}, 0, false},
   };
+  // Help finds no document opener here: nothing is started, a box says so.
+  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", scratch_.path().c_str(), 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.result);
     gLaunchMode = c.mode;
@@ -235,4 +239,5 @@ TEST_F(ShellTest, MainMenuChoicesAndTheButtonsOfAPlainStart) {
     EXPECT_EQ(gOfflineVisible, c.plainStartButtons);
     EXPECT_EQ(gAccountVisible, c.plainStartButtons);
   }
+  setenv("PATH", oldPath.c_str(), 1);
 }

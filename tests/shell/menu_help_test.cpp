@@ -1,5 +1,6 @@
-// The main menu's help command: the help viewer is started from an argument
-// vector in the program's folder, so a blank in the folder's name is kept.
+// The main menu's help command: the desktop's document opener is started on
+// the manual from an argument vector in the program's folder, so a blank in
+// the folder's name is kept; without an opener a box says where the manual is.
 #include "shell_fixture.h"
 
 #include "shell/mainwnd.h"
@@ -28,17 +29,17 @@ std::string awaitFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-TEST_F(ShellTest, HelpStartsTheViewerFromAnArgumentVectorInTheProgramsFolder) {
+TEST_F(ShellTest, HelpStartsTheOpenerOnTheManualFromAnArgumentVectorInTheProgramsFolder) {
   ASSERT_EQ(useDialogLibrary(), 1);
-  // A stand-in help viewer on the path that notes its folder and arguments.
+  // A stand-in opener on the path that notes its folder and arguments.
   const std::filesystem::path bin = scratch_.path() / "bin dir";
   const std::filesystem::path folder = scratch_.path() / "my games";
   std::filesystem::create_directories(bin);
   std::filesystem::create_directories(folder);
   const std::filesystem::path out = scratch_.path() / "viewer.out";
-  std::ofstream(bin / "winhelp") << "#!/bin/sh\nprintf '%s\\n' \"$(pwd)\" \"$#\" \"$@\" end > '" << out.string()
-                                 << "'\n";
-  std::filesystem::permissions(bin / "winhelp", std::filesystem::perms::owner_all);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$(pwd)\" \"$#\" \"$@\" end > '" << out.string()
+                                  << "'\n";
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
   const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
   char oldProgram[sizeof gProgramPath];
@@ -48,7 +49,29 @@ TEST_F(ShellTest, HelpStartsTheViewerFromAnArgumentVectorInTheProgramsFolder) {
   answerDialogs({{1024}, {1015}});  // Help, then Exit
   EXPECT_EQ(wsRunMainMenu(), 0);
   EXPECT_EQ(dialogAnswersUsed(), 2u);
-  EXPECT_EQ(awaitFile(out), folder.string() + "\n1\n" + folder.string() + "/tvhelp.hlp\nend\n");
+  EXPECT_EQ(awaitFile(out), folder.string() + "\n1\n" + folder.string() + "/manual.md\nend\n");
+
+  setenv("PATH", oldPath.c_str(), 1);
+  wsSetProgramPath(oldProgram);
+}
+
+TEST_F(ShellTest, HelpWithoutAnOpenerSaysWhereTheManualIs) {
+  ASSERT_EQ(useDialogLibrary(), 1);
+  const std::filesystem::path empty = scratch_.path() / "no openers";
+  std::filesystem::create_directories(empty);
+  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", empty.c_str(), 1);
+  char oldProgram[sizeof gProgramPath];
+  snprintf(oldProgram, sizeof oldProgram, "%s", gProgramPath);
+  ASSERT_EQ(wsSetProgramPath((scratch_.path() / "talvenor").c_str()), 0);
+
+  answerDialogs({{1024}, {1015}});  // Help, then Exit
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(wsRunMainMenu(), 0);
+  std::string boxes = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dialogAnswersUsed(), 2u);
+  EXPECT_NE(boxes.find("Help: No program to open the manual was found (xdg-open)."), std::string::npos) << boxes;
+  EXPECT_NE(boxes.find("The manual is " + scratch_.path().string() + "/manual.md."), std::string::npos) << boxes;
 
   setenv("PATH", oldPath.c_str(), 1);
   wsSetProgramPath(oldProgram);

@@ -272,7 +272,9 @@ TEST_F(SessionStart, OnlineStartFollowsTheServersAnswers) {
     EXPECT_EQ(gNextServerAnswer, c.server.size());
     EXPECT_EQ(dialogAnswersUsed(), c.dialogs.size());
     EXPECT_EQ(gIdAskedFor, c.idAsked);
-    if (c.idAsked[0]) EXPECT_EQ(gIdLogin, "pilot");  // the login of the launch record
+    if (c.idAsked[0]) {
+      EXPECT_EQ(gIdLogin, "pilot");  // the login of the launch record
+    }
     gIdAskedFor.clear();
     if (c.result == 0) {
       EXPECT_EQ(gSessionActive, 1);
@@ -321,7 +323,7 @@ TEST_F(SessionStart, WithoutAGameServerTheOnlineStartSaysSo) {
 }
 
 TEST_F(SessionStart, HeadToHeadStartRunsTheSetUpAndOpensTheLink) {
-  const std::string kNoSoundLibrary = "\nhDefaultSoundLibrary load failed.";
+  const std::string kNoSoundLibrary = "hDefaultSoundLibrary load failed.\n";  // a console line, ended
   const Steps kSettings = {"hhSetHostName", "hhSetRole", "hhSetTransport", "hhOpenLink"};
   const Steps kStarted = {"hhInitHthHandlers", "hhInitHostWiring", "hhInitOwnPlayer",
                           "arSetNetworkActive"};

@@ -132,17 +132,16 @@ TEST_F(ProgramRun, AnImproperLaunchEndsWithItsBox) {
   for (const std::string& args : {"-F" + missing, "-F" + mode16, "-F" + noFlags, std::string("-pflags=16")}) {
     SCOPED_TRACE(args);
     std::string err;
-    EXPECT_EQ(run(args, &err), 0);
+    EXPECT_EQ(run(args, &err), 2);
     EXPECT_NE(err.find("Failure: The application was improperly launched"), std::string::npos) << err;
+    EXPECT_NE(err.find("\"" + args + "\""), std::string::npos) << "the refused argument is named: " << err;
   }
 }
 
 TEST_F(ProgramRun, WithoutADisplayTheProgramEndsWithItsBox) {
   std::string err;
-  EXPECT_EQ(run("", &err, "SDL_VIDEODRIVER=no-such-driver"), 0);
-  EXPECT_NE(err.find("DirectX Not Installed: You must have Microsoft DirectX 6.0 or later installed"),
-            std::string::npos)
-      << err;
+  EXPECT_EQ(run("", &err, "SDL_VIDEODRIVER=no-such-driver"), 1);
+  EXPECT_NE(err.find("No Display: Talvenor found no display to open its window on."), std::string::npos) << err;
 }
 
 TEST_F(ProgramRun, AcceptedLaunchModesGoOnToTheDisplayCheck) {
@@ -153,21 +152,21 @@ TEST_F(ProgramRun, AcceptedLaunchModesGoOnToTheDisplayCheck) {
   for (const std::string& args : {std::string(""), "-F" + mode32, "-F" + mode48, std::string("OSQRN")}) {
     SCOPED_TRACE(args);
     std::string err;
-    EXPECT_EQ(run(args, &err, "SDL_VIDEODRIVER=no-such-driver"), 0);
+    EXPECT_EQ(run(args, &err, "SDL_VIDEODRIVER=no-such-driver"), 1);
     EXPECT_EQ(err.find("improperly launched"), std::string::npos) << err;
-    EXPECT_NE(err.find("DirectX Not Installed: "), std::string::npos) << err;
+    EXPECT_NE(err.find("No Display: "), std::string::npos) << err;
   }
 }
 
 TEST_F(ProgramRun, TheFirstStartCreatesTheGameKeyAndTheSecondFillsInThePlace) {
   const std::string missing = (scratch_.path() / "missing.ini").string();
   std::string err;
-  ASSERT_EQ(run("-F" + missing, &err), 0);
+  ASSERT_EQ(run("-F" + missing, &err), 2);
   std::string registryFile = (scratch_.path() / "talvenor" / "registry").string();
   pfRegSetFile(registryFile.c_str());
   EXPECT_EQ(readText("exe"), "c:\\Ostrel Online\\Talvenor\\talvenor.exe");
   pfRegSetFile(nullptr);
-  ASSERT_EQ(run("-F" + missing, &err), 0);
+  ASSERT_EQ(run("-F" + missing, &err), 2);
   pfRegSetFile(registryFile.c_str());
   std::string program = TALVENOR;
   for (char& c : program) c = (char)tolower((unsigned char)c);

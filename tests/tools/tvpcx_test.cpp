@@ -99,7 +99,9 @@ TEST(Tvpcx, RefusesPicturesTheReaderCannotTake) {
     EXPECT_EQ(tvpcx("in.pgm out.pcx"), c.written ? 0 : 1) << name;
     Picture pic;
     EXPECT_EQ(readBack("out.pcx", &pic), c.written) << name;
-    if (c.written) EXPECT_EQ(pic.height, c.height) << name;
+    if (c.written) {
+      EXPECT_EQ(pic.height, c.height) << name;
+    }
     // The writer itself refuses such a size too.
     std::vector<uint8_t> pixels((size_t)c.width * c.height, 7);
     BmColor palette[BM_PALETTE_COLORS] = {};

@@ -18,6 +18,7 @@
 #include "flight/matrix.h"
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
+#include "flight/shake.h"
 #include "flight/surface.h"
 #include "platform/os/pf_file.h"
 #include "core/clock.h"
@@ -49,7 +50,10 @@ bool labStart(const LabSetup& setup, std::string* why) {
   }
   int plane = fcFindPlaneType(setup.plane.c_str());
   if (plane < 0) {
-    *why = "no aircraft type \"" + setup.plane + "\" in MISC.BIN";
+    *why = "no aircraft type \"" + setup.plane + "\" in MISC.BIN; the types are:";
+    for (int i = 0; i < kMaxPlaneTypes; i++)
+      if (gPlaneTypes[i].present)
+        *why += " " + std::string(gPlaneTypes[i].name, strnlen(gPlaneTypes[i].name, sizeof gPlaneTypes[i].name));
     return false;
   }
   if (!setup.field && (setup.altitude <= 0 || setup.altitude >= 80000)) {
@@ -74,6 +78,9 @@ bool labStart(const LabSetup& setup, std::string* why) {
   const double position[3] = {0, 0, 0};
   const double attitude[3] = {0, 0, setup.heading / kDegree};
   fcSetWind(0, 0, 0);
+  // Every run starts in calm air: no shake of an earlier run goes on.
+  gFmFlight.shakeActive = gFmFlight.shakeState = 0;
+  gFmFlight.shakeGust[0] = gFmFlight.shakeGust[1] = gFmFlight.shakeGust[2] = 0;
   gFlying = 1;
   // Every run starts in the full flight model; a script may switch easy mode on.
   if (gOwnPlane.easyModeSwitch.value) fmSetDweebMode(0);

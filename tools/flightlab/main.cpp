@@ -9,6 +9,7 @@
 #include "lab.h"
 #include "platform/os/pf_file.h"
 #include "script.h"
+#include "tool_cli.h"
 
 static const char kUsage[] =
     "usage: flightlab --plane NAME [options]\n"
@@ -49,12 +50,14 @@ static const char kUsage[] =
     "                   shake MS STRENGTH PERIOD_MS, end\n"
     "  --field          start parked on the runway, engines off and brakes\n"
     "                   released (--alt and --speed do not apply)\n"
-    "  --help           this text\n";
+    "  -h, --help       this text\n"
+    "  --version        the version\n"
+    "\n"
+    "An unknown aircraft type is refused with the list of the types in MISC.BIN.\n";
 
-static int fail(const std::string& why) {
-  fprintf(stderr, "flightlab: %s\n", why.c_str());
-  return 1;
-}
+static int fail(const std::string& why) { return tlFailure("flightlab", why); }
+
+static int usageError(const std::string& why) { return tlUsageError("flightlab", kUsage, why); }
 
 // The finite number after an option, or false.
 static bool value(int argc, char** argv, int* i, double* out) {
@@ -68,6 +71,8 @@ static bool value(int argc, char** argv, int* i, double* out) {
 static const long long kMaxScriptBytes = 16 << 20;
 
 int main(int argc, char** argv) {
+  int standard = tlStandardOption(argc, argv, "flightlab", kUsage);
+  if (standard >= 0) return standard;
   LabSetup setup;
   std::string dir = ".", scriptFile;
   double seconds = 60;
@@ -97,13 +102,15 @@ int main(int argc, char** argv) {
     else if (a == "--field")
       setup.field = true;
     else
-      return fail("unknown option " + a + " (see --help)");
-    if (!ok) return fail(a + " needs a number");
+      return usageError(a == "--plane" || a == "--dir" || a == "--script" ? a + " needs a value"
+                        : tlIsOption(a.c_str())                           ? "unknown option " + a
+                                                                          : "unexpected argument " + a);
+    if (!ok) return usageError(a + " needs a number");
   }
-  if (setup.plane.empty()) return fail("--plane NAME is required (see --help)");
-  if (seconds <= 0 || seconds > 36000) return fail("--time must lie above 0 and at most 36000 seconds");
-  if (setup.fuel < 0 || setup.fuel > 1) return fail("--fuel must lie in 0..1");
-  if (setup.speedMph < 0 || setup.speedMph > 1000) return fail("--speed must lie in 0..1000 mph");
+  if (setup.plane.empty()) return usageError("--plane NAME is required");
+  if (seconds <= 0 || seconds > 36000) return usageError("--time must lie above 0 and at most 36000 seconds");
+  if (setup.fuel < 0 || setup.fuel > 1) return usageError("--fuel must lie in 0..1");
+  if (setup.speedMph < 0 || setup.speedMph > 1000) return usageError("--speed must lie in 0..1000 mph");
 
   Script script;
   if (!scriptFile.empty()) {

@@ -12,6 +12,7 @@
 #include "scene/model.h"
 #include "table_text.h"
 #include "text_input.h"
+#include "tool_cli.h"
 #include "type_check.h"
 
 static const char kUsage[] =
@@ -34,7 +35,10 @@ static const char kUsage[] =
     "damage parts gets none. Without it no weapon blocks are written.\n"
     "Every type is checked as the program checks it when it is read, and its\n"
     "flight-model coefficients are derived; any fault is reported and nothing\n"
-    "is written.\n";
+    "is written.\n"
+    "\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n";
 
 static bool writeFile(const char* path, const std::vector<uint8_t>& bytes) {
   std::string temporary = std::string(path) + ".tmp";
@@ -77,19 +81,16 @@ static bool hitGrid(const char* folder, const PlaneDirEntry& e, uint8_t* grid) {
 }
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
-    fputs(kUsage, stdout);
-    return 0;
-  }
+  int standard = tlStandardOption(argc, argv, "miscgen", kUsage);
+  if (standard >= 0) return standard;
   const char* models = nullptr;
   if (argc == 5 && strcmp(argv[3], "--models") == 0) {
     models = argv[4];
     argc = 3;
   }
-  if (argc != 3) {
-    fprintf(stderr, "miscgen: give the source folder and the output file\n%s", kUsage);
-    return 2;
-  }
+  for (int i = 1; i < argc; i++)
+    if (tlIsOption(argv[i])) return tlUsageError("miscgen", kUsage, std::string("unknown option ") + argv[i]);
+  if (argc != 3) return tlUsageError("miscgen", kUsage, "give the source folder and the output file");
   std::string dir = argv[1];
   auto source = std::make_unique<MiscSource>();
   MiscSource& s = *source;

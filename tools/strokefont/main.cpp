@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "tool_cli.h"
+
 static const char kUsage[] =
     "usage: tvstrokefont GLYPHS.txt OUT ADVANCE HEIGHT\n"
     "\n"
@@ -16,17 +18,18 @@ static const char kUsage[] =
     "glyph on a grid of 5 columns and up to 9 rows: '[c]' starts the glyph of the\n"
     "character c, then rows of '#' (ink) and '.' (paper); rows 1 to 7 stand on\n"
     "the baseline, rows 8 and 9 hang below it. Lines starting with '# ' are\n"
-    "comments.\n";
+    "comments.\n"
+    "\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n";
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
-    fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc != 5) {
-    fputs(kUsage, stderr);
-    return 2;
-  }
+  int standard = tlStandardOption(argc, argv, "tvstrokefont", kUsage);
+  if (standard >= 0) return standard;
+  for (int i = 1; i < argc; i++)
+    if (tlIsOption(argv[i])) return tlUsageError("tvstrokefont", kUsage, std::string("unknown option ") + argv[i]);
+  if (argc != 5)
+    return tlUsageError("tvstrokefont", kUsage, "a glyph text, an output file, an advance and a height are needed");
   char* end = nullptr;
   double advance = strtod(argv[3], &end);
   if (*end || !(advance >= 1 && advance <= 64)) {

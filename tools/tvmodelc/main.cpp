@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "tool_cli.h"
+
 static const char kUsage[] =
     "usage: tvmodelc SOURCE OUTPUT\n"
     "\n"
@@ -44,20 +46,20 @@ static const char kUsage[] =
     "\n"
     "Refused: a polygon of size 0, a vertical ground-test polygon, a placed\n"
     "object spanning two grid cells, a name too long, more than 3000 vertices\n"
-    "in a node.\n";
+    "in a node.\n"
+    "\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n";
 
 // A model source is a text of modest size.
 static const long long kMaxSourceBytes = 64 << 20;
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
-    fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc != 3) {
-    fprintf(stderr, "tvmodelc: a source and an output file are needed\n%s", kUsage);
-    return 2;
-  }
+  int standard = tlStandardOption(argc, argv, "tvmodelc", kUsage);
+  if (standard >= 0) return standard;
+  for (int i = 1; i < argc; i++)
+    if (tlIsOption(argv[i])) return tlUsageError("tvmodelc", kUsage, std::string("unknown option ") + argv[i]);
+  if (argc != 3) return tlUsageError("tvmodelc", kUsage, "a source and an output file are needed");
   std::string text;
   if (int result = pfReadInputFile(argv[1], kMaxSourceBytes, &text); result != PF_INPUT_OK) {
     fprintf(stderr, "tvmodelc: cannot read %s: %s\n", argv[1], pfInputResultText(result));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tool_cli.h"
+
 static const char kUsage[] =
     "usage: tvpack create ARCHIVE FILE...\n"
     "       tvpack list ARCHIVE\n"
@@ -21,17 +23,12 @@ static const char kUsage[] =
     "  list     prints one line per member: name, offset, size\n"
     "  extract  writes the members named (all when none is) as files into DIR\n"
     "           (default: the current folder)\n"
-    "  --help   this text\n";
+    "  -h, --help  this text\n"
+    "  --version   the version\n";
 
-static int fail(const std::string& why) {
-  fprintf(stderr, "tvpack: %s\n", why.c_str());
-  return 1;
-}
+static int fail(const std::string& why) { return tlFailure("tvpack", why); }
 
-static int usageError(const std::string& why) {
-  fprintf(stderr, "tvpack: %s\n%s", why.c_str(), kUsage);
-  return 2;
-}
+static int usageError(const std::string& why) { return tlUsageError("tvpack", kUsage, why); }
 
 // The member name and file of a create argument: NAME=FILE, or FILE named
 // after its base name.
@@ -95,6 +92,8 @@ static int extract(const std::vector<std::string>& args) {
     if (args[i] == "-C") {
       if (i + 1 >= args.size()) return usageError("-C needs a folder");
       dir = args[++i];
+    } else if (tlIsOption(args[i].c_str())) {
+      return usageError("unknown option " + args[i]);
     } else if (archive.empty()) {
       archive = args[i];
     } else {
@@ -120,20 +119,23 @@ static int extract(const std::vector<std::string>& args) {
         found = &m;
         break;
       }
-    if (!found) return fail("no member \"" + printable(name) + "\" in " + archive);
+    if (!found) {
+      std::string names;
+      for (const TpMember& m : members) names += " " + printable(m.name);
+      return fail("no member \"" + printable(name) + "\" in " + archive + "; its members:" + names);
+    }
     if (extractOne(archive, *found, dir) != 0) return 1;
   }
   return 0;
 }
 
 int main(int argc, char** argv) {
+  int standard = tlStandardOption(argc, argv, "tvpack", kUsage);
+  if (standard >= 0) return standard;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usageError("no command given");
-  if (args[0] == "--help" || args[0] == "-h") {
-    fputs(kUsage, stdout);
-    return 0;
-  }
   std::string command = args[0];
+  if (tlIsOption(command.c_str())) return usageError("unknown option " + command);
   args.erase(args.begin());
   if (command == "create") return create(args);
   if (command == "list") return list(args);

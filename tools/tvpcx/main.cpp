@@ -6,23 +6,25 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tool_cli.h"
+
 static const char kUsage[] =
     "usage: tvpcx IN.pgm|IN.ppm OUT.pcx\n"
     "\n"
     "Writes the picture IN as an 8-bit run-length PCX file OUT with a 256-colour\n"
     "palette. A PGM (P5) keeps its grey levels as palette indices over a grey\n"
     "palette; a PPM (P6) may use at most 256 colours, which become the palette in\n"
-    "the order they first appear. Only 8-bit pictures (maxval 255) are taken.\n";
+    "the order they first appear. Only 8-bit pictures (maxval 255) are taken.\n"
+    "\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n";
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
-    fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc != 3) {
-    fputs(kUsage, stderr);
-    return 2;
-  }
+  int standard = tlStandardOption(argc, argv, "tvpcx", kUsage);
+  if (standard >= 0) return standard;
+  for (int i = 1; i < argc; i++)
+    if (tlIsOption(argv[i])) return tlUsageError("tvpcx", kUsage, std::string("unknown option ") + argv[i]);
+  if (argc != 3) return tlUsageError("tvpcx", kUsage, "a picture and an output file are needed");
   // The largest picture: 32,768 x 32,768 colour pixels and a header.
   std::string bytes;
   if (int result = pfReadInputFile(argv[1], 3LL * 32768 * 32768 + 1024, &bytes); result != PF_INPUT_OK) {

@@ -2,6 +2,8 @@
 #include "dlg_compile.h"
 #include "platform/os/pf_file.h"
 #include "platform/res/pf_reswrite.h"
+#include <strings.h>
+
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +11,9 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <strings.h>
 #include <vector>
+
+#include "tool_cli.h"
 
 static const char kUsage[] =
     "usage: tvres LISTING LIBRARY\n"
@@ -32,7 +35,8 @@ static const char kUsage[] =
     "in the order given (for files made by the build).\n"
     "\n"
     "  -L FOLDER   another folder to find files in\n"
-    "  --help      this text\n";
+    "  -h, --help  this text\n"
+    "  --version   the version\n";
 
 struct Item {
   std::string typeName, name;  // empty when numbered
@@ -163,23 +167,17 @@ static int parseLine(const std::string& line, int number, Item* item) {
 }
 
 int main(int argc, char** argv) {
-  if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-    fputs(kUsage, stdout);
-    return 0;
-  }
+  int standard = tlStandardOption(argc, argv, "tvres", kUsage);
+  if (standard >= 0) return standard;
   std::vector<std::filesystem::path> extra;
   int arg = 1;
   for (; arg < argc && strcmp(argv[arg], "-L") == 0; arg += 2) {
-    if (arg + 1 >= argc) {
-      fprintf(stderr, "tvres: -L needs a folder\n%s", kUsage);
-      return 2;
-    }
+    if (arg + 1 >= argc) return tlUsageError("tvres", kUsage, "-L needs a folder");
     extra.push_back(argv[arg + 1]);
   }
-  if (argc - arg != 2) {
-    fprintf(stderr, "tvres: expected a listing and a library\n%s", kUsage);
-    return 2;
-  }
+  for (int i = arg; i < argc; i++)
+    if (tlIsOption(argv[i])) return tlUsageError("tvres", kUsage, std::string("unknown option ") + argv[i]);
+  if (argc - arg != 2) return tlUsageError("tvres", kUsage, "expected a listing and a library");
   gListing = argv[arg];
   const char* library = argv[arg + 1];
   std::string listing;

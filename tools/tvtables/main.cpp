@@ -14,11 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "tool_cli.h"
+
 static const char kUsage[] =
     "usage: tvtables OUTDIR\n"
     "\n"
     "Writes the math tables SIN, TAN and ATAN as big-endian files into the\n"
-    "folder OUTDIR (which must exist).\n";
+    "folder OUTDIR (which must exist).\n"
+    "\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n";
 
 static const double kUnit = 2.0 * std::numbers::pi / 65536.0;  // radians per angle unit
 
@@ -50,14 +55,11 @@ static std::vector<uint8_t> arctangentTable() {
 }
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
-    fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc != 2) {
-    fprintf(stderr, "tvtables: give exactly one output folder\n%s", kUsage);
-    return 2;
-  }
+  int standard = tlStandardOption(argc, argv, "tvtables", kUsage);
+  if (standard >= 0) return standard;
+  if (argc == 2 && tlIsOption(argv[1]))
+    return tlUsageError("tvtables", kUsage, std::string("unknown option ") + argv[1]);
+  if (argc != 2) return tlUsageError("tvtables", kUsage, "give exactly one output folder");
   std::string dir = argv[1];
   bool ok = writeTable(dir, "SIN", sineTable());
   ok = writeTable(dir, "TAN", tangentTable()) && ok;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tool_cli.h"
+
 static const char kUsage[] =
     "usage: tvtex DIR\n"
     "       tvtex set TEXT OUT\n"
@@ -19,7 +21,9 @@ static const char kUsage[] =
     "          the offset of each coordinate record, the value of a polygon's\n"
     "          texture word. TEXT has one item a line: \"image NAME\" (at most\n"
     "          50), \"coords T u v u v ...\" (T: the image, from 0), \"notable\"\n"
-    "  --help  this text\n";
+    "\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n";
 
 // A texture-set description is a short text.
 static const long long kMaxTextBytes = 16 << 20;
@@ -52,15 +56,15 @@ static int writeSet(const char* textPath, const char* out) {
 }
 
 int main(int argc, char** argv) {
-  if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-    fputs(kUsage, stdout);
-    return 0;
+  int standard = tlStandardOption(argc, argv, "tvtex", kUsage);
+  if (standard >= 0) return standard;
+  for (int i = 1; i < argc; i++)
+    if (tlIsOption(argv[i])) return tlUsageError("tvtex", kUsage, std::string("unknown option ") + argv[i]);
+  if (argc >= 2 && strcmp(argv[1], "set") == 0) {
+    if (argc != 4) return tlUsageError("tvtex", kUsage, "set needs a text and an output file");
+    return writeSet(argv[2], argv[3]);
   }
-  if (argc == 4 && strcmp(argv[1], "set") == 0) return writeSet(argv[2], argv[3]);
-  if (argc != 2 || argv[1][0] == '-') {
-    fprintf(stderr, "tvtex: give one folder to write into\n%s", kUsage);
-    return 2;
-  }
+  if (argc != 2) return tlUsageError("tvtex", kUsage, "give one folder to write into");
   std::string dir = argv[1];
   bool ok = writeFile(dir + "/STDOBJ.mat", tkWriteMaterials(tkStandardMaterials()));
   for (const char* name : {"CHECKER", "PLANKS", "WATER"})

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -248,6 +249,17 @@ int pfSdlStart() {
     char text[512];
     snprintf(text, sizeof text, "sdl: no display: %s\n", SDL_GetError());
     pfDebugOutput(text);
+    return -1;
+  }
+  // SDL falls back to drivers that show nothing (offscreen, dummy) when no
+  // window system answers; they are used only when the environment asks.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if ((!asked || !asked[0]) && driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0)) {
+    SDL_Quit();
+    pfDebugOutput(
+        "sdl: no display: no window system answered (DISPLAY and WAYLAND_DISPLAY name none that can be "
+        "opened)\n");
     return -1;
   }
   gActive = 1;

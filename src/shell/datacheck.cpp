@@ -1,0 +1,84 @@
+// The data files the program cannot run without, checked once at start, so
+// that a missing or damaged one is named at once with the program's folder
+// rather than found in the middle of a session.
+#include "flight/misc_codec.h"
+#include "flight/misc_file.h"
+#include "platform/os/pf_path.h"
+#include "platform/res/pf_resource.h"
+#include "core/pack.h"
+#include "shell/program.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+enum DataKind { DATA_LIBRARY, DATA_MISC, DATA_ARCHIVE };
+enum DataClient { FOR_BOTH, FOR_3D, FOR_2D };  // the clients that read the file
+
+struct DataFile {
+  const char* name;
+  DataKind kind;
+  DataClient client;
+};
+
+const DataFile kDataFiles[] = {
+    {"tvdlgs.dll", DATA_LIBRARY, FOR_BOTH}, {"MISC.BIN", DATA_MISC, FOR_BOTH},  {"def3d.trn", DATA_ARCHIVE, FOR_3D},
+    {"def3d.tex", DATA_ARCHIVE, FOR_3D},    {"defobj.trn", DATA_ARCHIVE, FOR_2D},
+};
+
+// Leaves why empty when the aircraft data file is usable, else says what is wrong with it.
+void checkMisc(char* why, int size) {
+  FILE* file = pfOpenFile("MISC.BIN", "rb");
+  if (!file) {
+    snprintf(why, (size_t)size, "cannot be read");
+    return;
+  }
+  std::vector<uint8_t> fixed(kMiscFixedBytes);
+  size_t got = fread(fixed.data(), 1, fixed.size(), file);
+  long length = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;
+  fclose(file);
+  if (pdParseMisc(fixed.data(), (int64_t)got, length, why, size) == 0) why[0] = 0;
+}
+
+}  // namespace
+
+int wsCheckDataFiles(char* text, size_t size) {
+  for (const DataFile& f : kDataFiles) {
+    if ((f.client == FOR_3D && gClient2D) || (f.client == FOR_2D && !gClient2D)) continue;
+    char why[200] = "";
+    FILE* probe = pfOpenFile(f.name, "rb");
+    if (!probe) {
+      snprintf(text, size,
+               "Talvenor cannot start: the data file %s/%s is missing.\n\nThe program's data files belong in its "
+               "folder, %s.",
+               gProgramFolder, f.name, gProgramFolder);
+      return -1;
+    }
+    fclose(probe);
+    if (f.kind == DATA_LIBRARY) {
+      PfResLib library = pfResLoad(f.name);
+      if (!library) snprintf(why, sizeof why, "not a resource library");
+      pfResFree(library);
+    } else if (f.kind == DATA_MISC) {
+      checkMisc(why, sizeof why);
+    } else {
+      PackFile* archive = pkOpen(f.name, 0);
+      if (!archive) snprintf(why, sizeof why, "not a readable archive");
+      pkClose(archive);
+    }
+    if (why[0]) {
+      // The loaders' reasons may end their line; the box keeps its own layout.
+      for (char* p = why; *p; p++)
+        if (*p == '\n') *p = ' ';
+      for (size_t n = strlen(why); n > 0 && why[n - 1] == ' ';) why[--n] = 0;
+      snprintf(text, size,
+               "Talvenor cannot start: the data file %s/%s is damaged (%s).\n\nThe program's data files belong in its "
+               "folder, %s.",
+               gProgramFolder, f.name, why, gProgramFolder);
+      return -1;
+    }
+  }
+  return 0;
+}

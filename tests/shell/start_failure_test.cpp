@@ -1,0 +1,122 @@
+// Starts that cannot go on end loudly: a message naming the problem on
+// standard error (the text of the box) and a non-zero exit status. The
+// program runs from a folder of its own, so a data file can be taken away
+// or damaged without touching the build's.
+#include "support/child_run.h"
+#include "support/scratch_dir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kDataFiles[] = {"tvdlgs.dll", "title.dll",  "bitbut.dll",   "dlgbit.dll",  "MISC.BIN",  "def3d.trn",
+                                  "def3d.tex",  "defobj.trn", "tvbanner.bmp", "dlgback.bmp", "cursor.bmp"};
+
+enum Change { KEEP, REMOVE, DAMAGE, TRUNCATE };
+
+struct FailureStart {
+  const char* what;
+  std::vector<std::string> args;
+  bool display;      // SDL's dummy driver asked for (else no display at all)
+  const char* file;  // the data file changed, or null
+  Change change;
+  int status;
+  std::vector<std::string> said;  // texts of the message ("{F}": the program's folder)
+};
+
+class StartFailure : public ::testing::Test {
+ protected:
+  // The program and its data in a folder of the scratch folder; data files
+  // are links to the build's, the one a case changes a file of its own.
+  std::string makeProgramFolder() {
+    fs::path folder = scratch_.path() / "game";
+    fs::create_directories(folder);
+    std::error_code ec;
+    fs::create_hard_link(TALVENOR, folder / "talvenor", ec);
+    if (ec) fs::copy_file(TALVENOR, folder / "talvenor");
+    for (const char* name : kDataFiles) fs::create_symlink(fs::path(TV_GAME_DIR) / name, folder / name);
+    return folder.string();
+  }
+  ChildRun start(const std::string& folder, const FailureStart& c) {
+    std::vector<std::string> argv = {folder + "/talvenor"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ChildOptions options;
+    const std::string home = scratch_.path().string();
+    options.env = {"HOME=" + home, "XDG_CONFIG_HOME=" + home,
+                   std::string("LSAN_OPTIONS=suppressions=") + TV_LSAN_SUPPRESSIONS};
+    if (c.display)
+      options.env.push_back("SDL_VIDEODRIVER=dummy");
+    else
+      options.unset = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    options.folder = home;
+    return runChild(argv, options);
+  }
+  ScratchDir scratch_;
+};
+
+TEST_F(StartFailure, EachEndsWithAMessageNamingTheProblemAndANonZeroStatus) {
+  const FailureStart cases[] = {
+      {"no display", {}, false, nullptr, KEEP, 1, {"No Display: ", "found no display", "DISPLAY"}},
+      {"launch file missing",
+       {"-Fnosuch.ini"},
+       true,
+       nullptr,
+       KEEP,
+       2,
+       {"improperly launched", "\"-Fnosuch.ini\"", "cannot be read"}},
+      {"launch mode 16",
+       {"-pflags=16"},
+       true,
+       nullptr,
+       KEEP,
+       2,
+       {"improperly launched", "\"-pflags=16\"", "launch mode 16"}},
+      {"dialog library missing", {}, true, "tvdlgs.dll", REMOVE, 1, {"{F}/tvdlgs.dll is missing", "folder, {F}."}},
+      {"dialog library damaged", {}, true, "tvdlgs.dll", DAMAGE, 1, {"{F}/tvdlgs.dll is damaged"}},
+      {"aircraft data missing", {}, true, "MISC.BIN", REMOVE, 1, {"{F}/MISC.BIN is missing"}},
+      {"aircraft data cut short", {}, true, "MISC.BIN", TRUNCATE, 1, {"{F}/MISC.BIN is damaged ("}},
+      {"object archive missing", {}, true, "def3d.trn", REMOVE, 1, {"{F}/def3d.trn is missing"}},
+      {"object archive damaged", {}, true, "def3d.trn", DAMAGE, 1, {"{F}/def3d.trn is damaged"}},
+      {"texture archive cut short", {}, true, "def3d.tex", TRUNCATE, 1, {"{F}/def3d.tex is damaged"}},
+  };
+  for (const FailureStart& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string folder = makeProgramFolder();
+    if (c.file) {
+      fs::path file = fs::path(folder) / c.file;
+      fs::remove(file);
+      if (c.change == DAMAGE) std::ofstream(file, std::ios::binary) << std::string(3000, '\x5A');
+      if (c.change == TRUNCATE) {
+        std::ifstream in(fs::path(TV_GAME_DIR) / c.file, std::ios::binary);
+        std::string head(1000, 0);
+        in.read(head.data(), (std::streamsize)head.size());
+        std::ofstream(file, std::ios::binary) << head;
+      }
+    }
+    ChildRun r = start(folder, c);
+    EXPECT_FALSE(r.hung);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    for (std::string text : c.said) {
+      for (size_t at; (at = text.find("{F}")) != std::string::npos;) text.replace(at, 3, folder);
+      EXPECT_NE(r.err.find(text), std::string::npos) << "\"" << text << "\" in:\n" << r.err;
+    }
+    fs::remove_all(folder);
+  }
+}
+
+TEST_F(StartFailure, WithEveryDataFileInPlaceTheChecksPassAndTheDisplayDecides) {
+  // SDL's dummy driver has no 3D device: the start ends there, not at the data.
+  std::string folder = makeProgramFolder();
+  ChildRun r = start(folder, {"complete", {}, true, nullptr, KEEP, 1, {}});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err.find("data file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("requires 3D acceleration"), std::string::npos) << r.err;
+}
+
+}  // namespace

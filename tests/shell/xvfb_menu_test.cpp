@@ -1,0 +1,194 @@
+// The front end on a virtual X display, button by button: each menu button
+// either does its work (Help starts the document opener on the manual, Head
+// to Head opens its set-up dialog, Offline starts a session) or shows a box
+// saying what this version does not do. The flight window says on screen
+// that it shows nothing; Esc and closing that window bring the front end
+// back, and closing the front end ends the program with status 0. The 2D
+// client's flight window says the same.
+#include "support/scratch_dir.h"
+#include "support/xdisplay.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The menu's places in client pixels: its frame at 148, 188 and the light top
+// edge of each of its eight buttons, 30 pixels apart.
+const uint32_t kSand = 0xB89A64, kButtonEdge = 0x8C9CB0;
+const int32_t kMenuX = 148, kMenuY = 188, kButtonX = 228, kButtonY = 204, kButtonStep = 30;
+const int32_t kButtonW = 160, kButtonH = 26;
+enum Button { PLAY, OFFLINE, HEAD_TO_HEAD, SETUP, CREATE_ACCOUNT, WEB_PAGE, HELP, EXIT };
+
+bool menuShown(const XdShot& s) {
+  if (s.width < kMenuX + 320 || s.height < kMenuY + 272) return false;
+  if (s.at(kMenuX, kMenuY) != kSand || s.at(kMenuX + 319, kMenuY + 271) != kSand) return false;
+  for (int i = 0; i < 8; i++)
+    if (s.at(kButtonX + 10, kButtonY + i * kButtonStep) != kButtonEdge) return false;
+  return true;
+}
+
+// The flight window's notice: text across the middle of a black frame.
+// The 3D client's flight window: the world, with the sky at the top.
+bool worldShown(const XdShot& s) {
+  if (s.width < 320 || s.height < 240 || menuShown(s)) return false;
+  return s.inked(0, 0, 80, 80) > 80 * 80 / 2;
+}
+
+// The 2D client's flight window: black, with its notice across the middle.
+bool noticeShown(const XdShot& s) {
+  if (s.width < 320 || s.height < 240) return false;
+  int32_t mid = s.height / 2;
+  return s.inked(0, 0, 80, 80) == 0 && s.inked(0, mid - 50, s.width, mid + 50) > 100;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class XvfbMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* ci = getenv("CI");
+    bool mustRun = ci && strcmp(ci, "true") == 0;
+    for (const char* tool : {"Xvfb", "xwd", "xdotool", "xwininfo"})
+      if (!xdOnPath(tool)) {
+        if (mustRun) FAIL() << tool << " is missing (install xvfb, x11-apps, x11-utils, xdotool)";
+        GTEST_SKIP() << tool << " is missing";
+      }
+    ASSERT_TRUE(display_.start()) << "Xvfb did not start";
+  }
+
+  // Starts the program with a stand-in document opener on its path, which
+  // notes the arguments it is given.
+  void startGame(const char* program = "talvenor") {
+    const std::filesystem::path bin = scratch_.path() / "bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" end > '" << opened().string() << "'\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    std::string home = scratch_.path().string();
+    errFd_ = open((scratch_.path() / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    xdStart(&game_, {std::string(TV_GAME_DIR) + "/" + program},
+            {"DISPLAY=" + display_.name(), "HOME=" + home, "XDG_CONFIG_HOME=" + home, "SDL_VIDEODRIVER=x11",
+             "PATH=" + bin.string(),
+             // The system's GL driver is unloaded before the leak check at exit, and what it
+             // kept then reads as leaks of no known module; the session's own memory is
+             // checked by the headless session tests.
+             std::string("LSAN_OPTIONS=detect_leaks=0:suppressions=") + TV_XVFB_SUPPRESSIONS},
+            TV_GAME_DIR, -1, errFd_);
+  }
+  void TearDown() override {
+    if (errFd_ >= 0) close(errFd_);
+  }
+  std::filesystem::path opened() const { return scratch_.path() / "opened.txt"; }
+  std::string gameErrors() const { return readFile(scratch_.path() / "stderr.txt"); }
+
+  // Waits (bounded) for a window by exact name; "" when none came or the program ended.
+  std::string awaitWindow(const std::string& name, double seconds = 60) {
+    for (double until = xdNow() + seconds; xdNow() < until; xdPause(100)) {
+      if (game_.waitFor(0) >= 0) return "";
+      std::string id = display_.findWindow(name);
+      if (!id.empty()) return id;
+    }
+    return "";
+  }
+  // Waits (bounded) until a screenshot of the window passes the check.
+  bool await(bool (*check)(const XdShot&), double seconds = 120) {
+    XdShot shot;
+    for (double until = xdNow() + seconds; xdNow() < until; xdPause(50)) {
+      if (game_.waitFor(0) >= 0) return false;
+      if (display_.shoot(window_, &shot) && check(shot)) return true;
+    }
+    return false;
+  }
+  void press(Button b) {
+    display_.click(window_, kButtonX + kButtonW / 2, kButtonY + (int32_t)b * kButtonStep + kButtonH / 2);
+  }
+  // A box with its caption comes; Return answers it and the menu comes back.
+  void expectBox(Button b, const std::string& caption) {
+    SCOPED_TRACE(caption);
+    press(b);
+    std::string box = awaitWindow(caption);
+    ASSERT_FALSE(box.empty()) << "no box captioned " << caption << "; the program said:\n" << gameErrors();
+    for (double until = xdNow() + 60; xdNow() < until && !display_.findWindow(caption).empty();
+         xdPause(200))
+      display_.key(box, "Return");
+    EXPECT_TRUE(display_.findWindow(caption).empty()) << "the box did not go";
+    EXPECT_TRUE(await(menuShown)) << "the menu did not come back after the box";
+  }
+
+  ScratchDir scratch_;
+  XDisplay display_;
+  XdChild game_;
+  std::string window_;
+  int errFd_ = -1;
+};
+
+TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
+  startGame();
+  window_ = awaitWindow("Talvenor");
+  ASSERT_FALSE(window_.empty()) << "no window captioned Talvenor:\n" << gameErrors();
+  ASSERT_TRUE(await(menuShown)) << "the main menu did not appear:\n" << gameErrors();
+
+  // Buttons of features this version does not have: a box each.
+  expectBox(PLAY, "Play");
+  expectBox(SETUP, "Setup");
+  expectBox(CREATE_ACCOUNT, "Create Account");
+  expectBox(WEB_PAGE, "Web Page");
+
+  // Help: the opener gets the manual beside the program; the menu stays.
+  press(HELP);
+  std::string args;
+  for (double until = xdNow() + 60; xdNow() < until && args.find("end\n") == std::string::npos; xdPause(100))
+    args = readFile(opened());
+  EXPECT_EQ(args, std::string(TV_GAME_DIR) + "/manual.md\nend\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::string(TV_GAME_DIR) + "/manual.md"));
+  EXPECT_TRUE(await(menuShown));
+
+  // Head to Head: its first set-up dialog takes the menu's place; Esc backs out.
+  press(HEAD_TO_HEAD);
+  EXPECT_TRUE(await([](const XdShot& s) { return !menuShown(s); })) << "nothing came after Head to Head";
+  for (int i = 0; i < 5 && !await(menuShown, 10); i++) display_.key(window_, "Escape");
+  ASSERT_TRUE(await(menuShown)) << "Esc did not lead back from the head-to-head dialogs:\n" << gameErrors();
+
+  // Offline: the flight window shows the world; Esc ends the session.
+  press(OFFLINE);
+  ASSERT_TRUE(await(worldShown)) << "the flight window shows no world:\n" << gameErrors();
+  display_.key(window_, "Escape");
+  ASSERT_TRUE(await(menuShown)) << "Esc did not bring the front end back:\n" << gameErrors();
+
+  // Offline again; closing the flight window ends the session only.
+  press(OFFLINE);
+  ASSERT_TRUE(await(worldShown)) << "the flight window shows no world:\n" << gameErrors();
+  display_.run({TV_XCLOSE, window_});
+  ASSERT_TRUE(await(menuShown)) << "closing the flight window did not bring the front end back:\n" << gameErrors();
+
+  // Closing the front end's window ends the program.
+  display_.run({TV_XCLOSE, window_});
+  EXPECT_EQ(game_.waitFor(60), 0) << "the program did not end with status 0:\n" << gameErrors();
+}
+
+TEST_F(XvfbMenu, TheTwoDClientsFlightWindowSaysItShowsNothingAndEscReturns) {
+  startGame("talvenor2d");
+  window_ = awaitWindow("Talvenor");
+  ASSERT_FALSE(window_.empty()) << "no window captioned Talvenor:\n" << gameErrors();
+  ASSERT_TRUE(await(menuShown)) << "the main menu did not appear:\n" << gameErrors();
+  press(OFFLINE);
+  ASSERT_TRUE(await(noticeShown)) << "the flight window shows no notice:\n" << gameErrors();
+  display_.key(window_, "Escape");
+  ASSERT_TRUE(await(menuShown)) << "Esc did not bring the front end back:\n" << gameErrors();
+  press(EXIT);
+  EXPECT_EQ(game_.waitFor(60), 0) << "the program did not end with status 0:\n" << gameErrors();
+}
+
+}  // namespace
