@@ -152,7 +152,7 @@ bool loadImages(uint32_t offset, uint32_t length, const char** why) {
 // Opens the art and reads its tables: 0; -1 when the file does not open
 // (after utFatal, which does not return); -2 when a number in it is refused
 // (a console line says which; no art is open then).
-int32_t openArtFile(const char* name) {
+int32_t openArtFile(const char* name, bool fatalMismatch) {
   ckReleaseInstruments();
   forgetDecoded();
   gCkArt.current = gCkArt.empty;
@@ -191,9 +191,9 @@ int32_t openArtFile(const char* name) {
       if (n) stored[n - 1] = 0;  // the width digit
       if (strcmp(stored, name) != 0) {
         closeArt();
-        utFatal("You can not switch art files ");
-      }
-      if (le32(directory + 12) != VIEW_TABLE_BYTES || !readBlock(le32(directory + 8), VIEW_TABLE_BYTES, view)) {
+        if (fatalMismatch) utFatal("You can not switch art files ");
+        why = "its name block names other art";
+      } else if (le32(directory + 12) != VIEW_TABLE_BYTES || !readBlock(le32(directory + 8), VIEW_TABLE_BYTES, view)) {
         why = "its view table is damaged";
       } else {
         for (int s = 0; s < CK_SECTIONS; s++) {
@@ -280,11 +280,11 @@ int32_t ckLoadArt(const char* plane) {
   if (strcmp(name, gCkArt.loaded) == 0) return 0;
   snprintf(gCkArt.loaded, sizeof gCkArt.loaded, "%s", name);
   ckFreeSight();
-  if (openArtFile(name) != 0) {
+  if (openArtFile(name, true) != 0) {
     if (strcmp(name, kFallbackArt) != 0) {
       apPrint(gConsoleChannel1, "\nUsing the F6F-5 art instead");
       snprintf(gCkArt.loaded, sizeof gCkArt.loaded, "%s", kFallbackArt);
-      if (openArtFile(kFallbackArt) != 0) gCkArt.loaded[0] = 0;
+      if (openArtFile(kFallbackArt, true) != 0) gCkArt.loaded[0] = 0;
     } else {
       gCkArt.loaded[0] = 0;
     }
@@ -398,3 +398,13 @@ void ckShutdown() {
 }
 
 StateVar* ckViewDistanceVar() { return &gViewDistance; }
+
+int32_t ckOpenArtUnchecked(const char* name) {
+  if (!ckArtFileExists(name)) return -1;
+  snprintf(gCkArt.loaded, sizeof gCkArt.loaded, "%s", name);
+  if (openArtFile(name, false) != 0) {
+    gCkArt.loaded[0] = 0;
+    return -2;
+  }
+  return 0;
+}

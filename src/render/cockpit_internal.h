@@ -147,3 +147,10 @@ void ckResetCamera();
 struct StateVar;
 StateVar* ckViewDistanceVar();
 int32_t ckBuildImagePixels(CkImage* image);
+// Opens the art as ckLoadArt does but without the fallback, and a name that
+// does not match is refused like any damage instead of ending the program
+// (the fuzz target's way in): 0, -1 when missing, -2 when refused.
+int32_t ckOpenArtUnchecked(const char* name);
+// The panel picture laid over the screen by the last upload (one palette
+// index a pixel), or null.
+const uint8_t* ckPanelPicture();
