@@ -12,6 +12,7 @@
 #include "render/cockpit.h"
 #include "render/cockpit_internal.h"
 #include "render/color.h"
+#include "render/view_light.h"
 
 #include <cstring>
 #include <fstream>
