@@ -27,6 +27,8 @@ enum CkType {
 };
 enum { CK_STATE_FRESH = 1, CK_STATE_DRAWN = 2 };
 enum { CK_LOOK_IMAGE = 0x01000000, CK_NO_SOURCE = -1 };
+// Instrument points beyond this many pixels from the screen's corner are refused.
+enum { CK_MAX_POSITION = 4096 };
 enum { CK_IMAGE_HEADER = 1568, CK_HEADER_WORDS = 5, CK_PALETTE_BYTES = 768, CK_RANGE_WORDS = 3 };
 enum { CK_GAUGE_ALTITUDE = 12, CK_GAUGE_TEXT = 16, CK_GAUGE_RANGE = 28, CK_GAUGE_VIEW_DISTANCE = 32,
        CK_GAUGE_AIM_ERROR = 41 };

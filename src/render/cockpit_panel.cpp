@@ -157,6 +157,8 @@ int32_t ckCheckList(int32_t section, const char** why) {
     int32_t type = r.w[CK_W_TYPE];
     if (type < 0 || type >= CK_TYPES) return *why = "an instrument's type is above 15", -1;
     if (r.w[CK_W_SOURCE] < 0 || r.w[CK_W_SOURCE] >= CK_GAUGES) return *why = "a gauge index is outside 0..98", -1;
+    for (int k = CK_W_X0; k <= CK_W_Y1; k++)
+      if (r.w[k] < -CK_MAX_POSITION || r.w[k] > CK_MAX_POSITION) return *why = "an instrument lies far off the screen", -1;
     if (type == CK_T_TWO_HAND && (r.w[CK_W_LOOK] < 0 || r.w[CK_W_LOOK] >= CK_GAUGES))
       return *why = "a gauge index is outside 0..98", -1;
     for (int k = CK_W_LOOK; k < CK_W_LOOK + 10; k++) {

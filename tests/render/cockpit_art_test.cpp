@@ -268,6 +268,7 @@ TEST_F(CockpitArtTest, DamagedArtIsRefusedWithAConsoleLine) {
       {"gauge index 99", [](ArtBytes& a) { a.put(a.listAt(0) + 4 + 4, 99); }},
       {"gauge index -1", [](ArtBytes& a) { a.put(a.listAt(0) + 4 + 4, 0xFFFFFFFFu); }},
       {"instrument type 16", [](ArtBytes& a) { a.put(a.listAt(0) + 4, 16); }},
+      {"instrument a million pixels down", [](ArtBytes& a) { a.put(a.listAt(0) + 4 + 4 * CK_W_Y1, 1000000); }},
       {"image number past the table", [](ArtBytes& a) { a.put(a.listAt(0) + 4 + 40, 0x01000002u); }},
       {"instrument list past the file", [](ArtBytes& a) { a.f.resize(a.listAt(0) + 100); }},
       {"65 images", [](ArtBytes& a) { a.setBlockWord(a.dir(4), a.dir(5), 1, 65); }},
