@@ -102,7 +102,10 @@ void ckComposeAngles(int32_t out[3], const int32_t head[3], const int32_t base[3
 void ckCameraUpdate() {
   if (!gCkCamera.object) return;
   switch (gCkCamera.mode) {
-    case CK_CAMERA_COCKPIT: case CK_CAMERA_FIXED: case CK_CAMERA_OUTSIDE:
+    // The bombsight eye, gun position and cockpit front view are fixed to
+    // their object like the cockpit.
+    case CK_CAMERA_COCKPIT: case CK_CAMERA_BOMBSIGHT_EYE: case CK_CAMERA_GUN: case CK_CAMERA_FIXED:
+    case CK_CAMERA_OUTSIDE: case CK_CAMERA_FRONT:
       if (gCkCamera.head[1] == 0 && gCkCamera.head[2] == 0) copy3(gCkCamera.view, gCkCamera.base);
       else ckComposeAngles(gCkCamera.view, gCkCamera.head, gCkCamera.base);
       if (gCkLinks.fixedCamera) gCkLinks.fixedCamera(0, gCkCamera.object, gCkCamera.eye, gCkCamera.view);
@@ -172,7 +175,8 @@ int32_t ckSelectSection(int32_t section, int32_t look) {
     if (!gCkArt.panelHidden) showSection();
   }
   switch (gCkCamera.mode) {
-    case CK_CAMERA_COCKPIT: case CK_CAMERA_OUTSIDE:
+    case CK_CAMERA_COCKPIT: case CK_CAMERA_BOMBSIGHT_EYE: case CK_CAMERA_GUN: case CK_CAMERA_OUTSIDE:
+    case CK_CAMERA_FRONT:
       setBase(look);
       ckCameraUpdate();
       break;

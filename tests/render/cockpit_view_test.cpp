@@ -212,6 +212,35 @@ TEST_F(ViewTest, ThePadlockTurnsTheHeadNineUnitsATickUpToFortyFiveDegrees) {
   ckSetPadlock(0);
 }
 
+TEST_F(ViewTest, EachCameraModeTakesItsController) {
+  struct Case {
+    int32_t mode;
+    int fixed, chase;
+    bool looksBySection;  // a section choice turns the view
+  };
+  const Case cases[] = {
+      {CK_CAMERA_COCKPIT, 1, 0, true},  {CK_CAMERA_BOMBSIGHT_EYE, 1, 0, true}, {CK_CAMERA_CHASE, 0, 1, false},
+      {CK_CAMERA_GUN, 1, 0, true},      {CK_CAMERA_FIXED, 1, 0, false},        {CK_CAMERA_OUTSIDE, 1, 0, true},
+      {CK_CAMERA_FRONT, 1, 0, true},    {5, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ckSelectSection(0, 0);
+    gCalls = Calls{};
+    ckSetCameraMode(c.mode);
+    EXPECT_EQ(gCalls.fixed, c.fixed);
+    EXPECT_EQ(gCalls.chase, c.chase);
+    gCalls.fixed = gCalls.chase = 0;
+    ckSelectSection(4, 4);
+    EXPECT_EQ(gCalls.fixed > 0, c.looksBySection);
+  }
+  // Without an object nothing is driven.
+  ckSetCameraMode(CK_CAMERA_COCKPIT);
+  gCalls = Calls{};
+  EXPECT_EQ(ckSetCameraObject(nullptr), &gPlane);
+  EXPECT_EQ(gCalls.fixed, 0);
+}
+
 TEST_F(ViewTest, TheCockpitViewHidesThePanelAndShowsTheAircraft) {
   ckEnterCockpitView();
   EXPECT_FALSE(ckHasPanelImage());
