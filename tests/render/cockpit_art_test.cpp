@@ -189,6 +189,37 @@ TEST_F(CockpitArtTest, TheUploadedPanelIsThePictureAtItsOpaquePixels) {
   EXPECT_EQ(entries(PF_REC_DRAW).size(), (size_t)RN_PANEL_TILES_640);
 }
 
+// Screen positions are y x width + x at either size: points of the compiled
+// panel land where the description put them (positions of a 640 x 480
+// screen, scaled by 1.6 at 1024 x 768).
+TEST_F(CockpitArtTest, RangesPlaceThePanelAtBothScreenSizes) {
+  struct Point {
+    int32_t x, y;
+    uint32_t rgb;  // 0xFF00FF: the 3D view shows through
+  };
+  const Point points[] = {{5, 470, 0x404040}, {320, 150, 0xFF00FF}, {320, 5, 0x202020},
+                          {2, 150, 0x202020}, {636, 150, 0x202020}, {320, 298, 0x202020}};
+  for (int32_t width : {640, 1024}) {
+    SCOPED_TRACE(width);
+    ckShutdown();
+    gDisplay.width = width, gDisplay.height = width * 3 / 4;
+    ckInit();
+    ckLoadArt("TESTA");
+    ASSERT_STREQ(ckLoadedArt(), "TESTA");
+    const uint8_t* screen = ckPanelPicture();
+    ASSERT_NE(screen, nullptr);
+    const PanelImage* p = gCkArt.current;
+    for (const Point& pt : points) {
+      int32_t x = pt.x * width / 640, y = pt.y * width / 640;
+      const uint8_t* c = p->palette[screen[y * width + x]];
+      EXPECT_EQ((uint32_t)(c[0] << 16 | c[1] << 8 | c[2]), pt.rgb) << pt.x << "," << pt.y;
+    }
+  }
+  ckShutdown();
+  gDisplay.width = 640, gDisplay.height = 480;
+  ckInit();
+}
+
 TEST_F(CockpitArtTest, ThePanelTilesAreSentAgainAfterALostDisplay) {
   ckLoadArt("TESTA");
   pfRecordClear();
