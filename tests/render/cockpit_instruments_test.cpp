@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Spec {
+struct Instrument {
   int32_t type, gauge, x0, y0, x1, y1, inMin, inMax, outMin, outMax;
   std::vector<int32_t> looks;
 };
@@ -18,7 +18,7 @@ struct Spec {
 class InstrumentTest : public CockpitTest {
  protected:
   // One instrument in the table, set up.
-  InstrumentRecord& install(const Spec& s) {
+  InstrumentRecord& install(const Instrument& s) {
     ckReleaseInstruments();
     InstrumentRecord& r = gCkInst.records[0];
     r = InstrumentRecord{};
