@@ -1,17 +1,154 @@
-// What a flight session needs of the cockpit. Until the cockpit is built,
-// cockpit_stub.cpp notes each call in the step log and does the least its
-// callers need. A call with a result answers as its module does on failure
-// while its step is set to fail in the step log (ssSetFailingStep), so the
-// failure paths of a session can be followed.
+// The cockpit: the art of each aircraft (cockpits\<NAME><digit>.VEW: a panel
+// picture and an instrument list for each of 64 view sections, and the small
+// images the instruments use), the instruments that show the gauge values,
+// the gunsight, and the camera of the main view while the player flies.
+//
+// The cockpit stands below the scene and the flight code, so what it needs
+// of them comes through CkLinks, which the program fills at start (each link
+// may be null: the cockpit then does without it).
 #pragma once
 #include <cstdint>
 
+struct RenderPort;
+
+enum {
+  CK_SECTIONS = 64,
+  CK_MAX_INSTRUMENTS = 60,
+  CK_GAUGES = 99,
+  CK_MAX_IMAGES = 64,
+  CK_PANEL_BUFFER = 64000,
+  CK_RECORD_WORDS = 33,
+};
+
+// Section direction bits, and the flags of the section table.
+enum {
+  CK_DIR_FRONT = 1, CK_DIR_RIGHT = 2, CK_DIR_BACK = 4, CK_DIR_LEFT = 8, CK_DIR_UP = 16, CK_DIR_BOMBARDIER = 32,
+  CK_SECTION_ALIAS = 0x100, CK_SECTION_AIM = 0x200,
+  CK_SECTION_BOMB = 32, CK_SECTION_BOMB_AIM = 36,
+};
+
+// Camera modes of the main view.
+enum {
+  CK_CAMERA_COCKPIT = 0, CK_CAMERA_BOMBSIGHT_EYE = 1, CK_CAMERA_CHASE = 2, CK_CAMERA_GUN = 3,
+  CK_CAMERA_FIXED = 4, CK_CAMERA_OUTSIDE = 6, CK_CAMERA_FRONT = 7,
+};
+
+// The model's eye points the cockpit asks for.
+enum CkEyePoint { CK_EYE_PILOT, CK_EYE_BOMBSIGHT, CK_EYE_SEAT };
+
+// What the cockpit needs of the floors above it. Angles are 16-bit (65,536
+// to the turn) {roll, pitch, heading}; positions world units.
+struct CkLinks {
+  // The main view's render port (null: none).
+  RenderPort* (*viewport)(int32_t view);
+  // The own aircraft's visual roll and pitch, and its velocity in world and
+  // in its own frame (units a second).
+  void (*planeAngles)(int32_t* roll, int32_t* pitch);
+  void (*planeVelocity)(int32_t world[3], int32_t body[3]);
+  int32_t (*slowAndOnGround)();
+  int32_t (*mapShown)();
+  // The camera controllers of a view.
+  void (*fixedCamera)(int32_t view, void* object, const int32_t offset[3], const int32_t angles[3]);
+  void (*chaseCamera)(int32_t view, void* object, const int32_t offset[3], const int32_t angles[3]);
+  // An eye point of the own aircraft's model: 1 with it, 0 when the model has none.
+  int32_t (*eyePoint)(int32_t which, int32_t out[3]);
+  // The own aircraft's exterior drawn (1) or hidden (0) from inside; its interior.
+  void (*showExterior)(void* object, int32_t shown);
+  void (*showInterior)(int32_t shown);
+  // A free camera object by name, freed again; placed at a point and angles.
+  void* (*newTracker)(const char* name);
+  void (*freeTracker)(void* object);
+  void (*placeObject)(void* object, const int32_t position[3], int32_t pitch, int32_t heading);
+  // The position of an object, and the predicted impact point of a bomb
+  // dropped now: 1 with it, 0 without.
+  int32_t (*objectPosition)(void* object, int32_t out[3]);
+  int32_t (*bombImpact)(int32_t out[3]);
+  // The stick's dead band widened for the bombsight (1) or restored (0).
+  void (*widenDeadband)(int32_t wide);
+  // The padlocked object's direction from the aircraft's nose (pitch,
+  // heading): 1 with it, 0 when nothing is padlocked.
+  int32_t (*padlockDirection)(int32_t* pitch, int32_t* heading);
+  // The 50 ms boundaries crossed this frame.
+  int32_t (*ticks50)();
+};
+
+// The links (copied); null clears them.
+void ckSetLinks(const CkLinks* links);
+// The gauge values the instruments read (CK_GAUGES entries; null: the
+// cockpit's own zeroed table).
+void ckSetGaugeTable(int32_t* values);
+int32_t* ckGaugeTable();
+
+// ---- art file and panel ----
 void ckInit();
-void ckUpdate();
 void ckShutdown();
+int32_t ckArtFileExists(const char* plane);
+int32_t ckLoadArt(const char* plane);
+// The name of the loaded art ("" when none).
+const char* ckLoadedArt();
+int32_t ckHasViewSection(int32_t section);
+int32_t ckHasPanelImage();
+void ckRefreshPanel();
 void ckRepaint(int32_t ignored);
-void ckSetShade(int32_t on);
+void ckClearView();
+int32_t ckSetShade(int32_t on);
+// Instrument colours dimmed (2D client blackout): level above 128.
+void ckSetArtDimFlag(int32_t level);
+// Run-length decoding of at most outSize bytes: the bytes written.
+int32_t ckDecodeRle(uint8_t* out, int32_t outSize, const uint8_t* code, int32_t codeSize);
+
+// ---- instruments ----
+int32_t ckLoadInstruments(int32_t section);
+void ckSetUpInstruments();
+void ckReleaseInstruments();
+void ckUpdate();
+void ckDrawFixedInstruments(int32_t view);
+int32_t ckSetValueRange(int32_t* valueSource, int32_t minimum, int32_t maximum);
+void ckUpdateValueRanges();
+// The text a text instrument shows while gauge 16 is not 0.
+void ckSetInstrumentText(const char* text);
+void ckShowThirdHand();
+void ckHideThirdHand();
+
+// ---- gunsight ----
 void ckSetGunsightOff(int32_t on);
-// Drawn with view 0 while it carries the cockpit overlay: nothing yet (not
-// in the step log, as it comes every frame).
-void ckDrawFixedInstruments();
+
+// ---- views and camera ----
+int32_t ckGetCameraMode();
+void ckSetCameraMode(int32_t mode);
+void* ckSetCameraObject(void* object);
+void ckSetCameraOffset(const int32_t offset[3]);
+void ckSetLookAngles(const int32_t angles[3]);
+void ckComposeAngles(int32_t out[3], const int32_t head[3], const int32_t base[3]);
+int32_t ckGetCameraPos(int32_t out[3]);
+void ckSaveCameraPos();
+int32_t ckSelectSection(int32_t section, int32_t look);
+// The plane's view: its scene object, default look angles and eye offset,
+// whether its interior is shown, the seat kind and the flight kind.
+struct CkPlaneView {
+  void* object;
+  int32_t lookAngles[3];
+  int32_t eyeOffset[3];
+  int32_t interiorShown;
+  int32_t atGunPosition;   // the player sits at a gun position of his own aircraft
+  int32_t ridingAsGunner;  // ... of another player's aircraft
+  int32_t pilotGun;        // the pilot-gun flag
+};
+void ckEnterPlaneView(const CkPlaneView* plane);
+void ckEnterCockpitView();
+void ckEnterExternalView(const CkPlaneView* plane);
+void ckEnterLostPlaneView(const CkPlaneView* plane);
+void ckShowPanel();
+void ckHidePanel();
+void ckToggleBombsight();
+void ckSetBombsightEye();
+void ckToggleLandingView();
+int32_t ckLandingViewOn();
+int32_t ckBombardierOn();
+int32_t ckHasPilotEye();
+int32_t ckHasBombsightEye();
+void ckTrackBombAim();
+// The padlock: on (1) or off; ckTrackPadlock turns the head one frame's worth.
+void ckSetPadlock(int32_t on);
+void ckTrackPadlock();
+void* ckNull();

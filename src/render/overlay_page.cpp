@@ -84,10 +84,11 @@ int grAddPageImage(int32_t page, int32_t slot, const uint8_t* pixels, int32_t wi
   image.top = p.yCursor;
   image.right = p.xCursor + width - 1;
   image.bottom = p.yCursor + height - 1;
-  image.uLeft = (float)image.left / 255.0f;
-  image.vTop = (float)image.top / 255.0f;
-  image.uRight = (float)image.right / 255.0f;
-  image.vBottom = (float)image.bottom / 255.0f;
+  // Texel coordinates over the 256-texel page, as the strips take them.
+  image.uLeft = (float)image.left / 256.0f;
+  image.vTop = (float)image.top / 256.0f;
+  image.uRight = (float)image.right / 256.0f;
+  image.vBottom = (float)image.bottom / 256.0f;
   p.xCursor += width;
   return 0;
 }

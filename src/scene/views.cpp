@@ -478,7 +478,7 @@ void vwRenderView(int32_t view) {
   if (gSpriteDrawers.particles) gSpriteDrawers.particles(c);
   if (gSpriteDrawers.trackers) gSpriteDrawers.trackers(c);
   if (view != 0 && gViews[0].port) setProjection(gViews[0].port, c->fov);
-  if (view == 0 && (c->flags & CAM_COCKPIT)) ckDrawFixedInstruments();
+  if (view == 0 && (c->flags & CAM_COCKPIT)) ckDrawFixedInstruments(0);
 }
 
 void vwClearViewport(int32_t view) {

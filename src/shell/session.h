@@ -30,6 +30,8 @@ int ssStartSession(int32_t kind, int32_t launchMode, LaunchRecord* record);
 // file name (the window is back in front-end form). Other start failures end
 // the process with a box captioned "Error".
 int ssInitModules(int32_t kind, const char* terrain);
+// Gives the cockpit what it reads of the scene and the flight code.
+void ssLinkCockpit();
 // One frame: 0 without a session, else gQuitRequested (the session has been
 // shut down when it is set).
 int ssFrame();

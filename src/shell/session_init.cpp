@@ -87,6 +87,7 @@ int ssInitModules(int32_t kind, const char* terrain) {
   if (!gClient2D) rnLoadUiTextures();
   if (!maInit(2000)) utFatal("maInit Failed");
   if (!coInit()) utFatal("coInit failed");
+  ssLinkCockpit();
   ckInit();
   if (!rnInit()) utFatal("rnInit failed");
   if (!obInit()) utFatal("obInit failed");

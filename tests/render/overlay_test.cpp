@@ -124,8 +124,8 @@ TEST_F(OverlayTest, ImagesArePackedRowByRow) {
   EXPECT_EQ(second->top, 40);
   EXPECT_EQ(grPageImage(2)->left, 100);
   EXPECT_EQ(grPageImage(2)->top, 40);
-  EXPECT_FLOAT_EQ(second->vTop, 40.0f / 255);
-  EXPECT_FLOAT_EQ(second->uRight, 99.0f / 255);
+  EXPECT_FLOAT_EQ(second->vTop, 40.0f / 256);
+  EXPECT_FLOAT_EQ(second->uRight, 99.0f / 256);
   EXPECT_EQ(second->texture, texture);
   EXPECT_EQ(second->key, b);
 
@@ -180,7 +180,7 @@ TEST_F(OverlayTest, ImagesAreUploadedWithTheirTransparentIndex) {
   EXPECT_FLOAT_EQ(drawn[0][3].sx, 100);  // top left with the image's top left texel
   EXPECT_FLOAT_EQ(drawn[0][3].sy, 50);
   EXPECT_FLOAT_EQ(drawn[0][3].tu, 0);
-  EXPECT_FLOAT_EQ(drawn[0][1].tu, 1.0f / 255);
+  EXPECT_FLOAT_EQ(drawn[0][1].tu, 1.0f / 256);
   EXPECT_EQ(rnBoundTexture(), 0);  // unbound when done
 }
 
@@ -208,8 +208,8 @@ TEST_F(OverlayTest, RotatedImagesTurnAboutTheirPivot) {
       EXPECT_FLOAT_EQ(drawn[0][i].sx, c.corners[i][0]) << "corner " << i;
       EXPECT_FLOAT_EQ(drawn[0][i].sy, c.corners[i][1]) << "corner " << i;
     }
-    EXPECT_FLOAT_EQ(drawn[0][2].tu, 19.0f / 255);
-    EXPECT_FLOAT_EQ(drawn[0][1].tv, 3.0f / 255);
+    EXPECT_FLOAT_EQ(drawn[0][2].tu, 19.0f / 256);
+    EXPECT_FLOAT_EQ(drawn[0][1].tv, 3.0f / 256);
   }
   // The erase pass of a needle draws nothing.
   pfRecordClear();

@@ -61,6 +61,9 @@ const Tool kTools[] = {
     {"miscgen", "{T}/tools/miscgen/aircraft {S}/MISC.BIN", "{S}/nosuch {S}/MISC.BIN"},
     {"flightlab", "--plane F6F5 --dir {G} --time 0.2", "--plane F6F5 --dir {S}/nosuch"},
     {"tvwire", "names", "{S}/nosuch.cap"},
+    {"tvsound", "{S} CLICK", "{S}/nosuch/folder CLICK"},
+    {"tvterrain", "{T}/tools/terrain/tvtiny.txt {S}", "{S}/nosuch.txt {S}"},
+    {"tvcockpit", "build {S} {T}/tools/cockpits/fighter.ckd", "dump {S}/nosuch.VEW"},
 };
 
 class ToolCli : public ::testing::Test {

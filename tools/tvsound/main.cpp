@@ -4,6 +4,7 @@
 #include <string>
 
 #include "synth.h"
+#include "tool_cli.h"
 
 static const char kUsage[] =
     "usage: tvsound FOLDER [NAME]...\n"
@@ -17,18 +18,11 @@ static const char kUsage[] =
     "  --version    the tool's version\n";
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
-    fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc == 2 && !strcmp(argv[1], "--version")) {
-    puts("tvsound 1.0");
-    return 0;
-  }
-  if (argc < 2 || argv[1][0] == '-') {
-    fputs(kUsage, stderr);
-    return 2;
-  }
+  int standard = tlStandardOption(argc, argv, "tvsound", kUsage);
+  if (standard >= 0) return standard;
+  for (int i = 1; i < argc; i++)
+    if (tlIsOption(argv[i])) return tlUsageError("tvsound", kUsage, std::string("unknown option ") + argv[i]);
+  if (argc < 2) return tlUsageError("tvsound", kUsage, "a folder is needed");
   std::string folder = argv[1];
   std::vector<std::string> names;
   for (int i = 2; i < argc; i++) names.push_back(argv[i]);
@@ -36,8 +30,9 @@ int main(int argc, char** argv) {
   for (const std::string& name : names) {
     std::vector<float> samples = synthSound(name);
     if (samples.empty()) {
-      fprintf(stderr, "tvsound: no sound named %s\n", name.c_str());
-      return 2;
+      std::string known;
+      for (const std::string& n : synthNames()) known += " " + n;
+      return tlUsageError("tvsound", kUsage, "no sound named \"" + name + "\"; the sounds are:" + known);
     }
     std::vector<uint8_t> image = waveImage(samples);
     std::string path = folder + "/" + name + ".wav";

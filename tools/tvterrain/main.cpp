@@ -2,13 +2,14 @@
 // description (see docs/terrain.md).
 #include "terrain_gen.h"
 
+#include "tool_cli.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-static const char kVersion[] = "tvterrain 1.0\n";
 static const char kUsage[] =
     "usage: tvterrain DESCRIPTION FOLDER\n"
     "\n"
@@ -22,18 +23,11 @@ static const char kUsage[] =
     "  --version   the tool's version\n";
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
-    fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc == 2 && strcmp(argv[1], "--version") == 0) {
-    fputs(kVersion, stdout);
-    return 0;
-  }
-  if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
-    fprintf(stderr, "tvterrain: give a description and a folder\n%s", kUsage);
-    return 2;
-  }
+  int standard = tlStandardOption(argc, argv, "tvterrain", kUsage);
+  if (standard >= 0) return standard;
+  for (int i = 1; i < argc; i++)
+    if (tlIsOption(argv[i])) return tlUsageError("tvterrain", kUsage, std::string("unknown option ") + argv[i]);
+  if (argc != 3) return tlUsageError("tvterrain", kUsage, "a description and a folder are needed");
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {
     fprintf(stderr, "tvterrain: cannot read %s\n", argv[1]);

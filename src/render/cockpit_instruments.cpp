@@ -1,0 +1,470 @@
+// The cockpit instruments: the current section's instrument table, the
+// mapping of a gauge value onto a needle angle, strip offset or step, and
+// the set-up and drawing of each instrument type. The whole frame is drawn
+// anew every frame, so every instrument with a value source draws every
+// frame and nothing is erased.
+#include "core/console.h"
+#include "core/matab.h"
+#include "core/steplog.h"
+#include "render/cockpit_internal.h"
+#include "render/color.h"
+#include "render/display_state.h"
+#include "render/overlay.h"
+#include "render/render_port.h"
+#include "render/screen_rect.h"
+#include "render/texture_font.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+CkInstruments gCkInst;
+namespace {
+int32_t gOwnGauges[CK_GAUGES];
+char gGaugeText[128];
+}  // namespace
+int32_t* gCkGauges = gOwnGauges;
+
+namespace {
+
+using Record = InstrumentRecord;
+
+uint32_t le32(const uint8_t* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
+
+bool isImage(int32_t look) { return (look >> 24) == 1 && (look & 0xFFFFFF) < gCkArt.imageCount; }
+CkImage* imageOf(int32_t look) { return isImage(look) ? &gCkArt.images[look & 0xFFFFFF] : nullptr; }
+
+int32_t gauge(int32_t index) { return index >= 0 && index < CK_GAUGES ? gCkGauges[index] : 0; }
+
+int32_t isqrtDiagonal(const Record& r) {
+  int64_t dx = (int64_t)r.w[CK_W_X1] - r.w[CK_W_X0] + 1, dy = (int64_t)r.w[CK_W_Y1] - r.w[CK_W_Y0] + 1;
+  int64_t n = dx * dx + dy * dy, s = 0;
+  while ((s + 1) * (s + 1) <= n && s < 4096) s++;
+  return (int32_t)s;
+}
+
+void setClamp(Record& r) {
+  int32_t lo = r.w[CK_W_OUT_MIN], hi = r.w[CK_W_OUT_MAX];
+  r.w[CK_W_CLAMP_LO] = lo < hi ? lo : hi;
+  r.w[CK_W_CLAMP_HI] = lo < hi ? hi : lo;
+}
+
+void setSpans(Record& r, int32_t extra) {
+  r.w[CK_W_OUT_SPAN] = r.w[CK_W_OUT_MAX] - r.w[CK_W_OUT_MIN] + extra;
+  r.w[CK_W_IN_SPAN] = r.w[CK_W_IN_MAX] - r.w[CK_W_IN_MIN] + extra;
+  setClamp(r);
+}
+
+// (v - input minimum) x output span / input span + output minimum; an input
+// span of 0 keeps the output at its minimum.
+int32_t mapValue(const Record& r, int32_t v) {
+  if (r.w[CK_W_IN_SPAN] == 0) return r.w[CK_W_OUT_MIN];
+  int64_t o = ((int64_t)v - r.w[CK_W_IN_MIN]) * r.w[CK_W_OUT_SPAN] / r.w[CK_W_IN_SPAN] + r.w[CK_W_OUT_MIN];
+  if (o > INT32_MAX) o = INT32_MAX;
+  if (o < INT32_MIN) o = INT32_MIN;
+  return (int32_t)o;
+}
+
+int32_t clampOut(const Record& r, int32_t o) {
+  if (o < r.w[CK_W_CLAMP_LO]) return r.w[CK_W_CLAMP_LO];
+  if (o > r.w[CK_W_CLAMP_HI]) return r.w[CK_W_CLAMP_HI];
+  return o;
+}
+
+void needleEnd(int32_t x, int32_t y, int32_t angle, int32_t negLength, int32_t* ex, int32_t* ey) {
+  *ex = x + (int32_t)(((int64_t)maSin(angle) * negLength) >> 14);
+  *ey = y + (int32_t)(((int64_t)maCos(angle) * negLength) >> 14);
+}
+
+void drawHand(int32_t look, int32_t x, int32_t y, int32_t angle, int32_t negLength) {
+  if (CkImage* im = imageOf(look)) {
+    grDrawRotatedImage(im->pivotX, im->pivotY, im->width, im->height, (angle + 0x4000) & 0xFFFF, x, y, im->pixels,
+                       nullptr, im->transparent, 1, im->cache, im->palette, 0);
+  } else if (look) {
+    int32_t ex, ey;
+    needleEnd(x, y, angle, negLength, &ex, &ey);
+    grDrawLine(x, y, ex, ey, ckLookPixel(look), nullptr);
+  }
+}
+
+uint32_t lookPacked(int32_t look) {
+  uint32_t rgb = (uint32_t)look & 0xFFFFFF;
+  uint32_t packed = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+  return gCkArt.shade ? coApplyRamp(packed) : packed;
+}
+
+// ---- set-up ----
+
+void setupNeedleLength(Record& r, int32_t look) {
+  CkImage* im = imageOf(look);
+  r.w[CK_W_LENGTH] = -(im ? im->width - im->pivotX : isqrtDiagonal(r));
+}
+
+void setupDial(Record& r) {
+  r.w[CK_W_STATE] = CK_STATE_FRESH;
+  setupNeedleLength(r, r.w[CK_W_LOOK]);
+  r.w[CK_W_ORIGIN_X] = r.w[CK_W_X0], r.w[CK_W_ORIGIN_Y] = r.w[CK_W_Y0];
+  setSpans(r, 0);
+}
+
+void setupBox(Record& r) {
+  r.w[CK_W_STATE] = CK_STATE_FRESH;
+  if (r.w[CK_W_X0] > r.w[CK_W_X1]) std::swap(r.w[CK_W_X0], r.w[CK_W_X1]);
+  if (r.w[CK_W_Y0] < r.w[CK_W_Y1]) std::swap(r.w[CK_W_Y0], r.w[CK_W_Y1]);
+  r.w[CK_W_ORIGIN_X] = r.w[CK_W_X0], r.w[CK_W_ORIGIN_Y] = r.w[CK_W_Y0];
+  r.w[CK_W_LAST_X] = r.w[CK_W_X1], r.w[CK_W_LAST_Y] = r.w[CK_W_Y1];
+}
+
+void setupStepped(Record& r) {
+  setupBox(r);
+  setSpans(r, 1);
+}
+
+void setupSlider(Record& r) {
+  r.w[CK_W_STATE] = CK_STATE_FRESH;
+  if (r.w[CK_W_X0] > r.w[CK_W_X1]) std::swap(r.w[CK_W_X0], r.w[CK_W_X1]);
+  r.w[CK_W_ORIGIN_X] = r.w[CK_W_X0], r.w[CK_W_LAST_X] = r.w[CK_W_X1];
+  r.w[CK_W_IN_SPAN] = r.w[CK_W_IN_MAX] - r.w[CK_W_IN_MIN];
+  r.w[CK_W_OUT_SPAN] = r.w[CK_W_Y1] - r.w[CK_W_Y0] + 1;
+}
+
+void setupTwin(Record& r) {
+  r.w[CK_W_SOURCE] = CK_NO_SOURCE;
+  r.w[CK_W_STATE] = CK_STATE_FRESH;
+  r.w[CK_W_LENGTH] = -isqrtDiagonal(r);
+  r.w[CK_W_ORIGIN_X] = r.w[CK_W_X0], r.w[CK_W_ORIGIN_Y] = r.w[CK_W_Y0];
+  r.w[CK_W_OUT_SPAN] = r.w[CK_W_OUT_MAX] - r.w[CK_W_OUT_MIN];
+}
+
+void setupStrip(Record& r) {
+  r.w[CK_W_STATE] = CK_STATE_FRESH;
+  r.w[CK_W_ORIGIN_X] = r.w[CK_W_X0], r.w[CK_W_ORIGIN_Y] = r.w[CK_W_Y0];
+  setSpans(r, 0);
+  r.w[CK_W_VALUE] = r.w[CK_W_OUT_MIN];
+}
+
+void setupHorizon(Record& r) {
+  r.w[CK_W_SOURCE] = CK_NO_SOURCE;
+  r.w[CK_W_STATE] = CK_STATE_FRESH;
+  r.w[CK_W_LENGTH] = abs(r.w[CK_W_Y1] - r.w[CK_W_Y0]) / 2;
+  int32_t halfW = gDisplay.width / 2, halfH = gDisplay.height / 2;
+  int32_t x0 = r.w[CK_W_X0] - halfW, x1 = r.w[CK_W_X1] - halfW;
+  int32_t y0 = halfH - r.w[CK_W_Y0] + 1, y1 = halfH - r.w[CK_W_Y1] + 1;
+  r.w[CK_W_ORIGIN_X] = (x0 + x1) / 2, r.w[CK_W_ORIGIN_Y] = (y0 + y1) / 2;
+  r.w[CK_W_LAST_X] = abs(x0 - x1) / 2;  // half width
+}
+
+void setupTwoHand(int32_t index) {
+  Record& r = gCkInst.records[index];
+  gCkInst.source2[index] = r.w[CK_W_LOOK];
+  r.w[CK_W_LOOK] = r.w[CK_W_LOOK + 1];
+  r.w[CK_W_LOOK + 1] = r.w[CK_W_LOOK + 2];
+  r.w[CK_W_LOOK + 2] = gCkInst.source2[index];
+  setupDial(r);
+}
+
+void setupOne(int32_t i) {
+  Record& r = gCkInst.records[i];
+  switch (r.w[CK_W_TYPE]) {
+    case CK_T_DIAL: setupDial(r); break;
+    case CK_T_SLIDER: setupSlider(r); break;
+    case CK_T_NUMBER: case CK_T_TEXT: setupBox(r); break;
+    case CK_T_LAMP: case CK_T_IMAGE_SET: setupStepped(r); break;
+    case CK_T_ALTIMETER: setupDial(r); break;
+    case CK_T_GUNSIGHT: ckSetupGunsight(&r); break;
+    case CK_T_TWIN_12: case CK_T_TWIN_34: setupTwin(r); break;
+    case CK_T_STRIP: setupStrip(r); break;
+    case CK_T_HORIZON: setupHorizon(r); break;
+    case CK_T_TWO_HAND: setupTwoHand(i); break;
+    default: break;  // 1, 4, 12: nothing to show
+  }
+}
+
+// ---- drawing ----
+
+void drawDial(Record& r) {
+  int32_t o = mapValue(r, r.w[CK_W_VALUE]);
+  if (r.w[CK_W_SOURCE] > 3) o = clampOut(r, o);
+  int32_t angle = (int32_t)((0x20000 - (int64_t)o * 32768 / 180) & 0xFFFF);
+  int32_t ex, ey;
+  needleEnd(r.w[CK_W_ORIGIN_X], r.w[CK_W_ORIGIN_Y], angle, r.w[CK_W_LENGTH], &ex, &ey);
+  r.w[CK_W_LAST_X] = ex, r.w[CK_W_LAST_Y] = ey;
+  drawHand(r.w[CK_W_LOOK], r.w[CK_W_ORIGIN_X], r.w[CK_W_ORIGIN_Y], angle, r.w[CK_W_LENGTH]);
+  r.w[CK_W_STATE] = CK_STATE_DRAWN;
+}
+
+void drawSlider(Record& r) {
+  int32_t y = r.w[CK_W_Y0];
+  if (r.w[CK_W_IN_SPAN])
+    y += (int32_t)(((int64_t)r.w[CK_W_VALUE] - r.w[CK_W_IN_MIN]) * r.w[CK_W_OUT_SPAN] / r.w[CK_W_IN_SPAN]);
+  int32_t lo = std::min(r.w[CK_W_Y0], r.w[CK_W_Y1]), hi = std::max(r.w[CK_W_Y0], r.w[CK_W_Y1]);
+  y = std::max(lo, std::min(hi, y));
+  r.w[CK_W_LAST_Y] = y;
+  int32_t look = r.w[CK_W_LOOK];
+  if (CkImage* im = imageOf(look)) {
+    grDrawImage(r.w[CK_W_X0], y, r.w[CK_W_X0] + im->width - 1, y + im->height - 1, im->pixels);
+  } else if (look) {
+    grDrawLine(r.w[CK_W_X0], y, r.w[CK_W_X1], y, ckLookPixel(look), nullptr);
+  }
+  r.w[CK_W_STATE] = CK_STATE_DRAWN;
+}
+
+void drawNumber(Record& r, const char* text) {
+  if (text) rnText(text, r.w[CK_W_X0] + 2, r.w[CK_W_Y0], 8, lookPacked(r.w[CK_W_LOOK]));
+  r.w[CK_W_STATE] = CK_STATE_DRAWN;
+}
+
+int32_t stepOf(const Record& r) {
+  int32_t k = 0;
+  if (r.w[CK_W_IN_SPAN])
+    k = (int32_t)std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX,
+        ((int64_t)r.w[CK_W_VALUE] - r.w[CK_W_IN_MIN]) * r.w[CK_W_OUT_SPAN] / r.w[CK_W_IN_SPAN]));
+  k = clampOut(r, k);
+  return std::max(0, std::min(9, k));  // the ten appearance words
+}
+
+void drawLamp(Record& r) {
+  int32_t look = r.w[CK_W_LOOK + stepOf(r)];
+  if (look && (look >> 24) == 0) {
+    int32_t x0 = r.w[CK_W_X0], x1 = r.w[CK_W_X1], y0 = r.w[CK_W_Y0], y1 = r.w[CK_W_Y1];
+    grFillEllipse(x0 + (x1 - x0) / 2, y1 + (y0 - y1) / 2, (x1 - x0) / 2, (y0 - y1) / 2, ckLookPixel(look));
+  }
+  r.w[CK_W_STATE] = CK_STATE_DRAWN;
+}
+
+void drawImageSet(Record& r) {
+  int32_t look = r.w[CK_W_LOOK + stepOf(r)];
+  if (CkImage* im = imageOf(look)) {
+    grDrawImage(r.w[CK_W_X0], r.w[CK_W_Y0], r.w[CK_W_X0] + im->width - 1, r.w[CK_W_Y0] + im->height - 1, im->pixels);
+  } else if (look && (look >> 24) == 0) {
+    PfRect rect = {r.w[CK_W_X0], r.w[CK_W_Y1], r.w[CK_W_X1], r.w[CK_W_Y0]};
+    grFillRectClipped(&rect, ckLookPixel(look));
+  }
+  r.w[CK_W_STATE] = CK_STATE_DRAWN;
+}
+
+void drawAltimeter(Record& r) {
+  int32_t v = gauge(CK_GAUGE_ALTITUDE);
+  int32_t base = 0x10000 + 182 * r.w[CK_W_OUT_MIN];
+  int32_t x = r.w[CK_W_ORIGIN_X], y = r.w[CK_W_ORIGIN_Y], len = r.w[CK_W_LENGTH];
+  int32_t a1 = (int32_t)((base - (int64_t)(v % 1000) * 65536 / 1000) & 0xFFFF);
+  int32_t a2 = (int32_t)((base - (int64_t)(v % 10000) * 65536 / 10000) & 0xFFFF);
+  int32_t a3 = (int32_t)((base - (int64_t)v * 3276 / 5000) & 0xFFFF);
+  drawHand(r.w[CK_W_LOOK], x, y, a1, len);
+  drawHand(r.w[CK_W_LOOK + 1], x, y, a2, len * 6 / 8);
+  if (gCkInst.thirdHand) {
+    int32_t look = r.w[CK_W_LOOK + 2];
+    if (imageOf(look)) {
+      drawHand(look, x, y, a3, len);
+    } else if (look) {
+      // A pointer at the rim: from 6/8 of the needle to its end.
+      int32_t sx, sy, ex, ey;
+      needleEnd(x, y, a3, len * 6 / 8, &sx, &sy);
+      needleEnd(x, y, a3, len, &ex, &ey);
+      grDrawLine(sx, sy, ex, ey, ckLookPixel(look), nullptr);
+    }
+  }
+  r.w[CK_W_STATE] = CK_STATE_DRAWN;
+}
+
+void drawTwin(Record& r) {
+  int32_t first = r.w[CK_W_TYPE] == CK_T_TWIN_12 ? 0 : 2;
+  for (int32_t e = 0; e < 2; e++) {
+    int32_t p = gauge(first + e);
+    gCkInst.engineShown[first + e] = p;
+    int32_t angle = (int32_t)((0x20000 - ((int64_t)p * r.w[CK_W_OUT_SPAN] / 100 + r.w[CK_W_OUT_MIN]) * 32768 / 180) &
+                              0xFFFF);
+    drawHand(r.w[CK_W_LOOK + e], r.w[CK_W_ORIGIN_X], r.w[CK_W_ORIGIN_Y], angle, r.w[CK_W_LENGTH]);
+  }
+  r.w[CK_W_STATE] = CK_STATE_DRAWN;
+}
+
+void drawStrip(Record& r) {
+  CkImage* im = imageOf(r.w[CK_W_LOOK]);
+  int32_t b = mapValue(r, r.w[CK_W_VALUE]);
+  r.w[CK_W_VALUE] = b;
+  if (!im) return;
+  bool across = im->width > im->height;
+  int32_t size = across ? im->width : im->height;
+  int32_t h = across ? abs(r.w[CK_W_X1] - r.w[CK_W_X0]) / 2 : abs(r.w[CK_W_Y1] - r.w[CK_W_Y0]) / 2;
+  if (2 * h + 1 > size) h = (size - 1) / 2;
+  // The window stays inside the image: never onto its neighbours on the page.
+  b = std::max(h, std::min(size - 1 - h, b));
+  if (across) {
+    grDrawImageStrip(b - h, 0, b + h, im->height - 1, im->width, im->height, r.w[CK_W_X0], r.w[CK_W_Y0], im->pixels,
+                     im->cache, im->palette);
+  } else {
+    grDrawImageStrip(0, b - h, im->width - 1, b + h, im->width, im->height, r.w[CK_W_X0], r.w[CK_W_Y0], im->pixels,
+                     im->cache, im->palette);
+  }
+  r.w[CK_W_STATE] = CK_STATE_DRAWN;
+}
+
+void rotate(int32_t s, int32_t c, int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t* out) {
+  out[0] = cx + (int32_t)(((int64_t)c * px + (int64_t)s * py) >> 14);
+  out[1] = cy + (int32_t)(((int64_t)c * py - (int64_t)s * px) >> 14);
+  out[2] = 0;
+}
+
+void drawHorizon(Record& r) {
+  RenderPort* port = gCkLinks.viewport ? gCkLinks.viewport(0) : nullptr;
+  if (!port) return;
+  int32_t roll = 0, pitch = 0;
+  if (gCkLinks.planeAngles) gCkLinks.planeAngles(&roll, &pitch);
+  int32_t H = r.w[CK_W_LENGTH], W = r.w[CK_W_LAST_X], cx = r.w[CK_W_ORIGIN_X], cy = r.w[CK_W_ORIGIN_Y];
+  int32_t h = (int32_t)(((int64_t)maSin(-pitch) * H * 7 / 5) >> 14);
+  h = std::max(-H - 1, std::min(H + 1, h));
+  int32_t s = maSin(-roll), c = maCos(-roll);
+  int32_t ground[12], sky[12];
+  rotate(s, c, cx, cy, -W, -H, ground), rotate(s, c, cx, cy, W, -H, ground + 3);
+  rotate(s, c, cx, cy, W, h, ground + 6), rotate(s, c, cx, cy, -W, h, ground + 9);
+  rotate(s, c, cx, cy, -W, h, sky), rotate(s, c, cx, cy, W, h, sky + 3);
+  rotate(s, c, cx, cy, W, H, sky + 6), rotate(s, c, cx, cy, -W, H, sky + 9);
+  uint32_t g = lookPacked(r.w[CK_W_LOOK + 1]), k = lookPacked(r.w[CK_W_LOOK]);
+  rnFillPolygon(port, g & 0xFF, g >> 8 & 0xFF, g >> 16 & 0xFF, ground, 4);
+  rnFillPolygon(port, k & 0xFF, k >> 8 & 0xFF, k >> 16 & 0xFF, sky, 4);
+  if (r.w[CK_W_LOOK + 2]) {
+    int32_t a[3], b[3];
+    rotate(s, c, cx, cy, -W, h, a), rotate(s, c, cx, cy, W, h, b);
+    rnPortLine(port, a[0], a[1], b[0], b[1], ckLookPixel(r.w[CK_W_LOOK + 2]));
+  }
+  r.w[CK_W_STATE] = CK_STATE_DRAWN;
+}
+
+void drawTwoHand(int32_t i) {
+  Record& r = gCkInst.records[i];
+  int32_t sources[2] = {r.w[CK_W_SOURCE], gCkInst.source2[i]};
+  for (int32_t k = 0; k < 2; k++) {
+    int32_t o = mapValue(r, gauge(sources[k]));
+    if (sources[k] > 3) o = clampOut(r, o);
+    int32_t angle = (int32_t)((0x20000 - (int64_t)o * 32768 / 180) & 0xFFFF);
+    if (imageOf(r.w[CK_W_LOOK + k])) drawHand(r.w[CK_W_LOOK + k], r.w[CK_W_ORIGIN_X], r.w[CK_W_ORIGIN_Y], angle, 0);
+  }
+  r.w[CK_W_STATE] = CK_STATE_DRAWN;
+}
+
+void drawOne(int32_t i) {
+  Record& r = gCkInst.records[i];
+  char text[16];
+  switch (r.w[CK_W_TYPE]) {
+    case CK_T_DIAL: drawDial(r); break;
+    case CK_T_SLIDER: drawSlider(r); break;
+    case CK_T_NUMBER:
+      snprintf(text, sizeof text, "%d", r.w[CK_W_VALUE]);
+      drawNumber(r, text);
+      break;
+    case CK_T_TEXT: drawNumber(r, gauge(CK_GAUGE_TEXT) && gGaugeText[0] ? gGaugeText : nullptr); break;
+    case CK_T_LAMP: drawLamp(r); break;
+    case CK_T_IMAGE_SET: drawImageSet(r); break;
+    case CK_T_ALTIMETER: drawAltimeter(r); break;
+    case CK_T_GUNSIGHT: ckDrawGunsight(&r); break;
+    case CK_T_TWIN_12: case CK_T_TWIN_34: drawTwin(r); break;
+    case CK_T_STRIP: drawStrip(r); break;
+    case CK_T_HORIZON: drawHorizon(r); break;
+    case CK_T_TWO_HAND: drawTwoHand(i); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+uint16_t ckLookPixel(int32_t look) {
+  uint32_t rgb = (uint32_t)look & 0xFFFFFF;
+  uint32_t packed = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+  return gCkArt.shade ? coRgbToPixel(packed) : coRgbToPixelDirect(packed);
+}
+
+void ckSetGaugeTable(int32_t* values) { gCkGauges = values ? values : gOwnGauges; }
+int32_t* ckGaugeTable() { return gCkGauges; }
+void ckSetInstrumentText(const char* text) { snprintf(gGaugeText, sizeof gGaugeText, "%s", text ? text : ""); }
+
+int32_t ckLoadInstruments(int32_t section) {
+  ckReleaseInstruments();
+  gCkInst.setUp = 0;
+  gCkInst.count = 0;
+  section &= CK_SECTIONS - 1;
+  const char* why = nullptr;
+  if (!gCkArt.file || !gCkArt.listOffset[section]) return 0;
+  int32_t count = ckCheckList(section, &why);
+  if (count <= 0) return 0;
+  if (ckReadAt(gCkArt.listOffset[section] + 4, gCkInst.records, count * (int32_t)sizeof(InstrumentRecord)) != 0)
+    return 0;
+  for (int32_t i = 0; i < count; i++) {
+    InstrumentRecord& r = gCkInst.records[i];
+    for (int32_t& w : r.w) w = (int32_t)le32((const uint8_t*)&w);
+    r.w[CK_W_IMAGE] = 0;
+    r.w[CK_W_SAVE] = 0;
+    gCkInst.source2[i] = CK_NO_SOURCE;
+  }
+  gCkInst.count = count;
+  ckUpdateValueRanges();
+  return count;
+}
+
+void ckSetUpInstruments() {
+  if (gCkInst.setUp) return;
+  for (int32_t i = 0; i < gCkInst.count; i++) setupOne(i);
+  gCkInst.setUp = 1;
+}
+
+void ckReleaseInstruments() {
+  for (int32_t i = 0; i < gCkInst.count; i++) {
+    int32_t type = gCkInst.records[i].w[CK_W_TYPE];
+    if (type == CK_T_NONE || type == CK_T_BLANK) continue;
+    gCkInst.records[i].w[CK_W_SAVE] = 0;
+    gCkInst.records[i].w[CK_W_STATE] = CK_STATE_FRESH;
+  }
+  gCkInst.count = 0;
+  gCkInst.setUp = 0;
+}
+
+void ckUpdate() {
+  ssLogStep("ckUpdate");
+  for (int32_t i = 0; i < gCkInst.count; i++) {
+    InstrumentRecord& r = gCkInst.records[i];
+    if (r.w[CK_W_SOURCE] == CK_NO_SOURCE) continue;
+    r.w[CK_W_STATE] = CK_STATE_FRESH;
+    r.w[CK_W_VALUE] = gauge(r.w[CK_W_SOURCE]);
+    drawOne(i);
+  }
+  ckCameraFrame();
+}
+
+void ckDrawFixedInstruments(int32_t) {
+  for (int32_t i = gCkInst.count - 1; i >= 0; i--)
+    if (gCkInst.records[i].w[CK_W_SOURCE] == CK_NO_SOURCE) drawOne(i);
+}
+
+int32_t ckSetValueRange(int32_t* valueSource, int32_t minimum, int32_t maximum) {
+  if (!valueSource || valueSource < gCkGauges || valueSource >= gCkGauges + CK_GAUGES) return 0;
+  int32_t g = (int32_t)(valueSource - gCkGauges);
+  if (maximum == minimum) maximum = minimum + 1;
+  gCkInst.overrides[g] = {1, minimum, maximum};
+  ckUpdateValueRanges();
+  return 0;
+}
+
+void ckUpdateValueRanges() {
+  for (int32_t i = 0; i < gCkInst.count; i++) {
+    InstrumentRecord& r = gCkInst.records[i];
+    int32_t g = r.w[CK_W_SOURCE];
+    if (g < 0 || g >= CK_GAUGES || !gCkInst.overrides[g].set) continue;
+    bool forward = r.w[CK_W_IN_MIN] < r.w[CK_W_IN_MAX];
+    r.w[CK_W_IN_MIN] = forward ? gCkInst.overrides[g].minimum : gCkInst.overrides[g].maximum;
+    r.w[CK_W_IN_MAX] = forward ? gCkInst.overrides[g].maximum : gCkInst.overrides[g].minimum;
+    int32_t stepped = r.w[CK_W_TYPE] == CK_T_LAMP || r.w[CK_W_TYPE] == CK_T_IMAGE_SET;
+    r.w[CK_W_IN_SPAN] = r.w[CK_W_IN_MAX] - r.w[CK_W_IN_MIN] + stepped;
+    r.w[CK_W_VALUE] = 2147483647;
+  }
+}
+
+void ckShowThirdHand() { gCkInst.thirdHand = 1; }
+void ckHideThirdHand() { gCkInst.thirdHand = 0; }
+
+int32_t ckRefreshViewArt() {
+  // The images the current instruments name get their pixel caches anew.
+  for (int32_t i = 0; i < gCkArt.imageCount; i++) gCkArt.images[i].cacheValid = 0;
+  for (int32_t i = 0; i < gCkArt.imageCount; i++) ckBuildImagePixels(&gCkArt.images[i]);
+  return 0;
+}

@@ -1,0 +1,204 @@
+// The front cockpit view of an offline flight on the OpenGL device (Mesa,
+// SDL's off-screen driver) at both screen sizes: the panel over the 3D view
+// with its needles where the gauges put them, compared with a reference
+// picture per size, and the airspeed needle following the airspeed.
+//
+// TV_UPDATE_COCKPIT_REFERENCE=1 writes the reference pictures anew into
+// tests/render/reference/ (look at them before committing).
+#include "shell/shell_fixture.h"
+
+#include "core/config.h"
+#include "flight/gauges.h"
+#include "platform/res/pf_resource.h"
+#include "platform/win/pf_device.h"
+#include "platform/win/pf_present.h"
+#include "platform/win/pf_surface.h"
+#include "render/cockpit.h"
+#include "render/device.h"
+#include "render/font_atlas.h"
+#include "render/image.h"
+#include "shell/mainwnd.h"
+#include "shell/program.h"
+#include "shell/session.h"
+#include "core/alloc.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Size {
+  int32_t width, height;
+};
+
+class CockpitScreenshot : public ShellTest, public ::testing::WithParamInterface<Size> {
+ protected:
+  CockpitScreenshot() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    gTitleLibrary = pfResLoad((std::string(TV_GAME_DIR) + "/title.dll").c_str());
+    pfResetDisplay();
+    uiCreateDialogFonts(640);
+    std::filesystem::copy(std::string(TV_GAME_DIR) + "/cockpits", "cockpits");
+  }
+  ~CockpitScreenshot() override {
+    ssShutdown();
+    pfSetDeviceBackend(nullptr);
+    pfResFree(gTitleLibrary);
+    gTitleLibrary = 0;
+    uiDeleteFonts();
+  }
+  std::vector<uint32_t> frame() {
+    EXPECT_EQ(ssFrame(), 0);
+    int32_t w = 0, h = 0;
+    const uint32_t* shown = pfLastPresented(gMainWindow, &w, &h);
+    EXPECT_EQ(w, GetParam().width);
+    EXPECT_EQ(h, GetParam().height);
+    return shown && w == GetParam().width ? std::vector<uint32_t>(shown, shown + (size_t)w * h) : std::vector<uint32_t>();
+  }
+};
+
+// Pixels whose colours differ by more than 24 in a channel.
+size_t apart(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int32_t width, int32_t x0, int32_t y0,
+             int32_t x1, int32_t y1) {
+  size_t n = 0;
+  for (int32_t y = y0; y <= y1; y++)
+    for (int32_t x = x0; x <= x1; x++) {
+      size_t i = (size_t)y * width + x;
+      for (int shift : {0, 8, 16})
+        if (std::abs((int)(a[i] >> shift & 0xFF) - (int)(b[i] >> shift & 0xFF)) > 24) {
+          n++;
+          break;
+        }
+    }
+  return n;
+}
+
+std::string referencePath(const Size& s) {
+  return std::string(getenv("TV_SOURCE_DIR")) + "/tests/render/reference/cockpit_front_" + std::to_string(s.width) +
+         ".pcx";
+}
+
+// The frame as an 8-bit picture with its palette (colours past 256 take the nearest).
+void writeReference(const std::string& path, const std::vector<uint32_t>& f, const Size& s) {
+  std::map<uint32_t, uint8_t> index;
+  std::vector<uint32_t> colours;
+  std::vector<uint8_t> pixels(f.size());
+  for (size_t i = 0; i < f.size(); i++) {
+    auto it = index.find(f[i]);
+    if (it == index.end()) {
+      uint8_t k = 0;
+      if (colours.size() < 256) {
+        k = (uint8_t)colours.size();
+        colours.push_back(f[i]);
+      } else {
+        long best = -1;
+        for (size_t c = 0; c < colours.size(); c++) {
+          long d = 0;
+          for (int shift : {0, 8, 16}) {
+            long e = (long)(colours[c] >> shift & 0xFF) - (long)(f[i] >> shift & 0xFF);
+            d += e * e;
+          }
+          if (best < 0 || d < best) best = d, k = (uint8_t)c;
+        }
+      }
+      it = index.emplace(f[i], k).first;
+    }
+    pixels[i] = it->second;
+  }
+  BmColor palette[256] = {};
+  for (size_t c = 0; c < colours.size(); c++)
+    palette[c] = BmColor{(uint16_t)((colours[c] >> 16 & 0xFF) << 8), (uint16_t)((colours[c] >> 8 & 0xFF) << 8),
+                         (uint16_t)((colours[c] & 0xFF) << 8)};
+  ASSERT_EQ(bmWritePcx(path.c_str(), pixels.data(), s.width, s.height, palette), 1);
+}
+
+std::vector<uint32_t> readReference(const std::string& path) {
+  BmColor palette[256];
+  int32_t w = 0, h = 0;
+  uint8_t* pixels = bmReadPcxFile(path.c_str(), palette, &w, &h);
+  std::vector<uint32_t> out;
+  if (!pixels) return out;
+  for (int32_t i = 0; i < w * h; i++) {
+    const BmColor& c = palette[pixels[i]];
+    out.push_back((uint32_t)(c.red >> 8) << 16 | (uint32_t)(c.green >> 8) << 8 | (uint32_t)(c.blue >> 8));
+  }
+  utFree(pixels);
+  return out;
+}
+
+TEST_P(CockpitScreenshot, TheFrontViewShowsThePanelWithTheGaugesNeedles) {
+  const Size s = GetParam();
+  ASSERT_NE(gTitleLibrary, 0u);
+  VideoConfig video;
+  cfReadVideo(&video);
+  video.width = s.width, video.height = s.height;
+  ASSERT_EQ(cfWriteVideo(&video), 0);
+  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  ASSERT_NE(rnGetDevice(), nullptr);
+  ckLoadArt("F6F5");
+  ASSERT_STREQ(ckLoadedArt(), "F6F5");
+
+  GaugeValues[kGaugeAirspeed] = 200;
+  GaugeValues[kGaugeAltitude] = 12345;
+  GaugeValues[kGaugeClimb] = 1000;
+  GaugeValues[kGaugeHeading] = 90;
+  GaugeValues[kGaugeFuel] = 75;
+  GaugeValues[kGaugeOilPressure] = 60;
+  GaugeValues[kGaugeEngineTemp] = 150;
+  GaugeValues[kGaugeLeftWheel] = GaugeValues[kGaugeRightWheel] = 1;
+  const std::vector<uint32_t> shot = frame();
+  ASSERT_FALSE(shot.empty());
+
+  // The 3D view (the world, which moves from frame to frame) shows through
+  // above the panel; the panel's grey below. The fighters' panel colour
+  // #3C4248 as 16-bit pixels keep it.
+  const uint32_t kPanel = 0x39424Au;
+  auto at = [&](int32_t x, int32_t y) { return shot[(size_t)(y * s.width / 640) * s.width + x * s.width / 640]; };
+  EXPECT_NE(at(320, 150), kPanel);
+  EXPECT_EQ(at(5, 470), kPanel);
+  // The panel's top: the first row from which the panel's left edge runs
+  // unbroken to the bottom. Pictures are compared from there down only.
+  int32_t panelTop = s.height - 1;
+  while (panelTop > 0 && shot[(size_t)(panelTop - 1) * s.width + 5] == kPanel) panelTop--;
+  ASSERT_LT(panelTop, s.height / 2 + s.height / 4) << "the panel's edge is too short";
+  // The airspeed needle at 200 mph: 128 degrees clockwise from up on the
+  // dial at (70, 350); the image needle is 30 pixels at either size.
+  int32_t cx = 70 * s.width / 640, cy = 350 * s.width / 640;
+  double a = 128 * M_PI / 180;
+  uint32_t mid = shot[(size_t)lround(cy - 18 * cos(a)) * s.width + (size_t)lround(cx + 18 * sin(a))];
+  EXPECT_GT(mid & 0xFF, 0xC0u) << std::hex << mid;
+  EXPECT_GT(mid >> 8 & 0xFF, 0xC0u) << std::hex << mid;
+
+  const std::string path = referencePath(s);
+  if (getenv("TV_UPDATE_COCKPIT_REFERENCE")) writeReference(path, shot, s);
+  const std::vector<uint32_t> reference = readReference(path);
+  ASSERT_EQ(reference.size(), shot.size()) << "no reference picture " << path;
+  size_t differ = apart(reference, shot, s.width, 0, panelTop, s.width - 1, s.height - 1);
+  EXPECT_LT(differ, (size_t)s.width * (s.height - panelTop) / 200) << "pixels apart from " << path;
+
+  // The airspeed needle moves with the airspeed; on the panel above and
+  // beside its dial nothing changes (the airspeed's number box lies below
+  // the dials' row).
+  GaugeValues[kGaugeAirspeed] = 400;
+  const std::vector<uint32_t> faster = frame();
+  ASSERT_EQ(faster.size(), shot.size());
+  int32_t r = 40 * s.width / 640, rowBottom = 395 * s.width / 640;
+  EXPECT_GT(apart(shot, faster, s.width, cx - r, cy - r, cx + r, cy + r), 20u);
+  EXPECT_EQ(apart(shot, faster, s.width, 0, panelTop, s.width - 1, cy - r - 1), 0u);
+  // The artificial horizon beside it (x 115..220 at 640) is one of the fixed
+  // instruments drawn over the panel every frame from the aircraft's
+  // attitude; it is left out here.
+  const int32_t horizonLeft = 115 * s.width / 640, horizonRight = 220 * s.width / 640;
+  EXPECT_EQ(apart(shot, faster, s.width, cx + r + 1, cy - r, horizonLeft - 1, rowBottom), 0u);
+  EXPECT_EQ(apart(shot, faster, s.width, horizonRight + 1, cy - r, s.width - 1, rowBottom), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSizes, CockpitScreenshot, ::testing::Values(Size{640, 480}, Size{1024, 768}),
+                         [](const ::testing::TestParamInfo<Size>& i) { return std::to_string(i.param.width); });
+
+}  // namespace
