@@ -40,7 +40,8 @@ function(tv_test name)
     add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
     return()
   endif()
-  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/headless_env.cpp)
+  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/headless_env.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/child_log.cpp)
   target_link_libraries(${name} PRIVATE tv_flags "$<LINK_GROUP:RESCAN,${TV_PROGRAM_LIBS}>" ${A_DEPENDS}
     GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

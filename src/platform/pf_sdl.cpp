@@ -3,6 +3,7 @@
 #include "platform/pf_backend.h"
 #include "platform/pf_gdi_pool.h"
 #include "platform/pf_keys.h"
+#include "platform/pf_library.h"
 #include "platform/pf_msgbox.h"
 #include "platform/pf_process.h"
 #include "platform/pf_queue.h"
@@ -265,5 +266,6 @@ void pfSdlStop() {
   for (SystemWindow& s : gSystem)
     if (s.window) SDL_DestroyWindow(s.sdl), s = SystemWindow{};
   pfSetBackend(nullptr);
+  pfKeepLoadedLibraries();
   SDL_Quit();
 }
