@@ -155,3 +155,6 @@ int cfWriteColor(const ColorConfig* in);
 // The console font size (pixels) set by the last cfReadVideo; Video.cfg is
 // read first when it has not been read yet.
 void cfGetFontSize(int* height, int* width);
+// Forgets the console font size, as at program start: the next cfGetFontSize
+// reads Video.cfg again.
+void cfResetFontSize();

@@ -80,3 +80,8 @@ void cfGetFontSize(int* height, int* width) {
   *height = sFontHeight;
   *width = sFontWidth;
 }
+
+void cfResetFontSize() {
+  sFontKnown = false;
+  sFontHeight = sFontWidth = 0;
+}

@@ -201,11 +201,17 @@ TEST(ConfigVideo, SizeAndFontWordGiveTheConsoleFont) {
   }
 }
 
-// Needs a process of its own, as CTest gives it: the size is kept once read.
 TEST(ConfigVideo, FontSizeReadsTheFileWhenNotReadYet) {
   ScratchDir scratch;
+  writeText("settings/Video.cfg", "1024,768\n0 2\nsmall\n");
+  VideoConfig video;
+  cfReadVideo(&video);  // the size is kept once read...
   writeText("settings/Video.cfg", "1024,768\n0 2\nlarge\n");
   int h = 0, w = 0;
+  cfGetFontSize(&h, &w);
+  EXPECT_EQ(h, 14);
+  EXPECT_EQ(w, 7);
+  cfResetFontSize();  // ...until forgotten, as at program start
   cfGetFontSize(&h, &w);
   EXPECT_EQ(h, 20);
   EXPECT_EQ(w, 10);
