@@ -51,6 +51,8 @@ function(tv_test name)
   endif()
   set(work ${CMAKE_BINARY_DIR}/testwork/${name})
   file(MAKE_DIRECTORY ${work})
+  # For the runs of whole programs (tests/CMakeLists.txt writes the list).
+  set_property(GLOBAL APPEND PROPERTY TV_TEST_PROGRAMS "$<TARGET_FILE:${name}>\t${work}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${work} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
