@@ -126,7 +126,7 @@ void start(Child* child, const std::vector<std::string>& argv, const std::vector
 }
 
 // Runs a short helper (xdotool, xwd) on the display and returns its output.
-// A helper that fails leaves its error output in the child log.
+// A helper that fails leaves what it printed in the child log.
 std::string output(const std::vector<std::string>& argv, const std::string& display) {
   int fds[2], errFds[2];
   if (pipe(fds) != 0) return "";
@@ -160,7 +160,8 @@ std::string output(const std::vector<std::string>& argv, const std::string& disp
     for (pollfd& one : p)
       if (one.fd >= 0) close(one.fd);
     status = child.waitFor(20);
-    if (status != 0) childLogKeep(child.command, status, out, err);
+    // A search that finds nothing yet ends with 1 and says nothing: not kept.
+    if (status != 0 && (status != 1 || !err.empty())) childLogKeep(child.command, status, out, err);
   }
   return out;
 }
