@@ -72,7 +72,10 @@ int cfWriteVideo(const VideoConfig* in) {
   return cfEndWrite(&writer);
 }
 
-void cfReset() { sFontKnown = false; }
+void cfReset() {
+  sFontKnown = false;
+  sFontHeight = sFontWidth = 0;
+}
 
 void cfGetFontSize(int* height, int* width) {
   if (!sFontKnown) {

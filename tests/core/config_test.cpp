@@ -203,11 +203,18 @@ TEST(ConfigVideo, SizeAndFontWordGiveTheConsoleFont) {
   }
 }
 
-TEST(ConfigVideo, FontSizeReadsTheFileWhenNotReadYet) {
+TEST(ConfigVideo, FontSizeReadsTheFileWhenNotReadYetAndIsKeptUntilReset) {
   ScratchDir scratch;
-  cfReset();  // the size is kept once read
-  writeText("settings/Video.cfg", "1024,768\n0 2\nlarge\n");
+  cfReset();
+  writeText("settings/Video.cfg", "1024,768\n0 2\nsmall\n");
   int h = 0, w = 0;
+  cfGetFontSize(&h, &w);  // not read yet: reads the file
+  EXPECT_EQ(h, 14);
+  EXPECT_EQ(w, 7);
+  writeText("settings/Video.cfg", "1024,768\n0 2\nlarge\n");
+  cfGetFontSize(&h, &w);  // the size is kept once read...
+  EXPECT_EQ(h, 14);
+  cfReset();  // ...until forgotten, as at program start
   cfGetFontSize(&h, &w);
   EXPECT_EQ(h, 20);
   EXPECT_EQ(w, 10);

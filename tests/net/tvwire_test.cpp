@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 
 #include "net/wire_bytes.h"
+#include "support/child_log.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -28,6 +30,7 @@ ToolRun tvwire(const std::string& args) {
   size_t n;
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
   run.status = pclose(pipe);
+  childLogKeep(command, WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1, run.out, "(joined to standard output)");
   return run;
 }
 

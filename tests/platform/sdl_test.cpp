@@ -2,6 +2,9 @@
 // window system's top-level windows, and SDL's events become input messages.
 #include "platform/win/pf_keys.h"
 #include "platform/os/pf_sdl.h"
+#include "platform/win/pf_backend.h"
+#include "platform/win/pf_keys.h"
+#include "platform/os/pf_sdl.h"
 #include "window_fixture.h"
 
 #include <SDL.h>
@@ -145,6 +148,38 @@ TEST_F(PfSdl, FocusAndCloseEventsReachTheWindow) {
   for (auto& l : W::log)
     if (l.window == w && l.message == WM_ACTIVATEAPP) activations.push_back(l.wParam);
   EXPECT_EQ(activations, (std::vector<PfWParam>{0, 1}));
+}
+
+// The wait ends when an event is waiting, whether it came before or while
+// it waited, and when its time is up; the event stays for the next poll.
+TEST_F(PfSdl, WaitEndsForAnEventAndWhenItsTimeIsUp) {
+  makeMain();
+  const PfBackend* backend = pfGetBackend();
+  backend->poll();
+  EXPECT_EQ(backend->wait(0), 0);
+  EXPECT_EQ(backend->wait(20), 0);
+  SDL_Event e = {};
+  e.type = SDL_USEREVENT;
+  push(e);
+  EXPECT_EQ(backend->wait(-1), 0);  // returns at once: the event is waiting
+  EXPECT_TRUE(SDL_HasEvent(SDL_USEREVENT));
+  SDL_FlushEvent(SDL_USEREVENT);
+  // An event pushed by another thread while the wait runs without a time-out.
+  SDL_Thread* sender = SDL_CreateThread(
+      [](void*) -> int {
+        SDL_Delay(30);
+        SDL_Event later = {};
+        later.type = SDL_USEREVENT;
+        return SDL_PushEvent(&later) == 1 ? 0 : 1;
+      },
+      "sender", nullptr);
+  ASSERT_NE(sender, nullptr);
+  EXPECT_EQ(backend->wait(-1), 0);
+  int result = -1;
+  SDL_WaitThread(sender, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(SDL_HasEvent(SDL_USEREVENT));
+  SDL_FlushEvent(SDL_USEREVENT);
 }
 
 }  // namespace

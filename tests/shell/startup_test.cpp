@@ -1,5 +1,6 @@
 // Program start-up: the program's folder, the game's registry key, the
 // launch modes, and the start-up failures of the program itself.
+#include "support/child_log.h"
 #include "support/scratch_dir.h"
 
 #include "platform/res/pf_registry.h"
@@ -111,12 +112,13 @@ class ProgramRun : public ::testing::Test {
  protected:
   // Runs the program with the arguments; its exit status, standard error in err.
   int run(const std::string& args, std::string* err, const std::string& env = "") {
-    std::string command = env + " XDG_CONFIG_HOME='" + scratch_.path().string() + "' " + TALVENOR + " " + args +
-                          " 2>'" + scratch_.path().string() + "/err' >/dev/null";
-    int status = std::system(command.c_str());
-    std::ifstream in(scratch_.path() / "err");
-    err->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::string command = env + " XDG_CONFIG_HOME='" + scratch_.path().string() + "' " + TALVENOR + " " + args;
+    std::string out = (scratch_.path() / "out").string(), errFile = (scratch_.path() / "err").string();
+    int rc = std::system((command + " 2>'" + errFile + "' >'" + out + "'").c_str());
+    *err = childLogRead(errFile);
+    int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    childLogKeep(command, status, childLogRead(out), *err);
+    return status;
   }
   std::string file(const char* name, const char* text) {
     std::ofstream(scratch_.path() / name) << text;

@@ -1,6 +1,7 @@
 // The program on a virtual X display: the captioned 640 x 480 window comes
 // up, the title scrolls, the front end shows the banner and the main menu
 // with its eight buttons, and a click on Exit ends the program with status 0.
+#include "support/child_log.h"
 #include "support/scratch_dir.h"
 
 #include <cerrno>
@@ -48,9 +49,13 @@ bool onPath(const char* name) {
 }
 
 // A child process started from an argument vector; killed and reaped when
-// the record goes unless it was waited for.
+// the record goes unless it was waited for. A child whose output went to
+// files (outPath, errPath) leaves that output in the test's child log when
+// the record goes, with its exit status.
 struct Child {
   pid_t pid = -1;
+  std::string command, outPath, errPath;
+  int status = -1;
   Child() = default;
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -59,16 +64,20 @@ struct Child {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
+    if (!outPath.empty() || !errPath.empty())
+      childLogKeep(command, status, outPath.empty() ? "" : childLogRead(outPath),
+                   errPath.empty() ? "" : childLogRead(errPath));
   }
   // The exit status once it ended within the time, else -1 (it keeps running).
   int waitFor(double seconds) {
     double until = now() + seconds;
     while (pid > 0 && now() < until) {
-      int status;
-      pid_t got = waitpid(pid, &status, WNOHANG);
+      int raw;
+      pid_t got = waitpid(pid, &raw, WNOHANG);
       if (got == pid) {
         pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        return status;
       }
       pause(50);
     }
@@ -76,19 +85,36 @@ struct Child {
   }
 };
 
-// Starts argv with extra environment entries in a folder; its standard
-// output goes to outFd (-1: /dev/null), its standard error to /dev/null.
+// Where a child's output goes: a file (created afresh), another descriptor,
+// or nowhere.
+struct Output {
+  std::string path;
+  int fd = -1;
+};
+
+int openOutput(const Output& o, int null) {
+  if (!o.path.empty()) return open(o.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  return o.fd >= 0 ? o.fd : null;
+}
+
+// Starts argv with extra environment entries in a folder, its standard
+// output and error going where out and err say; keepFd stays open in it.
 void start(Child* child, const std::vector<std::string>& argv, const std::vector<std::string>& env,
-           const char* folder, int outFd, int keepFd = -1) {
+           const char* folder, const Output& out, const Output& err, int keepFd = -1) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  child->command.clear();
+  for (const std::string& a : argv) child->command += (child->command.empty() ? "" : " ") + a;
+  child->outPath = out.path, child->errPath = err.path;
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_RDWR);
+    int outFd = openOutput(out, null), errFd = openOutput(err, null);
+    if (outFd < 0 || errFd < 0) _exit(125);
     dup2(null, 0);
-    dup2(outFd >= 0 ? outFd : null, 1);
-    dup2(null, 2);
+    dup2(outFd, 1);
+    dup2(errFd, 2);
     for (int fd = 3; fd < 256; fd++)
       if (fd != keepFd) close(fd);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
@@ -100,23 +126,43 @@ void start(Child* child, const std::vector<std::string>& argv, const std::vector
 }
 
 // Runs a short helper (xdotool, xwd) on the display and returns its output.
+// A helper that fails leaves what it printed in the child log.
 std::string output(const std::vector<std::string>& argv, const std::string& display) {
-  int fds[2];
+  int fds[2], errFds[2];
   if (pipe(fds) != 0) return "";
-  Child child;
-  start(&child, argv, {"DISPLAY=" + display}, nullptr, fds[1]);
-  close(fds[1]);
-  std::string out;
-  char buffer[65536];
-  for (;;) {
-    pollfd p = {fds[0], POLLIN, 0};
-    if (poll(&p, 1, 20000) <= 0) break;  // a helper that hangs is given up on
-    ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    out.append(buffer, (size_t)n);
+  if (pipe(errFds) != 0) {
+    close(fds[0]), close(fds[1]);
+    return "";
   }
-  close(fds[0]);
-  child.waitFor(20);
+  std::string out, err;
+  int status = -1;
+  {
+    Child child;
+    start(&child, argv, {"DISPLAY=" + display}, nullptr, Output{"", fds[1]}, Output{"", errFds[1]});
+    close(fds[1]);
+    close(errFds[1]);
+    char buffer[65536];
+    pollfd p[2] = {{fds[0], POLLIN, 0}, {errFds[0], POLLIN, 0}};
+    for (int open = 2; open > 0;) {
+      if (poll(p, 2, 20000) <= 0) break;  // a helper that hangs is given up on
+      for (pollfd& one : p) {
+        if (one.fd < 0 || !(one.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        ssize_t n = read(one.fd, buffer, sizeof buffer);
+        if (n > 0) {
+          (one.fd == fds[0] ? out : err).append(buffer, (size_t)n);
+        } else {
+          close(one.fd);
+          one.fd = -1;
+          open--;
+        }
+      }
+    }
+    for (pollfd& one : p)
+      if (one.fd >= 0) close(one.fd);
+    status = child.waitFor(20);
+    // A search that finds nothing yet ends with 1 and says nothing: not kept.
+    if (status != 0 && (status != 1 || !err.empty())) childLogKeep(child.command, status, out, err);
+  }
   return out;
 }
 
@@ -196,13 +242,14 @@ TEST(Xvfb, FrontEndShowsTheMenuAndExitEndsTheProgram) {
       GTEST_SKIP() << tool << " is missing";
     }
   ScratchDir scratch;
+  std::string home = scratch.path().string();
 
   // The server picks a free display and writes its number to the pipe.
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   Child xvfb;
   start(&xvfb, {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-        nullptr, -1, fds[1]);
+        nullptr, Output{home + "/xvfb.out"}, Output{home + "/xvfb.err"}, fds[1]);
   close(fds[1]);
   std::string number;
   for (double until = now() + 30; now() < until && (number.empty() || number.back() != '\n');) {
@@ -216,11 +263,10 @@ TEST(Xvfb, FrontEndShowsTheMenuAndExitEndsTheProgram) {
   std::string display = ":" + number.substr(0, number.size() - 1);
 
   Child game;
-  std::string home = scratch.path().string();
   start(&game, {std::string(TV_GAME_DIR) + "/talvenor"},
         {"DISPLAY=" + display, "HOME=" + home, "XDG_CONFIG_HOME=" + home, "SDL_VIDEODRIVER=x11",
          std::string("LSAN_OPTIONS=suppressions=") + TV_XVFB_SUPPRESSIONS},
-        TV_GAME_DIR, -1);
+        TV_GAME_DIR, Output{home + "/talvenor.out"}, Output{home + "/talvenor.err"});
 
   // The window, by its exact caption.
   std::string window;

@@ -1,7 +1,10 @@
 // Runs a command-line tool of the project in the test's folder and keeps
-// what it printed. The test creates a ScratchDir first: the tool's output
-// goes through the files stdout.txt and stderr.txt.
+// what it printed (also in the child log, shown if the test fails). The test
+// creates a ScratchDir first: the tool's output goes through the files
+// stdout.txt and stderr.txt.
 #pragma once
+#include "support/child_log.h"
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -25,5 +28,7 @@ inline std::string readText(const char* path) {
 inline ToolRun runTool(const char* program, const std::string& args) {
   std::string cmd = std::string("'") + program + "' " + args + " >stdout.txt 2>stderr.txt";
   int rc = std::system(cmd.c_str());
-  return ToolRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readText("stdout.txt"), readText("stderr.txt")};
+  ToolRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readText("stdout.txt"), readText("stderr.txt")};
+  childLogKeep(std::string(program) + " " + args, r.status, r.out, r.err);
+  return r;
 }

@@ -5,6 +5,10 @@
 #include "platform/win/pf_dlgtemplate.h"
 #include "platform/res/pf_resource.h"
 #include "platform/win/pf_winmsg.h"
+#include "platform/win/pf_dlgtemplate.h"
+#include "platform/res/pf_resource.h"
+#include "platform/win/pf_winmsg.h"
+#include "support/child_log.h"
 #include "support/scratch_dir.h"
 
 #include <cstdlib>
@@ -107,9 +111,12 @@ TEST(DialogCompiler, FaultsNameTheirLine) {
   }
 }
 
+// Runs a shell command line; its standard error goes to err.txt.
 int run(const std::string& command) {
-  int status = system((command + " 2>err.txt").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int rc = system((command + " 2>err.txt").c_str());
+  int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  childLogKeep(command, status, "(not kept)", childLogRead("err.txt"));
+  return status;
 }
 
 std::string slurp(const char* path) {

@@ -1,5 +1,6 @@
 // The data kit's tools, run as the build and the users run them.
 #include "support/archive_bytes.h"
+#include "support/child_log.h"
 #include "support/scratch_dir.h"
 
 #include <algorithm>
@@ -24,9 +25,9 @@ struct ToolRun {
 ToolRun run(const char* tool, const std::vector<std::string>& args) {
   std::string cmd = std::string("'") + tool + "'";
   for (const std::string& a : args) cmd += " '" + a + "'";
-  cmd += " >stdout.txt 2>stderr.txt";
-  int rc = std::system(cmd.c_str());
+  int rc = std::system((cmd + " >stdout.txt 2>stderr.txt").c_str());
   ToolRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readFile("stdout.txt"), readFile("stderr.txt")};
+  childLogKeep(cmd, r.status, r.out, r.err);
   std::remove("stdout.txt");
   std::remove("stderr.txt");
   return r;

@@ -1,6 +1,8 @@
 // tvpcx: PGM and PPM pictures into PCX files the program reads back.
 #include "render/image.h"
 #include "core/alloc.h"
+#include "core/alloc.h"
+#include "support/child_log.h"
 #include "support/scratch_dir.h"
 
 #include <cstdio>
@@ -13,9 +15,11 @@
 namespace {
 
 int tvpcx(const std::string& args) {
-  std::string cmd = std::string("'") + TVPCX + "' " + args + " >out.txt 2>err.txt";
-  int rc = std::system(cmd.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  std::string cmd = std::string("'") + TVPCX + "' " + args;
+  int rc = std::system((cmd + " >out.txt 2>err.txt").c_str());
+  int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  childLogKeep(cmd, status, childLogRead("out.txt"), childLogRead("err.txt"));
+  return status;
 }
 
 void writeBytes(const char* name, const std::string& bytes) {

@@ -8,6 +8,15 @@
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
 #include "platform/win/pf_winpool.h"
+#include "platform/win/pf_backend.h"
+#include "platform/win/pf_gdi_pool.h"
+#include "platform/win/pf_keys.h"
+#include "platform/os/pf_library.h"
+#include "platform/win/pf_msgbox.h"
+#include "platform/os/pf_process.h"
+#include "platform/win/pf_queue.h"
+#include "platform/win/pf_window.h"
+#include "platform/win/pf_winpool.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -163,10 +172,23 @@ void poll() {
   pfPresentCanvases();
 }
 
+// Waits in short sleeps and never in SDL's blocking wait. On X, while SDL
+// blocks, each event it takes in makes it send a wake-up message to one of
+// the windows through a second connection to the server; when the program
+// then destroys that window (a click on Exit ends the program), the message
+// may reach the server after the window, and the error it draws is read when
+// that connection closes, where Xlib's handler ends the program with status 1.
+const Uint32 kWaitSliceMs = 4;
+
 int wait(int32_t timeoutMs) {
-  if (timeoutMs < 0) SDL_WaitEvent(nullptr);
-  else SDL_WaitEventTimeout(nullptr, timeoutMs);
-  return 0;
+  Uint32 start = SDL_GetTicks();
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return 0;
+    Uint32 waited = SDL_GetTicks() - start;
+    if (timeoutMs >= 0 && waited >= (Uint32)timeoutMs) return 0;
+    SDL_Delay(timeoutMs >= 0 && (Uint32)timeoutMs - waited < kWaitSliceMs ? (Uint32)timeoutMs - waited : kWaitSliceMs);
+  }
 }
 
 void screenSize(int32_t* width, int32_t* height) {
@@ -277,5 +299,6 @@ void pfSdlStop() {
   for (SystemWindow& s : gSystem)
     if (s.window) SDL_DestroyWindow(s.sdl), s = SystemWindow{};
   pfSetBackend(nullptr);
+  pfKeepLoadedLibraries();
   SDL_Quit();
 }
