@@ -130,6 +130,14 @@ int fcStartFlightNow() {
   if (result < 0) return result == -1 ? -1 : -2;
   gFmFlight.crashed = gFmFlight.crashTimer = gFmFlight.crashReason = 0;
   gFmSession.landingTexts = !gNetworkActive;
+  // The gun positions of the chosen loadout; a loadout the type does not
+  // have is its first.
+  const PlaneParams* block = pdGetPlaneBlock(gPlaneTypes, plane);
+  int32_t loadout = gNextFlight.loadoutByPlane[plane];
+  if (block && (loadout < 0 || loadout >= block->loadoutCount)) loadout = 0;
+  gnLoadPositions(block && block->loadoutCount > 0 ? &block->loadouts[loadout] : nullptr);
+  gGunPositions.current = 0;
+  gGunPositions.ridingAsGunner = 0;
   gFlightInput.keyboardRudder = 0;
   gFly.overspeedLevel = gFly.stallLevel = 0;
   memcpy(gFly.eyePos, gOwnPlane.position, sizeof gFly.eyePos);
