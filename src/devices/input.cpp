@@ -117,12 +117,15 @@ void inReset() {
   gInput.working = gInput.saved;
   gInput.screenWidth = 1024;
   gInput.screenHeight = 768;
+  gInput.mouseX = gInput.mouseY = kMouseFullScale / 2;
   for (int a = 0; a < IN_AXES; a++) gInput.lastAxes[a] = kCentre;
 }
 
-static const struct ResetAtStart {
-  ResetAtStart() { inReset(); }
+namespace {
+const struct InputAtStart {
+  InputAtStart() { inReset(); }
 } sResetAtStart;
+}  // namespace
 
 void inSetMouseArea(int32_t width, int32_t height) {
   if (width > 0 && height > 0) gInput.screenWidth = width, gInput.screenHeight = height;
@@ -248,7 +251,8 @@ int32_t inApplyCurve(int32_t axis, int32_t v) {
 uint32_t inReadStick(int32_t axes[IN_AXES]) {
   if (gFlying != gInput.lastFlying) {
     gInput.lastFlying = gFlying;
-    if (gInput.working.useMouse) gInput.cursorHidden = gFlying && gInput.steering;
+    // A flight starts with the mouse stick centred.
+    if (gInput.working.useMouse) centreMouse();
   }
   int32_t raw[IN_AXES];
   uint32_t buttons = inPollStick(raw);

@@ -77,6 +77,8 @@ void kmResetDefaults() {
 }
 
 // The defaults hold from program start.
-static const struct DefaultsAtStart {
-  DefaultsAtStart() { kmResetDefaults(); }
+namespace {
+const struct KeyMapAtStart {
+  KeyMapAtStart() { kmResetDefaults(); }
 } sDefaultsAtStart;
+}  // namespace

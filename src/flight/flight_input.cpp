@@ -59,9 +59,11 @@ void fcResetFlightInput() {
   gFlightInput.lastScreenshotMs = -100000;
 }
 
-static const struct ResetAtStart {
-  ResetAtStart() { fcResetFlightInput(); }
+namespace {
+const struct FlightInputAtStart {
+  FlightInputAtStart() { fcResetFlightInput(); }
 } sResetAtStart;
+}  // namespace
 
 int fcHoldDownViews() {
   static const struct {

@@ -96,9 +96,11 @@ void fcResetFlyStep() {
   gNextFlight.fuelFraction = 1.0;
 }
 
-static const struct ResetAtStart {
-  ResetAtStart() { fcResetFlyStep(); }
+namespace {
+const struct FlyStepAtStart {
+  FlyStepAtStart() { fcResetFlyStep(); }
 } sResetAtStart;
+}  // namespace
 
 void fcInitFlight() {
   ssLogStep("fcInitFlight");

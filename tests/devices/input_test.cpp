@@ -200,3 +200,22 @@ TEST_F(Stick, MouseAsTheStickReachesFullDeflection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Stick, MouseStickStartsCentredInAFlight) {
+  inInit();  // no joystick: the mouse steers
+  ASSERT_EQ(inIsMouseStick(), 1);
+  for (int32_t& d : gInput.working.damping) d = 0;
+  int32_t axes[IN_AXES];
+  read(axes);
+  EXPECT_EQ(axes[IN_X], 0);
+  EXPECT_EQ(axes[IN_Y], 0);
+  inSetMousePos(0, 0);  // the pointer left in a corner in the front end
+  gFlying = 1;
+  read(axes);
+  EXPECT_EQ(axes[IN_X], 0);
+  EXPECT_EQ(axes[IN_Y], 0);
+}
+
+}  // namespace
