@@ -343,3 +343,53 @@ TEST_F(FlyTest, EjectWithoutAParachuteTypeDrawsNoOtherType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlyTest, StickSetsFollowTheirHoldKeysOrTheStickyKeys) {
+  start("SPIT5", 5000);
+  struct Case {
+    bool sticky;
+    int32_t holdScan;  // a stick-set hold key held (0: none)
+    int32_t keyEvent;  // a key struck (0: none)
+    int32_t set;
+  } cases[] = {
+      {false, 0, 0, 0},
+      {false, 64, 0, 1},   // F6 held: set 2
+      {false, 66, 0, 3},   // F8 held: set 4
+      {false, 0, 65, 0},   // F7 struck without sticky sets: nothing
+      {true, 0, 65, 2},    // sticky: F7 chooses set 3
+      {true, 64, 0, 1},    // sticky: F6 going down strikes its function, set 2
+  };
+  for (const Case& c : cases) {
+    gKeyMap.stickySelect = c.sticky;
+    gFlightInput.stickSet = c.sticky ? gFlightInput.stickSet : 0;
+    if (c.holdScan) kbKeyDown((uint32_t)c.holdScan << 16);
+    if (c.keyEvent) kbPush(c.keyEvent);
+    fcPollInput();
+    EXPECT_EQ(gFlightInput.stickSet, c.set) << c.sticky << " " << c.holdScan << " " << c.keyEvent;
+    if (c.holdScan) kbKeyUp((uint32_t)c.holdScan << 16 | 0xC0000000u);
+  }
+}
+
+TEST_F(FlyTest, PauseHoldsTheFlightOffline) {
+  start("SPIT5", 5000);
+  kmBind(25, KM_PLAIN, KF_PAUSE);  // KEY_P
+  kbPush(25);
+  frame(400);
+  EXPECT_EQ(gFly.stepsRun, 0);
+  double altitude = gOwnPlane.position[2];
+  frame(400);
+  EXPECT_EQ(gOwnPlane.position[2], altitude);
+  kbPush(25);
+  frame(400);
+  EXPECT_EQ(gFly.stepsRun, 10);
+  // Online the key does nothing: time goes on for everyone.
+  gNetworkActive = 1;
+  kbPush(25);
+  fcPollInput();
+  EXPECT_EQ(gFlightInput.paused, 0);
+  gNetworkActive = 0;
+}
+
+}  // namespace
