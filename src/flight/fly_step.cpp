@@ -28,6 +28,8 @@
 #include "flight/plane_record.h"
 #include "flight/plane_state.h"
 #include "platform/os/pf_file.h"
+#include "scene/model.h"
+#include "scene/nodes.h"
 
 FlyState gFly;
 NextFlight gNextFlight;
@@ -88,6 +90,21 @@ void interpolate(int32_t r) {
   }
 }
 
+// The spawn node of the next flight's field and index into name: in easy
+// mode the easy row first ("E3" bombers, "E2" others) when it exists; then
+// bombers "E1" when it exists; else "E0" (used even when missing).
+SceneNode* spawnNode(bool bomber, bool easy, char name[16]) {
+  int32_t field = gNextFlight.startField, index = gNextFlight.spawnIndex;
+  if (field < 0 || field > 99 || index < 0 || index > 99) field = index = 0;
+  const char* rows[3] = {easy ? (bomber ? "3" : "2") : nullptr, bomber ? "1" : nullptr, "0"};
+  for (const char* row : rows) {
+    if (!row) continue;
+    snprintf(name, 16, "F%02dE%s%02d", field, row, index);
+    if (SceneNode* node = obFindNode(name)) return node;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void fcResetFlyStep() {
@@ -120,11 +137,24 @@ int fcStartFlightNow() {
   if (fcCreateFlightSwitches() < 0) return -2;
   plAttachShape(plane, &gOwnPlane);
   double position[3] = {}, attitude[3] = {};
+  const PlaneParams* params = pdGetPlaneBlock(gPlaneTypes, plane);
+  bool easy = (gNextFlight.options & 0x1) && pdPlaneKind(plane) != kKindAirship;
   if (gNextFlight.startPoseSet) {
     memcpy(position, gNextFlight.startPosition, sizeof position);
     memcpy(attitude, gNextFlight.startAttitude, sizeof attitude);
+  } else if (SceneNode* node = spawnNode(params && params->IsBomber != 0, easy, gNextFlight.spawnPointName)) {
+    // World units to feet; the node's angles (roll, pitch, heading) to the
+    // record's (pitch, roll, heading).
+    position[0] = -node->position.x / 120.0;
+    position[1] = node->position.z / 120.0;
+    position[2] = node->position.y / 120.0;
+    if (const OrientationRecord* o = obOrientation(node)) {
+      attitude[0] = o->angles.pitch * 3.14159 / 32768;
+      attitude[1] = o->angles.roll * 3.14159 / 32768;
+      attitude[2] = o->angles.heading * 3.14159 / 32768;
+    }
   }
-  if (gNextFlight.options & 0x1 && pdPlaneKind(plane) != kKindAirship)
+  if (easy)
     fmSetDweebMode(1);
   else if (gOwnPlane.easyModeSwitch.value)
     fmSetDweebMode(0);
