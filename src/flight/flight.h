@@ -15,3 +15,4 @@ void gnResetStations();
 #include "flight/flight_input.h"
 #include "flight/fly_step.h"
 #include "flight/gun_positions.h"
+#include "flight/services.h"

@@ -253,7 +253,10 @@ double fmGetFuelFraction() { return gNextFlight.fuelFraction; }
 
 char* fmSpawnPointName(char* out, int32_t field, int32_t index) {
   if (field < 0 || field > 99 || index < 0 || index > 99) return nullptr;
-  snprintf(out, 16, "F%02dE%d%02d", field, fcIsBomber() ? 1 : 0, index);
+  // A bomber's row when the field has that node, else the plain row.
+  snprintf(out, 16, "F%02dE1%02d", field, index);
+  if (fcIsBomber() && obFindNode(out)) return out;
+  snprintf(out, 16, "F%02dE0%02d", field, index);
   return out;
 }
 

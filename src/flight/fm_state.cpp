@@ -30,4 +30,5 @@ void fmResetFlightModel() {
   fcResetFlightInput();
   fcResetFlyStep();
   gGunPositions = GunPositions{};
+  gFlightServices = FlightServices{};
 }

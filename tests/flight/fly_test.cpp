@@ -7,6 +7,7 @@
 #include "flight/chute.h"
 #include "flight/controls.h"
 #include "flight/damage.h"
+#include "flight/failed_systems.h"
 #include "flight/fm_step.h"
 #include "fly_fixture.h"
 #include "platform/os/pf_joystick.h"
@@ -390,6 +391,81 @@ TEST_F(FlyTest, PauseHoldsTheFlightOffline) {
   fcPollInput();
   EXPECT_EQ(gFlightInput.paused, 0);
   gNetworkActive = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlyTest, GunnersMayFireTable) {
+  start("SPIT5", 5000);
+  PlaneRecord& p = gOwnPlane;
+  struct Case {
+    const char* name;
+    int32_t airframe, kind, ground, riding;
+    double load;
+    uint32_t failed;
+    int expected;
+  } cases[] = {
+      {"a sound monoplane in level flight", kAirframeMonoplane, 0, 0, 0, 1.0, 0, 1},
+      {"on the ground", kAirframeMonoplane, 0, 1, 0, 1.0, 0, 0},
+      {"pulling 2 g", kAirframeMonoplane, 0, 0, 0, 2.0, 0, 0},
+      {"at 1.8 g", kAirframeMonoplane, 0, 0, 0, 1.8, 0, 1},
+      {"weightless", kAirframeMonoplane, 0, 0, 0, 0.1, 0, 0},
+      {"without a left wing", kAirframeMonoplane, 0, 0, 0, 1.0, kFailLeftWing, 0},
+      {"without the rear fuselage", kAirframeMonoplane, 0, 0, 0, 1.0, kFailRearFuselage, 0},
+      {"a monoplane with stuck flaps", kAirframeMonoplane, 0, 0, 0, 1.0, kFailFlapsStuck, 1},
+      {"a biplane with its tank on fire", kAirframeBiplane, 0, 0, 0, 1.0, kFailBiplaneTankFire, 1},
+      {"a biplane without its lower left wing", kAirframeBiplane, 0, 0, 0, 1.0, kFailBiplaneLowerLeftWing, 0},
+      {"a biplane with bit 31", kAirframeBiplane, 0, 0, 0, 1.0, kFailFlapsStuck, 0},
+      {"an airship, whatever failed", kAirframeBiplane, kKindAirship, 0, 0, 1.0, 0xFFFFFFFFu, 1},
+      {"another class", 5, 0, 0, 0, 1.0, 0, 0},
+      {"riding without a host to ask", kAirframeMonoplane, 0, 0, 1, 1.0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    p.airframeClass = c.airframe;
+    p.planeKind = c.kind;
+    gFmStep.groundContact = c.ground;
+    gGunPositions.ridingAsGunner = c.riding;
+    gFmStep.loadFactor = c.load;
+    svSet(&p.failedSystems, (int32_t)c.failed);
+    EXPECT_EQ(fmGunnerCanFire(), c.expected) << c.name;
+  }
+  gGunPositions.ridingAsGunner = 0;
+}
+
+TEST_F(FlyTest, RecoilForceAndMoment) {
+  start("SPIT5", 5000);
+  for (double& v : gFmStep.weaponForce) v = 0;
+  for (double& v : gFmStep.weaponMoment) v = 0;
+  // A backward kick (world -Y is feet -z... world Z is feet y) at a mount 120
+  // world units to the left (world +X is feet -x).
+  const int32_t mount[3] = {120, 0, 0}, impulse[3] = {0, 0, -12};
+  fmAddRecoilImpulse(mount, impulse);
+  EXPECT_DOUBLE_EQ(gFmStep.weaponForce[0], 0.0);
+  EXPECT_DOUBLE_EQ(gFmStep.weaponForce[1], -5.0);
+  EXPECT_DOUBLE_EQ(gFmStep.weaponForce[2], 0.0);
+  EXPECT_DOUBLE_EQ(gFmStep.weaponMoment[0], 0.0);
+  EXPECT_DOUBLE_EQ(gFmStep.weaponMoment[1], 0.0);
+  EXPECT_DOUBLE_EQ(gFmStep.weaponMoment[2], -5.0 * -1.0);
+}
+
+TEST_F(FlyTest, SmokeIsRefusedOnlineUnlessAllowed) {
+  start("SPIT5", 5000);
+  struct Case {
+    int32_t network, flags, on, smoke;
+  } cases[] = {{0, 0, 1, 1}, {0, 0, 0, 0}, {1, 0, 1, 0}, {1, kFlightFlagSmoke, 1, 1}};
+  for (const Case& c : cases) {
+    gFlightServices.smokeOn = 0;
+    gNetworkActive = c.network;
+    gFlightFlags = c.flags;
+    gPlaneStateDirty = 0;
+    EXPECT_EQ(fmSetSmoke(c.on), c.on);
+    EXPECT_EQ(gFlightServices.smokeOn, c.smoke);
+    EXPECT_EQ(gPlaneStateDirty, c.network && !c.flags ? 0 : 1);
+  }
+  gNetworkActive = 0;
+  gFlightFlags = 0;
 }
 
 }  // namespace

@@ -77,4 +77,20 @@ TEST_F(SpawnStart, FieldAndIndexNameTheNode) {
   EXPECT_DOUBLE_EQ(gFmFlight.startPosition[1], -10.0);
 }
 
+TEST_F(SpawnStart, SpawnNameOfABomberNeedsItsNode) {
+  struct Case {
+    int32_t bomber;
+    bool node;
+    const char* name;
+  } cases[] = {{0, false, "F03E007"}, {0, true, "F03E007"}, {1, false, "F03E007"}, {1, true, "F03E107"}};
+  for (const Case& c : cases) {
+    for (SceneModel* m : models_) obFreeObject(m);
+    models_.clear();
+    if (c.node) node("F03E107", 0, 0, 0);
+    gOwnPlane.IsBomber = c.bomber;
+    ASSERT_EQ(fmSetStartField(3, 7), 0);
+    EXPECT_STREQ(gNextFlight.spawnPointName, c.name) << c.bomber << " " << c.node;
+  }
+}
+
 }  // namespace
