@@ -196,6 +196,12 @@ int fcAircraftKeyCommand(int32_t function) {
   }
 }
 
+int fcConsoleKeyCommand(int32_t function) {
+  if (function <= KF_VOID || function >= KF_COUNT) return 0;
+  if (fcKeyCommand(function)) return 1;
+  return gFlying ? fcAircraftKeyCommand(function) : 0;
+}
+
 void fcPollInput() {
   ssLogStep("fcPollInput");
   int32_t axes[IN_AXES];
@@ -216,9 +222,7 @@ void fcPollInput() {
       gQuitRequested = 1;
       return;
     }
-    int32_t function = kmLookupKey(event);
-    if (function <= KF_VOID || function >= KF_COUNT) continue;
-    if (!fcKeyCommand(function) && gFlying) fcAircraftKeyCommand(function);
+    fcConsoleKeyCommand(kmLookupKey(event));
   }
   fcHoldDownViews();
 

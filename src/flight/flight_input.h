@@ -24,6 +24,9 @@ void fcResetFlightInput();
 int fcKeyCommand(int32_t function);
 // The commands of a pilot in his aircraft: 1 when handled.
 int fcAircraftKeyCommand(int32_t function);
+// A key function from the message console window: fcKeyCommand, then while
+// flying the pilot's commands. 1 when handled.
+int fcConsoleKeyCommand(int32_t function);
 // The view index of the held view keys (1 forward, 2 left, 4 back, 8 right,
 // 16 up and their combinations).
 int fcHoldDownViews();

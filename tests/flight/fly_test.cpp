@@ -469,3 +469,22 @@ TEST_F(FlyTest, SmokeIsRefusedOnlineUnlessAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlyTest, ConsoleKeyCommandsRouteAsTheKeyboardDoes) {
+  start("SPIT5", 5000);
+  struct Case {
+    int32_t function, flying, handled;
+  } cases[] = {
+      {KF_THROTTLEFULL, 1, 1}, {KF_THROTTLEFULL, 0, 0}, {KF_ZOOM_IN, 0, 1},
+      {KF_VOID, 1, 0},         {KF_COUNT, 1, 0},        {-3, 1, 0},
+  };
+  for (const Case& c : cases) {
+    gFlying = c.flying;
+    EXPECT_EQ(fcConsoleKeyCommand(c.function), c.handled) << c.function << " " << c.flying;
+  }
+  gFlying = 1;
+}
+
+}  // namespace
