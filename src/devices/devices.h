@@ -10,8 +10,11 @@
 
 #include <cstdint>
 
-// Stick and mouse input. Until it is built, input_stub.cpp notes each call in
-// the step log.
+#include "devices/input.h"
+#include "devices/keymap.h"
+
+// Stick and mouse input (input.h): start and release with the session (each
+// noted in the step log), the flight window's mouse.
 void inInit();
 void inRelease();
 void inSetMousePos(int32_t x, int32_t y);

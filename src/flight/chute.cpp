@@ -30,7 +30,6 @@ int32_t gSoundAirspeed;
 // eye point.
 static const int kPilotSeatPart = 121, kEyePointPart = 151;
 // The plane type of the parachute when the directory has none named "CHUTE".
-static const int32_t kDefaultChuteType = 16;
 // A parachutist without a canopy who lands faster than this (ft/s) crashed.
 static const double kLowBailCrashSpeed = 50.0;
 
@@ -77,8 +76,13 @@ int fcEject() {
   sdPlayBail();
   if (SceneNode* node = (SceneNode*)obRefGet(p.shape)) obHidePartPair(node, kPilotSeatPart, kEyePointPart);
 
+  // Without a parachute type the parachutist is not drawn: no other type's
+  // model or data stands in for it.
   int32_t chuteType = fcFindPlaneType("CHUTE");
-  plAttachShape(chuteType < 0 ? kDefaultChuteType : chuteType, &gFmFlight.chuteRecord);
+  if (chuteType >= 0)
+    plAttachShape(chuteType, &gFmFlight.chuteRecord);
+  else
+    plDetachShape(&gFmFlight.chuteRecord);
   plSetPlaneState(&gFmFlight.chuteRecord, kStateChuteDeploying | kStateChuteOpen, 0);
 
   memcpy(p.chutePosition, p.position, sizeof p.chutePosition);

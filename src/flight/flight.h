@@ -1,7 +1,7 @@
 // What a flight session needs of the flight subsystem: the start of flight,
 // flight input, the fly step, the link state, leaving the flight and the gun
-// positions. Those not built yet are in session_stub.cpp, which notes each
-// call in the step log.
+// positions. Each of these notes its call in the step log, so a session's
+// order can be followed.
 #pragma once
 
 void fcInitFlight();
@@ -13,3 +13,8 @@ void fcLeaveFlight();
 void gnResetStations();
 // Moves the player's aircraft to the tower viewer's observer, at rest.
 void vwParkPlayerAtViewer();
+
+#include "flight/flight_input.h"
+#include "flight/fly_step.h"
+#include "flight/gun_positions.h"
+#include "flight/services.h"

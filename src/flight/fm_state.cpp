@@ -1,5 +1,7 @@
 #include "flight/fm_state.h"
 
+#include "flight/flight.h"
+
 #include <cstring>
 
 #include "flight/chute.h"
@@ -25,4 +27,8 @@ void fmResetFlightModel() {
   gChuteActive = 0;
   gSoundAirspeed = 0;
   gFlightFlags = 0;
+  fcResetFlightInput();
+  fcResetFlyStep();
+  gGunPositions = GunPositions{};
+  gFlightServices = FlightServices{};
 }

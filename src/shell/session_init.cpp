@@ -116,6 +116,7 @@ int ssInitModules(int32_t kind, const char* terrain) {
   ssUpdateFrameClock();
   tmInit();
   inInit();
+  inSetMouseArea(width, height);
   ffInit();
   mpInit();
   fxInitPools();

@@ -1,0 +1,61 @@
+// The gun positions of the player's aircraft (0 the pilot's seat, 1..6 the
+// gunner stations its loadout binds to turret entries) and riding as a gunner
+// in another player's aircraft. Position numbers from messages are checked
+// with gnValidPosition before anything is indexed by them.
+#pragma once
+#include <cstdint>
+
+#include "flight/plane_data.h"
+
+// Turret control modes of a position's pitch and heading.
+enum TurretMode : int32_t {
+  kTurretAveraged = 0,   // the stick's position, averaged over five calls, maps onto the limits
+  kTurretRateLimited = 1,  // the stick turns the turret at the rate, held to the limits
+  kTurretRateFree = 2,     // the same without limits
+  // 3 and more: the angle holds, held to the limits
+};
+
+constexpr double kTurretRate = 0.6981311111;  // radians a second
+
+struct GunPosition {
+  int32_t manned;
+  int32_t inUse;         // the loadout has a turret entry for it
+  int32_t stationIndex;  // that entry's index
+  double heading, pitch;
+  int32_t pitchMode, headingMode;
+  double pitchMin, pitchMax, headingMin, headingMax;
+  double pitchRate, headingRate;
+  int32_t sightSection;
+};
+
+struct GunPositions {
+  GunPosition positions[kGunPositions];
+  int32_t current;         // the player's position
+  int32_t ridingAsGunner;  // in another player's aircraft
+  int32_t mask;            // bit i: position i manned, as the server said
+  int32_t mannedCount;
+  double pitchRing[5], headingRing[5];
+  int32_t pitchRingIndex, headingRingIndex;
+};
+extern GunPositions gGunPositions;
+
+// 1 for a position 0..6.
+int gnValidPosition(int32_t position);
+// The seven records from a loadout (null: none in use).
+void gnLoadPositions(const Loadout* loadout);
+// Stores a 7-bit mask of manned positions and applies it; bits above are
+// dropped.
+void gnSetPositionMask(int32_t mask);
+// Takes a position of the own aircraft: -1 for a position outside 0..6;
+// else 0. Nothing changes while riding as gunner, at that position already,
+// or for a position without a station; a disabled position prints "\nThat gun
+// position has been disabled" and leaves the player in (or returns him to)
+// the pilot's seat.
+int gnTakePosition(int32_t position);
+// Rides as gunner at a position of another player's aircraft: one outside
+// 0..6 or without a station becomes 0.
+void gnRideAs(int32_t position);
+// The next pitch / heading of the current position from a stick value
+// (-1..1), as a 16-bit angle; frameMs the frame's length.
+int32_t gnTurretPitch(double stick, int32_t frameMs, int mouseStick);
+int32_t gnTurretHeading(double stick, int32_t frameMs);
