@@ -112,7 +112,7 @@ struct Autopilot {
 };
 
 // Excess power in ft/min of energy height: full power (with WEP when asked)
-// in level flight, 3 s to settle, then 3 s measured. The autopilot's gains
+// in level flight with the ball centred, 3 s to settle, then 3 s measured. The autopilot's gains
 // are for the reference indicated speed.
 double excessPower(const char* plane, double altitude, double mph, bool wep, double reference) {
   if (!start(plane, altitude, mph)) return 0;
@@ -120,6 +120,7 @@ double excessPower(const char* plane, double altitude, double mph, bool wep, dou
   run(wep ? "0 throttle 1000\n0 wep on\n" : "0 throttle 1000\n", &s);
   Autopilot pilot;
   pilot.engage(reference);
+  pilot.centreBall = true;
   LabRow row{};
   double e0 = 0;
   for (int n = 1; n <= 150; n++) {
@@ -312,5 +313,30 @@ TEST_P(Performance, ALevelTurnWithTheBallCentredPullsTwoG) {
 
 INSTANTIATE_TEST_SUITE_P(Types, Performance, ::testing::ValuesIn(kPublished),
                          [](const ::testing::TestParamInfo<Published>& info) { return std::string(info.param.plane); });
+
+}  // namespace
+
+namespace {
+
+// War-emergency power adds speed at the rated altitude and above it, and
+// where the published top speed is without it, the speed with it is the
+// published one with WEP.
+TEST(WarEmergencyPower, AddsSpeedAtAndAboveTheRatedAltitude) {
+  struct Case {
+    const Published* type;
+    double wepMph;  // published top speed with WEP at the rated altitude, 0: not given
+  } cases[] = {{&kPublished[0], 391}, {&kPublished[3], 0}};
+  for (const Case& c : cases) {
+    Published with = *c.type, without = *c.type;
+    with.withWep = true, without.withWep = false;
+    SCOPED_TRACE(with.plane);
+    for (double altitude : {with.altitude, with.altitude + 6000}) {
+      double faster = topSpeed(with, altitude, with.topMph), slower = topSpeed(without, altitude, with.topMph);
+      printf("%-7s at %5.0f ft: %.0f mph with WEP, %.0f without\n", with.plane, altitude, faster, slower);
+      EXPECT_GT(faster, slower * 1.02);
+      if (altitude == with.altitude && c.wepMph > 0) EXPECT_NEAR(faster, c.wepMph, c.wepMph * 0.03);
+    }
+  }
+}
 
 }  // namespace
