@@ -42,15 +42,22 @@ struct Figures {
   int engines;
   double span, wingArea;  // 0: not described physically
   int wings;
+  double ratedAltitude;        // the supercharger's (0: none; -1: a jet)
   double maxSpeed, climbRate;  // the sources' own figures when not described physically
 };
 const Figures kTypes[] = {
-    {0, "F6F5", 0, 90, 2000, 1, 42.83, 334, 1},      {1, "SPIT5", 0, 78, 1470, 1, 36.83, 242, 1},
-    {2, "BF109E", 0, 82, 1159, 1, 32.38, 174, 1},    {3, "CAMEL", 0, 48, 130, 1, 28.0, 231, 2},
-    {4, "B17", 1, 97, 1200, 4, 103.75, 1420, 1},     {5, "P51", 0, 100, 1490, 1, 37.04, 235, 1},
-    {6, "ZERO", 0, 70, 940, 1, 39.37, 241.5, 1},     {7, "ME262", 0, 120, 1980, 2, 40.96, 234, 1},
-    {8, "JU88A", 1, 113, 1340, 2, 65.6, 586, 1},     {9, "ZEPP", 3, 150, 210, 4, 0, 0, 0, 59, 0},
-    {10, "CHUTE", 2, 48, 130, 1, 0, 0, 0, 113, 1085}, {11, "PILOT", 2, 48, 130, 1, 0, 0, 0, 113, 1085},
+    {0, "F6F5", 0, 90, 2000, 1, 42.83, 334, 1, 23400},
+    {1, "SPIT5", 0, 78, 1470, 1, 36.83, 242, 1, 20000},
+    {2, "BF109E", 0, 82, 1159, 1, 32.38, 174, 1, 14560},
+    {3, "CAMEL", 0, 48, 130, 1, 28.0, 231, 2, 0},
+    {4, "B17", 1, 97, 1200, 4, 103.75, 1420, 1, 25000},
+    {5, "P51", 0, 100, 1490, 1, 37.04, 235, 1, 25000},
+    {6, "ZERO", 0, 70, 940, 1, 39.37, 241.5, 1, 14930},
+    {7, "ME262", 0, 120, 1980, 2, 40.96, 234, 1, -1},
+    {8, "JU88A", 1, 113, 1340, 2, 65.6, 586, 1, 17390},
+    {9, "ZEPP", 3, 150, 210, 4, 0, 0, 0, 0, 59, 0},
+    {10, "CHUTE", 2, 48, 130, 1, 0, 0, 0, 0, 113, 1085},
+    {11, "PILOT", 2, 48, 130, 1, 0, 0, 0, 0, 113, 1085},
 };
 
 }  // namespace
@@ -118,6 +125,19 @@ TEST(Miscgen, TheAircraftSourcesRoundTripThroughTheReader) {
       // 1 lb per (ft/s)^2 of a wall of 800 sq ft.
       EXPECT_GT(p->YawForceCo, 0.01);
       EXPECT_LT(p->YawForceCo, 0.5);
+      // Thrust at 250 mph against altitude: a supercharged engine keeps most
+      // of its power up to its rated altitude (the air there is half as dense
+      // or less) and loses it above; an engine without one, and a jet, lose
+      // thrust from sea level up.
+      auto thrust = [&](double feet) { return fmThrust(p, (int32_t)feet, p->HorsePower, 250 * 1.4666, p->IsJet > 0.5); };
+      double seaLevel = thrust(0);
+      if (f.ratedAltitude > 0) {
+        EXPECT_GE(thrust(f.ratedAltitude - 1000), seaLevel * 0.85);
+        EXPECT_LT(thrust(f.ratedAltitude + 10000), thrust(f.ratedAltitude - 1000) * 0.80);
+      } else {
+        EXPECT_LT(thrust(10000), seaLevel * 0.85);
+        EXPECT_LT(thrust(20000), thrust(10000));
+      }
     }
   }
   // The jet takes its static thrust from HorsePower; the airship floats on six cells.
