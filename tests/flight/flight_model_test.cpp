@@ -222,8 +222,7 @@ TEST(Climb, TheExcessPowerAtTheBestClimbSpeedIsTheBestClimbRate) {
   // The rate of climb the aircraft can hold at a speed is its rate of gain
   // of energy height, h + V^2 / 2g, at that speed: measured over two seconds
   // of full power near sea level (above the ground effect of the widest
-  // span), from the best climb speed, once the heavier types have settled
-  // from the air start (1.5 s).
+  // span), from the best climb speed.
   for (const char* plane : {"SPIT5", "P51", "BF109E", "F6F5", "ZERO", "JU88A", "B17", "CAMEL", "ME262"}) {
     SCOPED_TRACE(plane);
     std::filesystem::current_path(TV_GAME_DIR);
@@ -240,12 +239,10 @@ TEST(Climb, TheExcessPowerAtTheBestClimbSpeedIsTheBestClimbRate) {
       double v = row.tas * 1.4666;
       return row.altitude + v * v / (2 * 32.2);
     };
-    for (int n = 1; n <= 38; n++) labStep(n * 0.04, &row);
+    for (int n = 1; n <= 25; n++) labStep(n * 0.04, &row);
     double start = energyHeight();
-    for (int n = 39; n <= 88; n++) labStep(n * 0.04, &row);
+    for (int n = 26; n <= 75; n++) labStep(n * 0.04, &row);
     double fpm = (energyHeight() - start) / 2.0 * 60;
     EXPECT_NEAR(fpm, block->BestClimbRateFPM, block->BestClimbRateFPM * 0.15);
-    printf("%s: %.0f ft/min at %.0f mph (derived from %.0f)\n", plane, fpm, block->BestClimbSpeedMPH,
-           block->BestClimbRateFPM);
   }
 }

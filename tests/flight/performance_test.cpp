@@ -17,6 +17,7 @@
 #include "core/statevar.h"
 #include "flight/flight_ctrl.h"
 #include "flight/fm_state.h"
+#include "autopilot.h"
 #include "lab.h"
 #include "script.h"
 
@@ -73,43 +74,6 @@ double energyHeight(const LabRow& row) {
   double v = row.tas * kFps;
   return row.altitude + v * v / (2 * 32.174);
 }
-
-// A simple autopilot on the stick (and the rudder when it centres the
-// ball): it holds a bank angle and level flight. Auto-trim off, trims
-// central.
-struct Autopilot {
-  double bank = 0;
-  bool centreBall = false;
-  double referenceIas = 150;  // the gains are for this speed; control power grows with V^2
-  double pull = 0, roll = 0, yaw = 0;
-  LabRow last{};
-  bool started = false;
-
-  void engage(double ias) {
-    referenceIas = ias;
-    gFmFlight.autoTrimMode = kAutoTrimOff;
-    gFmFlight.wingLeveller = gFmFlight.ballCentring = 0;
-    gFmFlight.elevatorTrim = gFmFlight.rudderTrim = gFmFlight.aileronTrim = 0;
-  }
-  void steer(const LabRow& row) {
-    double rate = started ? (row.roll - last.roll) / 0.04 : 0;
-    last = row, started = true;
-    double q = referenceIas / fmax(row.ias, 20.0);
-    double g = fmin(q * q, 4.0);
-    double error = bank - row.roll;
-    if (fabs(error) < 5) roll = fmax(-300.0, fmin(300.0, roll + 0.04 * 5 * error * g));
-    double right = clamp(g * (25 * error - 6 * rate) + roll);
-    double vz = row.climb / 60;
-    pull = clamp(pull - 0.04 * 40 * g * vz);
-    svSet(&gFlightCtrl.aileron, (int32_t)-right);
-    svSet(&gFlightCtrl.elevator, (int32_t)clamp(pull - 15 * g * vz));
-    if (centreBall) {
-      yaw = clamp(yaw - 0.04 * 1000 * g * row.sideLoad);
-      svSet(&gFlightCtrl.rudder, (int32_t)clamp(yaw - 300 * g * row.sideLoad));
-    }
-  }
-  static double clamp(double v) { return fmax(-1000.0, fmin(1000.0, v)); }
-};
 
 // Excess power in ft/min of energy height: full power (with WEP when asked)
 // in level flight with the ball centred, 3 s to settle, then 3 s measured. The autopilot's gains

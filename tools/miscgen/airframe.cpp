@@ -264,7 +264,7 @@ bool mgApplyAirframe(const char* name, const Airframe& a, PlaneParams* block, FI
   // Sea-level top speed and best climb, as the derivation will read them.
   double vmax = m.topSpeed(0, 1.0);
   double bestClimb = 0, bestMph = 0;
-  for (double mph = block->StallSpeedMPH * 1.2; mph < vmax; mph += 1) {
+  for (double mph = block->StallSpeedMPH * 1.5; mph < vmax; mph += 1) {
     double c = m.climb(mph * kMphToFps);
     if (c > bestClimb) bestClimb = c, bestMph = mph;
   }
@@ -293,7 +293,7 @@ bool mgApplyAirframe(const char* name, const Airframe& a, PlaneParams* block, FI
   if (a.wepPower > 0) fprintf(report, " (%.0f with WEP)", m.topSpeed(rated, wep));
   if (a.wepPower > 0) {
     double best = 0;
-    for (double mph = block->StallSpeedMPH * 1.2; mph < vmax; mph += 1) best = fmax(best, m.climb(mph * kMphToFps, wep));
+    for (double mph = block->StallSpeedMPH * 1.5; mph < vmax; mph += 1) best = fmax(best, m.climb(mph * kMphToFps, wep));
     fprintf(report, "; climb with WEP %.0f ft/min", best * 60);
   }
   fprintf(report, "; stall %.0f mph; side force %.4f lb/(ft/s)^2\n  top speed every 5,000 ft from sea level:", block->StallSpeedMPH,
