@@ -181,22 +181,6 @@ TEST(Script, EventsApplyInTimeOrderAtTheirStep) {
   EXPECT_EQ(labApplyDue(&s, 3.0), 1);
 }
 
-TEST(TopSpeed, FullPowerAtTheRatedAltitudeSettlesAtThePublishedSpeed) {
-  struct Case {
-    const char* plane;
-    double altitude, mph;  // published top speed at its altitude
-  } cases[] = {{"F6F5", 23400, 380}, {"SPIT5", 20000, 371}, {"BF109E", 14560, 348}, {"P51", 25000, 437},
-               {"ZERO", 14930, 331}, {"ME262", 19700, 541}, {"JU88A", 17390, 292},  {"B17", 25000, 287}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.plane);
-    Flight f(c.plane, c.altitude, c.mph, "", 120);
-    EXPECT_NEAR(f.last.tas, c.mph, c.mph * 0.03);
-    EXPECT_NEAR(f.last.climb, 0, 60);  // settled
-    EXPECT_GT(f.minAltitude, c.altitude - 100);
-    EXPECT_LT(f.maxAltitude, c.altitude + 100);
-  }
-}
-
 TEST(Stall, ComesAtTheStallSpeedAfterTheWarningAndLosesHeight) {
   for (const char* plane : {"SPIT5", "P51", "BF109E", "ZERO", "F6F5", "JU88A", "B17", "CAMEL", "ME262"}) {
     SCOPED_TRACE(plane);

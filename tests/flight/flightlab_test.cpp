@@ -1,10 +1,12 @@
 // flightlab run as a person tuning an aircraft runs it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/scratch_dir.h"
 #include "support/tool_run.h"
@@ -96,5 +98,34 @@ TEST(Flightlab, RefusesWhatItCannotFly) {
     EXPECT_EQ(r.status, c.status) << c.args;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     EXPECT_EQ(r.out, "") << c.args;
+  }
+}
+
+// A compass heading a hair short of north prints as north, never as 360.00;
+// the sideways load of straight flight is nil.
+TEST(Flightlab, HeadingsPrintWithinTheCompass) {
+  ScratchDir scratch;
+  for (const char* heading : {"359.997", "359.994", "0.002"}) {
+    SCOPED_TRACE(heading);
+    ToolRun r = flightlab(std::string("--dir '" TV_GAME_DIR "' --plane P51 --alt 3000 --speed 250 --time 1 --heading ") +
+                          heading);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream rows(r.out);
+    std::string header, row;
+    std::getline(rows, header);
+    ASSERT_NE(header.find(",heading_deg,aoa_deg,load_g,side_g,"), std::string::npos) << header;
+    int count = 0;
+    while (std::getline(rows, row)) {
+      std::vector<std::string> cells;
+      std::istringstream fields(row);
+      for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+      ASSERT_GT(cells.size(), 12u) << row;
+      double h = std::stod(cells[9]);
+      EXPECT_GE(h, 0.0) << row;
+      EXPECT_LE(h, 359.99) << row;
+      EXPECT_LT(std::fabs(std::stod(cells[12])), 0.05) << row;
+      count++;
+    }
+    EXPECT_EQ(count, 25);
   }
 }

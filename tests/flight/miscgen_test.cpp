@@ -30,21 +30,34 @@ namespace {
 
 ToolRun miscgen(const std::string& args) { return runTool(MISCGEN, args); }
 
-// Published figures the sources must carry.
+// Published figures the sources must carry. The aircraft described
+// physically carry their stall and power as published (or the clean stall
+// a plausible wing reaches); their top speed and climb at sea level come
+// from the drag polar, so only the wing is given here.
 struct Figures {
   int plane;
   const char* name;
   int16_t kind;
-  double maxSpeed, stallSpeed, climbRate, horsePower;
+  double stallSpeed, horsePower;
   int engines;
+  double span, wingArea;  // 0: not described physically
+  int wings;
+  double ratedAltitude;        // the supercharger's (0: none; -1: a jet)
+  double maxSpeed, climbRate;  // the sources' own figures when not described physically
 };
 const Figures kTypes[] = {
-    {0, "F6F5", 0, 380, 84, 2980, 2000, 1},   {1, "SPIT5", 0, 371, 73, 2665, 1470, 1},
-    {2, "BF109E", 0, 348, 87, 3100, 1100, 1}, {3, "CAMEL", 0, 113, 48, 1085, 130, 1},
-    {4, "B17", 1, 287, 95, 900, 1200, 4},     {5, "P51", 0, 437, 100, 3200, 1490, 1},
-    {6, "ZERO", 0, 331, 71, 3100, 950, 1},    {7, "ME262", 0, 541, 120, 3900, 1980, 2},
-    {8, "JU88A", 1, 292, 100, 770, 1401, 2},  {9, "ZEPP", 3, 59, 150, 0, 210, 4},
-    {10, "CHUTE", 2, 113, 48, 1085, 130, 1},  {11, "PILOT", 2, 113, 48, 1085, 130, 1},
+    {0, "F6F5", 0, 90, 2000, 1, 42.83, 334, 1, 23400, 0, 0},
+    {1, "SPIT5", 0, 78, 1470, 1, 36.83, 242, 1, 20000, 0, 0},
+    {2, "BF109E", 0, 82, 1159, 1, 32.38, 174, 1, 14560, 0, 0},
+    {3, "CAMEL", 0, 48, 130, 1, 28.0, 231, 2, 0, 0, 0},
+    {4, "B17", 1, 97, 1200, 4, 103.75, 1420, 1, 25000, 0, 0},
+    {5, "P51", 0, 100, 1490, 1, 37.04, 235, 1, 25000, 0, 0},
+    {6, "ZERO", 0, 70, 940, 1, 39.37, 241.5, 1, 14930, 0, 0},
+    {7, "ME262", 0, 120, 1980, 2, 40.96, 234, 1, -1, 0, 0},
+    {8, "JU88A", 1, 113, 1340, 2, 65.6, 586, 1, 17390, 0, 0},
+    {9, "ZEPP", 3, 150, 210, 4, 0, 0, 0, 0, 59, 0},
+    {10, "CHUTE", 2, 48, 130, 1, 0, 0, 0, 0, 113, 1085},
+    {11, "PILOT", 2, 48, 130, 1, 0, 0, 0, 0, 113, 1085},
 };
 
 }  // namespace
@@ -73,9 +86,11 @@ TEST(Miscgen, TheAircraftSourcesRoundTripThroughTheReader) {
     EXPECT_GT(pdPlaneTableDouble(f.plane, 5), 0.0);
     PlaneParams* p = pdGetPlaneBlock(gPlaneTypes, f.plane);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->MaxSpeedMPH, f.maxSpeed);
     EXPECT_EQ(p->StallSpeedMPH, f.stallSpeed);
-    EXPECT_EQ(p->BestClimbRateFPM, f.climbRate);
+    if (f.span == 0) {
+      EXPECT_EQ(p->MaxSpeedMPH, f.maxSpeed);
+      EXPECT_EQ(p->BestClimbRateFPM, f.climbRate);
+    }
     EXPECT_EQ(p->HorsePower, f.horsePower);
     EXPECT_EQ(p->EngCnt, f.engines);
     if (f.kind == 0 || f.kind == 1) {
@@ -91,6 +106,39 @@ TEST(Miscgen, TheAircraftSourcesRoundTripThroughTheReader) {
     EXPECT_EQ(fmLoadPlaneParams(rec.get(), p), 0);
     EXPECT_GT(rec->inducedDragCo, 0.0);
     EXPECT_GT(rec->parasiteDragCo, 0.0);
+    if (f.span > 0) {
+      // The drag the flight model derives from the file, D = (A a^2 + B) V^2
+      // with lift k a V^2, as a physical polar on the published wing: the
+      // zero-lift drag coefficient 2B / (rho S) and the span efficiency
+      // 2 k^2 / (rho S pi AR A) lie within what such airframes had.
+      const double rho = 0.0023769, S = f.wingArea, AR = f.span * f.span / S;
+      double cd0 = 2 * rec->parasiteDragCo / (rho * S);
+      double e = 2 * rec->liftSlope * rec->liftSlope / (rho * S * 3.14159265 * AR * rec->inducedDragCo);
+      double clMax = 2 * p->BaseWieght / (rho * S * pow(p->StallSpeedMPH * 5280.0 / 3600, 2));
+      EXPECT_GE(cd0, f.wings == 2 ? 0.030 : 0.018);
+      EXPECT_LE(cd0, f.wings == 2 ? 0.060 : 0.035);
+      EXPECT_GE(e, f.wings == 2 ? 0.5 : 0.65);
+      EXPECT_LE(e, f.wings == 2 ? 0.85 : 0.90);
+      EXPECT_GE(clMax, 0.9);
+      EXPECT_LE(clMax, 2.0);
+      // A type's side force is its fin's and fuselage's: well below the
+      // 1 lb per (ft/s)^2 of a wall of 800 sq ft.
+      EXPECT_GT(p->YawForceCo, 0.01);
+      EXPECT_LT(p->YawForceCo, 0.5);
+      // Thrust at 250 mph against altitude: a supercharged engine keeps most
+      // of its power up to its rated altitude (the air there is half as dense
+      // or less) and loses it above; an engine without one, and a jet, lose
+      // thrust from sea level up.
+      auto thrust = [&](double feet) { return fmThrust(p, (int32_t)feet, p->HorsePower, 250 * 1.4666, p->IsJet > 0.5); };
+      double seaLevel = thrust(0);
+      if (f.ratedAltitude > 0) {
+        EXPECT_GE(thrust(f.ratedAltitude - 1000), seaLevel * 0.85);
+        EXPECT_LT(thrust(f.ratedAltitude + 10000), thrust(f.ratedAltitude - 1000) * 0.80);
+      } else {
+        EXPECT_LT(thrust(10000), seaLevel * 0.85);
+        EXPECT_LT(thrust(20000), thrust(10000));
+      }
+    }
   }
   // The jet takes its static thrust from HorsePower; the airship floats on six cells.
   EXPECT_EQ(pdGetPlaneBlock(gPlaneTypes, 7)->IsJet, 1.0);
@@ -119,14 +167,28 @@ struct SourceFault {
 void PrintTo(const SourceFault& f, std::ostream* os) { *os << f.what; }
 
 const SourceFault kFaults[] = {
-    {"missing power table", "CAMEL.ppt", "", "", "CAMEL.ppt file not found"},
+    {"missing power table", "ZEPP.ppt", "", "", "ZEPP.ppt file not found"},
     {"unknown parameter", "SPIT5.pps", "MaxG ", "MaxGee ", "SPIT5.pps Line Number"},
     {"too few values", "B17.pps", "KeelPos 0, 0, 0", "KeelPos 0", "has too few parameters"},
     {"not a number", "BF109E.pps", "MaxG 8", "MaxG eight", "\"eight\" is not a number"},
     {"wing curve outside the table", "F6F5.pps", "WingNumber 0", "WingNumber 100", "F6F5: the wing-curve number 100"},
-    {"climb beyond the engine", "F6F5.pps", "BestClimbRateFPM 2980", "BestClimbRateFPM 9000",
-     "F6F5: the flight-model derivation"},
-    {"unended breakpoints", "CAMEL.ppt", ", -1\n", ", 160\n", "must end with a negative value"},
+    {"climb beyond the engine", "ZEPP.pps", "BestClimbRateFPM 0", "BestClimbRateFPM 90000",
+     "ZEPP: the flight-model derivation"},
+    {"unended breakpoints", "ZEPP.ppt", ", -1\n", ", 160\n", "must end with a negative value"},
+    {"zero-lift drag below an airframe's", "F6F5.ppa", "ZeroLiftDrag 0.0225", "ZeroLiftDrag 0.0100",
+     "F6F5: zero-lift drag 0.0100 is outside 0.018..0.035"},
+    {"span efficiency above 1", "P51.ppa", "SpanEfficiency 0.80", "SpanEfficiency 1.10",
+     "P51: span efficiency 1.10 is outside 0.65..0.90"},
+    {"a biplane as clean as a monoplane", "CAMEL.ppa", "ZeroLiftDrag 0.032", "ZeroLiftDrag 0.020",
+     "CAMEL: zero-lift drag 0.0200 is outside 0.030..0.060"},
+    {"a glide beyond a bomber's", "B17.ppa", "ZeroLiftDrag 0.026\nSpanEfficiency 0.75",
+     "ZeroLiftDrag 0.0180\nSpanEfficiency 0.90", "B17: best glide 17.3 is outside 9..16"},
+    {"a stall no wing reaches", "BF109E.pps", "StallSpeedMPH 82", "StallSpeedMPH 70",
+     "BF109E: the stall speed gives a lift coefficient of 2.70"},
+    {"an engine too weak to climb", "B17.ppa", "SeaLevelPower 1000", "SeaLevelPower 100",
+     "B17: the aircraft cannot climb at sea level"},
+    {"a physical key missing", "JU88A.ppa", "FinArea 50\n", "", "JU88A.ppa: FinArea is missing"},
+    {"an unknown physical key", "ME262.ppa", "ThrustLapse", "ThrustLaps", "ME262.ppa line 14: unknown name ThrustLaps"},
     {"station without traverse limits", "B17.ppg", "4.5, 23, 375, 1, 0, 37, 0, 5, 2, 1, 0, 85, 1, -180, 180, 0",
      "4.5, 23, 375, 1, 0, 37, 0, 5", "Auto gun with out traverse info 1"},
     {"loadout number 8", "SPIT5.ppg", "loadout, 0,", "loadout, 8,", "Invalid loadout 8"},
@@ -135,7 +197,7 @@ const SourceFault kFaults[] = {
     {"unknown damage class", "weapons.txt", "dmgWC_TORPEDOS", "dmgWC_TORPEDO", "unknown damage class"},
     {"weapon id outside the database", "ZERO.ppg", ", 34, 60,", ", 151, 60,",
      "ZERO: loadout 0 station 2: the weapon id 151"},
-    {"power row too short", "SPIT5.ppt", "\n0.3402, 0.4698,", "\n0.3402\n0.4698,", "an altitude row needs 11 values"},
+    {"power row too short", "ZEPP.ppt", "\n0.2324, 0.4067,", "\n0.2324\n0.4067,", "an altitude row needs 8 values"},
     {"control point line too short", "P51.ppc", "100, 1.000, 1.000, 1.000", "100, 1.000",
      "Bad line # 2 in control file"},
     {"wing curve too long", "winglco.asc", "WING 1", "1.0\nWING 1", "Max deg exceded"},
@@ -148,7 +210,7 @@ const SourceFault kFaults[] = {
     {"gas cells beyond 6", "ZEPP.pps", "NumGasCells 6", "NumGasCells 7", "ZEPP: the gas-cell count 7"},
     {"a parameter of nan", "BF109E.pps", "MaxG 8", "MaxG nan", "\"nan\" is not a number"},
     {"a parameter of inf", "SPIT5.pps", "MaxG 8", "MaxG -inf", "\"-inf\" is not a number"},
-    {"a power factor of inf", "SPIT5.ppt", "\n2.6251\n", "\ninfinity\n", "\"infinity\" is not a number"},
+    {"a power factor of inf", "ZEPP.ppt", "\n4.5002\n", "\ninfinity\n", "\"infinity\" is not a number"},
 };
 
 class MiscgenFaults : public ::testing::TestWithParam<SourceFault> {};

@@ -202,8 +202,11 @@ void flyMission(Fly&& pilot, Mission* m, const std::function<void(int32_t)>& fra
         next = Phase::RunUp;
         break;
       case Phase::RunUp:
-        d.throttle = m->phaseFrames > 25 ? 1000 : 0;
+        // Run up against the brakes at part power, stick held back: full power
+        // on the brakes would stand a tail-dragger on its nose.
+        d.throttle = m->phaseFrames > 25 ? 600 : 0;
         d.brakes = true;
+        d.pitch = 30;
         if (m->phaseFrames > 75) {
           EXPECT_GT(gFmStep.enginePercent[0], 50) << "engine run up";
           EXPECT_LT(v.ias, 20.0) << "held by the brakes";
@@ -218,7 +221,8 @@ void flyMission(Fly&& pilot, Mission* m, const std::function<void(int32_t)>& fra
           EXPECT_LT(std::fabs(turnTo(v.heading, m->startHeading)), 10.0) << "kept on the runway's heading";
           next = Phase::Climb;
         }
-        ASSERT_LT(m->phaseFrames, 25 * 60) << "no lift-off within a minute";
+        ASSERT_LT(m->phaseFrames, 25 * 60) << "no lift-off within a minute: ias " << v.ias << " altitude " << v.altitude
+                                           << " pitch " << v.pitch << (v.ground ? " on the ground" : "");
         break;
       case Phase::Climb:
         d.throttle = 1000;

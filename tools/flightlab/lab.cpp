@@ -31,6 +31,8 @@ static const double kDegree = 180 / 3.14159;
 static const FmInputs kLabInputs = {};
 // The field's surface: a runway.
 static const int32_t kRunwaySurface = kSurfaceRunway;
+// The velocity after the last step, for the sideways load.
+static double gLabVelocity[3];
 
 bool labStart(const LabSetup& setup, std::string* why) {
   static bool loaded;
@@ -92,10 +94,12 @@ bool labStart(const LabSetup& setup, std::string* why) {
   // The first step places the aircraft (air start at 160 mph indicated); the
   // requested true airspeed replaces that speed.
   fmStep(kLabInputs);
+  memcpy(gLabVelocity, gOwnPlane.velocity, sizeof gLabVelocity);
   if (setup.field) return true;
   double v[3] = {0, setup.speedMph * kFeetPerMile, 0};
   mxRotate(v, gFmStep.bodyMatrix);
   memcpy(gOwnPlane.velocity, v, sizeof v);
+  memcpy(gLabVelocity, v, sizeof v);
   return true;
 }
 
@@ -112,6 +116,7 @@ void labStep(double time, LabRow* row) {
   // One frame of 40 ms: the flight model's step, then the parachute.
   gClock.frameMs = 40;
   gClock.nowMs += 40;
+  double side[3] = {gFmStep.bodySide[0], gFmStep.bodySide[1], gFmStep.bodySide[2]};
   if (!p.flightEnded.value && gFlying) fmStep(kLabInputs);
   if (gChuteActive) fmChuteStep();
   fmRadiansToAngles(p.attitude, p.angles16);
@@ -129,6 +134,11 @@ void labStep(double time, LabRow* row) {
   row->heading = heading < 0 ? heading + 360 : heading;
   row->aoa = p.liftAoa * kDegree;
   row->load = gFmStep.loadFactor;
+  double felt[3];
+  for (int i = 0; i < 3; i++) felt[i] = (p.velocity[i] - gLabVelocity[i]) / 0.04;
+  felt[2] += kGravity;
+  row->sideLoad = mxDot(felt, side) / 1000 / kGravity;
+  memcpy(gLabVelocity, p.velocity, sizeof gLabVelocity);
   row->throttle = gFlightCtrl.throttle.value;
   row->fuel = gFmFlight.fuel;
   row->engineCount = p.engineCount;
@@ -158,7 +168,7 @@ void labPrintHeader(FILE* out) {
   fputs(
       "time_s,x_ft,y_ft,altitude_ft,ias_mph,tas_mph,climb_fpm,pitch_deg,roll_"
       "deg,heading_deg,aoa_deg,"
-      "load_g,throttle,fuel,engines,flags,end_reason\n",
+      "load_g,side_g,throttle,fuel,engines,flags,end_reason\n",
       out);
 }
 
@@ -170,9 +180,12 @@ void labPrintRow(FILE* out, const LabRow& r) {
     else
       e += sprintf(e, "%soff", i ? "/" : "");
   }
+  // A heading that rounds to 360.00 is north.
+  double heading = std::round(r.heading * 100) / 100;
+  if (heading >= 360 || heading < 0) heading = 0;
   fprintf(out,
-          "%.2f,%.1f,%.1f,%.1f,%.1f,%.1f,%.0f,%.2f,%.2f,%.2f,%.2f,%.2f,%.0f,%."
+          "%.2f,%.1f,%.1f,%.1f,%.1f,%.1f,%.0f,%.2f,%.2f,%.2f,%.2f,%.2f,%.3f,%.0f,%."
           "4f,%s,%s,%d\n",
-          r.time, r.x, r.y, r.altitude, r.ias, r.tas, r.climb, r.pitch, r.roll, r.heading, r.aoa, r.load, r.throttle,
-          r.fuel, engines, r.flags, r.endReason);
+          r.time, r.x, r.y, r.altitude, r.ias, r.tas, r.climb, r.pitch, r.roll, heading, r.aoa, r.load, r.sideLoad,
+          r.throttle, r.fuel, engines, r.flags, r.endReason);
 }

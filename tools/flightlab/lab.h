@@ -16,6 +16,10 @@ struct LabSetup {
 
 struct LabRow {
   double time, x, y, altitude, ias, tas, climb, pitch, roll, heading, aoa, load, throttle, fuel;
+  // The sideways load the pilot feels (the ball), in g, positive to the
+  // right: the step's change of velocity with gravity taken out, along the
+  // body's side axis.
+  double sideLoad;
   int engineCount;
   int enginePercent[4];
   int engineRunning[4];
@@ -35,6 +39,6 @@ bool labStart(const LabSetup& setup, std::string* why);
 // One 40 ms step of the flight model; the row after it. The run is over once
 // the row's end reason is not 0: the flight ended or the aircraft was lost.
 void labStep(double time, LabRow* row);
-// The CSV header and one row.
+// The CSV header and one row. Headings print in 0.00..359.99.
 void labPrintHeader(FILE* out);
 void labPrintRow(FILE* out, const LabRow& row);

@@ -276,7 +276,10 @@ int pdLoadPlaneText(const char* base, PlaneParams* block) {
   std::string pps = std::string(base) + ".pps";
   int result = utFileExists(pps.c_str()) ? pdLoadPps(base, block) : pdLoadPp(base, block);
   if (result < 0) return -1;
-  if (pdLoadPowerTable(base, block) < 0 || pdLoadControlPoints(base, block) < 0) return -1;
+  // A type described physically (".ppa") gets its power table from that
+  // description instead of a ".ppt".
+  bool physical = utFileExists((std::string(base) + ".ppa").c_str());
+  if ((!physical && pdLoadPowerTable(base, block) < 0) || pdLoadControlPoints(base, block) < 0) return -1;
   if (pdLoadWepCurve(base, block) < 0) return -1;
   int loadouts = pdLoadPpg(base, block->loadouts);
   if (loadouts < 0) return -1;

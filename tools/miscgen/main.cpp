@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "aircraft_text.h"
+#include "airframe.h"
 #include "flight/misc_write.h"
 #include "hit_grid.h"
 #include "scene/model.h"
@@ -29,6 +30,14 @@ static const char kUsage[] =
     "  NAME.pps (or NAME.pp), NAME.ppt, NAME.ppc, NAME.ppw, NAME.ppg\n"
     "                the parameters, power table, control points, war-emergency\n"
     "                power and loadouts of each type NAME\n"
+    "  NAME.ppa      when present, the type described physically: wing, drag\n"
+    "                polar, engine power against altitude, propeller and side\n"
+    "                areas. It replaces NAME.ppt, the war-emergency factors\n"
+    "                (with WepPower), YawForceCo and the sea-level top speed\n"
+    "                and best climb that the flight model derives its drag\n"
+    "                from; the polar and the performance it predicts are\n"
+    "                printed, and a polar outside the bounds of its kind is\n"
+    "                refused\n"
     "With --models, MODELDIR holds the compiled models (one file per model,\n"
     "named like the type's shape): each type's weapon block, the hit grid of\n"
     "its damage parts, is made from its model; a type whose model has no\n"
@@ -109,7 +118,12 @@ int main(int argc, char** argv) {
       txError("planes.txt: row %d must be the row of %s", i, e.name);
     blocks.push_back(std::make_unique<PlaneParams>());
     PlaneParams* block = blocks.back().get();
-    if (pdLoadPlaneText((dir + "/" + e.name).c_str(), block) == 0) mgCheckType(e, block);
+    std::string base = dir + "/" + e.name;
+    Airframe airframe;
+    if (pdLoadPlaneText(base.c_str(), block) == 0) {
+      int physical = mgLoadAirframe(base.c_str(), &airframe);
+      if (physical == 0 || (physical > 0 && mgApplyAirframe(e.name, airframe, block, stdout))) mgCheckType(e, block);
+    }
     s.params[i] = block;
     if (models) {
       grids.emplace_back(kHitGridCells);
