@@ -7,6 +7,7 @@
 // (ssSetFailingStep), so the failure paths of a session can be followed.
 #pragma once
 #include "scene/ground_objects.h"
+#include "scene/map.h"
 #include "scene/task_groups.h"
 #include "scene/time_of_day.h"
 #include "scene/viewer.h"
@@ -22,8 +23,8 @@ void mpClearResetFlag();
 int mpResetRequested();  // 0
 void mpFollowViewer();
 void mpShutdown();
-// The map overlay of a map-mode view, and whether an aircraft shows on the
-// map: nothing yet, and 1 (every frame, so not in the step log).
+// The map overlay of a map-mode view (not drawn yet), and whether an
+// aircraft shows on the map (every frame, so not in the step log).
 void mpDrawOverlay(struct Camera* camera);
 int mpPlaneVisibleOnMap(struct SceneNode* node);
 struct SceneNode;
