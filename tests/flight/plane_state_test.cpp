@@ -4,6 +4,10 @@
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/plane_state.h"
+#include "core/matab.h"
+#include "scene/camera.h"
+#include "scene/draw_object.h"
+#include "scene/transform.h"
 #include "model_source.h"
 #include "scene/archives.h"
 #include "scene/model.h"
@@ -14,6 +18,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,13 +40,17 @@ std::string planeText() {
   inner += "  poly -500 -50 0 500 -50 0 0 -50 900 part 157\n";  // the contact triangle
   inner += tri(174, 30, 900);                                  // a centre leg to relabel (|x| < |z|)
   inner += "end\n";
-  return "node TESTPL kind 1\n" + tri(101, 50) + inner + "end\nnode ~SHADOW kind 1\n" + tri(101, 0) +
+  // The outer level of detail gives way to the inner one within 1,000,000.
+  return "node TESTPL kind 1 lod 1000000\n" + tri(101, 50) + inner + "end\nnode ~SHADOW kind 1\n" + tri(101, 0) +
          "end\nnode @GUN kind 1\n" + tri(5, 0) + "end\n";
 }
 
 class PlaneState : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_EQ(pkOpenMain(TV_GAME_DIR "/def3d.trn", 0), 1);
+    ASSERT_EQ(maInit(2000), 1);
+    pkCloseMain();
     McModel model;
     std::vector<uint8_t> member;
     std::string error;
@@ -64,6 +73,7 @@ class PlaneState : public ::testing::Test {
     gPlaneTypes[kType] = saved;
     obShutdown();
     obCloseArchives();
+    maFree();
   }
   SceneNode* inner() { return obChild((SceneNode*)obRefGet(record.shape)); }
   int shown(int part) {
@@ -153,6 +163,45 @@ TEST_F(PlaneState, DamageKeepsPartsHiddenAndPropellersStill) {
   plSetPlaneState(&record, 0xFFE00000u, 1);
   EXPECT_EQ(record.visualState, 0u);
   plSetPlaneState(nullptr, 0x10, 1);
+}
+
+std::set<int> gDrawnParts;
+void captureParts(SceneNode*, Camera*) {
+  for (ModelPolygon* const* p = obVisibleList(); *p; p++) gDrawnParts.insert((*p)->part);
+}
+
+// Seen from outside (below and behind), the aircraft with its gear down
+// shows the legs and with its gear up does not; nothing else changes.
+TEST_F(PlaneState, AnOutsideViewShowsTheGearOnlyWhenItIsDown) {
+  obResetDrawing();
+  obSetShapeDrawer(captureParts);
+  Camera* camera = obNewCamera(640, 4);
+  ASSERT_NE(camera, nullptr);
+  WorldVector eye = {1100, -2000, -2500}, at = {1100, 0, 5};
+  obSetCameraPosition(camera, &eye);
+  WorldVector d = {at.x - eye.x, at.y - eye.y, at.z - eye.z};
+  AngleTriple a;
+  obAnglesFromVector(&a, &d);
+  obSetCameraAngles(camera, &a);
+  SceneNode* shape = (SceneNode*)obRefGet(record.shape);
+  std::set<int> up, down;
+  plSetPlaneState(&record, kStateGearDown, 0);
+  gDrawnParts.clear();
+  ASSERT_EQ(obDrawObject(100, camera, shape), 1);
+  up = gDrawnParts;
+  plSetPlaneState(&record, kStateGearDown, 1);
+  gDrawnParts.clear();
+  ASSERT_EQ(obDrawObject(100, camera, shape), 1);
+  down = gDrawnParts;
+  obFreeCamera(camera);
+  obSetShapeDrawer(nullptr);
+  obResetDrawing();
+  std::set<int> added;
+  for (int p : down)
+    if (!up.count(p)) added.insert(p);
+  EXPECT_EQ(added, (std::set<int>{145, 146, 147, 148, 149, 150}));
+  for (int p : up) EXPECT_TRUE(down.count(p)) << p;
+  EXPECT_TRUE(up.count(157) || up.count(101)) << "the body was not drawn";
 }
 
 }  // namespace
