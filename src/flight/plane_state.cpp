@@ -337,3 +337,14 @@ void plDetachShape(PlaneRecord* record) {
   record->debrisObjects = 0;
   record->planeType = -1;
 }
+
+int32_t gSquadHighlight[PL_SQUAD_SIZE];
+
+void plSetSquadHighlight(int32_t index, int32_t playerId) {
+  if (index < 0 || index >= PL_SQUAD_SIZE) {
+    apPrint(1, "\nSquad entry %d refused", index);
+    return;
+  }
+  if (index == 0) memset(gSquadHighlight, 0, sizeof gSquadHighlight);
+  gSquadHighlight[index] = playerId;
+}

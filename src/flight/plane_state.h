@@ -39,3 +39,10 @@ void plApplyDamageBits(PlaneRecord* record, uint32_t mask, int quiet);
 int plAttachShape(int32_t planeType, PlaneRecord* record);
 // Releases the record's model; planeType -1.
 void plDetachShape(PlaneRecord* record);
+
+enum { PL_SQUAD_SIZE = 36 };
+// The squad highlight list: player ids shown highlighted on the labels.
+extern int32_t gSquadHighlight[PL_SQUAD_SIZE];
+// Entry index = id; index 0 first clears the whole list. An index outside
+// 0..35 is refused with a console line.
+void plSetSquadHighlight(int32_t index, int32_t playerId);

@@ -165,6 +165,18 @@ TEST_F(PlaneState, DamageKeepsPartsHiddenAndPropellersStill) {
   plSetPlaneState(nullptr, 0x10, 1);
 }
 
+TEST(SquadHighlight, IndexZeroClearsAndOutsideIndicesAreRefused) {
+  plSetSquadHighlight(0, 11);
+  plSetSquadHighlight(35, 12);
+  for (int32_t bad : {36, -1, 1 << 30}) plSetSquadHighlight(bad, 99);
+  EXPECT_EQ(gSquadHighlight[0], 11);
+  EXPECT_EQ(gSquadHighlight[35], 12);
+  plSetSquadHighlight(0, 13);  // a new list
+  EXPECT_EQ(gSquadHighlight[35], 0);
+  EXPECT_EQ(gSquadHighlight[0], 13);
+  plSetSquadHighlight(0, 0);
+}
+
 std::set<int> gDrawnParts;
 void captureParts(SceneNode*, Camera*) {
   for (ModelPolygon* const* p = obVisibleList(); *p; p++) gDrawnParts.insert((*p)->part);
