@@ -39,6 +39,7 @@ class WorldContents : public ::testing::Test {
     tmInit();
   }
   void TearDown() override {
+    wdSetGroundObjectHooks(nullptr);
     wdUnloadField();
     obShutdown();
     obCloseArchives();
@@ -140,6 +141,37 @@ TEST_F(WorldContents, DamageDestroysAndRepairShowsAgain) {
     EXPECT_FALSE(obIsHidden(gGroundObjectNodes[i])) << c.node;
     EXPECT_EQ(gGroundObjectStrength[i], strength - c.damage) << "a repair keeps the strength";
   }
+}
+
+// A destroyed object destroyed again shows no second effect and counts no
+// second kill; damage to it counts only hits.
+int gKills, gHits, gEffects;
+TEST_F(WorldContents, DestroyingTwiceCountsOnce) {
+  load();
+  gKills = gHits = gEffects = 0;
+  GroundObjectHooks hooks{};
+  hooks.countKill = [](int32_t n) { gKills += n; };
+  hooks.countTargetHit = [](int32_t, int32_t, int32_t) { gHits++; };
+  hooks.destroyedEffects = [](SceneNode*, int32_t, const WorldVector*) { gEffects++; };
+  wdSetGroundObjectHooks(&hooks);
+  int32_t i = indexOf("F01ST00");
+  ASSERT_GE(i, 0);
+  wdDamageGroundObject(i, 0, 2000, 1);
+  EXPECT_EQ(gKills, 1);
+  EXPECT_EQ(gEffects, 1);
+  wdDestroyGroundObject(i, 1);
+  wdDamageGroundObject(i, 0, 2000, 1);
+  EXPECT_EQ(gKills, 1);
+  EXPECT_EQ(gEffects, 1);
+  EXPECT_EQ(gHits, 2);
+  // A bomb target falls silently; online no kill is counted here.
+  wdDamageGroundObject(indexOf("F01BO00"), 0, 1e6, 1);
+  EXPECT_EQ(gEffects, 1);
+  gNetworkActive = 1;
+  wdDamageGroundObject(indexOf("F02ST00"), 0, 1e6, 1);
+  EXPECT_EQ(gKills, 1);
+  EXPECT_EQ(gEffects, 2);
+  wdSetGroundObjectHooks(nullptr);
 }
 
 TEST_F(WorldContents, OwnersFollowTheFieldNumberAndColourTheRoof) {
