@@ -72,3 +72,6 @@ void wdCloseTerrain() {
   pkClose(gField.textures);
   gField = FieldTerrain{};
 }
+
+PackFile* wdGetFieldArchive() { return gField.terrain; }
+PackFile* wdGetFieldTexArchive() { return gField.textures; }

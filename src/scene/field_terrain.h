@@ -8,3 +8,6 @@
 int wdOpenTerrain(const char* archive, const char* field);
 // Releases everything wdOpenTerrain took.
 void wdCloseTerrain();
+// The open terrain and texture archives (null when none).
+struct PackFile* wdGetFieldArchive();
+struct PackFile* wdGetFieldTexArchive();

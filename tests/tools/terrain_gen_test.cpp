@@ -4,8 +4,11 @@
 #include "render/image.h"
 #include "core/alloc.h"
 #include "support/scratch_dir.h"
+#include "field_gen.h"
+#include "model_source.h"
 #include "terrain_gen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -35,6 +38,15 @@ TEST(TerrainDescription, StatementsAndErrors) {
       {"name a\nfield 0.5 0 3 x\n", "line 2: X, Z are whole cells"},
       {"name a\nvolcano 1\n", "line 2: unknown statement \"volcano\""},
       {"name a\nseed 1 2\n", "line 2: seed takes"},
+      {"name a\ncountry 2 4 4\n", nullptr},
+      {"name a\ncountry 5 4 4\n", "line 2: country takes N X Z with N 1 to 4"},
+      {"name a\ncountry 1 400 4\n", "line 2: X and Z lie within"},
+      {"name a\nfield 0 0 3 x\nconvoy 1 20 20 3 2\n", nullptr},
+      {"name a\nconvoy 1 20 20 3 2\n", "line 2: FIELD names a field above"},
+      {"name a\nfield 0 0 3 x\nconvoy 1 20 20 3 4\n", "line 3: BOATS is 2 or 3"},
+      {"name a\nfield 0 0 3 x\nconvoy 1 20 20 0 2\n", "line 3: RADIUS is 1 to 20 cells"},
+      {"name a\nfield 0 0 3 x\nconvoy 1 20 20 2\n", "line 3: convoy takes FIELD X Z RADIUS BOATS"},
+      {"name a\nfield 0 0 3 x\nconvoy 1 20 20 2 2\nconvoy 1 -20 20 2 2\n", "line 4: one convoy a field"},
   };
   for (const ParseCase& c : kCases) {
     TgDescription d;
@@ -137,3 +149,78 @@ TEST(TerrainTool, CommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> nodeNames(const std::string& text) {
+  McModel model;
+  std::string error;
+  EXPECT_TRUE(mcParse(text, &model, &error)) << error;
+  std::vector<std::string> names;
+  for (const McNode& n : model.nodes) names.push_back(n.name);
+  return names;
+}
+
+bool has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+// The field model names every field's objects by the field vocabulary: the
+// spawn points, the centre and tower eye points, and one object of every
+// kind code the arena uses.
+TEST(FieldModelText, EveryFieldHasItsObjects) {
+  TgDescription d;
+  std::string error;
+  ASSERT_TRUE(tgParse("name t\nisland 0 0 30 20\nfield 0 0 3 x\nfield 10 10 2 z\ncountry 1 5 5\n"
+                      "country 2 -5 -5\nconvoy 2 40 40 3 3\n",
+                      &d, &error))
+      << error;
+  std::vector<std::string> names = nodeNames(tgFieldModelText(d, {1000, 2000}));
+  const char* kCodes[] = {"G0", "G1", "G2", "G3", "G4", "HG", "RW", "HQ", "TW", "TX", "BO", "BE", "ST", "RD",
+                          "C0", "C1", "AS", "FM", "LM", "DM", "SM", "CM", "WM", "PL", "X"};
+  for (const char* field : {"F01", "F02"}) {
+    for (const char* spawn : {"E000", "E001"}) EXPECT_TRUE(has(names, std::string(field) + spawn)) << field << spawn;
+    for (const char* code : kCodes) {
+      bool found = false;
+      for (const std::string& n : names) found |= n.rfind(std::string(field) + code, 0) == 0;
+      EXPECT_TRUE(found) << field << code;
+    }
+  }
+  EXPECT_FALSE(has(names, "F03E000"));
+  // Country 2's headquarters carries the alternative first letter.
+  for (const char* n : {"C01HQ00", "^02HQ00", "C01C100", "C02C100", "C01ST00", "LT39C01"})
+    EXPECT_TRUE(has(names, n)) << n;
+  EXPECT_TRUE(has(names, "Z0ACV02"));  // the convoy of field 2 ...
+  for (const char* n : {"ZG0000", "ZG0001", "ZG0002"}) EXPECT_TRUE(has(names, n)) << n;  // ... and its boats
+  // Field types: each field has a turned (LT) and an upright (UT) marker of
+  // a type 0..39.
+  int markers = 0;
+  for (const std::string& n : names)
+    if ((n.rfind("LT", 0) == 0 || n.rfind("UT", 0) == 0) && n[4] == 'F') {
+      markers++;
+      EXPECT_LT(std::stoi(n.substr(2, 2)), TG_FIELD_TYPES) << n;
+    }
+  EXPECT_EQ(markers, 4);
+  // The task-group table: one row a boat, key, station letter, boat type,
+  // path and field digits.
+  EXPECT_NE(tgTaskGroupTable(d).find("0001 B B 00 02\n"), std::string::npos) << tgTaskGroupTable(d);
+}
+
+TEST(FieldModelText, TypesBoatsAndPathsCompile) {
+  for (int32_t t = 0; t < TG_FIELD_TYPES; t++) EXPECT_FALSE(nodeNames(tgFieldTypeText(t)).empty()) << t;
+  for (int32_t b = 0; b < TG_BOAT_TYPES; b++) {
+    std::vector<std::string> names = nodeNames(tgBoatModelText(b));
+    for (const char* n : {"P", "GRPOSA", "GRPOSB", "~W0000", "~W0001", "~W0002"}) EXPECT_TRUE(has(names, n)) << n;
+    EXPECT_TRUE(names[0].rfind(b == 0 ? "F00CB" : "F00BB", 0) == 0) << names[0];
+  }
+  TgDescription d;
+  std::string error;
+  ASSERT_TRUE(tgParse("name t\nfield 0 0 3 x\nfield 9 9 3 x\nconvoy 1 40 40 3 2\nconvoy 2 -40 40 3 2\n", &d, &error));
+  // Every convoy's path continues on itself: a closed loop.
+  std::vector<std::string> paths = nodeNames(tgPathModelText(d));
+  EXPECT_EQ(paths, (std::vector<std::string>{"P00000", "P01001"}));
+  ScratchDir scratch;
+  EXPECT_EQ(tgWriteTerrain(d, "out"), "");
+}

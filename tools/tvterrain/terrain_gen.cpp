@@ -1,5 +1,7 @@
 #include "terrain_gen.h"
 
+#include "field_gen.h"
+
 #include "archive.h"
 #include "model_source.h"
 #include "texkit.h"
@@ -241,7 +243,7 @@ bool tgParse(const std::string& text, TgDescription* out, std::string* error) {
     std::istringstream in(line);
     std::string word;
     if (!(in >> word)) continue;
-    double v[4];
+    double v[5];
     if (word == "name") {
       if (!(in >> d.name) || d.name.size() > 8 || d.name.find_first_of("/\\.") != std::string::npos)
         return fail("a name of 1 to 8 characters without '/', '\\' or '.' is expected");
@@ -275,7 +277,25 @@ bool tgParse(const std::string& text, TgDescription* out, std::string* error) {
       if (std::abs(v[0]) > 120 || std::abs(v[1]) > 120) return fail("X and Z lie within -120..120 cells");
       if (v[2] < 1 || v[2] > 9 || v[0] != std::floor(v[0]) || v[1] != std::floor(v[1]) || v[2] != std::floor(v[2]))
         return fail("X, Z are whole cells and LENGTH 1 to 9 cells");
+      if (d.fields.size() >= 99) return fail("at most 99 fields");
       d.fields.push_back(TgField{(int32_t)v[0], (int32_t)v[1], (int32_t)v[2], a[3] == "x"});
+    } else if (word == "country") {
+      if (!parseNumbers(in, v, 3) || v[0] != std::floor(v[0]) || v[0] < 1 || v[0] > 4)
+        return fail("country takes N X Z with N 1 to 4");
+      if (std::abs(v[1]) > 120 || std::abs(v[2]) > 120) return fail("X and Z lie within -120..120 cells");
+      d.countries.push_back(TgCountry{(int32_t)v[0], (int32_t)v[1], (int32_t)v[2], 0});
+    } else if (word == "convoy") {
+      if (!parseNumbers(in, v, 5)) return fail("convoy takes FIELD X Z RADIUS BOATS");
+      for (double x : {v[0], v[1], v[2], v[3], v[4]})
+        if (x != std::floor(x)) return fail("convoy takes whole numbers");
+      if (v[0] < 1 || v[0] > (double)d.fields.size()) return fail("FIELD names a field above");
+      if (std::abs(v[1]) > 100 || std::abs(v[2]) > 100) return fail("X and Z lie within -100..100 cells");
+      if (v[3] < 1 || v[3] > 20) return fail("RADIUS is 1 to 20 cells");
+      if (v[4] < 2 || v[4] > (double)TG_BOAT_TYPES) return fail("BOATS is 2 or 3");
+      if (d.convoys.size() >= 10) return fail("at most 10 convoys");
+      for (const TgConvoy& c : d.convoys)
+        if (c.field == (int32_t)v[0]) return fail("one convoy a field");
+      d.convoys.push_back(TgConvoy{(int32_t)v[0], (int32_t)v[1], (int32_t)v[2], (int32_t)v[3], (int32_t)v[4]});
     } else {
       return fail("unknown statement \"" + word + "\"");
     }
@@ -403,7 +423,21 @@ std::string tgSkyModelText(uint32_t seed) {
   return t.str();
 }
 
-std::string tgWriteTerrain(const TgDescription& d, const std::string& folder) {
+static int32_t heightOfCode(int32_t code) { return std::max(0, code * code * 64 - 24000); }
+
+int32_t tgFieldHeight(const TgDescription& d, size_t field) {
+  Relief r{d};
+  return heightOfCode(r.fieldLevel(d.fields[field]));
+}
+
+int32_t tgCellHeight(const TgDescription& d, int32_t cx, int32_t cz) {
+  Relief r{d};
+  return heightOfCode(r.code(cx + 0.5, cz + 0.5));
+}
+
+std::string tgWriteTerrain(const TgDescription& described, const std::string& folder) {
+  TgDescription d = described;
+  for (TgCountry& c : d.countries) c.height = tgCellHeight(d, c.x, c.z);
   namespace fs = std::filesystem;
   fs::path parts = fs::path(folder) / (d.name + ".parts");
   std::error_code ec;
@@ -427,6 +461,30 @@ std::string tgWriteTerrain(const TgDescription& d, const std::string& folder) {
   ok = ok && member(trn, "GRND3D", model);
   if (ok && !(error = compileModel(tgSkyModelText(d.seed), &model)).empty()) return "SKY3D: " + error;
   ok = ok && member(trn, "SKY3D", model);
+  // The world's contents: the field model under the terrain's name.
+  std::vector<int32_t> heights;
+  for (size_t k = 0; k < d.fields.size(); k++) heights.push_back(tgFieldHeight(d, k));
+  std::string fieldName;
+  for (char c : d.name) fieldName += (char)toupper((unsigned char)c);
+  // A terrain without fields or convoys has no field model or paths.
+  auto compiled = [&](const std::string& name, const std::string& text) {
+    if (!ok || text.find("\nnode ") == std::string::npos) return;
+    if (!(error = compileModel(text, &model)).empty()) return;
+    ok = member(trn, name, model);
+  };
+  compiled(fieldName, tgFieldModelText(d, heights));
+  for (int32_t t = 0; t < TG_FIELD_TYPES; t++) {
+    char name[8];
+    snprintf(name, sizeof name, "FT%02d", t);
+    compiled(name, tgFieldTypeText(t));
+  }
+  for (int32_t b = 0; b < TG_BOAT_TYPES; b++) compiled(std::string("FTB") + (char)('A' + b), tgBoatModelText(b));
+  compiled("BTPAS00", tgPathModelText(d));
+  if (!error.empty()) return "field model: " + error;
+  if (ok) {
+    std::string table = tgTaskGroupTable(d);
+    ok = member(trn, "TGROUPS", std::vector<uint8_t>(table.begin(), table.end()));
+  }
   for (int32_t n = 0; ok && n < TG_FIELD_TEXTURES; n++) {
     char name[16];
     snprintf(name, sizeof name, "fld0%02d.htx", n);

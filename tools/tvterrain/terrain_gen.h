@@ -41,6 +41,18 @@ struct TgField {
   bool alongX;
 };
 
+// A country's headquarters, capital and factories (number 1 to 4) at a
+// cell; height is worked out by the generator.
+struct TgCountry {
+  int32_t number, x, z, height;
+};
+
+// A convoy of boats (2 to 3) of a field (1-based) sailing a closed square
+// path of radius cells around a cell.
+struct TgConvoy {
+  int32_t field, x, z, radius, boats;
+};
+
 struct TgDescription {
   std::string name;         // archive base name
   uint32_t seed = 1;
@@ -49,6 +61,8 @@ struct TgDescription {
   double roughness = 4.0;   // elevation codes of noise on land
   std::vector<TgBump> islands, hills;
   std::vector<TgField> fields;
+  std::vector<TgCountry> countries;
+  std::vector<TgConvoy> convoys;
 };
 
 // Reads a description ("#" starts a comment; one statement a line). False
@@ -73,6 +87,11 @@ std::vector<uint8_t> tgFieldTexture(int32_t n, uint32_t seed);
 // The ground and sky models as model text (compiled by the model compiler).
 std::string tgGroundModelText();
 std::string tgSkyModelText(uint32_t seed);
+
+// The ground height (world units, 0 at sea) of a field's level ground.
+int32_t tgFieldHeight(const TgDescription& d, size_t field);
+// The ground height at a cell's centre.
+int32_t tgCellHeight(const TgDescription& d, int32_t cx, int32_t cz);
 
 // Writes NAME.trn and NAME.TEX into the folder: an empty text, or the error.
 std::string tgWriteTerrain(const TgDescription& d, const std::string& folder);

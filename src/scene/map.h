@@ -1,0 +1,62 @@
+// The in-flight map's state: zoom and map height, options, radar ranges,
+// radar contacts and their counts per 20-mile square, the heading arrows,
+// and which aircraft show on the map.
+#pragma once
+#include "core/statevar.h"
+#include "scene/model.h"
+
+#include <cstdint>
+
+enum {
+  MP_CONTACTS = 400,
+  MP_SQUARES = 20,
+  MP_SQUARE = 12672000,  // world units (20 miles)
+  MP_MAX_ZOOM = 10,
+  MP_MIN_HEIGHT = 120000,
+};
+
+// Option bits of mpSetOptions.
+enum : uint32_t {
+  MP_SHOW_OWN = 0x1,
+  MP_SHOW_OTHER = 0x2,
+  MP_COUNT_OWN_GROUND = 0x4,
+  MP_COUNT_OTHER_GROUND = 0x8,
+  MP_COUNT_OWN_FLIGHT = 0x10,
+  MP_COUNT_OTHER_FLIGHT = 0x20,
+  MP_RANGES_GROUND = 0x40,
+  MP_RANGES_FLIGHT = 0x80,
+  MP_RANGES_OWN = 0x100,
+  MP_RANGES_OTHER = 0x200,
+};
+
+struct RadarContact {
+  int32_t x, y, z;
+  int32_t state;  // -1: empty
+  int32_t country;
+};
+
+extern StateVar gMapZoom;
+extern int32_t gMapHeight;
+extern int32_t gMapVector[2];  // heading arrows in degrees, -1 = none
+
+// The country of an aircraft node (from its owner), given by the flight;
+// without it every aircraft with an owner counts as the player's country's.
+void mpSetPlaneCountryReader(int32_t (*reader)(const SceneNode* node));
+void mpSetOptions(int32_t threshold, uint32_t bits);
+// Country 0..4; others are refused.
+void mpSetRadarRange(int32_t country, int32_t feet);
+int32_t mpGetRadarRange(int32_t country);
+// Stores contact index (an index outside 0..399 clears the table). A lower
+// index than the next expected one starts a new sweep: the old sweep's
+// contacts are emptied.
+void mpStoreContact(int32_t index, const WorldVector* position, int32_t state, int32_t value, int32_t country,
+                    int32_t value2);
+const RadarContact* mpContact(int32_t index);  // null when none is stored
+// The square column or row (0..19) of a world coordinate, -1 outside the
+// counted area: squares are [k L, (k + 1) L) for k = -10..9.
+int32_t mpSquareIndex(int32_t coordinate);
+// Counts the stored contacts per country (1..4) and square: counts[country
+// - 1][column][row].
+void mpCountContacts(int32_t counts[4][MP_SQUARES][MP_SQUARES]);
+// The grid's squares per side at the map height, 0 when no grid is drawn.
+int32_t mpGridSquares(int32_t height);
