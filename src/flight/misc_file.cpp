@@ -6,6 +6,7 @@
 
 #include "flight/misc_codec.h"
 #include "flight/plane_record.h"
+#include "platform/pf_path.h"
 #include "shell/alloc.h"
 #include "shell/scramble.h"
 
@@ -26,7 +27,7 @@ static uint8_t* sWeaponBlocks[kMaxPlaneTypes];
 }
 
 static FILE* openMisc() {
-  FILE* file = fopen(kMiscName, "rb");
+  FILE* file = pfOpenFile(kMiscName, "rb");
   if (!file) miscFatal("%s file not found\n", kMiscName);
   return file;
 }

@@ -1,6 +1,7 @@
 // Reading 8-bit PCX pictures.
 #include "render/image.h"
 
+#include "platform/pf_path.h"
 #include "shell/byteorder.h"
 #include "shell/alloc.h"
 
@@ -74,7 +75,7 @@ uint8_t* bmDecodePcx(const uint8_t* image, int32_t size, BmColor* palette, int32
 
 uint8_t* bmLoadFile(const char* fileName, int32_t* size) {
   enum { SLACK = 100 };
-  FILE* file = fopen(fileName, "rb");
+  FILE* file = pfOpenFile(fileName, "rb");
   if (!file) return nullptr;
   uint8_t* block = nullptr;
   long length = -1;

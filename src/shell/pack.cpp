@@ -2,6 +2,7 @@
 // member look-ups and loads.
 #include "shell/pack.h"
 
+#include "platform/pf_path.h"
 #include "shell/alloc.h"
 #include "shell/byteorder.h"
 #include "shell/pack_internal.h"
@@ -28,7 +29,7 @@ static void fromBigEndian(uint32_t* field) {
 
 int pkOpenForReading(PackFile* archive) {
   if (archive->file) return 1;
-  FILE* f = fopen(archive->path, "rb");
+  FILE* f = pfOpenFile(archive->path, "rb");
   if (!f) return 0;
   int64_t size = pkFileSize(f);
   if (size < 0) {
