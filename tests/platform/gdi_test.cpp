@@ -441,6 +441,35 @@ TEST_F(GdiWindowTest, WindowCanvasesAreReadBackAndPresentedWithTheirChildren) {
   EXPECT_EQ(pfGetDC(top), 0u);
 }
 
+TEST_F(GdiWindowTest, WindowsLargerThanTheScreenKeepScreenSizedPixels) {
+  // A size such as a damaged dialog template gives (the screen is 1024 x 768).
+  PfWindow top = pfCreateWindow(0, "Test", "big", WS_VISIBLE, 0, 0, 6000, 5000, 0, 0, nullptr);
+  ASSERT_NE(top, 0u);
+  PfWindow child = WindowSystem::make(top, 5);
+  pfMoveWindow(child, -100, 0, 9000, 9000);
+  WindowSystem::drain();
+  for (PfWindow w : {top, child}) {
+    PfDC dc = pfGetDC(w);
+    ASSERT_NE(dc, 0u);
+    PfRect all = {-10, -10, 9000, 9000};
+    pfFillRect(dc, &all, pfGetStockObject(WHITE_BRUSH));
+    pfSetPixel(dc, 8000, 8000, R);  // outside the kept pixels: dropped
+    PfPixels px;
+    ASSERT_TRUE(pfCanvasPixels(w, &px));
+    EXPECT_LE(px.width, 1024);
+    EXPECT_LE(px.height, 768);
+    pfReleaseDC(w, dc);
+  }
+  WindowSystem::drain();
+  int32_t width = 0, height = 0;
+  const uint32_t* frame = pfLastPresented(top, &width, &height);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_LE(width, 1024);
+  EXPECT_LE(height, 768);
+  EXPECT_EQ(frame[10 * width + 10], W);
+  pfDestroyWindow(top);
+}
+
 TEST_F(GdiWindowTest, PaintingErasesThroughTheContextAndReleasesIt) {
   PfWindow w = WindowSystem::make();
   WindowSystem::drain();
