@@ -1,0 +1,108 @@
+// The aircraft data file as the program meets it: MISC.BIN (in the memory
+// folder) read by the file layer (directory, parameter and weapon blocks,
+// unscrambling), then what the reader accepts is flown for a few steps with
+// the controls moved, as a player would. Input: 8 control bytes (type,
+// throttle, flaps, stick x, stick y, rudder, switches, steps), then the edits
+// of the file image (patchMiscImage). Files the reader refuses end the program,
+// so the target checks the bytes with the same parser first and gives the
+// file layer only those it accepts.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "flight/controls.h"
+#include "flight/coords.h"
+#include "flight/flight_ctrl.h"
+#include "flight/flight_start.h"
+#include "flight/fm_state.h"
+#include "flight/fm_step.h"
+#include "flight/gauges.h"
+#include "flight/misc_codec.h"
+#include "flight/misc_file.h"
+#include "flight/plane_record.h"
+#include "flight/surface.h"
+#include "misc_fixture.h"
+#include "platform/pf_path.h"
+#include "shell/clock.h"
+#include "shell/session_flags.h"
+
+namespace {
+
+enum { CONTROL_BYTES = 8, MAX_STEPS = 32 };
+
+// Whether the file layer will take the image without a fatal error.
+bool readerAccepts(const std::vector<uint8_t>& image) {
+  char why[200];
+  int64_t fixed = image.size() < (size_t)kMiscFixedBytes ? (int64_t)image.size() : kMiscFixedBytes;
+  if (pdParseMisc(image.data(), fixed, (int64_t)image.size(), why, sizeof why) < 0) return false;
+  static PlaneParams params;
+  for (const PlaneDirEntry& e : gPlaneTypes) {
+    if (!e.present) continue;
+    if (e.blockOffset < 0 || (size_t)e.blockOffset + kPlaneParamsBytes > image.size()) return false;
+    if (pdParsePlaneBlock(image.data() + e.blockOffset, kPlaneParamsBytes, &params, why, sizeof why) < 0) return false;
+  }
+  return true;
+}
+
+void fly(int plane, const uint8_t* c) {
+  const double position[3] = {0, 0, 0}, attitude[3] = {0, 0, c[0] / 40.0};
+  if (fcStartFlightAt(plane, c[1] / 255.0, position, attitude) < 0) return;
+  fmStep();
+  PlaneRecord& p = gOwnPlane;
+  FlightCtrl& k = gFlightCtrl;
+  svSet(&k.throttle, c[1] * 4);
+  svSetClamped(&p.flaps, c[2] % 8);
+  svSet(&k.aileron, (c[3] - 128) * 8);
+  svSet(&k.elevator, (c[4] - 128) * 8);
+  svSet(&k.rudder, (c[5] - 128) * 8);
+  uint8_t switches = c[6];
+  if (switches & 1) fcToggleGear();
+  if (switches & 2) fcSetWep(1);
+  for (int i = 0; i < kMaxEngines; i++) fcSetEngine(i, (switches >> (2 + i)) & 1);
+  if (switches & 0x40) fcToggleBayDoors();
+  int steps = 1 + c[7] % MAX_STEPS;
+  for (int s = 0; s < steps && !p.flightEnded.value; s++) {
+    gClock.frameMs = 40;
+    gClock.nowMs += 40;
+    fmStep();
+    fmRadiansToAngles(p.attitude, p.angles16);
+    fmGauges();
+    // Flaps move one notch at a time while flying.
+    if (switches & 0x80) svSetClamped(&p.flaps, (c[2] + s) % 8);
+  }
+}
+
+bool setUp() {
+  fcCreateFlightCtrl();
+  if (fcCreateFlightSwitches() < 0) abort();
+  fmSetFlatWorld(1, 0.0, 3);
+  gAirStartAltitude = 5000;
+  gFlying = 1;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::vector<uint8_t> base = MiscFixture().image();
+  static bool ready = setUp();
+  (void)ready;
+  if (size < CONTROL_BYTES) return 0;
+  static std::vector<uint8_t> image;  // kept, so its block is not allocated anew
+  image.assign(base.begin(), base.end());
+  patchMiscImage(&image, data + CONTROL_BYTES, size - CONTROL_BYTES);
+  if (!readerAccepts(image)) return 0;
+  if (pfPutMemoryFile("MISC.BIN", image.data(), image.size()) != 0) abort();
+  pdLoadMisc();
+  int present[kMaxPlaneTypes], count = 0;
+  for (int i = 0; i < kMaxPlaneTypes; i++) {
+    if (!gPlaneTypes[i].present) continue;
+    present[count++] = i;
+    if (!pdGetPlaneBlock(gPlaneTypes, i)) abort();
+    pdLoadWeaponBlock(gPlaneTypes, i);
+  }
+  if (count) fly(present[data[0] % count], data);
+  pdFreePlaneBlocks();
+  return 0;
+}
