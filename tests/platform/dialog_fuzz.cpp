@@ -25,7 +25,9 @@ bool setUp() {
   pfResetWindowSystem();
   pfSetTimeSource(testClock);
   pfHeadlessSetIdle(noWait);
-  pfHeadlessSetScreenSize(1024, 768);
+  // A small screen: no window keeps more pixels than the screen has, and
+  // painting a large face on every input would take most of the time.
+  pfHeadlessSetScreenSize(160, 120);
   return true;
 }
 

@@ -218,8 +218,10 @@ TEST(Xvfb, FrontEndShowsTheMenuAndExitEndsTheProgram) {
   Child game;
   std::string home = scratch.path().string();
   start(&game, {std::string(TV_GAME_DIR) + "/talvenor"},
+        // The system libraries have no frame pointers: only the slow unwinder
+        // finds their frames in a leak's stack, which the suppressions name.
         {"DISPLAY=" + display, "HOME=" + home, "XDG_CONFIG_HOME=" + home, "SDL_VIDEODRIVER=x11",
-         std::string("LSAN_OPTIONS=suppressions=") + TV_XVFB_SUPPRESSIONS},
+         std::string("LSAN_OPTIONS=suppressions=") + TV_XVFB_SUPPRESSIONS, "ASAN_OPTIONS=fast_unwind_on_malloc=0"},
         TV_GAME_DIR, -1);
 
   // The window, by its exact caption.
