@@ -1,7 +1,8 @@
 // The aircraft data file as the program meets it: MISC.BIN (in the memory
 // folder) read by the file layer (directory, parameter and weapon blocks,
 // unscrambling), then what the reader accepts is flown for a few steps with
-// the controls moved, as a player would. Input: 8 control bytes (type,
+// the controls moved, as a player would. The file edited is made of three
+// types of the demo data set, which fly. Input: 8 control bytes (type,
 // throttle, flaps, stick x, stick y, rudder, switches, steps), then the edits
 // of the file image (patchMiscImage). Files the reader refuses end the program,
 // so the target checks the bytes with the same parser first and gives the
@@ -9,6 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "flight/controls.h"
@@ -20,9 +24,11 @@
 #include "flight/gauges.h"
 #include "flight/misc_codec.h"
 #include "flight/misc_file.h"
+#include "flight/misc_write.h"
 #include "flight/plane_record.h"
 #include "flight/surface.h"
 #include "misc_fixture.h"
+#include "shell/scramble.h"
 #include "platform/pf_path.h"
 #include "shell/clock.h"
 #include "shell/session_flags.h"
@@ -73,6 +79,46 @@ void fly(int plane, const uint8_t* c) {
   }
 }
 
+// The demo data set's file cut to its first three types (an airship among
+// them when it has one), written again as the data kit writes it.
+std::vector<uint8_t> demoImage() {
+  std::ifstream in(TV_GAME_DIR "/MISC.BIN", std::ios::binary);
+  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  char why[200];
+  if (file.size() < (size_t)kMiscFixedBytes ||
+      pdParseMisc(file.data(), kMiscFixedBytes, (int64_t)file.size(), why, sizeof why) < 0)
+    abort();
+  static MiscSource source;  // its blocks stay with it
+  static PlaneParams params[3];
+  static std::vector<uint8_t> weapons[3];
+  source.typeCount = gPlaneTypeCount;
+  memcpy(source.wingCurves, gWingCurves, sizeof source.wingCurves);
+  memcpy(source.planeTable, PlaneTable, sizeof source.planeTable);
+  memcpy(source.damageTable, file.data() + kMiscDamageOffset, kMiscDamageBytes);
+  utUnscrambleBlock(source.damageTable, kMiscDamageBytes);
+  int kept = 0, others = 0, airships = 0;
+  for (int i = 0; i < kMaxPlaneTypes; i++) {
+    PlaneDirEntry e = gPlaneTypes[i];
+    bool airship = e.kind == kKindAirship;
+    bool keep = e.present && (airship ? airships < 1 : others < 2);
+    source.directory[i] = e;
+    if (!keep) {
+      source.directory[i].present = 0;
+      continue;
+    }
+    if (pdParsePlaneBlock(file.data() + e.blockOffset, kPlaneParamsBytes, &params[kept], why, sizeof why) < 0) abort();
+    source.params[i] = &params[kept];
+    (airship ? airships : others)++;
+    if (e.weaponBlockOffset) {
+      weapons[kept].assign(file.data() + e.weaponBlockOffset, file.data() + e.weaponBlockOffset + kWeaponBlockBytes);
+      utUnscrambleBlock(weapons[kept].data(), kWeaponBlockBytes);
+      source.weaponBlocks[i] = weapons[kept].data();
+    }
+    kept++;
+  }
+  return pdBuildMiscImage(source);
+}
+
 bool setUp() {
   fcCreateFlightCtrl();
   if (fcCreateFlightSwitches() < 0) abort();
@@ -85,7 +131,7 @@ bool setUp() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::vector<uint8_t> base = MiscFixture().image();
+  static const std::vector<uint8_t> base = demoImage();
   static bool ready = setUp();
   (void)ready;
   if (size < CONTROL_BYTES) return 0;
