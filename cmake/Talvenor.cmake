@@ -22,8 +22,9 @@ if(TV_TSAN)
   target_link_options(tv_flags INTERFACE -fsanitize=thread)
 endif()
 if(TV_FUZZ)
+  # Any sanitizer finding stops the fuzzer, which keeps the input that made it.
   target_compile_options(tv_flags INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(tv_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -113,5 +114,15 @@ function(tv_fuzz name)
   target_link_libraries(${name} PRIVATE tv_flags ${TV_PROGRAM_LIBS} ${A_DEPENDS})
   set(work ${CMAKE_BINARY_DIR}/testwork/${name})
   file(MAKE_DIRECTORY ${work})
+  # The list `./dev fuzz-run` reads: name, program, seed folder.
+  set_property(GLOBAL APPEND PROPERTY TV_FUZZ_LIST "${name} $<TARGET_FILE:${name}> ${A_CORPUS}")
   add_test(NAME ${name}.corpus COMMAND ${name} ${A_CORPUS} WORKING_DIRECTORY ${work})
+endfunction()
+
+# Writes build/<preset>/fuzz_targets.txt, one fuzz target a line (name,
+# program, seed folder); called once every target is declared.
+function(tv_write_fuzz_list)
+  get_property(lines GLOBAL PROPERTY TV_FUZZ_LIST)
+  list(JOIN lines "\n" text)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz_targets.txt CONTENT "${text}\n")
 endfunction()

@@ -6,6 +6,7 @@
 #include "core/alloc.h"
 #include "core/byteorder.h"
 #include "core/pack_internal.h"
+#include "platform/os/pf_path.h"
 
 #include <cstring>
 
@@ -32,9 +33,15 @@ static void fromBigEndian(uint32_t* field) {
 
 int pkOpenForReading(PackFile* archive) {
   if (archive->file) return 1;
-  // Only a regular file: a pipe would wait for ever, a folder reads as nothing.
+  // Only a regular file (a pipe would wait for ever, a folder reads as
+  // nothing), or a file of the memory folder.
   FILE* f = nullptr;
-  if (pfOpenInputFile(archive->path, kMaxArchiveBytes, &f) != PF_INPUT_OK) return 0;
+  if (pfIsMemoryFile(archive->path)) {
+    f = pfOpenFile(archive->path, "rb");
+  } else if (pfOpenInputFile(archive->path, kMaxArchiveBytes, &f) != PF_INPUT_OK) {
+    return 0;
+  }
+  if (!f) return 0;
   int64_t size = pkFileSize(f);
   if (size < 0) {
     fclose(f);

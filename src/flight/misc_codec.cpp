@@ -1,5 +1,6 @@
 #include "flight/misc_codec.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,31 +24,22 @@ static void walkBytes(LeWalk& w, void* field, int n) {
   w.pos += n;
 }
 
-// Little-endian integers of n bytes.
+// Little-endian integers of n bytes. The host is little-endian, so a field
+// is its bytes as they lie in the file.
+static_assert(std::endian::native == std::endian::little, "the codec copies fields as they are");
 static void walkInt(LeWalk& w, void* field, int n) {
   uint8_t* p = w.bytes + w.pos;
-  if (w.encode) {
-    uint64_t v = 0;
-    memcpy(&v, field, n);  // the host is little-endian: the low bytes
-    for (int i = 0; i < n; i++) p[i] = (uint8_t)(v >> (8 * i));
-  } else {
-    uint64_t v = 0;
-    for (int i = 0; i < n; i++) v |= (uint64_t)p[i] << (8 * i);
-    memcpy(field, &v, n);
-  }
+  if (w.encode) memcpy(p, field, (size_t)n);
+  else memcpy(field, p, (size_t)n);
   w.pos += n;
 }
 
 static void walkI16(LeWalk& w, void* field) { walkInt(w, field, 2); }
 static void walkI32(LeWalk& w, void* field) { walkInt(w, field, 4); }
-static void walkF64(LeWalk& w, void* field) { walkInt(w, field, 8); }  // IEEE bits
 
-static void walkI32s(LeWalk& w, void* field, int count) {
-  for (int i = 0; i < count; i++) walkI32(w, (char*)field + 4 * i);
-}
-static void walkF64s(LeWalk& w, void* field, int count) {
-  for (int i = 0; i < count; i++) walkF64(w, (char*)field + 8 * i);
-}
+// Arrays of them lie in the file as they lie in memory.
+static void walkI32s(LeWalk& w, void* field, int count) { walkInt(w, field, 4 * count); }
+static void walkF64s(LeWalk& w, void* field, int count) { walkInt(w, field, 8 * count); }
 
 // A text of n bytes, NUL-terminated inside its field once decoded.
 static void walkText(LeWalk& w, char* field, int n) {

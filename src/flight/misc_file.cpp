@@ -8,6 +8,7 @@
 #include "flight/plane_record.h"
 #include "core/alloc.h"
 #include "core/scramble.h"
+#include "platform/os/pf_path.h"
 
 static const char kMiscName[] = "MISC.BIN";
 
@@ -26,7 +27,7 @@ static uint8_t* sWeaponBlocks[kMaxPlaneTypes];
 }
 
 static FILE* openMisc() {
-  FILE* file = fopen(kMiscName, "rb");
+  FILE* file = pfOpenFile(kMiscName, "rb");
   if (!file) miscFatal("%s file not found\n", kMiscName);
   return file;
 }

@@ -44,6 +44,7 @@ int lsLaunchFileLine(LaunchFileLookup* lookup, const char* line) {
 // would never end.
 static FILE* openLaunchFile(const char* file) {
   char path[1024];
+  if (pfIsMemoryFile(file)) return pfOpenFile(file, "r");
   if (!file || pfResolvePath(file, path, sizeof path) != PF_PATH_FOUND) return nullptr;
   if (pfPathKind(path) != PF_PATH_FILE) return nullptr;
   return fopen(path, "r");

@@ -61,3 +61,9 @@ int lsLaunchFileLine(LaunchFileLookup* lookup, const char* line);
 // and persona, flags 48 and the source tag.
 void lsFillServiceLaunch(LaunchRecord* record, int32_t uuid, TextSpan infoadd, int32_t infoport,
                          TextSpan persona, const char* srctag);
+
+// The communications kernel's answer to a launch query as received: a length
+// byte, then that many bytes of text "uuid,infoadd,infoport[,persona]" (bytes
+// past them are ignored). Fills the record as the service forms do: true, or
+// false when the answer is incomplete or has fewer than three fields.
+bool lsReadKernelAnswer(LaunchRecord* record, const uint8_t* answer, int32_t count);

@@ -61,10 +61,10 @@ static bool awaitAnswer() {
   return true;
 }
 
-// The answer's text: uuid, infoadd, infoport and an optional persona.
-static bool readAnswer(LaunchRecord* record) {
+bool lsReadKernelAnswer(LaunchRecord* record, const uint8_t* answer, int32_t count) {
+  if (count <= 0 || count <= answer[0]) return false;
   char text[KERNEL_ANSWER_SIZE];
-  TextSpan body = {(const char*)gAnswer.bytes + 1, gAnswer.bytes[0]};
+  TextSpan body = {(const char*)answer + 1, answer[0]};
   TextSpan fields[4];
   int32_t found = lsSplitCommas(fields, 4, TextSpan{text, lsCopyCut(text, sizeof text, body)});
   if (found < 3) return false;
@@ -83,7 +83,7 @@ static int queryOpenManager(LaunchRecord* record) {
     ntClose(connection);
     return LAUNCH_FAILED;
   }
-  if (!awaitAnswer() || !readAnswer(record)) {
+  if (!awaitAnswer() || !lsReadKernelAnswer(record, gAnswer.bytes, gAnswer.count)) {
     ntCloseAll();
     return LAUNCH_FAILED;
   }

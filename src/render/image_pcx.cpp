@@ -3,6 +3,7 @@
 
 #include "core/byteorder.h"
 #include "core/alloc.h"
+#include "platform/os/pf_path.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -74,7 +75,7 @@ uint8_t* bmDecodePcx(const uint8_t* image, int32_t size, BmColor* palette, int32
 
 uint8_t* bmLoadFile(const char* fileName, int32_t* size) {
   enum { SLACK = 100 };
-  FILE* file = fopen(fileName, "rb");
+  FILE* file = pfOpenFile(fileName, "rb");
   if (!file) return nullptr;
   uint8_t* block = nullptr;
   long length = -1;

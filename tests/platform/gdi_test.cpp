@@ -3,6 +3,7 @@
 #include "gdi_bytes.h"
 #include "platform/win/pf_gdi.h"
 #include "platform/win/pf_present.h"
+#include "platform/win/pf_gdi_pool.h"
 #include "platform/window_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -142,6 +143,39 @@ TEST(GdiBitmap, MalformedBitmapsAreRefused) {
   EXPECT_FALSE(pfDibInfo(nullptr, 100, nullptr));
   EXPECT_EQ(pfCreateBitmap(0, 5), 0u);
   EXPECT_EQ(pfCreateBitmap(5, PF_MAX_BITMAP_SIDE + 1), 0u);
+}
+
+// A bit-field bitmap whose header claims `header` bytes: the 40 bytes of the
+// header, the three 5-6-5 masks cut or padded to the claimed size, then one
+// 16-bit pixel (pure red) and its row padding. Nothing follows the pixels.
+std::vector<uint8_t> fieldsWithHeader(uint32_t header) {
+  std::vector<uint8_t> b = dib(1, 1, 16, 3, {}, {}, {0xF800, 0x07E0, 0x001F});
+  b[0] = (uint8_t)header;
+  b.resize(header);
+  gdi_bytes::put32(&b, 0xF800);
+  return b;
+}
+
+TEST(GdiBitmap, FieldMasksMustLieInsideTheHeaderOrAfterIt) {
+  // A header ending inside the masks: the masks would be read past the bytes.
+  for (uint32_t header : {41u, 44u, 47u, 51u}) {
+    std::vector<uint8_t> bytes = fieldsWithHeader(header);  // exactly that long, on the heap
+    EXPECT_FALSE(pfDibInfo(bytes.data(), (uint32_t)bytes.size(), nullptr)) << header;
+    EXPECT_EQ(pfCreateBitmapFromDib(bytes.data(), (uint32_t)bytes.size()), 0u) << header;
+  }
+  // The reproducer a fuzzer found: a 47-byte header in 51 bytes.
+  const std::vector<uint8_t> found = {
+      0x2f, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02,
+      0x00, 0x10, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0xbd, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2e, 0x7a, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x70, 0x00, 0x00, 0xff, 0xff, 0xff};
+  ASSERT_EQ(found.size(), 51u);
+  EXPECT_EQ(pfCreateBitmapFromDib(found.data(), (uint32_t)found.size()), 0u);
+  // A header of 52 bytes or more holds the masks as its own fields.
+  for (uint32_t header : {52u, 56u}) {
+    SCOPED_TRACE(header);
+    EXPECT_EQ(pixelsOf(fieldsWithHeader(header), 1, 1), std::vector<uint32_t>{R});
+  }
 }
 
 TEST(GdiBitmap, BmpFilesLoadFromTheProgramsFolder) {
@@ -405,6 +439,35 @@ TEST_F(GdiWindowTest, WindowCanvasesAreReadBackAndPresentedWithTheirChildren) {
   pfDestroyWindow(top);
   EXPECT_EQ(pfLastPresented(top, nullptr, nullptr), nullptr);
   EXPECT_EQ(pfGetDC(top), 0u);
+}
+
+TEST_F(GdiWindowTest, WindowsLargerThanTheScreenKeepScreenSizedPixels) {
+  // A size such as a damaged dialog template gives (the screen is 1024 x 768).
+  PfWindow top = pfCreateWindow(0, "Test", "big", WS_VISIBLE, 0, 0, 6000, 5000, 0, 0, nullptr);
+  ASSERT_NE(top, 0u);
+  PfWindow child = WindowSystem::make(top, 5);
+  pfMoveWindow(child, -100, 0, 9000, 9000);
+  WindowSystem::drain();
+  for (PfWindow w : {top, child}) {
+    PfDC dc = pfGetDC(w);
+    ASSERT_NE(dc, 0u);
+    PfRect all = {-10, -10, 9000, 9000};
+    pfFillRect(dc, &all, pfGetStockObject(WHITE_BRUSH));
+    pfSetPixel(dc, 8000, 8000, R);  // outside the kept pixels: dropped
+    PfPixels px;
+    ASSERT_TRUE(pfCanvasPixels(w, &px));
+    EXPECT_LE(px.width, 1024);
+    EXPECT_LE(px.height, 768);
+    pfReleaseDC(w, dc);
+  }
+  WindowSystem::drain();
+  int32_t width = 0, height = 0;
+  const uint32_t* frame = pfLastPresented(top, &width, &height);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_LE(width, 1024);
+  EXPECT_LE(height, 768);
+  EXPECT_EQ(frame[10 * width + 10], W);
+  pfDestroyWindow(top);
 }
 
 TEST_F(GdiWindowTest, PaintingErasesThroughTheContextAndReleasesIt) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,48 @@ TEST(PfPathFiles, AbsolutePathsAndLengthLimits) {
   EXPECT_EQ(pfResolvePath("Data.BIN", out, 8), PF_PATH_TOO_LONG);
   EXPECT_EQ(pfResolvePath(std::string(300, 'a').c_str(), out, sizeof out), PF_PATH_TOO_LONG);
   EXPECT_EQ(pfOpenFile(std::string(5000, 'b').c_str(), "r"), nullptr);
+}
+
+// Reads the whole stream; "(none)" when it did not open.
+std::string readAll(FILE* f) {
+  if (!f) return "(none)";
+  std::string text;
+  for (int c; (c = fgetc(f)) != EOF;) text += (char)c;
+  fclose(f);
+  return text;
+}
+
+TEST(PfPathFiles, MemoryFolderShadowsTheDiskForReadingOnly) {
+  ScratchDir scratch;
+  std::ofstream("Misc.bin") << "on disk";
+  static const char kBytes[] = "in memory";
+  ASSERT_EQ(pfPutMemoryFile("Misc.bin", kBytes, 9), 0);
+  EXPECT_TRUE(pfIsMemoryFile("Misc.bin"));
+  EXPECT_FALSE(pfIsMemoryFile("MISC.BIN"));  // compared exactly
+  EXPECT_EQ(readAll(pfOpenFile("Misc.bin", "rb")), "in memory");
+  EXPECT_EQ(readAll(pfOpenFile("MISC.BIN", "rb")), "on disk");
+  // Writing goes to the disk; the memory folder is never written.
+  FILE* f = pfOpenFile("Misc.bin", "r+b");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  // An empty file, a replaced one, one removed.
+  ASSERT_EQ(pfPutMemoryFile("empty", nullptr, 0), 0);
+  EXPECT_EQ(readAll(pfOpenFile("empty", "r")), "");
+  ASSERT_EQ(pfPutMemoryFile("Misc.bin", kBytes + 3, 6), 0);
+  EXPECT_EQ(readAll(pfOpenFile("Misc.bin", "r")), "memory");
+  pfRemoveMemoryFile("Misc.bin");
+  pfRemoveMemoryFile("empty");
+  EXPECT_EQ(readAll(pfOpenFile("Misc.bin", "r")), "on disk");
+  EXPECT_EQ(readAll(pfOpenFile("empty", "r")), "(none)");
+  // Bad entries and a full folder are refused.
+  EXPECT_EQ(pfPutMemoryFile("", kBytes, 1), -1);
+  EXPECT_EQ(pfPutMemoryFile("x", nullptr, 3), -1);
+  EXPECT_EQ(pfPutMemoryFile(std::string(300, 'a').c_str(), kBytes, 1), -1);
+  std::vector<std::string> names;
+  for (int i = 0; i < PF_MEMORY_FILES; i++) names.push_back("m" + std::to_string(i));
+  for (const std::string& n : names) EXPECT_EQ(pfPutMemoryFile(n.c_str(), kBytes, 1), 0);
+  EXPECT_EQ(pfPutMemoryFile("one-more", kBytes, 1), -1);
+  for (const std::string& n : names) pfRemoveMemoryFile(n.c_str());
 }
 
 }  // namespace

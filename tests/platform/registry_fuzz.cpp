@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a registry file; what was read must write out and
-// read back to the same file form.
+// read back to the same file form. Only the first 1 KB is read: longer files
+// take the same paths line by line and cost more on every input.
 #include "platform/res/pf_regtree.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@ static size_t writeTree(char** text) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 1024) size = 1024;
   pfRegParse((const char*)data, size, "fuzz");
   char* first = nullptr;
   size_t firstSize = writeTree(&first);

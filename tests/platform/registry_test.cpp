@@ -1,6 +1,7 @@
 // The file-backed registry: round trips, names without case, types, and
 // damaged files.
 #include "platform/res/pf_registry.h"
+#include "platform/os/pf_file.h"
 #include "support/archive_bytes.h"
 #include "support/scratch_dir.h"
 
@@ -247,6 +248,40 @@ TEST_F(PfRegistry, FullTablesRefuseMoreAndKeepWhatIsThere) {
   ASSERT_EQ(pfRegOpenKey(HKEY_CURRENT_USER, "K", &k), PF_REG_OK);
   EXPECT_EQ(pfRegQueryValue(k, "v511", nullptr, &n, &size), PF_REG_OK);
   EXPECT_EQ(n, 511u);
+}
+
+TEST_F(PfRegistry, ReadingAnotherFileForgetsEveryNodeOfTheLastTree) {
+  // Hundreds of writes follow: flushed, not synced to the disk.
+  struct NoSync {
+    NoSync() { pfSetFileSync(0); }
+    ~NoSync() { pfSetFileSync(1); }
+  } noSync;
+  // A large tree, then a small file, then an empty one: each starts from nothing.
+  for (int i = 0; i < 40; i++) {
+    PfKey k = create(HKEY_CURRENT_USER, ("Big\\K" + std::to_string(i)).c_str());
+    for (int v = 0; v < 10; v++) setNumber(k, ("v" + std::to_string(v)).c_str(), (uint32_t)v);
+  }
+  writeFile("small.txt", "TVREG 1\nkey\tHKEY_CURRENT_USER\tSmall\nsz\tname\tvalue\n");
+  pfRegSetFile("small.txt");
+  PfKey k = 0;
+  EXPECT_EQ(pfRegOpenKey(HKEY_CURRENT_USER, "Big", &k), PF_REG_NO_KEY);
+  ASSERT_EQ(pfRegOpenKey(HKEY_CURRENT_USER, "Small", &k), PF_REG_OK);
+  EXPECT_EQ(text(k, "name"), "value");
+  pfRegCloseKey(k);
+  pfRegSetFile("none.txt");
+  EXPECT_EQ(pfRegOpenKey(HKEY_CURRENT_USER, "Small", &k), PF_REG_NO_KEY);
+  // Every node is free again: the tables fill to their sizes.
+  int keys = 0, values = 0;
+  for (int i = 0; i < PF_REG_MAX_KEYS; i++) {
+    PfKey made = 0;
+    if (pfRegCreateKey(HKEY_LOCAL_MACHINE, ("N" + std::to_string(i)).c_str(), &made, nullptr) != PF_REG_OK) break;
+    keys++;
+    for (const char* name : {"a", "b", "c"})
+      if (values < PF_REG_MAX_VALUES) setNumber(made, name, 3), values++;
+    pfRegCloseKey(made);
+  }
+  EXPECT_EQ(keys, PF_REG_MAX_KEYS - 3);  // all but the three roots
+  EXPECT_EQ(values, PF_REG_MAX_VALUES);
 }
 
 }  // namespace

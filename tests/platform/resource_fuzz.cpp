@@ -1,15 +1,10 @@
 // Loads arbitrary bytes as a resource library and reads every resource of it.
 #include "platform/res/pf_resource.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* f = fopen("fuzz-input.dll", "wb");
-  if (!f) abort();
-  if (size && fwrite(data, 1, size, f) != size) abort();
-  fclose(f);
-  PfResLib lib = pfResLoad("fuzz-input.dll");
+  PfResLib lib = pfResLoadBytes("fuzz-input.dll", data, (uint32_t)size);
   if (!lib) return 0;
   unsigned sum = 0;
   for (PfResource r = 1;; r++) {

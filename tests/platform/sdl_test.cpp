@@ -3,8 +3,6 @@
 #include "platform/win/pf_keys.h"
 #include "platform/os/pf_sdl.h"
 #include "platform/win/pf_backend.h"
-#include "platform/win/pf_keys.h"
-#include "platform/os/pf_sdl.h"
 #include "window_fixture.h"
 
 #include <SDL.h>

@@ -264,6 +264,8 @@ TEST(Xvfb, FrontEndShowsTheMenuAndExitEndsTheProgram) {
 
   Child game;
   start(&game, {std::string(TV_GAME_DIR) + "/talvenor"},
+        // The system libraries have no frame pointers: only the slow unwinder
+        // finds their frames in a leak's stack, which the suppressions name.
         {"DISPLAY=" + display, "HOME=" + home, "XDG_CONFIG_HOME=" + home, "SDL_VIDEODRIVER=x11",
          std::string("LSAN_OPTIONS=suppressions=") + TV_XVFB_SUPPRESSIONS},
         TV_GAME_DIR, Output{home + "/talvenor.out"}, Output{home + "/talvenor.err"});

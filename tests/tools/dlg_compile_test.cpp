@@ -5,9 +5,6 @@
 #include "platform/win/pf_dlgtemplate.h"
 #include "platform/res/pf_resource.h"
 #include "platform/win/pf_winmsg.h"
-#include "platform/win/pf_dlgtemplate.h"
-#include "platform/res/pf_resource.h"
-#include "platform/win/pf_winmsg.h"
 #include "support/child_log.h"
 #include "support/scratch_dir.h"
 

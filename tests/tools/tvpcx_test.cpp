@@ -1,7 +1,6 @@
 // tvpcx: PGM and PPM pictures into PCX files the program reads back.
 #include "render/image.h"
 #include "core/alloc.h"
-#include "core/alloc.h"
 #include "support/child_log.h"
 #include "support/scratch_dir.h"
 

@@ -20,8 +20,13 @@ int pfRemoveFile(const char* path) { return unlink(path) == 0 ? 0 : -1; }
 
 int pfRename(const char* from, const char* to) { return rename(from, to) == 0 ? 0 : -1; }
 
+static bool sSyncToDisk = true;
+
+void pfSetFileSync(int toDisk) { sSyncToDisk = toDisk != 0; }
+
 int pfSyncFile(FILE* file) {
   if (fflush(file) != 0) return -1;
+  if (!sSyncToDisk) return 0;
   return fsync(fileno(file)) == 0 ? 0 : -1;
 }
 

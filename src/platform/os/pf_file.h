@@ -22,6 +22,9 @@ int pfRemoveFile(const char* path);
 int pfRename(const char* from, const char* to);
 // Flushes an open file to the disk; 0 on success, -1 on failure.
 int pfSyncFile(FILE* file);
+// With 0, pfSyncFile only flushes the file to the system (fuzz targets, which
+// write thousands of files a second and never lose power); 1 again by default.
+void pfSetFileSync(int toDisk);
 // Makes the folder the current folder; 0 on success, -1 on failure.
 int pfChangeDir(const char* path);
 // The running program's file and its folder; 0 on success, -1 when unknown.

@@ -62,7 +62,45 @@ int pfResolvePath(const char* path, char* out, int size) {
   return missing ? PF_PATH_MISSING : PF_PATH_FOUND;
 }
 
+namespace {
+
+struct MemoryFile {
+  char path[256];  // empty while free
+  const void* bytes;
+  size_t size;
+};
+
+MemoryFile gMemoryFiles[PF_MEMORY_FILES];
+
+MemoryFile* memoryFile(const char* path) {
+  for (MemoryFile& m : gMemoryFiles)
+    if (m.path[0] && strcmp(m.path, path) == 0) return &m;
+  return nullptr;
+}
+
+}  // namespace
+
+int pfPutMemoryFile(const char* path, const void* bytes, size_t size) {
+  if (!path || !path[0] || strlen(path) >= sizeof gMemoryFiles[0].path || (!bytes && size)) return -1;
+  MemoryFile* m = memoryFile(path);
+  for (MemoryFile& f : gMemoryFiles)
+    if (!m && !f.path[0]) m = &f;
+  if (!m) return -1;
+  strcpy(m->path, path);
+  m->bytes = bytes;
+  m->size = size;
+  return 0;
+}
+
+void pfRemoveMemoryFile(const char* path) {
+  if (MemoryFile* m = path ? memoryFile(path) : nullptr) *m = MemoryFile{};
+}
+
+int pfIsMemoryFile(const char* path) { return path && memoryFile(path) ? 1 : 0; }
+
 FILE* pfOpenFile(const char* path, const char* mode) {
+  if (const MemoryFile* m = mode[0] == 'r' && !strchr(mode, '+') ? memoryFile(path) : nullptr)
+    return m->size ? fmemopen(const_cast<void*>(m->bytes), m->size, "rb") : fopen("/dev/null", "rb");
   char resolved[PATH_SIZE];
   int r = pfResolvePath(path, resolved, sizeof resolved);
   if (r == PF_PATH_TOO_LONG) return nullptr;

@@ -18,4 +18,16 @@ enum {
 int pfResolvePath(const char* path, char* out, int size);
 
 // fopen through pfResolvePath; null when the path cannot be resolved or opened.
+// A path of the memory folder opened for reading reads its bytes instead.
 FILE* pfOpenFile(const char* path, const char* mode);
+
+// The memory folder, for fuzz targets that would otherwise spend their time
+// writing files: a file put here under a path (compared exactly) is read by
+// pfOpenFile from the caller's bytes, which must stay valid until the entry
+// is replaced or removed (bytes may be null when size is 0). 0, or -1 when
+// the folder is full (PF_MEMORY_FILES entries) or the path too long.
+enum { PF_MEMORY_FILES = 8 };
+int pfPutMemoryFile(const char* path, const void* bytes, size_t size);
+void pfRemoveMemoryFile(const char* path);
+// Whether the path names a file of the memory folder.
+int pfIsMemoryFile(const char* path);

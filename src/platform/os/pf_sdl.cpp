@@ -8,15 +8,7 @@
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
 #include "platform/win/pf_winpool.h"
-#include "platform/win/pf_backend.h"
-#include "platform/win/pf_gdi_pool.h"
-#include "platform/win/pf_keys.h"
 #include "platform/os/pf_library.h"
-#include "platform/win/pf_msgbox.h"
-#include "platform/os/pf_process.h"
-#include "platform/win/pf_queue.h"
-#include "platform/win/pf_window.h"
-#include "platform/win/pf_winpool.h"
 
 #include <SDL.h>
 #include <cstdio>

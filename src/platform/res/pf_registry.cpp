@@ -4,6 +4,7 @@
 #include "platform/os/pf_file.h"
 #include "platform/os/pf_process.h"
 #include "platform/res/pf_regtree.h"
+#include "platform/os/pf_path.h"
 
 #include <cstdio>
 #include <cstring>
@@ -46,8 +47,8 @@ void load() {
   pfRegTreeClear();
   for (int32_t& o : gOpen) o = -1;
   char path[PATH_SIZE];
-  if (filePath(path, sizeof path) != 0 || pfPathKind(path) == PF_PATH_NONE) return;
-  FILE* f = fopen(path, "rb");
+  if (filePath(path, sizeof path) != 0 || (!pfIsMemoryFile(path) && pfPathKind(path) == PF_PATH_NONE)) return;
+  FILE* f = pfIsMemoryFile(path) ? pfOpenFile(path, "rb") : fopen(path, "rb");
   static char text[MAX_FILE_BYTES + 1];
   size_t n = f ? fread(text, 1, sizeof text, f) : 0;
   int unreadable = !f || ferror(f);
@@ -127,15 +128,21 @@ int validName(const char* name) { return !name || strlen(name) < PF_REG_MAX_NAME
 
 }  // namespace
 
+// Nodes at and above these were never taken since the tree was last cleared
+// whole, so a clear leaves them as they are (the tables are 640 KB).
+static int sKeysTaken = PF_REG_MAX_KEYS, sValuesTaken = PF_REG_MAX_VALUES;
+
 void pfRegTreeClear() {
-  memset(gPfRegKeys, 0, sizeof gPfRegKeys);
-  memset(gPfRegValues, 0, sizeof gPfRegValues);
-  for (int i = 0; i < PF_REG_MAX_KEYS; i++) {
+  memset(gPfRegKeys, 0, sizeof(PfRegKeyNode) * (size_t)sKeysTaken);
+  memset(gPfRegValues, 0, sizeof(PfRegValueNode) * (size_t)sValuesTaken);
+  for (int i = 0; i < sKeysTaken; i++) {
     PfRegKeyNode& k = gPfRegKeys[i];
     k.parent = k.firstChild = k.nextSibling = k.firstValue = -1;
     if (i < PF_REG_ROOTS) strcpy(k.name, kRootNames[i]);
   }
-  for (PfRegValueNode& v : gPfRegValues) v.next = -1;
+  for (int i = 0; i < sValuesTaken; i++) gPfRegValues[i].next = -1;
+  sKeysTaken = PF_REG_ROOTS;
+  sValuesTaken = 0;
 }
 
 int pfRegFindChild(int key, const char* name) {
@@ -149,6 +156,7 @@ int pfRegAddChild(int key, const char* name) {
   for (int i = PF_REG_ROOTS; i < PF_REG_MAX_KEYS; i++) {
     PfRegKeyNode& k = gPfRegKeys[i];
     if (k.name[0]) continue;
+    if (i >= sKeysTaken) sKeysTaken = i + 1;
     strcpy(k.name, name);
     k.parent = key;
     k.firstChild = k.firstValue = -1;
@@ -177,6 +185,7 @@ int pfRegPutValue(int key, const char* name, uint32_t type, const void* data, ui
     for (int i = 0; i < PF_REG_MAX_VALUES && v < 0; i++)
       if (!gPfRegValues[i].used) v = i;
     if (v < 0) return -1;
+    if (v >= sValuesTaken) sValuesTaken = v + 1;
     PfRegValueNode& node = gPfRegValues[v];
     node.used = 1;
     strcpy(node.name, n);

@@ -73,39 +73,61 @@ void report(const char* path, const char* why) {
 
 }  // namespace
 
-PfResLib pfResLoad(const char* path) {
-  FILE* f = pfOpenFile(path, "rb");
-  if (!f) return 0;
+// Takes over a block of pfCommit holding a library's bytes: its handle, or 0
+// (the block released) when it is not well-formed or no slot is free.
+static PfResLib adopt(const char* name, uint8_t* bytes, uint32_t size) {
   Library* slot = nullptr;
   for (Library& l : gLibs)
     if (!l.handle) {
       slot = &l;
       break;
     }
-  long size = -1;
-  if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
-  if (!slot || size < 0 || size > MAX_FILE_BYTES || fseek(f, 0, SEEK_SET) != 0) {
-    fclose(f);
-    report(path, slot ? "cannot be read" : "too many libraries loaded");
-    return 0;
-  }
-  uint8_t* bytes = (uint8_t*)pfCommit(size ? (size_t)size : 1);
-  size_t got = bytes ? fread(bytes, 1, (size_t)size, f) : 0;
-  fclose(f);
   uint32_t count = 0;
-  const char* why = !bytes ? "out of memory" : got != (size_t)size ? "cannot be read" : check(bytes, (uint32_t)size, &count);
+  const char* why = !slot ? "too many libraries loaded" : check(bytes, size, &count);
   if (why) {
-    if (bytes) pfRelease(bytes);
-    report(path, why);
+    pfRelease(bytes);
+    report(name, why);
     return 0;
   }
   gSerial = (gSerial + 1) & ((1u << (32 - SLOT_BITS)) - 1);
   if (gSerial == 0) gSerial = 1;
   slot->handle = (gSerial << SLOT_BITS) | (uint32_t)(slot - gLibs + 1);
   slot->bytes = bytes;
-  slot->size = (uint32_t)size;
+  slot->size = size;
   slot->count = count;
   return slot->handle;
+}
+
+PfResLib pfResLoad(const char* path) {
+  FILE* f = pfOpenFile(path, "rb");
+  if (!f) return 0;
+  long size = -1;
+  if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+  if (size < 0 || size > MAX_FILE_BYTES || fseek(f, 0, SEEK_SET) != 0) {
+    fclose(f);
+    report(path, "cannot be read");
+    return 0;
+  }
+  uint8_t* bytes = (uint8_t*)pfCommit(size ? (size_t)size : 1);
+  size_t got = bytes ? fread(bytes, 1, (size_t)size, f) : 0;
+  fclose(f);
+  if (!bytes || got != (size_t)size) {
+    if (bytes) pfRelease(bytes);
+    report(path, bytes ? "cannot be read" : "out of memory");
+    return 0;
+  }
+  return adopt(path, bytes, (uint32_t)size);
+}
+
+PfResLib pfResLoadBytes(const char* name, const void* bytes, uint32_t size) {
+  if (size > MAX_FILE_BYTES || (!bytes && size)) return 0;
+  uint8_t* copy = (uint8_t*)pfCommit(size ? size : 1);
+  if (!copy) {
+    report(name, "out of memory");
+    return 0;
+  }
+  if (size) memcpy(copy, bytes, size);
+  return adopt(name, copy, size);
 }
 
 int pfResFree(PfResLib lib) {

@@ -26,6 +26,8 @@ enum { PF_MAX_RESLIBS = 32 };
 // Loads a library file (a program path, see pf_path.h); 0 when it is missing or not a well-formed library
 // (a damaged one is reported on the debug output).
 PfResLib pfResLoad(const char* path);
+// The same for a library's bytes already in memory (copied); name is used in reports.
+PfResLib pfResLoadBytes(const char* name, const void* bytes, uint32_t size);
 // Frees the library and everything locked from it; 1, or 0 for a bad handle.
 int pfResFree(PfResLib lib);
 

@@ -4,6 +4,7 @@
 #include "platform/win/pf_gdi_pool.h"
 #include "platform/win/pf_present.h"
 #include "platform/win/pf_winpool.h"
+#include "platform/win/pf_window.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +28,15 @@ Canvas* canvasOf(PfWindow window) {
 }
 
 // Makes the block hold width x height pixels, keeping the old ones where they
-// fit and black elsewhere; 0 when there is no memory for it.
+// fit and black elsewhere; 0 when there is no memory for it. No block is
+// larger than the screen: a window's visible part never is, and a window's
+// size may come from outside (a dialog template), so the part of a larger
+// window beyond the screen's size is not kept.
 int resize(PfPixels* p, int32_t width, int32_t height) {
+  int32_t screenW = 0, screenH = 0;
+  pfGetScreenSize(&screenW, &screenH);
+  if (screenW > 0 && width > screenW) width = screenW;
+  if (screenH > 0 && height > screenH) height = screenH;
   if (p->px && p->width == width && p->height == height) return 1;
   uint32_t* px = (uint32_t*)calloc((size_t)width * (size_t)height, 4);
   if (!px) return 0;
@@ -75,6 +83,7 @@ void present(PfWindowRec* rec) {
   PfRect client;
   pfGetClientRect(rec->handle, &client);
   if (client.right <= 0 || client.bottom <= 0 || !resize(&gFrame, client.right, client.bottom)) return;
+  client.right = gFrame.width, client.bottom = gFrame.height;
   memset(gFrame.px, 0, (size_t)gFrame.width * (size_t)gFrame.height * 4);
   compose(rec, 0, 0, client);
   pfPresentPixels(rec->handle, gFrame.px, gFrame.width, gFrame.height, gFrame.pitch);

@@ -8,7 +8,7 @@
 
 namespace {
 
-enum : uint32_t { INFO_HEADER = 40, BI_RGB = 0, BI_RLE8 = 1, BI_BITFIELDS = 3 };
+enum : uint32_t { INFO_HEADER = 40, MASKS_END = INFO_HEADER + 12, BI_RGB = 0, BI_RLE8 = 1, BI_BITFIELDS = 3 };
 
 // The colour-table size the header asks for; above 256 when it is not a valid count.
 uint32_t tableColors(uint32_t bits, uint32_t used) {
@@ -85,7 +85,9 @@ int pfDibInfo(const uint8_t* dib, uint32_t size, PfDibInfo* info) {
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return 0;
   uint64_t colors = tableColors(bits, pfGetLE32(dib + 32));
   if (colors > 256) return 0;
-  // Bit fields: three masks after a 40-byte header (inside a longer one).
+  // Bit fields: three masks after a 40-byte header, or the first fields of a
+  // longer one; a header that ends inside the masks holds neither.
+  if (compression == BI_BITFIELDS && header > INFO_HEADER && header < MASKS_END) return 0;
   uint64_t masks = compression == BI_BITFIELDS && header == INFO_HEADER ? 12 : 0;
   uint64_t pixels = header + masks + 4 * colors;
   if (pixels > size) return 0;
