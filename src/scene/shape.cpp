@@ -178,7 +178,7 @@ void rnLightVertex(RenderVertex* v, int32_t flags, float squaredDistance, uint32
     int32_t s = vwSecondOfDay();
     d = s >= RN_SUNLIT_FIRST && s <= RN_SUNLIT_LAST ? n[0] * L[0] + n[1] * L[1] + n[2] * L[2] : 0.0f;
   }
-  float out[3], spec[3] = {0, 0, 0}, alpha = 1.0f;
+  float out[3], shine[3] = {0, 0, 0}, alpha = 1.0f;
   if (m && (flags & RN_POLY_SUNLIT)) {
     for (int k = 0; k < 3; k++) out[k] = m->ambient[k] * lf->lightColor[k] * c[k] + c[k] * m->emissive[k];
     if (d > 0) {
@@ -191,7 +191,7 @@ void rnLightVertex(RenderVertex* v, int32_t flags, float squaredDistance, uint32
           float denom = shin - shin * x + x;
           float p = denom != 0 ? x / denom : 1.0f;
           p = safe01(p);
-          for (int k = 0; k < 3; k++) spec[k] = m->specular[k] * p * lf->lightColor[k];
+          for (int k = 0; k < 3; k++) shine[k] = m->specular[k] * p * lf->lightColor[k];
         }
       }
     }
@@ -204,12 +204,12 @@ void rnLightVertex(RenderVertex* v, int32_t flags, float squaredDistance, uint32
     for (int k = 0; k < 3; k++) out[k] = c[k] * d * lf->lightColor[k];
   }
   if (lf->glareOn)
-    for (int k = 0; k < 3; k++) spec[k] = lf->glareColor[k];
+    for (int k = 0; k < 3; k++) shine[k] = lf->glareColor[k];
   // Every branch clamps: a night or back-facing vertex, a material's alpha
   // and its specular term all stay within 0..1.
   v->r = safe01(out[0]), v->g = safe01(out[1]), v->b = safe01(out[2]);
   v->a = safe01(alpha);
-  v->sr = safe01(spec[0]), v->sg = safe01(spec[1]), v->sb = safe01(spec[2]);
+  v->sr = safe01(shine[0]), v->sg = safe01(shine[1]), v->sb = safe01(shine[2]);
   v->fog = safe01(rnFogFactor(squaredDistance));
 }
 
