@@ -3,6 +3,7 @@
 // with its eight buttons, and a click on Exit ends the program with status 0.
 #include "support/child_log.h"
 #include "support/scratch_dir.h"
+#include "support/xdisplay.h"
 
 #include <cerrno>
 #include <csignal>
@@ -22,31 +23,6 @@
 
 namespace {
 
-// Seconds since an arbitrary start, for bounded polls.
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (double)ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-void pause(int ms) {
-  timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000L};
-  nanosleep(&ts, nullptr);
-}
-
-bool onPath(const char* name) {
-  const char* path = getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string file = dirs.substr(start, end - start) + "/" + name;
-    if (access(file.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
 
 // A child process started from an argument vector; killed and reaped when
 // the record goes unless it was waited for. A child whose output went to
@@ -70,8 +46,8 @@ struct Child {
   }
   // The exit status once it ended within the time, else -1 (it keeps running).
   int waitFor(double seconds) {
-    double until = now() + seconds;
-    while (pid > 0 && now() < until) {
+    double until = xdNow() + seconds;
+    while (pid > 0 && xdNow() < until) {
       int raw;
       pid_t got = waitpid(pid, &raw, WNOHANG);
       if (got == pid) {
@@ -79,7 +55,7 @@ struct Child {
         status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
         return status;
       }
-      pause(50);
+      xdPause(50);
     }
     return -1;
   }
@@ -237,7 +213,7 @@ TEST(Xvfb, FrontEndShowsTheMenuAndExitEndsTheProgram) {
   const char* ci = getenv("CI");
   bool mustRun = ci && strcmp(ci, "true") == 0;
   for (const char* tool : {"Xvfb", "xwd", "xdotool"})
-    if (!onPath(tool)) {
+    if (!xdOnPath(tool)) {
       if (mustRun) FAIL() << tool << " is missing (install xvfb, x11-apps, xdotool)";
       GTEST_SKIP() << tool << " is missing";
     }
@@ -252,7 +228,7 @@ TEST(Xvfb, FrontEndShowsTheMenuAndExitEndsTheProgram) {
         nullptr, Output{home + "/xvfb.out"}, Output{home + "/xvfb.err"}, fds[1]);
   close(fds[1]);
   std::string number;
-  for (double until = now() + 30; now() < until && (number.empty() || number.back() != '\n');) {
+  for (double until = xdNow() + 30; xdNow() < until && (number.empty() || number.back() != '\n');) {
     pollfd p = {fds[0], POLLIN, 0};
     char c;
     if (poll(&p, 1, 500) > 0 && read(fds[0], &c, 1) == 1) number += c;
@@ -272,7 +248,7 @@ TEST(Xvfb, FrontEndShowsTheMenuAndExitEndsTheProgram) {
 
   // The window, by its exact caption.
   std::string window;
-  for (double until = now() + 60; now() < until && window.empty(); pause(100)) {
+  for (double until = xdNow() + 60; xdNow() < until && window.empty(); xdPause(100)) {
     ASSERT_EQ(game.waitFor(0), -1) << "the program ended before its window came";
     window = output({"xdotool", "search", "--name", "^Talvenor$"}, display);
     window = window.substr(0, window.find('\n'));
@@ -283,7 +259,7 @@ TEST(Xvfb, FrontEndShowsTheMenuAndExitEndsTheProgram) {
   std::set<std::vector<uint32_t>> titles;
   Shot shot;
   bool menu = false;
-  for (double until = now() + 120; now() < until && !menu; pause(20)) {
+  for (double until = xdNow() + 120; xdNow() < until && !menu; xdPause(20)) {
     if (!shoot(display, window, &shot)) continue;
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 480);
