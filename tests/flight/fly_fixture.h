@@ -1,6 +1,8 @@
 // A flight started as the session starts one, over the flat test world, with
 // the program's aircraft data; the frame clock driven by the test.
 #pragma once
+#include "core/matab.h"
+#include "core/pack.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +35,9 @@ class FlyTest : public ::testing::Test {
     std::filesystem::current_path(TV_GAME_DIR);
     static bool loaded = [] {
       pdLoadMisc();
+      pkOpenMain("def3d.trn", 0);  // the math tables for the model's rotations
+      maInit(2000);
+      pkCloseMain();
       obOpenArchives("def3d.trn", "def3d.tex");
       return true;
     }();
