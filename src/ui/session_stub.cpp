@@ -34,7 +34,6 @@ void suOpenSetup(int32_t) {
       "them.",
       "Setup", 1);
 }
-void cmInit() { ssLogStep("cmInit"); }
 
 int apSelectArena(char*, const char*, const char*, LaunchRecord*, int32_t) {
   return ssLogStep("apSelectArena") ? -1 : 0;
