@@ -29,6 +29,11 @@ int bailedOut() { return (gOwnPlane.stateFlags & kPlaneBailedOut) != 0; }
 int32_t selectedPlane() { return fmGetPlaneNumber(); }
 void keyFunction(int32_t function) { fcKeyCommand(function); }
 void openTalkWindow() { feOpenTalkWindow(); }
+// Radio keys: the radio typed lines go out on, and the tuner to type them.
+void selectRadio(int32_t radio) {
+  gCurrentRadio = radio;
+  feOpenRadioTuner();
+}
 
 }  // namespace
 
@@ -62,4 +67,9 @@ void ssLinkDotCommands() {
   console.keyFunction = keyFunction;
   console.openTalkWindow = openTalkWindow;
   apSetConsoleLinks(&console);
+  FcInterfaceKeys keys{};
+  keys.selectRadio = selectRadio;
+  keys.toggleConsoleSize = apToggleConsoleSize;
+  keys.toggleConsoleExtra = apToggleConsoleExtra;
+  fcSetInterfaceKeys(&keys);
 }

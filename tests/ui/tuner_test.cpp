@@ -1,12 +1,15 @@
 #include "../platform/window_fixture.h"
 #include "chat_fixture.h"
 #include "core/program_vars.h"
+#include "devices/keymap.h"
 #include "devices/voice.h"
+#include "flight/flight_input.h"
 #include "platform/res/pf_resource.h"
 #include "platform/win/pf_dialog.h"
 #include "platform/win/pf_keys.h"
 #include "platform/win/pf_msgbox.h"
 #include "platform/win/pf_queue.h"
+#include "shell/session.h"
 
 #include <string>
 
@@ -19,6 +22,8 @@ class TunerTest : public ChatTest {
     gMainWindow = WindowSystem::make();
   }
   void TearDown() override {
+    fcSetInterfaceKeys(nullptr);
+    apSetConsoleLinks(nullptr);
     feResetTalk();
     pfResFree(gDialogLibrary);
     gDialogLibrary = 0;
@@ -170,4 +175,23 @@ TEST_F(TunerTest, TheTalkWindowSendsThePartnerFields) {
   feSetTalkWaiting(1);
   command(feTalkWindow(), FE_ID_AUTO_OPEN);
   EXPECT_EQ(apTalkWaiting(), 0);
+}
+
+TEST_F(TunerTest, RadioKeysAndTheConsolesRadioButtonChooseTheRadioAndOpenTheTuner) {
+  ssLinkDotCommands();
+  EXPECT_EQ(fcKeyCommand(KF_TALKR3), 1);
+  EXPECT_EQ(gCurrentRadio, 2);
+  ASSERT_NE(feRadioTunerWindow(), 0u);
+  feCloseRadioTuner();
+  apConsoleCommand(AP_ID_RADIO);
+  EXPECT_EQ(gCurrentRadio, 0);
+  EXPECT_NE(feRadioTunerWindow(), 0u);
+  EXPECT_EQ(fcKeyCommand(KF_TOGGLEMSGWND), 1);
+  EXPECT_EQ(apConsoleEnlarged(), 1);
+  EXPECT_EQ(fcKeyCommand(KF_MOVEMSGWND), 1);
+  EXPECT_EQ(apConsoleAtTop(), 1);
+  apConsoleCommand(AP_ID_TALK);
+  EXPECT_NE(feTalkWindow(), 0u);
+  fcSetInterfaceKeys(nullptr);
+  apSetConsoleLinks(nullptr);
 }
