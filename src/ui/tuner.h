@@ -46,6 +46,11 @@ void feRefreshRadioTuner();
 // Beside the console: above it when there is room, else below it.
 void fePlaceRadioTuner();
 
+// The colour table index a tuner control's text is drawn in: the entry in
+// the current radio's channel colour, each channel field in its channel's,
+// the rest in 11 (all on black).
+int32_t feTunerTextColor(int32_t id);
+
 // The TALK window: -1 when it is open, else opens it: 0.
 int feOpenTalkWindow();
 int feCloseTalkWindow();

@@ -7,8 +7,10 @@
 #include "net/gameid.h"
 #include "platform/win/pf_controls.h"
 #include "platform/win/pf_dialog.h"
+#include "platform/win/pf_gdi.h"
 #include "platform/win/pf_msgbox.h"
 #include "platform/win/pf_window.h"
+#include "render/color.h"
 #include "ui/chat.h"
 #include "ui/console_lines.h"
 #include "ui/radio.h"
@@ -60,8 +62,26 @@ void submitEntry(PfWindow dialog) {
   feCloseRadioTuner();
 }
 
-PfResult tunerProc(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam) {
+constexpr int32_t kPlainText = 11;
+
+// A colour table entry (0x00BBGGRR) as the window system's 0x00RRGGBB.
+uint32_t windowColor(int32_t index) {
+  uint32_t c = coGetColor(index);
+  return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}
+
+PfResult controlColors(PfDC dc, PfWindow control) {
+  pfSetTextColor(dc, windowColor(feTunerTextColor((int32_t)pfGetWindowLong(control, GWL_ID))));
+  pfSetBkColor(dc, 0);
+  return (PfResult)pfGetStockObject(BLACK_BRUSH);
+}
+
+PfResult tunerProc(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam lParam) {
   switch (message) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return controlColors((PfDC)wParam, (PfWindow)lParam);
     case WM_INITDIALOG:
       gTuner.window = dialog;
       fePlaceRadioTuner();
@@ -114,6 +134,12 @@ int feCloseRadioTuner() {
 }
 
 PfWindow feRadioTunerWindow() { return gTuner.window; }
+
+int32_t feTunerTextColor(int32_t id) {
+  if (id == FE_ID_ENTRY) return cmChannelColor(cmGetRadioChannel(gCurrentRadio));
+  if (channelField(id)) return cmChannelColor(gRadioChannels[id - FE_ID_CHANNEL1]);
+  return kPlainText;
+}
 
 void feRefreshRadioTuner() {
   if (!gTuner.window) return;

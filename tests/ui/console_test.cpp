@@ -1,6 +1,7 @@
 #include "chat_fixture.h"
 #include "core/alloc.h"
 #include "core/clock.h"
+#include "core/config.h"
 
 #include <string>
 
@@ -212,4 +213,24 @@ TEST_F(ConsoleTest, LabelsFollowTheFlyingStateAndTheTalkButtonBlinks) {
   apConsoleTimer();
   EXPECT_EQ(apTalkHighlighted(), 0);
   gClock.ticks100 = 0;
+}
+
+TEST_F(ConsoleTest, ACompactConsoleLeavesOutTheCommandButtons) {
+  VideoConfig video;
+  cfReadVideo(&video);
+  video.width = 640, video.height = 480;
+  for (int compact : {0, 1}) {
+    video.compactConsole = compact;
+    ASSERT_EQ(cfWriteVideo(&video), 0);
+    cfReset();
+    apLayoutConsole();
+    int h = 0, w = 0;
+    cfGetFontSize(&h, &w);
+    PfRect rect;
+    apGetConsoleRect(&rect);
+    // The list keeps its 520 pixels beside the scroll column alone; with the
+    // command buttons it is narrowed to the screen.
+    EXPECT_EQ(rect.right - rect.left, compact ? 520 + 24 + h / 4 : 640) << compact;
+  }
+  cfReset();
 }

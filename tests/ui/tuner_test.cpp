@@ -6,6 +6,7 @@
 #include "flight/flight_input.h"
 #include "platform/res/pf_resource.h"
 #include "platform/win/pf_dialog.h"
+#include "platform/win/pf_gdi.h"
 #include "platform/win/pf_keys.h"
 #include "platform/win/pf_msgbox.h"
 #include "platform/win/pf_queue.h"
@@ -194,4 +195,18 @@ TEST_F(TunerTest, RadioKeysAndTheConsolesRadioButtonChooseTheRadioAndOpenTheTune
   EXPECT_NE(feTalkWindow(), 0u);
   fcSetInterfaceKeys(nullptr);
   apSetConsoleLinks(nullptr);
+}
+
+TEST_F(TunerTest, FieldsAreColouredByTheirChannelsOnBlack) {
+  gCurrentRadio = 1;  // channel 100
+  EXPECT_EQ(feTunerTextColor(FE_ID_ENTRY), 4);
+  EXPECT_EQ(feTunerTextColor(FE_ID_CHANNEL1), 15);      // 101
+  EXPECT_EQ(feTunerTextColor(FE_ID_CHANNEL1 + 2), 2);   // 110
+  EXPECT_EQ(feTunerTextColor(FE_ID_RADIO1), 11);
+  ASSERT_EQ(feOpenRadioTuner(), 0);
+  PfWindow tuner = feRadioTunerWindow();
+  PfDC dc = pfGetDC(pfGetDlgItem(tuner, FE_ID_ENTRY));
+  EXPECT_EQ(pfSendMessage(tuner, WM_CTLCOLOREDIT, dc, (PfLParam)pfGetDlgItem(tuner, FE_ID_ENTRY)),
+            (PfResult)pfGetStockObject(BLACK_BRUSH));
+  pfReleaseDC(pfGetDlgItem(tuner, FE_ID_ENTRY), dc);
 }
