@@ -80,9 +80,33 @@ void apConsoleTimer() {
 
 const char* apConsoleButtonLabel(int32_t id) {
   int flying = gConsole.shownFlying > 0;
-  if (id == AP_ID_EXIT) return labelExit(flying);
-  if (id == AP_ID_ROOM) return labelRoom(flying);
-  return "";
+  switch (id) {
+    case AP_ID_EXIT: return labelExit(flying);
+    case AP_ID_ROOM: return labelRoom(flying);
+    case AP_ID_LINE_UP: return "^";
+    case AP_ID_LINE_DOWN: return "v";
+    case AP_ID_SIZE: return gConsole.enlarged ? "-" : "+";
+    case AP_ID_RADIO: return "Radio";
+    case AP_ID_TALK: return "Talk";
+    case AP_ID_KEYS: return "Keys";
+    case AP_ID_ROSTER: return "Roster";
+    default: return "";
+  }
+}
+
+int32_t apConsoleButtonAt(int32_t x, int32_t y) {
+  if (!gConsole.exists) return 0;
+  for (int i = 0; i < gConsole.buttonCount; i++) {
+    const PfRect& r = gConsole.buttonRects[i];
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return gConsole.buttonIds[i];
+  }
+  return 0;
+}
+
+int apConsoleClick(int32_t x, int32_t y) {
+  int32_t id = apConsoleButtonAt(x, y);
+  if (id) apConsoleCommand(id);
+  return id != 0;
 }
 
 void apSetTalkWaiting(int waiting) {

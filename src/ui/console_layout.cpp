@@ -22,7 +22,7 @@ void apLayoutConsole() {
   if (h <= 0) h = 14;
   int32_t g = h / 4;
   gConsole.itemHeight = h - h / 4;
-  int32_t buttonHeight = h + 2 * g;
+  int32_t buttonHeight = h + g;
   int32_t height = gConsole.enlarged ? g + AP_LARGE_LINES * gConsole.itemHeight
                                      : g + AP_SMALL_LINES * gConsole.itemHeight;
   if (!gConsole.enlarged && g + 3 * buttonHeight > height) height = g + 3 * buttonHeight;
@@ -37,6 +37,22 @@ void apLayoutConsole() {
   int32_t y = gConsole.atTop ? 0 : screenHeight - height;
   gConsole.rect = PfRect{0, y, list + buttons, y + height};
   gConsole.listRect = PfRect{0, y, list, y + height};
+  // Column one: line up, line down, size; columns two and three the
+  // command buttons, unless the console is compact.
+  static const int32_t kColumns[3][3] = {{AP_ID_LINE_UP, AP_ID_LINE_DOWN, AP_ID_SIZE},
+                                         {AP_ID_RADIO, AP_ID_TALK, AP_ID_EXIT},
+                                         {AP_ID_KEYS, AP_ID_ROOM, AP_ID_ROSTER}};
+  gConsole.buttonCount = 0;
+  int32_t x = list + g;
+  for (int column = 0; column < (video.compactConsole == 1 ? 1 : 3); column++) {
+    int32_t width = column == 0 ? kScrollWidth : kButtonWidth;
+    for (int row = 0; row < 3; row++) {
+      int32_t top = y + g / 4 + row * (buttonHeight + g / 4);
+      gConsole.buttonRects[gConsole.buttonCount] = PfRect{x, top, x + width, top + buttonHeight};
+      gConsole.buttonIds[gConsole.buttonCount++] = kColumns[column][row];
+    }
+    x += width + g;
+  }
   apScrollConsole(-1);
   fePlaceRadioTuner();
 }

@@ -18,6 +18,8 @@ enum {
   AP_LARGE_LINES = 25,
   AP_PAGE_INTERVAL_MS = 30000,  // one page request in this time
   AP_PANEL_ALPHA = 180,
+  AP_CONSOLE_BUTTONS = 9,
+  AP_TIMER_MS = 1000,  // the console's timer
 };
 
 // The console's control ids (dialog 114).
@@ -90,6 +92,10 @@ void apConsoleCommand(int32_t id);
 // A page request: refused with a console line within 30 s of the last
 // accepted one; else ".PAGE" is submitted. 1 when sent.
 int apPageRequest();
+// The button at a screen point (0: none), and a click there: 1 when it hit
+// a button (whose command then ran).
+int32_t apConsoleButtonAt(int32_t x, int32_t y);
+int apConsoleClick(int32_t x, int32_t y);
 // Once a second: relabels the command buttons when the flying state changed
 // and blinks the TALK button while a talk request waits. The labels of
 // buttons 1040 and 1044 for a test.
@@ -101,7 +107,8 @@ int apTalkWaiting();
 int apTalkHighlighted();
 
 // Draws the console through the renderer (inside the open scene, after the
-// views): its translucent panel and the visible lines in their colours.
+// views): its translucent panel, the visible lines in their colours and the
+// buttons with their labels; runs the console's timer once a second.
 void apPaintConsole();
 
 // What the console reaches above it: the flight's key handler (key

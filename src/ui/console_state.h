@@ -17,6 +17,11 @@ struct ConsoleModule {
   PfRect rect;        // screen rectangle
   PfRect listRect;
   int32_t itemHeight;
+  // The buttons right of the list, where the layout put them.
+  PfRect buttonRects[AP_CONSOLE_BUTTONS];
+  int32_t buttonIds[AP_CONSOLE_BUTTONS];
+  int32_t buttonCount;
+  int32_t lastTimerMs;
   // The talk-request blink.
   int32_t talkWaiting, talkStop, talkHighlight, talkTicks;
   // The program's run.

@@ -80,6 +80,9 @@ TEST_F(ConsolePicture, LinesShowInTheirColourAlongTheBottom) {
   ASSERT_FALSE(shot.empty());
   EXPECT_GT(yellow(shot, console), before + 300);
   EXPECT_EQ(yellow(shot, top), yellow(empty, top));  // nothing above the console
+  // The last column of buttons carries its labels.
+  PfRect labels{console.right - 90, console.top, console.right, console.bottom};
+  EXPECT_GT(yellow(shot, labels), 40);
   // A line in another colour: red (colour 9) appears in the last line's row.
   int previous = apSetChannelColor(gConsoleChannel3, 9);
   apPrint(gConsoleChannel3, "\nWWWW MMMM red");

@@ -234,3 +234,18 @@ TEST_F(ConsoleTest, ACompactConsoleLeavesOutTheCommandButtons) {
   }
   cfReset();
 }
+
+TEST_F(ConsoleTest, AClickOnAButtonRunsItsCommand) {
+  PfRect console;
+  apGetConsoleRect(&console);
+  // The size button is the third of the first column right of the list.
+  int found = 0;
+  for (int32_t y = console.top; y < console.bottom && !found; y++)
+    for (int32_t x = console.left; x < console.right && !found; x++)
+      if (apConsoleButtonAt(x, y) == AP_ID_SIZE) found = apConsoleClick(x, y);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(apConsoleEnlarged(), 1);
+  EXPECT_EQ(apConsoleClick(console.left + 1, console.bottom - 1), 0);  // the list
+  EXPECT_EQ(apConsoleButtonAt(-5, -5), 0);
+  apToggleConsoleSize();
+}
