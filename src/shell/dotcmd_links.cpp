@@ -5,6 +5,7 @@
 #include "devices/voice.h"
 #include "flight/damage.h"
 #include "flight/easy_mode.h"
+#include "flight/flight.h"
 #include "flight/flight_input.h"
 #include "flight/fly_step.h"
 #include "flight/fm_step.h"
@@ -27,6 +28,7 @@ int planeExists(int32_t type) { return type >= 0 && type < kMaxPlaneTypes && gPl
 int smokeOn() { return gFlightServices.smokeOn; }
 int bailedOut() { return (gOwnPlane.stateFlags & kPlaneBailedOut) != 0; }
 int32_t selectedPlane() { return fmGetPlaneNumber(); }
+int32_t fieldCount() { return gFieldCount; }
 void keyFunction(int32_t function) { fcKeyCommand(function); }
 void openTalkWindow() { feOpenTalkWindow(); }
 // Radio keys: the radio typed lines go out on, and the tuner to type them.
@@ -42,7 +44,9 @@ void ssLinkDotCommands() {
   links.planeExists = planeExists;
   links.setPlaneNumber = fmSetPlaneNumber;
   links.setStartField = fmSetStartField;
+  links.fieldCount = fieldCount;
   links.placeTowerView = vwPlaceTowerView;
+  links.prepareOfflineFlight = gnResetStations;
   links.setFuelFraction = fmSetFuelFraction;
   links.setLoadout = fmSetLoadout;
   links.selectedPlane = selectedPlane;
