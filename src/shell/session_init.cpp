@@ -90,6 +90,7 @@ int ssInitModules(int32_t kind, const char* terrain) {
   if (!maInit(2000)) utFatal("maInit Failed");
   if (!coInit()) utFatal("coInit failed");
   ssLinkCockpit();
+  ssLinkDotCommands();
   ckInit();
   if (!rnInit()) utFatal("rnInit failed");
   if (!obInit()) utFatal("obInit failed");
