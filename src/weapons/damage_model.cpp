@@ -229,21 +229,27 @@ int dmLoadWeaponsTxt(const char* folder) {
     }
     return 0;
   }
+  dmParseWeaponsText(bytes.data(), bytes.size());
+  return 0;
+}
+
+int dmParseWeaponsText(const char* text, size_t size) {
   size_t at = 0;
-  for (int index = 0; index < kDamageTableEntries && at < bytes.size(); index++) {
-    size_t end = bytes.find('\n', at);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > 255) line.resize(255);
+  int index = 0;
+  for (; index < kDamageTableEntries && at < size; index++) {
+    const char* start = text + at;
+    const char* nl = (const char*)memchr(start, '\n', size - at);
+    size_t length = nl ? (size_t)(nl - start) : size - at;
+    at += length + 1;
+    if (length > 0 && start[length - 1] == '\r') length--;
+    if (length > 255) length = 255;
     char buffer[256];
-    memcpy(buffer, line.c_str(), line.size() + 1);
+    memcpy(buffer, start, length);
+    buffer[length] = 0;
     char* fields[7] = {};
     int found = utSplit(fields, buffer, 7, ",");
     if (found == 0 && fields[6]) found = 7;
     if (found < 5) break;
-    // The fields end at the line's carriage return as at its comma.
     WeaponDamageEntry& e = gDamageTable[index];
     snprintf(e.name, sizeof e.name, "%s", fields[0]);
     e.damage = readNumber(fields[1]);
@@ -254,5 +260,5 @@ int dmLoadWeaponsTxt(const char* folder) {
     e.damageClass = dmClassOfText(fields[4]);
     if (found >= 6) e.weight = readNumber(fields[5]);
   }
-  return 0;
+  return index;
 }

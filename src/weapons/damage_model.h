@@ -2,6 +2,7 @@
 // parts of an aircraft or on a ground object, and the plain-text damage table
 // "weapons.txt" of the head-to-head game. The table itself is damage_table.h.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kDamageParts = 32;
@@ -63,5 +64,7 @@ const char* dmGetName(int weapon);
 // damage, radius, flags, class[, weight]. A missing file gives every entry
 // damage 2 and radius 100; lines past the table's 200 entries are ignored. 0.
 int dmLoadWeaponsTxt(const char* folder);
+// The same reading of the file's text: the entries written.
+int dmParseWeaponsText(const char* text, size_t size);
 // The class of its text form ("dmgWC_GUNS" ... or digits); 0 when unknown.
 int32_t dmClassOfText(const char* text);

@@ -15,6 +15,9 @@ constexpr int kLocalProjectiles = 512;
 constexpr int kRemoteProjectiles = 140;
 constexpr int kProjectiles = kLocalProjectiles + kRemoteProjectiles;
 constexpr int32_t kGravityUnits = 3864;  // units per second squared, downwards on y
+// Local records only the player's own stations may take: shots of gun
+// stations loaded from the local pool leave these for the player.
+constexpr int kPlayerReserve = 64;
 
 // Launch flags (the low bits of Projectile::flags).
 enum : uint32_t {
@@ -73,6 +76,7 @@ struct Projectile {
   WorldVector mount;
   int16_t next, prev;    // list links (record indices or list heads)
   int16_t home;          // its free list
+  int16_t list;          // the list it is on
 };
 
 struct LaunchInfo {

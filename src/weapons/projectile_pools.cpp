@@ -38,6 +38,7 @@ struct PoolState {
   int32_t serialBase = 1;
   int32_t reducedMuzzleSpeed;
   bool ready;  // chained by wpInitPools; the lists are empty until then
+  int32_t counts[kListHeads];
 };
 PoolState s;
 
@@ -51,6 +52,8 @@ ShapeState shapes;
 Projectile* head(int list) { return &s.records[list]; }
 
 void unlink(Projectile* p) {
+  if (p->list >= kProjectiles && p->list < kRecords) s.counts[p->list - kProjectiles]--;
+  p->list = 0;
   s.records[p->prev].next = p->next;
   s.records[p->next].prev = p->prev;
   p->next = p->prev = (int16_t)p->index;
@@ -62,6 +65,8 @@ void pushHead(Projectile* p, int list) {
   p->prev = (int16_t)list;
   s.records[h->next].prev = (int16_t)p->index;
   h->next = (int16_t)p->index;
+  p->list = (int16_t)list;
+  s.counts[list - kProjectiles]++;
 }
 
 bool isLocal(const Projectile* p) { return p->home == kListLocalFree; }
@@ -114,9 +119,8 @@ Projectile* wpListFirst(int list) {
 Projectile* wpListNext(const Projectile* p) { return p->next < kProjectiles ? &s.records[p->next] : nullptr; }
 
 int wpListCount(int list) {
-  int n = 0;
-  for (Projectile* p = wpListFirst(list); p && n <= kProjectiles; p = wpListNext(p)) n++;
-  return n;
+  if (!s.ready || list < kProjectiles || list >= kRecords) return 0;
+  return s.counts[list - kProjectiles];
 }
 
 void wpListMove(Projectile* p, int list) {
@@ -132,6 +136,7 @@ void wpInitPools() {
     p.next = p.prev = (int16_t)i;
   }
   s.queued = 0;
+  for (int32_t& c : s.counts) c = 0;
   for (int i = kProjectiles - 1; i >= 0; i--) {
     Projectile& p = s.records[i];
     p.home = i < kLocalProjectiles ? kListLocalFree : kListRemoteFree;
@@ -178,6 +183,9 @@ Projectile* wpSpawnProjectile(Projectile* source, const LaunchInfo* launch, int 
   } else {
     p = weapon && wpWeapon(weapon->id) ? wpListFirst(source->home) : nullptr;
     if (!p) return nullptr;
+    if (source->home == kListLocalFree && !(launch->flags & kLaunchLocal) &&
+        wpListCount(kListLocalFree) <= kPlayerReserve)
+      return nullptr;
     p->weapon = weapon;
     if (!giveShape(p, launch->plainRound)) {
       p->weapon = nullptr;
@@ -233,7 +241,13 @@ Projectile* wpSpawnProjectile(Projectile* source, const LaunchInfo* launch, int 
   }
   const WeaponHandlers* h = wpHandlers(weapon);
   if (h->launch) h->launch(p, launch, list);
-  if ((launch->flags & kLaunchAnnounce) && (weapon->flags & kWfFiringMask)) wpMarkFiringStation(launch->station);
+  if (gNetworkActive && (launch->flags & kLaunchAnnounce)) {
+    if (weapon->flags & (kWfAnnounceFired | kWfAnnounceGuided)) {
+      WP_CALL(gWpSteps, announce, p);
+    } else if (weapon->flags & kWfFiringMask) {
+      wpMarkFiringStation(launch->station);
+    }
+  }
   return p;
 }
 

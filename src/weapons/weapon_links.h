@@ -78,6 +78,9 @@ struct WpStepLinks {
   void (*gunStations)();  // the AI gun stations, before the projectiles move
   void (*artillery)();    // the batteries, after them
   void (*forgetTarget)(SceneNode* node);  // a target the gun stations must drop
+  // A local launch announced to the server in a network game (the weapon's
+  // fired or guided-fired message).
+  void (*announce)(const Projectile* p);
 };
 void wpSetStepLinks(const WpStepLinks* links);
 extern WpStepLinks gWpSteps;

@@ -213,3 +213,25 @@ TEST_F(Pools, TheInvariantHoldsThroughAnEngagement) {
   EXPECT_GT(wpShotsFired(), 500);
   EXPECT_LT(wpLoadedOfKind(kOrdBombs), 6);  // bombs went too
 }
+
+TEST_F(Pools, OtherShootersLeaveTheLocalReserveToThePlayer) {
+  // A gun station's record from the local pool, standing for many rounds.
+  Projectile* source = wpListFirst(kListLocalFree);
+  wpListMove(source, kListLoaded);
+  source->weapon = wpWeapon(115);
+  source->rounds = 10000;
+  source->station = -1;
+  LaunchInfo launch{};
+  launch.flags = kLaunchHitTest | kLaunchHitsAircraft | kLaunchPlainRound;
+  launch.plainRound = 1;
+  launch.position = {0, 600000, 0};
+  launch.fireTime = gClock.nowMs;
+  launch.factor = 1.0;
+  int spawned = 0;
+  while (wpSpawnProjectile(source, &launch, kListFlying, 0) && spawned < kLocalProjectiles) spawned++;
+  EXPECT_EQ(spawned, kLocalProjectiles - 1 - kPlayerReserve);
+  EXPECT_EQ(wpListCount(kListLocalFree), kPlayerReserve);
+  // The player's guns still load and fire.
+  ASSERT_EQ(load(0, 4, 1, 50, kStationTrigger1), 0);
+  EXPECT_EQ(wpFireStation(0), 0);
+}

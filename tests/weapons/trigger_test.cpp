@@ -192,3 +192,18 @@ TEST_F(Trigger, StationsOutOfActionAndSelections) {
   wpSetDelay(40);
   EXPECT_EQ(gFuseDelay.value, 250);
 }
+
+TEST_F(Trigger, TheStoresWeighOnTheAircraft) {
+  WorldVector mount = {-1200, 0, 0};  // 10 ft out on the right wing (x is negated)
+  ASSERT_EQ(wpLoadStation(gOwnNode, 67, 1, 0, 0, 0, &mount, 0, 0), 0);
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, zero[3] = {0, 0, 0};
+  double moment[3], force[3];
+  wpLoadMass(moment, force, identity, identity, zero, zero);
+  // Standing still: its weight, 500 lb down, 10 ft from the centre.
+  EXPECT_NEAR(force[2], -500.0, 1e-9);
+  EXPECT_NEAR(force[0], 0.0, 1e-9);
+  EXPECT_NEAR(moment[0], 10.0 * -500.0, 1e-9);
+  wpResetOrdnance();
+  wpLoadMass(moment, force, identity, identity, zero, zero);
+  EXPECT_EQ(force[2], 0.0);
+}
