@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/console.h"
+#include "core/program_vars.h"
 #include "core/session_flags.h"
 #include "scene/grid.h"
 #include "scene/height.h"
@@ -237,7 +238,7 @@ Projectile* wpSpawnProjectile(Projectile* source, const LaunchInfo* launch, int 
   if (!(launch->flags & kLaunchPlainRound)) {
     obSetOrientation(p->node, &p->angles);
     trAddObject(p->node);
-    if (weapon->flags & kWfSmokeTrail) WP_CALL(gWpEffects, smokeTrail, p->node);
+    if ((weapon->flags & kWfSmokeTrail) && !gClient2D) WP_CALL(gWpEffects, smokeTrail, p->node);
   }
   const WeaponHandlers* h = wpHandlers(weapon);
   if (h->launch) h->launch(p, launch, list);
@@ -477,7 +478,11 @@ void wpOrdnanceUpdate() {
         if (!ended && p->expireTime != 0 && p->expireTime < now) {
           wpGroundImpact(p, &p->position);
           wpQueueExpire(p);
+          ended = true;
         }
+        // The 2D client draws no trails: a rocket leaves a puff every 100 ms.
+        if (!ended && gClient2D && (w->flags & kWfSmokeTrail) && gClock.ticks100 > 0)
+          WP_CALL(gWpEffects, smokePuff, &p->position);
       }
     }
     p->flags &= ~kLaunchFirstUpdate;

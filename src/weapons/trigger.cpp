@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/session_flags.h"
+#include "render/color_config.h"
 #include "scene/model.h"
 #include "scene/nodes.h"
 #include "weapons/ordnance_handlers.h"
@@ -120,6 +121,14 @@ void countStores() {
   for (Projectile* p = wpListFirst(kListLoaded); p; p = wpListNext(p))
     if (p->weapon && p->weapon->ordnanceKind >= 0 && p->weapon->ordnanceKind < kOrdnanceKinds)
       st.loadedOfKind[p->weapon->ordnanceKind]++;
+  WP_CALL(gWpFlight, showStores, st.loadedOfKind);
+}
+
+// The first five colours of color.cfg (its defaults when it is missing).
+void readTracerColours() {
+  ColorConfig c{};
+  cfReadColor(&c);
+  for (int i = 0; i < 5; i++) cfg.tracerColours[i] = (int32_t)c.colors[i];
 }
 
 bool bayShut(uint32_t flags) {
@@ -163,6 +172,7 @@ int wpInitStations() {
   svSetOnChange(&gSelectedOrdnance, ordnanceChanged);
   st = StationState{};
   clearStations();
+  readTracerColours();
   gSalvoEnabled = 0;
   gGunnersClear = 1;
   return 0;
@@ -290,6 +300,7 @@ int wpResetOrdnance() {
   st.salvoLeft = st.salvoTimer = 0;
   st.selectedOrdnanceStation = -1;
   st.ordnanceReady = 0;
+  readTracerColours();
   return 0;
 }
 
@@ -403,6 +414,7 @@ int wpFireStation(int i) {
   if (!p) return -1;
   s->lastShotTime = shot;
   s->rounds--;
+  if (!gNetworkActive) WP_CALL(gWpSteps, countShot, w->ordnanceKind);
   if (w->flags & kWfCounted) st.shotsFired++;
   double v = wpReducedMuzzleSpeed() ? w->muzzleSpeed * 0.8 : w->muzzleSpeed;
   double impulse = -(w->recoilWeight / 32.2 * v);
@@ -594,6 +606,7 @@ void wpMarkFiringStation(int station) {
 void wpSendStationMask() {
   int32_t now = gClock.nowMs;
   if (st.firingMask == 0 || now - st.lastMaskTime <= kMaskInterval) return;
+  bool gunner = gWpFlight.atGunPosition && gWpFlight.atGunPosition();
   st.lastMaskTime = now;
   uint32_t mask = 0;
   int S = st.selectedOrdnanceStation;
@@ -608,7 +621,7 @@ void wpSendStationMask() {
   int32_t loadout = gWpFlight.loadout ? gWpFlight.loadout() : 0;
   mask |= (uint32_t)(loadout & 0xFF) << 24;
   st.lastMask = mask;
-  if (cfg.sendMask) cfg.sendMask(mask);
+  if (cfg.sendMask && !gunner) cfg.sendMask(mask);
   st.firingMask = 0;
 }
 

@@ -21,6 +21,8 @@ struct WpFlightLink {
   void (*addRecoil)(const int32_t mount[3], const int32_t impulse[3]);
   void (*shake)(int32_t ms, int32_t strength, double amount);
   int32_t (*loadout)();                         // the loadout index of the aircraft
+  int (*atGunPosition)();                       // riding as a gunner or at a gun position
+  void (*showStores)(const int32_t loadedOfKind[9]);  // the stores shown on the model
 };
 
 // The effect spawners of the ordnance's impacts, launches and flight.
@@ -39,6 +41,7 @@ struct WpEffectLinks {
   // The dust, sparks and fragments of a round's impact (how 1 an object, 2 the ground).
   void (*impactEffects)(const Projectile* p, SceneNode* object, const WorldVector* at, int how, int heavy);
   void (*landingMarker)(SceneNode* node);
+  void (*smokePuff)(const WorldVector* at);     // the 2D client's rocket smoke
 };
 
 // Sounds and force feedback.
@@ -81,6 +84,7 @@ struct WpStepLinks {
   // A local launch announced to the server in a network game (the weapon's
   // fired or guided-fired message).
   void (*announce)(const Projectile* p);
+  void (*countShot)(int32_t ordnanceKind);  // the offline game's statistics
 };
 void wpSetStepLinks(const WpStepLinks* links);
 extern WpStepLinks gWpSteps;

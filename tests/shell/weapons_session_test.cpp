@@ -46,7 +46,7 @@ class WeaponsSession : public ShellTest {
     ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
     fmSetFlatWorld(1, 0.0, kSurfaceRunway);
     static const WpFlightLink link = {ownNode, ownVelocity, nullptr, [] { return 1; }, nullptr,
-                                      nullptr, nullptr,     nullptr};
+                                      nullptr, nullptr,     nullptr, nullptr,          nullptr};
     wpSetFlightLink(&link);
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/matab.h"
+#include "core/program_vars.h"
 #include "core/session_flags.h"
 #include "scene/archives.h"
 #include "scene/model.h"
@@ -25,7 +26,7 @@
 // What the links were asked to do.
 struct LinkLog {
   int hitBursts, flakBursts, explosions, groundExplosions, groundFlashes, craters, debris, impactEffects;
-  int rocketJolts, bombJolts, launchSounds, flakSounds, hitSounds, shakes;
+  int rocketJolts, bombJolts, launchSounds, flakSounds, hitSounds, shakes, trails, puffs;
   std::vector<WorldVector> impacts;  // every impact-effect point
 };
 inline LinkLog gLinkLog;
@@ -54,11 +55,12 @@ class OrdnanceTest : public ::testing::Test {
     gClock.frameMs = 20;
     gFlying = 0;
     gNetworkActive = 0;
+    gClient2D = 0;
     wpSetAmmoMultiplier(1.0);
     wpSetReducedMuzzleSpeed(0);
     wpInit();
     static const WpEffectLinks effects = {
-        nullptr,
+        [](SceneNode*) { gLinkLog.trails++; },
         nullptr,
         nullptr,
         nullptr,
@@ -73,6 +75,7 @@ class OrdnanceTest : public ::testing::Test {
           gLinkLog.impactEffects++, gLinkLog.impacts.push_back(*at);
         },
         nullptr,
+        [](const WorldVector*) { gLinkLog.puffs++; },
     };
     wpSetEffectLinks(&effects);
     static const WpSoundLinks sounds = {
@@ -93,12 +96,15 @@ class OrdnanceTest : public ::testing::Test {
         nullptr,
         [](int32_t, int32_t, double) { gLinkLog.shakes++; },
         nullptr,
+        nullptr,
+        nullptr,
     };
     wpSetFlightLink(&flight);
   }
 
   void TearDown() override {
     wpShutdown();
+    gClient2D = 0;
     wpSetEffectLinks(nullptr);
     wpSetSoundLinks(nullptr);
     wpSetFlightLink(nullptr);

@@ -196,3 +196,21 @@ TEST_F(Handlers, AParatrooperWithoutAFieldEnds) {
   frame(20);
   EXPECT_EQ(wpListCount(kListFlying), 0);
 }
+
+TEST_F(Handlers, RocketsTrailSmokeOrInTheTwoDClientLeavePuffs) {
+  WorldVector at = {0, 900000, 0}, v = {0, 0, fps(400)};
+  ASSERT_NE(shoot(58, at, v), nullptr);
+  EXPECT_EQ(gLinkLog.trails, 1);
+  frame(20);
+  EXPECT_EQ(gLinkLog.puffs, 0);
+  gClient2D = 1;
+  ASSERT_NE(shoot(58, at, v), nullptr);
+  EXPECT_EQ(gLinkLog.trails, 1);  // no trail in the 2D client
+  int puffs = 0;
+  for (int f = 0; f < 10; f++) {
+    gClock.ticks100 = f % 5 == 4;  // a 100 ms boundary every fifth frame of 20 ms
+    frame(20);
+    puffs += gClock.ticks100;
+  }
+  EXPECT_EQ(gLinkLog.puffs, 2 * puffs);  // both rockets
+}
