@@ -1,6 +1,5 @@
 // The damage table of the weapons: the table itself and its loader from the
-// aircraft data file. Until the damage model is built, damage_table_stub.cpp
-// implements it.
+// aircraft data file (damage_model.h computes with it).
 #pragma once
 #include <cstdint>
 
@@ -22,5 +21,6 @@ extern WeaponDamageEntry gDamageTable[kDamageTableEntries];
 
 // Takes the damage-table block of the aircraft data file as it lies in the
 // file (scrambled, 200 records of 56 little-endian bytes): 0, or -1 when the
-// length is not 11,200.
+// length is not 11,200 (a cut block is reported on the console and the table
+// is left as it was).
 int dmLoadDamageTable(const uint8_t* block, int32_t length);

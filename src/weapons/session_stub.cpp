@@ -3,9 +3,6 @@
 #include "core/steplog.h"
 #include "scene/views.h"
 
-void wpInit() { ssLogStep("wpInit"); }
-void wpUpdate() { ssLogStep("wpUpdate"); }
-void wpShutdown() { ssLogStep("wpShutdown"); }
 void fxInitDamageObjects() { ssLogStep("fxInitDamageObjects"); }
 void fxUpdateDamageObjects() { ssLogStep("fxUpdateDamageObjects"); }
 void fxFreeDamageObjects() { ssLogStep("fxFreeDamageObjects"); }

@@ -1,8 +1,10 @@
 // What a flight session and the flight model need of the weapons: the weapon
 // database, ordnance update, effect pools, damage objects and blackout; the
 // triggers, salvo, stations, rounds and hits and the flight log. Those not
-// built yet are in session_stub.cpp and flight_weapons_stub.cpp: each session
-// call notes itself in the step log; wpRandomBetween is the real helper.
+// built yet are in session_stub.cpp and flight_weapons_stub.cpp; each session
+// call notes itself in the step log. The ordnance's own headers:
+// weapon_table.h, projectile_pools.h, trigger.h, ordnance_physics.h,
+// ordnance_handlers.h, damage_model.h, weapon_links.h.
 #pragma once
 #include <cstdint>
 
