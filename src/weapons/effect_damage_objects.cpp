@@ -2,6 +2,7 @@
 // spin, bounce and vanish.
 #include "weapons/effect_spawn.h"
 #include "weapons/effects_internal.h"
+#include "weapons/sprites.h"
 
 #include "core/clock.h"
 #include "core/console.h"
@@ -86,6 +87,7 @@ void fxUpdateDamageObjects() {
 void fxFreeDamageObjects() {
   ssLogStep("fxFreeDamageObjects");
   freePool();
+  fxFreeSprites();
 }
 
 DamageObject* fxGetNewDamageObject(SceneModel* debris) {
