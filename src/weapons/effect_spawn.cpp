@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "core/matab.h"
+#include "core/program_vars.h"
 #include "devices/sound.h"
 #include "platform/os/pf_rand.h"
 #include "scene/height.h"
@@ -17,6 +18,14 @@ SceneNode* gListener;
 int32_t rnd(int32_t a, int32_t b) { return maRandRange(a, b); }
 
 uint32_t newSeed() { return (uint32_t)pfRand() << 15 ^ (uint32_t)pfRand(); }
+
+// The flashes of explosions are models the 2D client does not show.
+void flash(int32_t type, const WorldVector* p) {
+  if (!gClient2D) fxSpawnEffect(type, nullptr, 0, p, 100, 1);
+}
+
+// Smoke puffs over a wreck: 15, or 7 in the 2D client.
+int32_t smokePuffs() { return gClient2D ? 7 : 15; }
 
 void explosionSound(const WorldVector* p) {
   int32_t rel[3] = {0, 100, 0};
@@ -56,6 +65,7 @@ void fxSetListener(SceneNode* node) { gListener = node; }
 
 Tracker* fxSpawnTrail(SceneNode* owner, int32_t key, const WorldVector* offset, int32_t duration, int32_t count,
                       int32_t width, int32_t colour) {
+  if (gClient2D) return nullptr;
   Tracker* t = fxStartTracker(FX_TRAIL, owner, key, offset, duration, count, width, 480, colour, 1);
   if (t && t->firstNode) t->firstNode->kind = 7;
   return t;
@@ -63,6 +73,7 @@ Tracker* fxSpawnTrail(SceneNode* owner, int32_t key, const WorldVector* offset, 
 
 Tracker* fxSpawnMissileTrail(SceneNode* owner, int32_t key, const WorldVector* offset, int32_t duration,
                              int32_t count, int32_t width, int32_t colour, int32_t priority) {
+  if (gClient2D) return nullptr;
   Tracker* t = fxStartTracker(FX_MISSILE_TRAIL, owner, key, offset, duration, count, width, 480, colour, priority);
   if (t && t->firstNode) t->firstNode->kind = 7;
   return t;
@@ -70,6 +81,7 @@ Tracker* fxSpawnMissileTrail(SceneNode* owner, int32_t key, const WorldVector* o
 
 Tracker* fxSpawnWake(SceneNode* owner, int32_t key, const WorldVector* offset, int32_t duration, int32_t count,
                      int32_t colour) {
+  if (gClient2D) return nullptr;
   Tracker* t = fxStartTracker(FX_WAKE, owner, key, offset, duration, count, 3600, 480, colour, 0);
   if (t && t->firstNode) t->firstNode->kind = 5;
   return t;
@@ -94,9 +106,10 @@ int fxSpawnSmokeScaled(const WorldVector* position, int32_t kind, int32_t durati
   if ((flags & FX_S_UPWARD) && t->velocity.y < 0) t->velocity.y = -t->velocity.y;
   if (flags & FX_S_FLAT) t->velocity.x = t->velocity.x * 4 / 10, t->velocity.z = t->velocity.z * 4 / 10;
   if (flags & FX_S_JITTER) t->position = offsetBy(t->position, rnd(-400, 400), rnd(-500, 500), rnd(-400, 400));
-  t->key = (flags & FX_S_FIRE) ? 14 : kind;
+  t->key = (flags & FX_S_FIRE) && !gClient2D ? 14 : kind;
   t->typeData[FX_TD_KIND] = kind;
-  t->colour = 0;
+  // The 2D client shows fire by colour: red first, not the fire sprites.
+  t->colour = (flags & FX_S_FIRE) && gClient2D ? 0x0000FF : 0;
   t->typeData[FX_TD_SIZE] = fxClampToInt(scale * 1000.0);
   if (t->firstNode) {
     t->firstNode->radius = 1200000;
@@ -140,7 +153,7 @@ int fxSpawnFallingWreck(const WorldVector* position) {
 int fxSpawnExplosion(const WorldVector* position) {
   Tracker* t = burst(FX_EXPLOSION, position, 4800, 50, 20, 300, 1);
   if (!t) return -1;
-  if (position->y - t->typeData[FX_TD_GROUND] < 1200) fxSpawnEffect(FX_FLASH_EXP0, nullptr, 0, position, 100, 1);
+  if (position->y - t->typeData[FX_TD_GROUND] < 1200) flash(FX_FLASH_EXP0, position);
   return 0;
 }
 
@@ -149,7 +162,7 @@ int fxSpawnGroundFire(const WorldVector* position) {
   int32_t puffs = position->y - ground > 6000 ? 100 : 150;
   Tracker* t = burst(FX_GROUND_FIRE, position, 4800, puffs, 20, 600, 1);
   if (!t) return -1;
-  fxSpawnEffect(FX_FLASH_EXP1, nullptr, 0, &t->position, 100, 1);
+  flash(FX_FLASH_EXP1, &t->position);
   return 0;
 }
 
@@ -195,7 +208,7 @@ int fxGroundExplosion(const WorldVector* position) {
   WorldVector p = *position;
   if (p.y < 0) p.y = 0;
   fxSpawnEffectOnGround(FX_CRATER5, nullptr, 0, &p, 7100, 1);
-  fxSpawnEffect(FX_FLASH_EXP2, nullptr, 0, &p, 100, 1);
+  flash(FX_FLASH_EXP2, &p);
   fxSpawnDebrisShower(&p, 14400, 1200, 5000, 30, 13);
   explosionSound(&p);
   return 0;
@@ -208,6 +221,7 @@ int fxSpawnCrater5(const WorldVector* p, int32_t d) { return fxSpawnEffectOnGrou
 
 int fxGroundFlashWithSound(const WorldVector* position) {
   explosionSound(position);
+  if (gClient2D) return fxBurst20(position);
   return fxSpawnEffectOnGround(FX_FLASH_EXP3, nullptr, 0, position, 100, 1);
 }
 
@@ -226,7 +240,7 @@ int fxPlaneBreakUp(const FxBreakUp* plane) {
   SceneNode* s = plane->shape;
   int32_t rel[3] = {0, 100, 0};
   sdPlayExplosionAt(rel);
-  fxSpawnEffect(FX_FLASH_EXP1, nullptr, 0, &s->position, 100, 1);
+  flash(FX_FLASH_EXP1, &s->position);
   OrientationRecord* o = obOrientation(s);
   AngleTriple a = o ? o->angles : AngleTriple{0, 0, 0};
   const WorldVector& v = plane->velocity;
@@ -262,7 +276,7 @@ int fxShipBurning(const WorldVector* position, const AngleTriple* angles, int32_
     int32_t c = k * 12000 - first;
     WorldVector centre = turned(0, 0, c);
     fxSpawnGroundFire(&centre);
-    for (int32_t i = 0; i < 15; i++)
+    for (int32_t i = 0; i < smokePuffs(); i++)
       smokeParticle(turned(rnd(-3600, 3600), rnd(0, 2400), c + rnd(-6000, 6000)), nullptr, 10.0,
                     3000 + rnd(-500, 500), 0.1, 0x26);
     for (int32_t i = 0; i < 20; i++) {
@@ -277,7 +291,7 @@ int fxObjectDestroyed(const WorldVector* position) {
   if (!position) return 0;
   fxSpawnFallingWreck(position);
   fxSpawnGroundFire(position);
-  for (int32_t i = 0; i < 15; i++)
+  for (int32_t i = 0; i < smokePuffs(); i++)
     smokeParticle(offsetBy(*position, rnd(-9600, 9600), rnd(-2400, 2400), rnd(-2400, 2400)), nullptr, 10.0,
                   8000 + rnd(-500, 500), 0.1, 0x36);
   for (int32_t i = 0; i < 40; i++)

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/steplog.h"
 #include "core/matab.h"
+#include "core/program_vars.h"
 #include "scene/grid.h"
 #include "scene/height.h"
 #include "scene/nodes.h"
@@ -105,7 +106,9 @@ void fxInitPools() {
   for (EffectType& type : gEffectTypes) {
     type.model = nullptr;
     if (!type.modelName) continue;
-    type.model = obLoadObject(type.modelName);
+    // The 2D client shows the first column as a ground flash.
+    const char* name = gClient2D && &type == &gEffectTypes[FX_COLUMN1] ? "EXP3" : type.modelName;
+    type.model = obLoadObject(name);
     if (type.model) scaleTopNodes(type.model, type.scaleFlags);
     else type.model = obLoadObject("TRACKER");
   }

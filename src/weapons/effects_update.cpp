@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/matab.h"
+#include "core/program_vars.h"
 #include "scene/height.h"
 #include "scene/nodes.h"
 #include "scene/terrain_tiles.h"
@@ -290,6 +291,10 @@ static void cloudDraw(SceneNode* node, Camera* camera) {
   Tracker* t = fxHookTracker(node);
   if (!t || !camera) return;
   int32_t W = t->width, r = t->width + (int32_t)((int64_t)age(t) * t->growth / 1000);
+  if (gClient2D) {
+    fxDrawSprite3D(camera, 12, 0, &node->position, 0, camera->focal > 0 ? (float)r / (float)camera->focal : 1.0f);
+    return;
+  }
   auto fold = [](int32_t v) { return v > 3000 ? 6000 - v : v; };
   int32_t w = fold(gClock.nowMs % 6000), raw = gClock.nowMs % 6000;
   for (int32_t k = 0; k < 4; k++) {
@@ -325,7 +330,9 @@ static int updateSmoke(Tracker* t) {
       t->position.z += t->velocity.z * ms / 1000;
     }
   }
-  if (t->flags & FX_S_FIRE) {
+  if ((t->flags & FX_S_FIRE) && gClient2D) {
+    t->colour = t->stepCount < 5 ? (int32_t)kRed : t->stepCount <= 10 ? (int32_t)kOrange : 0;
+  } else if (t->flags & FX_S_FIRE) {
     if (t->stepCount < 5) t->key = 14;
     else if (t->stepCount <= 10) t->key = 11;
     else t->key = t->typeData[FX_TD_KIND];
@@ -387,6 +394,11 @@ static void burstDraw(SceneNode* node, Camera* camera) {
     WorldVector p = puffs[i];
     p.x += maRandRange(-120, 120), p.y += maRandRange(-120, 120), p.z += maRandRange(-120, 120);
     if (p.y < t->typeData[FX_TD_GROUND]) p.y = t->typeData[FX_TD_GROUND];
+    if (gClient2D && sprites[i] != 10) {
+      // The 2D client draws every puff as sprite 10, the fire stages by colour.
+      fxDrawSprite3D(camera, 10, FX_SPR_ONE_COLOUR, &p, sprites[i] == 14 ? kRed : kOrange, 1.0f);
+      continue;
+    }
     fxDrawSprite3D(camera, sprites[i], 0, &p, 0, 1.0f);
   }
 }
@@ -484,8 +496,13 @@ void fxParticleDrawHook(SceneNode* node, Camera* camera) {
 }
 
 void fxDrawParticle(Particle* p, Camera* camera) {
-  int32_t sprite = p->fireStage == 2 ? 14 : p->fireStage == 1 ? 11 : p->sprite;
-  fxDrawSprite3D(camera, sprite, 0, &p->position, 0, (float)p->sizeMs / 1000.0f);
+  float scale = (float)p->sizeMs / 1000.0f;
+  if (gClient2D && p->fireStage > 0) {
+    fxDrawSprite3D(camera, p->sprite, FX_SPR_ONE_COLOUR, &p->position, p->fireStage == 2 ? kRed : kOrange, scale);
+  } else {
+    int32_t sprite = p->fireStage == 2 ? 14 : p->fireStage == 1 ? 11 : p->sprite;
+    fxDrawSprite3D(camera, sprite, 0, &p->position, 0, scale);
+  }
   if (p->fireStage > 0 && gClock.nowMs > p->nextStage) {
     p->fireStage--;
     p->nextStage = gClock.nowMs + p->lifetime / 5 + maRandRange(-p->lifetime / 20, p->lifetime / 20);

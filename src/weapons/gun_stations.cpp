@@ -149,6 +149,45 @@ bool aimAt(GunStation& s, bool lead, AngleTriple* out) {
   return true;
 }
 
+// The lead direction of angles as a vector of length 1,000 in the owner's
+// frame (the world's when the owner has no orientation).
+WorldVector leadDirection(const AngleTriple& lead, const AngleTriple* owner) {
+  WorldVector d = {0, 0, 1000};
+  obToWorld(&d, &d, &lead);
+  if (owner) obToLocal(&d, &d, owner);
+  return d;
+}
+
+// Tracking: a turn of the lead direction since the last pass widens the
+// dispersion by the station's track growth; a turn of 90 degrees or more
+// puts it back to ten degrees.
+void trackAim(GunStation& s) {
+  int32_t now = gClock.nowMs;
+  int32_t dt = now - s.lastTrackTime;
+  if (dt > 5000 || dt < 0) dt = 5000;
+  s.lastTrackTime = now;
+  WorldVector before = leadDirection(s.lastTargetAngles, &s.trackOwnerAngles);
+  OrientationRecord* o = s.owner ? obOrientation(s.owner) : nullptr;
+  s.trackOwnerAngles = o ? o->angles : AngleTriple{0, 0, 0};
+  AngleTriple lead;
+  if (!aimAt(s, true, &lead)) return;
+  s.lastTargetAngles = lead;
+  WorldVector after = leadDirection(lead, o ? &s.trackOwnerAngles : nullptr);
+  double dx = after.x - before.x, dy = after.y - before.y, dz = after.z - before.z;
+  if (dx * dx + dy * dy + dz * dz >= 1414.0 * 1414.0) {
+    s.dispersion = WP_GS_MAX_DISPERSION;
+    return;
+  }
+  double cx = (double)before.y * after.z - (double)before.z * after.y;
+  double cy = (double)before.z * after.x - (double)before.x * after.z;
+  double cz = (double)before.x * after.y - (double)before.y * after.x;
+  double sine = std::sqrt(cx * cx + cy * cy + cz * cz);
+  int32_t w = (int32_t)std::trunc(sine / 1000000.0 * s.trackGrowth * 10 * 182);
+  int32_t grow = (int32_t)std::trunc((double)w * dt / 1000.0);
+  int32_t d = s.dispersion + (grow < 0 ? -grow : grow);
+  s.dispersion = (int16_t)(d > WP_GS_MAX_DISPERSION ? WP_GS_MAX_DISPERSION : d);
+}
+
 int32_t reactionDelay(const GunStation& s) {
   if (!(s.flags & (WP_GS_GROUND | WP_GS_PLAYER_TURRET)) || !s.target) return 0;
   double units = distance(s.target->position, s.position);
@@ -178,10 +217,13 @@ bool fireControl(GunStation& s, AngleTriple* aim) {
     AngleTriple fresh;
     if (s.dispersion > 0) {
       s.dispersion = (int16_t)wpTrackedDispersion(s.dispersion, s.trackRate, now - s.burstStart, gNetworkActive != 0);
+      trackAim(s);
       if (!aimAt(s, lead, &fresh)) return false;
     } else {
       s.dispersion = WP_GS_MAX_DISPERSION;
       if (!aimAt(s, lead, &fresh)) return false;
+      s.lastTargetAngles = fresh;
+      s.lastTrackTime = now;
     }
     s.burstStart = now;
     int32_t b = s.burstLength;
@@ -255,6 +297,7 @@ bool selectTarget(GunStation& s, SceneNode** list, int32_t n) {
 
 void scan(GunStation& s) {
   s.lastScanTime = gClock.nowMs;
+  SceneNode* before = s.target;
   s.target = nullptr;
   WpWeaponFacts f = facts(s.weaponId);
   double r = reach(f);
@@ -269,6 +312,8 @@ void scan(GunStation& s) {
       list[n++] = gEye;
   }
   if (n == 0 || !selectTarget(s, list, n)) s.barrelAngles = s.restAngles;
+  // A new target is aimed at afresh.
+  if (s.target != before) s.dispersion = 0, s.burstRunning = 0;
 }
 
 int32_t highestVertex(SceneNode* n) {

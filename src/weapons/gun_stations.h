@@ -63,7 +63,8 @@ struct GunStation {
   int16_t arcHeadingMin, arcHeadingMax, arcPitchMin, arcPitchMax;
   AngleTriple jitter;
   int16_t dispersion;
-  AngleTriple solutionAngles, barrelAngles;
+  AngleTriple trackOwnerAngles;  // the owner's angles at the last tracking pass
+  AngleTriple solutionAngles, lastTargetAngles, barrelAngles;
   int32_t minRange, maxRange;
   double trackRate, trackGrowth;
   int32_t turnRate;

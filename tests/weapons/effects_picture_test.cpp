@@ -9,6 +9,9 @@
 #include "weapons/effect_spawn.h"
 #include "weapons/effects.h"
 #include "weapons/sprites.h"
+#include "scene/height.h"
+#include "scene/terrain_map.h"
+#include "platform/os/pf_rand.h"
 
 #include <vector>
 
@@ -92,6 +95,35 @@ TEST_F(EffectsPicture, AFireSpriteAndARedOutTint) {
   fxBlackout(100);
   std::vector<uint32_t> clear = frame();
   EXPECT_EQ(clear[20 * 640 + 20], before);
+}
+
+// A ground object destroyed ahead of the camera at field 1: the falling
+// wreck, ground fire, smoke and debris show in the frame.
+TEST_F(EffectsPicture, ADestroyedObjectBurnsAndSmokes) {
+  const int32_t cx = 0, cz = -4;  // field 1 of the generated terrain
+  int32_t ground = trCodeHeight(gTerrainMap[4 * ((cx & 0xFF) << 8 | (cz & 0xFF)) + 1]);
+  place(cellCentre(cx), ground + 36000, cellCentre(cz) - 400000, 0, -2730);
+  std::vector<uint32_t> plain = frame();
+  WorldVector at = {cellCentre(cx), 0, cellCentre(cz) - 200000};
+  at.y = obGroundHeight(&at);
+  pfSrand(9);
+  ASSERT_EQ(fxObjectDestroyed(&at), 0);
+  for (int32_t k = 0; k < 25; k++) {
+    gClock.nowMs += 40, gClock.frameMs = 40, gClock.ticks10 = 4;
+    fxUpdate();
+  }
+  std::vector<uint32_t> burning = frame();
+  int32_t changed = 0, fire = 0, smoke = 0;
+  for (size_t i = 0; i < plain.size(); i++) {
+    if (burning[i] == plain[i]) continue;
+    changed++;
+    uint32_t p = burning[i];
+    fire += r(p) > 150 && r(p) > g(p) + 30 && g(p) > b(p);
+    smoke += r(p) < 70 && g(p) < 70 && b(p) < 70;
+  }
+  EXPECT_GT(changed, 500) << "the effects are not in the frame";
+  EXPECT_GT(fire, 20) << "no fire";
+  EXPECT_GT(smoke, 20) << "no smoke";
 }
 
 }  // namespace

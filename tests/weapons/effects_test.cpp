@@ -1,6 +1,7 @@
 // The effect pools: the priority ladder and the particle reserve, the life
 // of animated effects, trails and clouds, and bursts that repeat from their seed.
 #include "effects_fixture.h"
+#include "core/program_vars.h"
 
 #include <vector>
 
@@ -293,6 +294,43 @@ TEST_F(EffectsTest, TheHundredAndFirstDamageObjectIsRefused) {
   EXPECT_EQ(fxDamageObjectsActive(), 0);
   obFreeObject(other);
   obFreeObject(debris);
+}
+
+}  // namespace
+
+namespace {
+
+class Effects2D : public EffectsTest {
+ protected:
+  void SetUp() override {
+    gClient2D = 1;
+    EffectsTest::SetUp();
+  }
+  void TearDown() override {
+    EffectsTest::TearDown();
+    gClient2D = 0;
+  }
+};
+
+TEST_F(Effects2D, TheFlatClientStartsNoTrailsOrFlashesAndShowsFireByColour) {
+  SceneNode* o = makeOwner(0, 50000, 0);
+  WorldVector offset = {0, 0, 0};
+  EXPECT_EQ(fxSpawnTrail(o, 1, &offset, 1000, 3, 100, 0), nullptr);
+  EXPECT_EQ(fxSpawnWake(o, 1, &offset, 1000, 3, 0), nullptr);
+  WorldVector at = {0, 500, 0};
+  EXPECT_EQ(fxSpawnExplosion(&at), 0);
+  EXPECT_EQ(activeOfType(FX_EXPLOSION), 1);
+  EXPECT_EQ(activeOfType(FX_FLASH_EXP0), 0);
+  // A fire puff keeps its kind and turns red, then orange, then its own colour.
+  ASSERT_EQ(fxSpawnSmoke(&at, 10, 10000, FX_S_FIRE, nullptr), 0);
+  Tracker& t = gTrackers[fxActiveTrackerHead()];
+  EXPECT_EQ(t.key, 10);
+  EXPECT_EQ(t.colour, 0x0000FF);
+  run(40 * 6);
+  EXPECT_EQ(t.colour, 0x0686FF);
+  run(40 * 6);
+  EXPECT_EQ(t.colour, 0);
+  EXPECT_EQ(t.key, 10);
 }
 
 }  // namespace

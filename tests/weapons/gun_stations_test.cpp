@@ -132,6 +132,26 @@ TEST_F(GunStations, ABombHitSilencesABatteryForFiveSeconds) {
   EXPECT_GT(after, 0u) << "it fires again after five seconds";
 }
 
+TEST_F(GunStations, AimSettlesOnAStillTargetAndStaysWideOnACrossingOne) {
+  SceneNode* gun = node("F01G200");
+  ASSERT_EQ(wpCreateObjectStations(gun), 0);
+  GunStation* s = stationOf(gun);
+  ASSERT_NE(s, nullptr);
+  WorldVector still = {gun->position.x + 60000, gun->position.y + 60000, gun->position.z};
+  obSetPosition(eye, &still);
+  frames(8000, wpUpdateGunStations);
+  ASSERT_EQ(s->target, eye);
+  int32_t settled = s->dispersion;
+  EXPECT_EQ(settled, 182) << "held at the floor offline";
+  // The player crossing fast in front of the gun: the lead turns all the time.
+  for (int32_t k = 0; k < 200; k++) {
+    WorldVector p = {eye->position.x, eye->position.y, gun->position.z - 100000 + (k % 100) * 2000};
+    obSetPosition(eye, &p);
+    frames(40, wpUpdateGunStations);
+  }
+  EXPECT_GT(s->dispersion, settled);
+}
+
 TEST_F(GunStations, FriendsAreNotFiredAt) {
   gOwnCountry = countryOf(flak);
   SceneNode* gun = node("F01G200");
