@@ -6,7 +6,6 @@ int wpRandomBetween(int a, int b) { return a + (int)((int64_t)pfRand() * (b - a)
 void wpReleaseTriggers() {}
 void wpSalvoOff() {}
 void wpUnloadStation(int) {}
-void wpStopTurretStation(int) {}
 void wpStepOrdnanceSelection() {}
 void wpMarkStationDirty(int) {}
 int32_t wpShotsFired() { return 0; }

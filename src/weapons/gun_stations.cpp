@@ -11,6 +11,7 @@
 #include "scene/grid.h"
 #include "scene/ground_objects.h"
 #include "scene/nodes.h"
+#include "scene/parts.h"
 #include "scene/place.h"
 #include "scene/viewer.h"
 
@@ -48,6 +49,7 @@ SceneNode* gEye;
 WpMotionReader gMotion;
 WpCountryReader gCountry;
 WpStationSpawner gSpawner;
+WpGunMountReader gMountReader;
 
 int32_t rnd(int32_t a, int32_t b) { return maRandRange(a, b); }
 
@@ -316,6 +318,20 @@ void scan(GunStation& s) {
   if (s.target != before) s.dispersion = 0, s.burstRunning = 0;
 }
 
+// The polygon of a part in a node or the levels of detail below it, with
+// the node that holds it.
+ModelPolygon* findPartBelow(SceneNode* node, int32_t part, SceneNode** holder) {
+  int32_t depth = 0;
+  for (SceneNode* n = node; n && depth < OB_MAX_NODE_DEPTH; n = obChild(n), depth++) {
+    ModelPolygon* p = obFindPart(n, part);
+    if (p) {
+      if (holder) *holder = n;
+      return p;
+    }
+  }
+  return nullptr;
+}
+
 int32_t highestVertex(SceneNode* n) {
   VertexBlock* b = n ? obVertexBlock(n) : nullptr;
   int32_t* v = n ? obImageVertices(n) : nullptr;
@@ -331,6 +347,7 @@ SceneNode* wpEyeObject() { return gEye; }
 void wpSetMotionReader(WpMotionReader reader) { gMotion = reader; }
 void wpSetCountryReader(WpCountryReader reader) { gCountry = reader; }
 void wpSetStationSpawner(WpStationSpawner spawner) { gSpawner = spawner; }
+void wpSetGunMountReader(WpGunMountReader reader) { gMountReader = reader; }
 
 int32_t wpTrackedDispersion(int32_t dispersion, double trackRate, int32_t since, bool network) {
   int32_t floor = network ? 18 : 182;
@@ -402,9 +419,81 @@ int wpFreeAllGunStations() {
 
 int32_t wpActiveGunStations() { return gPool.active; }
 
+int wpCreateGunStation(SceneNode* aircraft, int32_t position, uint32_t flags, int32_t rounds) {
+  if (!aircraft || !gMountReader || position < 0 || position > 5) return -1;
+  int32_t weapon = 0;
+  double arcs[4] = {0, 0, 0, 0};
+  int found = gMountReader(aircraft, position, &weapon, arcs);
+  if (found < 0) return -1;  // no plane record
+  SceneNode* holder = nullptr;
+  ModelPolygon* part = findPartBelow(aircraft, position + 122, &holder);
+  if (!part || part->size < 0) return -1;  // missing or destroyed
+  if (!found) weapon = 0, arcs[0] = arcs[1] = arcs[2] = arcs[3] = 0;
+  WorldVector mount;
+  AngleTriple direction;
+  if (vwLocalViewPointFromPart(holder, part, &mount, &direction) != 0) return -1;
+  GunStation* s = wpAllocGunStation(weapon, flags, WP_CLASS_AIRCRAFT, aircraft);
+  if (!s) return -1;
+  auto units = [](double radians) {
+    double u = radians * 32768.0 / 3.14159;
+    return (int16_t)(u > 32767 ? 32767 : u < -32768 ? -32768 : u);
+  };
+  s->gunPosition = position;
+  s->arcHeadingMin = units(arcs[0]), s->arcHeadingMax = units(arcs[1]);
+  s->arcPitchMin = units(arcs[2]), s->arcPitchMax = units(arcs[3]);
+  s->mountOffset = mount, s->mountDirection = direction;
+  s->rounds = rounds;
+  s->arcHalfWidth = 32578;
+  s->scanInterval = 1000, s->burstLength = 500;
+  WpWeaponFacts f = facts(weapon);
+  s->maxRange = (int32_t)std::min(f.maxRange > 0 ? f.maxRange : reach(f), 2.0e9);
+  s->tracerColour = 0;
+  s->shape = obLoadObject("TRACKER");
+  if (s->shape) {
+    obLinkObject(s->shape);
+    s->shapeNode = obFirstNode(s->shape);
+  }
+  placeStation(*s);
+  return 0;
+}
+
+int wpStartTurretStation(SceneNode* aircraft, int32_t position, uint32_t flags, int32_t rounds) {
+  wpStopTurretStation(position);
+  return wpCreateGunStation(aircraft, position, flags | WP_GS_PLAYER_TURRET, rounds);
+}
+
+void wpStopTurretStation(int position) {
+  for (int32_t i = gPool.activeHead; i >= 0;) {
+    int32_t next = gGunStations[i].next;
+    if ((gGunStations[i].flags & WP_GS_PLAYER_TURRET) && gGunStations[i].gunPosition == position)
+      wpFreeGunStation(&gGunStations[i]);
+    i = next;
+  }
+}
+
+void wpStopAllTurretStations() {
+  for (int32_t i = gPool.activeHead; i >= 0;) {
+    int32_t next = gGunStations[i].next;
+    if (gGunStations[i].flags & WP_GS_PLAYER_TURRET) wpFreeGunStation(&gGunStations[i]);
+    i = next;
+  }
+}
+
+int32_t wpTurretRounds(int32_t position) {
+  for (int32_t i = gPool.activeHead; i >= 0; i = gGunStations[i].next)
+    if ((gGunStations[i].flags & WP_GS_PLAYER_TURRET) && gGunStations[i].gunPosition == position)
+      return gGunStations[i].rounds;
+  return -1;
+}
+
 int wpCreateObjectStations(SceneNode* object) {
   if (!object) return -1;
-  if (object->flags & OB_NODE_AIRCRAFT) return -1;  // aircraft gun positions need their plane record
+  if (object->flags & OB_NODE_AIRCRAFT) {
+    uint32_t flags = WP_GS_AIRCRAFT_GUN | (gNetworkActive ? 0u : (uint32_t)WP_GS_SEES_PLAYER);
+    int made = 0;
+    for (int32_t p = 0; p < 6; p++) made += wpCreateGunStation(object, p, flags, 0) == 0;
+    return made ? 0 : -1;
+  }
   int32_t kind = object->name[4] - '0';
   if (kind < 0 || kind >= WP_GS_KINDS) return -1;
   const GunStationKind& k = gGunStationKinds[kind];
@@ -475,6 +564,12 @@ int wpStationFire(GunStation* s) {
   double cap = std::min((double)std::min(s->maxRange, 3600000), reach(f));
   if (d < s->minRange || d > cap) return 0;
   if (!(s->target->flags & OB_NODE_AIRCRAFT) && s->target != gEye) return 0;
+  if (s->flags & (WP_GS_AIRCRAFT_GUN | WP_GS_PLAYER_TURRET)) {
+    // A gun of an aircraft needs its gun-position part intact; a turret its rounds.
+    ModelPolygon* part = s->owner ? findPartBelow(s->owner, s->gunPosition + 122, nullptr) : nullptr;
+    if (!part || part->size < 0) return 0;
+    if ((s->flags & WP_GS_PLAYER_TURRET) && s->rounds <= 0) return 0;
+  }
   uint32_t launch = 0x400;
   if ((s->flags & WP_GS_PLAYER_TURRET) && (s->flags & WP_GS_TURRET_HITS)) launch |= 0x243;
   else if (s->flags & WP_GS_GROUND) launch |= 0x9;

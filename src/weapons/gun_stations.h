@@ -94,6 +94,13 @@ void wpSetMotionReader(WpMotionReader reader);
 // own country for the eye object and the ground object's for others.
 typedef int32_t (*WpCountryReader)(SceneNode* node);
 void wpSetCountryReader(WpCountryReader reader);
+// What a gun position of an aircraft carries, from its plane type's table
+// (the flight fills it): 1 with the weapon and the arc limits (radians:
+// heading min, max, pitch min, max), 0 when the type has no entry for it.
+// Without a reader, or for an object without a plane record (-1), no
+// station is made.
+typedef int (*WpGunMountReader)(SceneNode* aircraft, int32_t position, int32_t* weapon, double arcs[4]);
+void wpSetGunMountReader(WpGunMountReader reader);
 // The spawner of the stations' rounds (null: the ordnance's).
 typedef int (*WpStationSpawner)(const struct WpStationShot* shot);
 void wpSetStationSpawner(WpStationSpawner spawner);
@@ -105,6 +112,15 @@ void wpUpdateGunStations();
 GunStation* wpAllocGunStation(int32_t weapon, uint32_t flags, uint32_t classMask, SceneNode* owner);
 void wpFreeGunStation(GunStation* s);
 int wpCreateObjectStations(SceneNode* object);
+// A station for gun position p (0..5) of an aircraft: 0, or -1 (no plane
+// record, no free station, its gun-position part missing or destroyed).
+int wpCreateGunStation(SceneNode* aircraft, int32_t position, uint32_t flags, int32_t rounds);
+// The player's turrets manned by the AI gunner (flag 0x2): started anew,
+// stopped (wpStopTurretStation, weapons.h), all stopped, and their rounds
+// (-1 for none).
+int wpStartTurretStation(SceneNode* aircraft, int32_t position, uint32_t flags, int32_t rounds);
+void wpStopAllTurretStations();
+int32_t wpTurretRounds(int32_t position);
 int wpHasGunStations(const SceneNode* object);
 void wpFreeGunStationsOf(const SceneNode* object);
 void wpForgetTarget(const SceneNode* object);

@@ -2,6 +2,8 @@
 // dispersion while tracking, flak fusing, stations freed when the player
 // leaves, silence after a bomb hit.
 #include "field_fixture.h"
+#include "scene/grid.h"
+#include "scene/parts.h"
 
 #include <cmath>
 
@@ -160,6 +162,118 @@ TEST_F(GunStations, FriendsAreNotFiredAt) {
   ASSERT_EQ(wpCreateObjectStations(gun), 0);
   frames(6000, wpUpdateGunStations);
   EXPECT_TRUE(gStationShots.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A bomber of another side near the player: its six gun positions become
+// stations that fire at him; a destroyed gun position falls silent; the
+// player's own turrets start, count their rounds and stop.
+class AircraftGuns : public FieldTest {
+ protected:
+  void SetUp() override {
+    FieldTest::SetUp();
+    bomberModel = obLoadObject("B17");
+    ASSERT_NE(bomberModel, nullptr);
+    obLinkObject(bomberModel);
+    bomber = obFirstNode(bomberModel);
+    bomber->flags |= OB_NODE_AIRCRAFT;
+    WorldVector p = {0, 400000, 0};
+    obSetPosition(bomber, &p);
+    wpSetGunMountReader([](SceneNode*, int32_t position, int32_t* weapon, double arcs[4]) {
+      *weapon = 144;
+      for (int k = 0; k < 4; k++) arcs[k] = 0;
+      return position < 5 ? 1 : 0;  // position 5 has no entry: weapon 0
+    });
+    gOwnCountry = 2;
+    gFlying = 1;
+  }
+  void TearDown() override {
+    wpSetGunMountReader(nullptr);
+    wpFreeAllGunStations();
+    FieldTest::TearDown();
+  }
+  SceneModel* bomberModel = nullptr;
+  SceneNode* bomber = nullptr;
+};
+
+TEST_F(AircraftGuns, TheBombersGunsFireAndAShotAwayGunFallsSilent) {
+  ASSERT_EQ(wpCreateObjectStations(bomber), 0);
+  EXPECT_EQ(wpActiveGunStations(), 6);
+  int32_t weaponless = 0;
+  for (const GunStation& s : gGunStations)
+    if (s.owner == bomber) {
+      EXPECT_EQ(s.flags & WP_GS_AIRCRAFT_GUN, WP_GS_AIRCRAFT_GUN);
+      EXPECT_EQ(s.classMask, (uint32_t)WP_CLASS_AIRCRAFT);
+      weaponless += s.weaponId == 0;
+    }
+  EXPECT_EQ(weaponless, 1);
+  placeEye(0, 400000 + 30000, 60000);
+  frames(3000, wpUpdateGunStations);
+  size_t fired = 0;
+  for (const WpStationShot& s : gStationShots)
+    if (s.owner == bomber) {
+      fired++;
+      EXPECT_EQ(s.launchFlags, 0x40Bu) << "offline, an aircraft's gun shoots at aircraft and is tested for hits";
+    }
+  EXPECT_GT(fired, 0u);
+  // Shoot away every gun position: the guns fall silent.
+  for (int32_t p = 0; p < 6; p++) obHidePart(obChild(bomber), 122 + p);
+  auto bomberShots = [&] {
+    size_t n = 0;
+    for (const WpStationShot& s : gStationShots) n += s.owner == bomber;
+    return n;
+  };
+  size_t before = bomberShots();
+  frames(3000, wpUpdateGunStations);
+  EXPECT_EQ(bomberShots(), before);
+  // And no new stations can be made on them.
+  wpFreeAllGunStations();
+  EXPECT_EQ(wpCreateObjectStations(bomber), -1);
+}
+
+TEST_F(AircraftGuns, ThePlayersTurretsStartCountAndStop) {
+  EXPECT_EQ(wpTurretRounds(2), -1);
+  ASSERT_EQ(wpStartTurretStation(bomber, 2, WP_GS_TURRET_HITS, 3), 0);
+  ASSERT_EQ(wpStartTurretStation(bomber, 2, WP_GS_TURRET_HITS, 5), 0);  // started anew, not twice
+  EXPECT_EQ(wpActiveGunStations(), 1);
+  EXPECT_EQ(wpTurretRounds(2), 5);
+  // The turrets of the player's aircraft shoot at an enemy aircraft near it.
+  SceneModel* enemyModel = obLoadObject("TRACKER");
+  ASSERT_NE(enemyModel, nullptr);
+  obLinkObject(enemyModel);
+  static SceneNode* enemy;
+  static SceneNode* own;
+  enemy = obFirstNode(enemyModel), own = bomber;
+  enemy->flags |= OB_NODE_AIRCRAFT;
+  enemy->radius = 400;
+  WorldVector e = {0, 400000 + 20000, 40000};
+  obSetPosition(enemy, &e);
+  ASSERT_EQ(obGridInsert(1, enemy), 1);
+  wpSetCountryReader([](SceneNode* n) { return n == enemy ? 1 : n == own ? 2 : -1; });
+  frames(10000, wpUpdateGunStations);
+  wpSetCountryReader(nullptr);
+  obGridRemove(enemy);
+  EXPECT_EQ(wpTurretRounds(2), 0) << "the turret fires its rounds and stops";
+  size_t turretShots = 0;
+  for (const WpStationShot& s : gStationShots)
+    if (s.owner == bomber) {
+      turretShots++;
+      EXPECT_EQ(s.launchFlags, 0x643u);
+    }
+  EXPECT_EQ(turretShots, 5u);
+  // The player's turrets are not freed with the stations left behind.
+  placeEye(8000000, 400000, 0);
+  frames(2100, wpUpdateGunStations);
+  EXPECT_EQ(wpActiveGunStations(), 1);
+  wpStopTurretStation(2);
+  EXPECT_EQ(wpActiveGunStations(), 0);
+  obFreeObject(enemyModel);
+  EXPECT_EQ(wpStartTurretStation(nullptr, 2, 0, 1), -1);
+  wpSetGunMountReader(nullptr);
+  EXPECT_EQ(wpStartTurretStation(bomber, 2, 0, 1), -1) << "no plane record to read";
 }
 
 }  // namespace
