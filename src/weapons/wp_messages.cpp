@@ -137,6 +137,28 @@ int recvWeaponHitBadguyHost(int, MessageRecord* r) {
   return 0;
 }
 
+// The head-to-head host's own shots and destroyed rounds reach its handlers
+// on the local connection: they are the client's news, not remote shots of
+// the host's own, so they are forwarded to the client and not applied here.
+bool forwardedToClient(int connection, MessageRecord* r) {
+  if (connection != LocalConnection) return false;
+  int32_t client = gLinks.clientConnection ? gLinks.clientConnection() : -1;
+  if (client >= 0) nmSend(client, r);
+  return true;
+}
+
+int recvWeaponFiredHost(int connection, MessageRecord* r) {
+  return forwardedToClient(connection, r) ? 0 : recvWeaponFired(connection, r);
+}
+
+int recvGuidedFiredHost(int connection, MessageRecord* r) {
+  return forwardedToClient(connection, r) ? 0 : recvGuidedFired(connection, r);
+}
+
+int recvWeaponDestroyedHost(int connection, MessageRecord* r) {
+  return forwardedToClient(connection, r) ? 0 : recvWeaponDestroyed(connection, r);
+}
+
 int recvHardpointsHost(int connection, MessageRecord* r) {
   if (connection == LocalConnection) {
     int32_t client = gLinks.clientConnection ? gLinks.clientConnection() : -1;
@@ -192,6 +214,9 @@ int wpRegisterMessages() {
 
 int wpRegisterHthHandlers(int32_t role) {
   bool host = role == 0;
+  nmSetHandler(FAMILY_WP, wpWEAPON_FIRED, host ? recvWeaponFiredHost : recvWeaponFired);
+  nmSetHandler(FAMILY_WP, wpGUIDED_WEAPON_FIRED, host ? recvGuidedFiredHost : recvGuidedFired);
+  nmSetHandler(FAMILY_WP, wpWEAPON_DESTROYED, host ? recvWeaponDestroyedHost : recvWeaponDestroyed);
   nmSetHandler(FAMILY_WP, wpHIT_SCORED_ON_BADGUY, host ? recvHitsOnBadguyHost : ignored);
   nmSetHandler(FAMILY_WP, wpHIT_SCORED_ON_OBJECT, ignored);
   nmSetHandler(FAMILY_WP, wpWEAPON_HIT_BADGUY, host ? recvWeaponHitBadguyHost : ignored);

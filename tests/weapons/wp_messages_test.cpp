@@ -256,4 +256,31 @@ TEST_F(WpLink, HardpointsOfTheHostReachTheClientAsSlotZero) {
   EXPECT_EQ(gCalls[0].values, (std::vector<int64_t>{7, 1}));
 }
 
+TEST_F(WpLink, TheHostsOwnShotsGoToTheClientAndNotBackToItself) {
+  wpRegisterHthHandlers(0);
+  static std::vector<int64_t> atClient;
+  atClient.clear();
+  for (int id : {wpWEAPON_FIRED, wpWEAPON_DESTROYED})
+    nmSetChannelHandler(client, FAMILY_WP, id, [](int, MessageRecord* r) {
+      atClient.push_back(r->id);
+      atClient.push_back((int32_t)r->slot[r->id == wpWEAPON_FIRED ? 1 : 0]);
+      return 0;
+    });
+  int32_t at[3] = {1, 2, 3}, v[3] = {0, 0, 0};
+  send_wpWEAPON_FIRED(LocalConnection, 9, 321, at, v, 1 << 5, 100);  // the host's own shot
+  send_wpWEAPON_DESTROYED(LocalConnection, 321);
+  ASSERT_TRUE(pollUntil([] { return atClient.size() >= 4; }));
+  EXPECT_EQ(atClient, (std::vector<int64_t>{wpWEAPON_FIRED, 321, wpWEAPON_DESTROYED, 321}));
+  settle();
+  for (const Call& c : gCalls) {
+    EXPECT_STRNE(c.what, "shot") << "the host's own shot came back as a remote one";
+    EXPECT_STRNE(c.what, "destroyed");
+  }
+  // The client's shots are the host's remote shots.
+  send_wpWEAPON_FIRED(client, 9, 77, at, v, 1 << 5, 200);
+  ASSERT_TRUE(pollUntil([] { return !gCalls.empty(); }));
+  EXPECT_STREQ(gCalls[0].what, "shot");
+  EXPECT_EQ(gCalls[0].values[1], 77);
+}
+
 }  // namespace
