@@ -253,6 +253,21 @@ static int updatePlasma(Tracker* t) {
   return fxUpdateAnimated(t);
 }
 
+// The spreading gas fire grows to a fifth of its owner's size.
+static int updatePlasma2(Tracker* t) {
+  if (!t->owner) return 1;
+  SceneNode* n = t->currentNode;
+  if (n && n->radius > 0 && t->owner->radius > 0) {
+    double f = 0.2 * t->owner->radius / n->radius;
+    if (f < 0.999 || f > 1.001)
+      for (SceneNode* s = n; s; s = obSibling(s)) {
+        obScaleVertices(s, f);
+        s->radius = fxClampToInt(s->radius * f);
+      }
+  }
+  return updatePlasma(t);
+}
+
 static int updateWhileOwned(Tracker* t) { return t->owner ? 0 : 1; }
 
 void fxCloudDrift(int32_t heightAbove, WorldVector* out) {
@@ -533,7 +548,7 @@ void fxInstallTypeFunctions() {
       {fxUpdateAnimated, nullptr},     {updateBurst, burstDraw},    {updateUpright, nullptr},
       {updateFacing, nullptr},         {updateUpright, nullptr},    {updateUpright, nullptr},
       {updateWhileOwned, columnDraw},  {updateFlash, nullptr},      {updatePlasma, nullptr},
-      {updatePlasma, nullptr},         {updateUpright, nullptr},    {updateFacing, nullptr},
+      {updatePlasma2, nullptr},        {updateUpright, nullptr},    {updateFacing, nullptr},
       {fxUpdateAnimated, nullptr},     {updateFlame, nullptr},      {fxUpdateAnimated, nullptr},
       {updateFallingWreck, nullptr},
   };

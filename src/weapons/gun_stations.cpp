@@ -50,6 +50,7 @@ WpMotionReader gMotion;
 WpCountryReader gCountry;
 WpStationSpawner gSpawner;
 WpGunMountReader gMountReader;
+WpParatrooperReader gParatrooper;
 
 int32_t rnd(int32_t a, int32_t b) { return maRandRange(a, b); }
 
@@ -348,6 +349,7 @@ void wpSetMotionReader(WpMotionReader reader) { gMotion = reader; }
 void wpSetCountryReader(WpCountryReader reader) { gCountry = reader; }
 void wpSetStationSpawner(WpStationSpawner spawner) { gSpawner = spawner; }
 void wpSetGunMountReader(WpGunMountReader reader) { gMountReader = reader; }
+void wpSetParatrooperReader(WpParatrooperReader reader) { gParatrooper = reader; }
 
 int32_t wpTrackedDispersion(int32_t dispersion, double trackRate, int32_t since, bool network) {
   int32_t floor = network ? 18 : 182;
@@ -614,14 +616,28 @@ void wpUpdateGunStations() {
   if (now - gPool.lastPass > WP_GS_PASS_MS) {
     gPool.lastPass = now;
     SceneNode* ref = referenceNode();
+    // The guns near the player's paratrooper in the air.
+    static SceneNode* neighbours[129];
+    int32_t nn = 0;
+    WorldVector para;
+    if (gParatrooper && gParatrooper(&para))
+      nn = obFindObjectsNearPoint(neighbours, 129, &para, WP_GS_FREE_RANGE, OB_NODE_GUN_STATION);
+    auto neighbour = [&](const SceneNode* n) {
+      for (int32_t k = 0; k < nn; k++)
+        if (neighbours[k] == n) return true;
+      return false;
+    };
     for (int32_t i = gPool.activeHead; i >= 0;) {
       GunStation& s = gGunStations[i];
       int32_t next = s.next;
-      if (!(s.flags & WP_GS_PLAYER_TURRET) &&
-          (!s.owner || obIsHidden(s.owner) || !ref || distance(s.owner->position, ref->position) > (double)WP_GS_FREE_RANGE))
+      bool far = !ref || distance(s.owner ? s.owner->position : WorldVector{}, ref->position) > (double)WP_GS_FREE_RANGE;
+      if (!(s.flags & WP_GS_PLAYER_TURRET) && (!s.owner || obIsHidden(s.owner) || (far && !neighbour(s.owner))))
         wpFreeGunStation(&s);
       i = next;
     }
+    for (int32_t k = 0; k < nn; k++)
+      if (neighbours[k] != gEye && !obIsHidden(neighbours[k]) && !wpHasGunStations(neighbours[k]))
+        wpCreateObjectStations(neighbours[k]);
     if (ref) {
       SceneNode* near[WP_GS_CREATE_MAX + 1];
       int32_t n = obFindObjectsNearPoint(near, WP_GS_CREATE_MAX + 1, &ref->position, WP_GS_CREATE_RANGE,

@@ -101,6 +101,10 @@ void wpSetCountryReader(WpCountryReader reader);
 // station is made.
 typedef int (*WpGunMountReader)(SceneNode* aircraft, int32_t position, int32_t* weapon, double arcs[4]);
 void wpSetGunMountReader(WpGunMountReader reader);
+// Where the player's paratrooper is while one is in the air (1 with its
+// position, else 0); the guns near it are kept and made as near the player.
+typedef int (*WpParatrooperReader)(WorldVector* position);
+void wpSetParatrooperReader(WpParatrooperReader reader);
 // The spawner of the stations' rounds (null: the ordnance's).
 typedef int (*WpStationSpawner)(const struct WpStationShot* shot);
 void wpSetStationSpawner(WpStationSpawner spawner);

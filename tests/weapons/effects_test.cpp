@@ -121,6 +121,23 @@ TEST_F(EffectsTest, AFlashFollowsItsOwnerAndEndsWithIt) {
   EXPECT_EQ(gTrackersFree, FX_TRACKERS);
 }
 
+TEST_F(EffectsTest, AGasFireGrowsToAFifthOfItsOwner) {
+  SceneNode* o = makeOwner(0, 50000, 0);
+  o->radius = 10000;
+  WorldVector at = {0, 0, 0};
+  ASSERT_EQ(fxSpawnEffect(FX_PLASMA2, o, 0, &at, 100, 0), 0);
+  Tracker& t = gTrackers[fxActiveTrackerHead()];
+  EXPECT_NEAR(t.currentNode->radius, 2000, 1);
+  // The next frame is scaled at the update after it is shown.
+  run(160);
+  EXPECT_NE(t.currentNode, t.firstNode);
+  EXPECT_NEAR(t.currentNode->radius, 2000, 1);
+  EXPECT_EQ(t.currentNode->position.y, 50000);
+  fxDetachObject(o);
+  run(40);
+  EXPECT_EQ(gTrackersFree, FX_TRACKERS);
+}
+
 TEST_F(EffectsTest, ATrailEndsAfterItsOwnerStandsStillForFiveSeconds) {
   struct Case {
     int32_t type;

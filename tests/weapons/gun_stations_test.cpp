@@ -114,6 +114,31 @@ TEST_F(GunStations, StationsAreFreedWhenThePlayerLeaves) {
     }
 }
 
+TEST_F(GunStations, GunsNearThePlayersParatrooperStay) {
+  eyeAt(300000, 300000, 0);
+  frames(2100, wpUpdateGunStations);
+  ASSERT_TRUE(wpHasGunStations(flak));
+  static WorldVector chute;
+  chute = {flak->position.x + 200000, flak->position.y + 100000, flak->position.z};
+  wpSetParatrooperReader([](WorldVector* p) {
+    *p = chute;
+    return 1;
+  });
+  eyeAt(8000000, 300000, 0);
+  frames(2100, wpUpdateGunStations);
+  EXPECT_TRUE(wpHasGunStations(flak)) << "kept near the paratrooper";
+  wpSetParatrooperReader(nullptr);
+  frames(2100, wpUpdateGunStations);
+  EXPECT_FALSE(wpHasGunStations(flak)) << "dropped once he has landed";
+  wpSetParatrooperReader([](WorldVector* p) {
+    *p = chute;
+    return 1;
+  });
+  frames(2100, wpUpdateGunStations);
+  EXPECT_TRUE(wpHasGunStations(flak)) << "made anew near him";
+  wpSetParatrooperReader(nullptr);
+}
+
 TEST_F(GunStations, ABombHitSilencesABatteryForFiveSeconds) {
   // A 20 mm battery (it scans every two seconds) with the player overhead.
   SceneNode* gun = node("F01G200");
