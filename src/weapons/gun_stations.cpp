@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/matab.h"
 #include "core/session_flags.h"
+#include "devices/sound.h"
 #include "scene/grid.h"
 #include "scene/ground_objects.h"
 #include "scene/nodes.h"
@@ -51,6 +52,8 @@ WpCountryReader gCountry;
 WpStationSpawner gSpawner;
 WpGunMountReader gMountReader;
 WpParatrooperReader gParatrooper;
+WpGunGate gGate;
+int32_t gTurretFiredAt = -1;  // when an AI turret of the player last fired, -1 none since the sound stopped
 
 int32_t rnd(int32_t a, int32_t b) { return maRandRange(a, b); }
 
@@ -350,6 +353,7 @@ void wpSetCountryReader(WpCountryReader reader) { gCountry = reader; }
 void wpSetStationSpawner(WpStationSpawner spawner) { gSpawner = spawner; }
 void wpSetGunMountReader(WpGunMountReader reader) { gMountReader = reader; }
 void wpSetParatrooperReader(WpParatrooperReader reader) { gParatrooper = reader; }
+void wpSetGunGate(WpGunGate gate) { gGate = gate; }
 
 int32_t wpTrackedDispersion(int32_t dispersion, double trackRate, int32_t since, bool network) {
   int32_t floor = network ? 18 : 182;
@@ -371,6 +375,7 @@ int32_t wpTrackedDispersion(int32_t dispersion, double trackRate, int32_t since,
 int wpInitGunStations() {
   if (gPool.up) wpFreeAllGunStations();
   gPool = Manager{};
+  gTurretFiredAt = -1;
   for (int32_t i = WP_GUN_STATIONS - 1; i >= 0; i--) {
     gGunStations[i] = GunStation{};
     gGunStations[i].next = gGunStations[i].prev = -1;
@@ -571,6 +576,7 @@ int wpStationFire(GunStation* s) {
     ModelPolygon* part = s->owner ? findPartBelow(s->owner, s->gunPosition + 122, nullptr) : nullptr;
     if (!part || part->size < 0) return 0;
     if ((s->flags & WP_GS_PLAYER_TURRET) && s->rounds <= 0) return 0;
+    if (gGate && !gGate(s->owner, s->flags)) return 0;
   }
   uint32_t launch = 0x400;
   if ((s->flags & WP_GS_PLAYER_TURRET) && (s->flags & WP_GS_TURRET_HITS)) launch |= 0x243;
@@ -606,6 +612,10 @@ int wpStationFire(GunStation* s) {
   WpStationSpawner spawn = gSpawner ? gSpawner : wpSpawnStationShot;
   int left = spawn(&shot) == 0;
   s->lastShotTime = gClock.nowMs;
+  if (left && (s->flags & WP_GS_PLAYER_TURRET)) {
+    sdTurretStart();
+    gTurretFiredAt = gClock.nowMs;
+  }
   if (left && s->rounds > 0) s->rounds--;
   return left;
 }
@@ -653,6 +663,11 @@ void wpUpdateGunStations() {
       GunStation& s = gGunStations[i];
       if (s.lastScanTime + s.scanInterval < now) scan(s);
     }
+  }
+  // The turret sound stops a quarter second after the AI gunner's last round.
+  if (gTurretFiredAt >= 0 && now - gTurretFiredAt > 250) {
+    sdTurretStop();
+    gTurretFiredAt = -1;
   }
   for (int32_t i = gPool.activeHead; i >= 0; i = gGunStations[i].next) {
     GunStation& s = gGunStations[i];

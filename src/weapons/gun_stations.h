@@ -105,6 +105,12 @@ void wpSetGunMountReader(WpGunMountReader reader);
 // position, else 0); the guns near it are kept and made as near the player.
 typedef int (*WpParatrooperReader)(WorldVector* position);
 void wpSetParatrooperReader(WpParatrooperReader reader);
+// Whether the guns of an aircraft may fire now (the flight and the offline
+// game say: gunners clear or riding as gunner and able to fire, for the
+// player's turrets; not while the drone manager flies the mission, or a
+// remote copy without its slot's gunner flag, for others): null lets all.
+typedef int (*WpGunGate)(SceneNode* aircraft, uint32_t stationFlags);
+void wpSetGunGate(WpGunGate gate);
 // The spawner of the stations' rounds (null: the ordnance's).
 typedef int (*WpStationSpawner)(const struct WpStationShot* shot);
 void wpSetStationSpawner(WpStationSpawner spawner);

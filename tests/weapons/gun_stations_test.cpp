@@ -244,13 +244,19 @@ TEST_F(AircraftGuns, TheBombersGunsFireAndAShotAwayGunFallsSilent) {
       EXPECT_EQ(s.launchFlags, 0x40Bu) << "offline, an aircraft's gun shoots at aircraft and is tested for hits";
     }
   EXPECT_GT(fired, 0u);
-  // Shoot away every gun position: the guns fall silent.
-  for (int32_t p = 0; p < 6; p++) obHidePart(obChild(bomber), 122 + p);
+  // While the offline game's drones fly the mission the bomber's guns hold.
   auto bomberShots = [&] {
     size_t n = 0;
     for (const WpStationShot& s : gStationShots) n += s.owner == bomber;
     return n;
   };
+  wpSetGunGate([](SceneNode*, uint32_t) { return 0; });
+  size_t held = bomberShots();
+  frames(2000, wpUpdateGunStations);
+  EXPECT_EQ(bomberShots(), held);
+  wpSetGunGate(nullptr);
+  // Shoot away every gun position: the guns fall silent.
+  for (int32_t p = 0; p < 6; p++) obHidePart(obChild(bomber), 122 + p);
   size_t before = bomberShots();
   frames(3000, wpUpdateGunStations);
   EXPECT_EQ(bomberShots(), before);
