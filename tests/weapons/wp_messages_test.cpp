@@ -89,6 +89,11 @@ class WpLink : public ::testing::Test {
     for (int k = 0; k < 400 && !done(); k++) ntPoll(5);
     return done();
   }
+  static size_t count(const char* what) {
+    size_t n = 0;
+    for (const Call& c : gCalls) n += std::string(c.what) == what;
+    return n;
+  }
   // Sends and waits until the calls stop growing (a few quiet polls).
   static void settle() {
     size_t seen = (size_t)-1;
@@ -131,8 +136,10 @@ TEST_F(WpLink, EveryArenaMessageRoundTrips) {
   WpHitEntry e[1] = {{5, 6, 700}};
   send_wpHIT_SCORED_ON_BADGUY(client, 100, 1, e);  // the server applies hits: ignored here
   send_wpWEAPON_HIT_OBJECT(client, 5, 12, 40, 9, 700);
+  send_wpHIT_RECEIVED(client, 1, 1);  // the last: once it is here, all before it were handled
+  ASSERT_TRUE(pollUntil([] { return gCalls.size() >= 5; }));
   settle();
-  ASSERT_EQ(gCalls.size(), 4u);
+  ASSERT_EQ(gCalls.size(), 5u);
   EXPECT_STREQ(gCalls[0].what, "destroyed");
   EXPECT_EQ(gCalls[0].values, (std::vector<int64_t>{0x2345}));
   EXPECT_EQ(gCalls[1].values, (std::vector<int64_t>{12, 3}));
@@ -148,6 +155,7 @@ TEST_F(WpLink, TheHostAppliesHitBatchesToThePlayerHit) {
   EXPECT_GT(send_wpHIT_SCORED_ON_BADGUY(client, 100, 1, sixteen + 5), 0);
   EXPECT_EQ(send_wpHIT_SCORED_ON_BADGUY(client, 100, 17, sixteen), 0) << "more than a batch is never sent";
   EXPECT_GT(send_wpWEAPON_HIT_BADGUY(client, 30, 100, 45, 3, 70000, 500), 0);
+  ASSERT_TRUE(pollUntil([] { return count("hitSound") >= 3; }));
   settle();
   std::vector<Call> lists, hits, sounds;
   for (const Call& c : gCalls) {
@@ -206,19 +214,26 @@ TEST_F(WpLink, HostileInputDamagesNoWrongPlayer) {
   frame(wpWEAPON_FIRED, {5, 1, 0x7FFFFFFF, 0x80000000, 0, 0, 0, 0, 1 << 5, 1});  // far away: held
   frame(wpSHOOTING_BULLETS, {5, 40, 0, 0, 0});                        // slot 40
   frame(wpHIT_RECEIVED, {200, 3});
-  // Garbage between frames.
+  // A good message after them: once it is here, every frame before it was handled.
+  send_wpHIT_RECEIVED(client, 149, 7);
+  // Then garbage.
   uint32_t seed = 5;
   uint8_t junk[512];
   for (uint8_t& b : junk) b = (uint8_t)pfRandNext(&seed);
   ntSend(client, junk, sizeof junk);
+  ASSERT_TRUE(pollUntil([] {
+    for (const Call& c : gCalls)
+      if (c.values == std::vector<int64_t>{149, 7}) return true;
+    return false;
+  }));
   settle();
   for (const Call& c : gCalls) {
     std::string what = c.what;
     EXPECT_NE(what, "weaponHit") << "a hostile hit was applied";
     EXPECT_NE(what, "gunFire");
     if (what == "hitSound") {
-      // The one good entry is answered to its player.
-      EXPECT_EQ(c.values, (std::vector<int64_t>{6, 1}));
+      // The one good entry is answered to its player; then the closing message.
+      EXPECT_TRUE(c.values == (std::vector<int64_t>{6, 1}) || c.values == (std::vector<int64_t>{149, 7}));
     }
     EXPECT_NE(what, "guided");
     if (what == "hitList") {
@@ -248,6 +263,7 @@ TEST_F(WpLink, HardpointsOfTheHostReachTheClientAsSlotZero) {
   });
   send_wpSHOOTING_HARDPOINTS(LocalConnection, 0x3u, 9);  // the host's own, delivered locally
   ASSERT_TRUE(pollUntil([] { return !atClient.empty(); }));
+  gCalls.clear();
   EXPECT_EQ(atClient, (std::vector<int64_t>{3, 0}));
   // The client's own lands in the host's slot 1, whatever slot it names.
   send_wpSHOOTING_HARDPOINTS(client, 0x7u, 0);
