@@ -117,7 +117,10 @@ void fxDrawVectorSprite(Camera* camera, int32_t sprite, uint32_t flags, float x,
   if (!s.segments || s.count <= 0 || s.size <= 0) return;
   RenderPort* port = camera->port;
   if (size > 4096.0f) size = 4096.0f;
-  int32_t px = (int32_t)std::floor(x + 0.5f), py = (int32_t)std::floor(y + 0.5f);
+  // A point far off the port (a near object seen at a wide angle) is held
+  // where nothing of it can show.
+  auto held = [](float v) { return v > 1e6f ? 1e6f : v < -1e6f ? -1e6f : v == v ? v : 1e6f; };
+  int32_t px = (int32_t)std::floor(held(x) + 0.5f), py = (int32_t)std::floor(held(y) + 0.5f);
   if (size <= 0.75f) {
     uint32_t c = (flags & FX_SPR_ONE_COLOUR) ? colour : s.colour;
     rnPortLine(port, px, py, px, py + 1, pixelOf(c, flags));

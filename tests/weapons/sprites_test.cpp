@@ -152,6 +152,15 @@ TEST_F(Sprites, VectorSpritesDrawTheirSegments) {
   EXPECT_EQ(drawsOf(PF_LINE_STRIP).size(), 4u);
   EXPECT_EQ(drawsOf(PF_TRIANGLE_FAN).size(), 0u);
   gVectorSprites = 0;
+  // Just in front of the camera far to the side: off the port, and no overflow.
+  pfRecordClear();
+  WorldVector aside = {2000000000, 0, 11};
+  fxDrawSprite3D(camera, 16, 0, &aside, 0, 1.0f);
+  fxDrawSpriteAt(camera, 17, 0, 3e9f, -3e9f, 0, 1.0f, 0);
+  for (const PfRecordEntry* e : drawsOf(PF_LINE_STRIP)) {
+    const PfTlVertex* v = pfRecordVertices(e);
+    for (int32_t k = 0; k < e->count; k++) EXPECT_LE(v[k].sx, 640.0f);
+  }
   // An unknown sprite draws nothing.
   pfRecordClear();
   fxDrawSprite3D(camera, FX_SPRITES, 0, &p, 0, 1.0f);
