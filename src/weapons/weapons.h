@@ -43,3 +43,39 @@ int32_t wpShotsFired();
 int32_t wpHitsScored();
 // Closes the flight's weapon log.
 void wpEndFlightLog();
+
+// ---- What the artillery and the gun stations need of the ordnance. Until
+// the ordnance is built, ordnance_stub.cpp answers: the facts of the rows
+// they fire, no drag, and spawns that fire nothing.
+struct SceneNode;
+struct WorldVector;
+struct WpWeaponFacts {
+  double muzzleSpeed;      // units a second
+  double lifetime;         // ms
+  double defaultInterval;  // ms
+  double maxRange;         // units
+  double dragCoefficient;
+  uint32_t flags;
+};
+// 0, or -1 for a weapon id the ordnance does not know.
+int wpWeaponFacts(int32_t weapon, WpWeaponFacts* out);
+// The drag deceleration (units a second squared) of a round of that drag
+// coefficient at a height (units) and speed (units a second).
+double wpDragDeceleration(double coefficient, int32_t height, double speed);
+// A shell of an artillery battery: 0, or -1 when no record is free.
+int wpSpawnArtilleryShell(int32_t weapon, int32_t serial, const WorldVector* position, const WorldVector* velocity,
+                          uint32_t flags, int32_t owner, SceneNode* battery);
+// A round of a gun station: 0, or -1 when no record is free.
+struct WpStationShot {
+  int32_t weapon;
+  uint32_t launchFlags;
+  int32_t country;
+  int32_t tracerColour;
+  double launchFactor;
+  int32_t lifetimeMs;  // 0: the weapon's own
+  SceneNode* target;
+  SceneNode* owner;
+  int32_t position[3];  // world units
+  int32_t velocity[3];  // units a second
+};
+int wpSpawnStationShot(const WpStationShot* shot);

@@ -21,9 +21,10 @@ std::string name7(const char* format, int32_t a, int32_t b = 0) {
 
 // A building: a box with its faces of the intact part, a flat rubble
 // polygon of the damaged part, a roof patch in the owner's colour and, for
-// a tower or a headquarters, an eye point.
+// a tower or a headquarters, an eye point; an artillery battery's guns are
+// the three vertices of its part-151 polygon on the roof.
 void building(std::ostringstream& t, const std::string& name, int32_t x, int32_t y, int32_t z, int32_t w,
-              int32_t h, bool eye) {
+              int32_t h, bool eye, bool guns = false) {
   t << "node " << name << " kind 7 at " << x << ' ' << y << ' ' << z << "\n";
   t << "  box " << -w << " 0 " << -w << ' ' << w << ' ' << h << ' ' << w << " part " << kPartIntact
     << " color 0xFF6E7C8C\n";
@@ -35,6 +36,9 @@ void building(std::ostringstream& t, const std::string& name, int32_t x, int32_t
   if (eye)
     t << "  poly 0 " << h + 600 << " 0 0 " << h + 600 << " 1000 100 " << h + 600 << " 0 part " << kPartEye
       << " flags 14 color 0xFF000000\n";
+  if (guns)
+    t << "  poly " << -w / 2 << ' ' << h + 100 << " 0 0 " << h + 100 << ' ' << w / 2 << ' ' << w / 2 << ' ' << h + 100
+      << " 0 part " << kPartEye << " flags 14 color 0xFF000000\n";
   t << "end\n";
 }
 
@@ -102,7 +106,8 @@ std::string tgFieldModelText(const TgDescription& d, const std::vector<int32_t>&
       at(o.along, o.across, &x, &z);
       std::string name = "F" + name7("%02d", n) + o.code;
       bool eye = o.code[0] == 'C' && o.code[2] == '0';
-      building(t, name, x, y, z, o.size, o.height, eye);
+      bool guns = o.code[0] == 'W' && o.code[1] == 'M';
+      building(t, name, x, y, z, o.size, o.height, eye, guns);
     }
     // Field types placed at the field: one turned with the marker (LT),
     // one keeping its heights (UT).

@@ -16,7 +16,8 @@ static const char kUsage[] =
     "\n"
     "  DIR     writes into DIR the members of the texture archive the data kit\n"
     "          makes: STDOBJ.mat (the material table) and the textures\n"
-    "          CHECKER.htx, PLANKS.htx and WATER.htx (64 x 64, palettised)\n"
+    "          CHECKER.htx, PLANKS.htx and WATER.htx (64 x 64, palettised) and\n"
+    "          the sprite sheet sprites.htx (128 x 128, 4 x 4 cells)\n"
     "  set     writes the texture set (.txf) described in TEXT to OUT and prints\n"
     "          the offset of each coordinate record, the value of a polygon's\n"
     "          texture word. TEXT has one item a line: \"image NAME\" (at most\n"
@@ -69,5 +70,6 @@ int main(int argc, char** argv) {
   bool ok = writeFile(dir + "/STDOBJ.mat", tkWriteMaterials(tkStandardMaterials()));
   for (const char* name : {"CHECKER", "PLANKS", "WATER"})
     ok = ok && writeFile(dir + "/" + name + ".htx", tkPatternImage(name, 64));
+  ok = ok && writeFile(dir + "/sprites.htx", tkSpriteSheet(128));
   return ok ? 0 : 1;
 }

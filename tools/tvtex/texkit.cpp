@@ -1,5 +1,6 @@
 #include "texkit.h"
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -162,4 +163,48 @@ std::vector<TkMaterial> tkStandardMaterials() {
       {{{0.1f, 0.1f, 0.15f}, {0.3f, 0.4f, 0.5f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}}, 80.0f, 0.5f, 2},
       {{{1.0f, 0.9f, 0.6f}, {1.0f, 0.9f, 0.6f}, {0.0f, 0.0f, 0.0f}, {1.0f, 0.9f, 0.6f}}, 0.0f, 1.0f, 3},
   };
+}
+
+std::vector<uint8_t> tkSpriteSheet(int32_t size) {
+  // The sheet's 16 cells, 4 x 4 with cell 0 at the top left: a colour and a
+  // form each. Index 0 is the transparent key; cell k uses indices 1 + 15k
+  // .. 15 + 15k, a ramp from its colour's dark edge to its bright centre.
+  enum Form { kSpark, kStar, kPuff, kClod, kDiamond };
+  struct Cell {
+    uint8_t rgb[3];
+    Form form;
+  } const cells[16] = {
+      {{255, 255, 255}, kSpark}, {{255, 255, 230}, kSpark}, {{255, 250, 200}, kSpark}, {{255, 240, 180}, kStar},
+      {{255, 255, 255}, kStar},  {{255, 220, 160}, kStar},  {{165, 148, 99}, kClod},   {{214, 173, 57}, kClod},
+      {{123, 115, 99}, kClod},   {{128, 128, 128}, kPuff},  {{40, 40, 40}, kPuff},     {{255, 90, 20}, kDiamond},
+      {{60, 60, 60}, kPuff},     {{235, 235, 235}, kPuff},  {{255, 134, 6}, kPuff},    {{200, 200, 200}, kPuff},
+  };
+  if (size < 16) size = 16;
+  size &= ~3;
+  int32_t cellSize = size / 4;
+  uint8_t palette[256][3] = {};
+  for (int32_t k = 0; k < 16; k++)
+    for (int32_t s = 0; s < 15; s++)
+      for (int32_t c = 0; c < 3; c++) palette[1 + 15 * k + s][c] = (uint8_t)(cells[k].rgb[c] * (8 + s) / 22);
+  std::vector<uint8_t> pixels((size_t)size * size, 0);
+  for (int32_t y = 0; y < size; y++)
+    for (int32_t x = 0; x < size; x++) {
+      int32_t top = size - 1 - y;  // rows are stored bottom first
+      int32_t k = (top / cellSize) * 4 + x / cellSize;
+      double half = cellSize / 2.0;
+      double dx = (x % cellSize + 0.5 - half) / half, dy = (top % cellSize + 0.5 - half) / half;
+      double r = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx);
+      double inside = 0;  // 0 outside .. 1 at the centre
+      switch (cells[k].form) {
+        case kSpark: inside = 1 - r / (0.35 + 0.6 * std::pow(std::fabs(std::cos(2 * a)), 8)); break;
+        case kStar: inside = 1 - r / (0.45 + 0.45 * std::pow(std::fabs(std::cos(2.5 * a)), 4)); break;
+        case kPuff: inside = 1 - r / (0.85 + 0.1 * std::sin(5 * a)); break;
+        case kClod: inside = 1 - r / (0.6 + 0.2 * std::sin(3 * a) * std::cos(2 * a)); break;
+        case kDiamond: inside = 1 - (std::fabs(dx) + std::fabs(dy)) / 0.9; break;
+      }
+      if (inside <= 0) continue;
+      int32_t shade = (int32_t)(inside * 2.5 * 14);
+      pixels[(size_t)y * size + x] = (uint8_t)(1 + 15 * k + (shade > 14 ? 14 : shade));
+    }
+  return tkWriteImage(size, size, pixels, palette, 0);
 }

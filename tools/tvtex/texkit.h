@@ -46,5 +46,8 @@ std::vector<uint8_t> tkWriteMaterials(const std::vector<TkMaterial>& materials);
 // The kit's textures, by name ("CHECKER", "PLANKS", "WATER"): a size x size
 // image of the pattern, or an empty vector for an unknown name.
 std::vector<uint8_t> tkPatternImage(const std::string& name, int32_t size);
+// The sprite sheet "sprites.htx": 4 x 4 cells of size / 4 pixels (sprites 0
+// to 15, cell 0 at the top left), index 0 transparent.
+std::vector<uint8_t> tkSpriteSheet(int32_t size);
 // The kit's material table.
 std::vector<TkMaterial> tkStandardMaterials();
