@@ -70,13 +70,15 @@ void compose(const PfWindowRec* rec, int32_t x, int32_t y, PfRect clip) {
   }
   PfPoint origin = {0, 0};
   pfClientToScreen(rec->handle, &origin);
-  for (PfWindow child = pfGetFirstChild(rec->handle); child; child = pfGetNextSibling(child)) {
-    const PfWindowRec* cr = pfWindowRecord(child);
-    if (!cr || !(cr->style & WS_VISIBLE)) continue;
-    PfPoint at = {0, 0};
-    pfClientToScreen(child, &at);
-    compose(cr, x + at.x - origin.x, y + at.y - origin.y, r);
-  }
+  // Topmost children (a dropped list) go over their siblings.
+  for (int topmost = 0; topmost < 2; topmost++)
+    for (PfWindow child = pfGetFirstChild(rec->handle); child; child = pfGetNextSibling(child)) {
+      const PfWindowRec* cr = pfWindowRecord(child);
+      if (!cr || !(cr->style & WS_VISIBLE) || cr->topmost != topmost) continue;
+      PfPoint at = {0, 0};
+      pfClientToScreen(child, &at);
+      compose(cr, x + at.x - origin.x, y + at.y - origin.y, r);
+    }
 }
 
 void present(PfWindowRec* rec) {
