@@ -123,7 +123,7 @@ void pfPaintListBox(PfWindow list, PfDC dc) {
   int32_t chosen = (int32_t)pfSendMessage(list, LB_GETCURSEL, 0, 0);
   int32_t right = all.right - frame - (s.shown ? PF_SCROLL_WIDTH : 0);
   char text[PF_LIST_TEXT];
-  for (int32_t i = s.top, y = 0; i < s.count && y < all.bottom; i++, y += PF_LIST_ROW_HEIGHT) {
+  for (int32_t i = s.top, y = 0; i < s.count && y + PF_LIST_ROW_HEIGHT <= all.bottom; i++, y += PF_LIST_ROW_HEIGHT) {
     PfRect row = {frame, y, right, y + PF_LIST_ROW_HEIGHT};
     if (i == chosen) pfFillColor(dc, &row, PF_SELECTION_COLOR);
     pfSetTextColor(dc, i == chosen ? PF_SELECTED_TEXT_COLOR : colour);
