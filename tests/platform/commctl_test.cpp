@@ -2,6 +2,7 @@
 // input, what the owner hears and the state that follows.
 #include "commctl_fixture.h"
 #include "platform/win/pf_controls.h"
+#include "platform/win/pf_listbox.h"
 
 #include <cstring>
 
@@ -539,6 +540,92 @@ TEST(ProgressBar, MessagesAndNoInput) {
   ControlOwner::feed(bar, {{I::CLICK, 5, 5}, {I::KEY, VK_RIGHT}});
   EXPECT_EQ(pfSendMessage(bar, PBM_GETPOS, 0, 0), 50);
   EXPECT_TRUE(ControlOwner::events.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- List box with its scroll bar ----
+
+struct ListBoxCase {
+  const char* name;
+  int start;
+  std::vector<Input> input;
+  std::vector<std::string> heard;
+  int chosen, top;
+};
+
+TEST(ListBox, ScrollBarKeysAndMouse) {
+  // Twelve rows of 16 pixels, five in view (80 high); the bar along the right 16 pixels.
+  const std::string sel = cmd(LIST, LBN_SELCHANGE), dbl = cmd(LIST, LBN_DBLCLK);
+  const ListBoxCase cases[] = {
+      {"down moves and scrolls to show", 4, {{I::KEY, VK_DOWN}}, {sel}, 5, 1},
+      {"end", 0, {{I::KEY, VK_END}}, {sel}, 11, 7},
+      {"page down", 0, {{I::KEY, VK_NEXT}}, {sel}, 4, 0},
+      {"home at the top tells nothing", 0, {{I::KEY, VK_HOME}}, {}, 0, 0},
+      {"a click on a row", 0, {{I::CLICK, 20, 2 * 16 + 4}}, {sel}, 2, 0},
+      {"a double click", 2, {{I::DBL, 20, 2 * 16 + 4}}, {dbl}, 2, 0},
+      {"the down arrow scrolls one row", 0, {{I::CLICK, 190, 76}}, {}, 0, 1},
+      {"below the thumb scrolls a page less one", 0, {{I::CLICK, 190, 60}}, {}, 0, 4},
+      {"the thumb dragged to the bottom", 0, {{I::DOWN, 190, 20}, {I::MOVE, 190, 200}, {I::UP, 190, 200}}, {}, 0, 7},
+      {"a click on the chosen row tells nothing", 0, {{I::KEY, VK_END}, {I::CLICK, 20, 79}}, {sel}, 11, 7},
+  };
+  for (const ListBoxCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControlOwner owner;
+    PfWindow list = owner.make("ListBox", LIST, WS_VSCROLL | WS_TABSTOP, 10, 10, 200, 80);
+    for (int i = 0; i < 12; i++) pfSendMessage(list, LB_ADDSTRING, 0, (PfLParam) "row");
+    pfSendMessage(list, LB_SETCURSEL, (PfWParam)c.start, 0);
+    pfSendMessage(list, LB_SETTOPINDEX, 0, 0);
+    ControlOwner::events.clear();
+    ControlOwner::feed(list, c.input);
+    EXPECT_EQ(joined(ControlOwner::events), joined(c.heard));
+    EXPECT_EQ(pfSendMessage(list, LB_GETCURSEL, 0, 0), c.chosen);
+    EXPECT_EQ(pfSendMessage(list, LB_GETTOPINDEX, 0, 0), c.top);
+  }
+}
+
+TEST(ListBox, BarOnlyWhenAskedForAndNeeded) {
+  ControlOwner owner;
+  PfWindow plain = owner.make("ListBox", LIST, 0, 10, 10, 200, 80);
+  PfWindow barred = owner.make("ListBox", LIST + 1, WS_VSCROLL, 10, 100, 200, 80);
+  PfScrollInfo s = {};
+  for (int i = 0; i < 5; i++) pfSendMessage(barred, LB_ADDSTRING, 0, (PfLParam) "row");
+  pfSendMessage(barred, SBM_GETSCROLLINFO, SB_VERT, (PfLParam)&s);
+  EXPECT_EQ(s.shown, 0);  // all five fit
+  pfSendMessage(barred, LB_ADDSTRING, 0, (PfLParam) "row");
+  pfSendMessage(barred, SBM_GETSCROLLINFO, SB_VERT, (PfLParam)&s);
+  EXPECT_EQ(s.shown, 1);
+  for (int i = 0; i < 12; i++) pfSendMessage(plain, LB_ADDSTRING, 0, (PfLParam) "row");
+  pfSendMessage(plain, SBM_GETSCROLLINFO, SB_VERT, (PfLParam)&s);
+  EXPECT_EQ(s.shown, 0);
+}
+
+// ---- Mouse capture and lists dropped over their neighbours ----
+
+TEST(MouseCapture, TheHolderGetsTheMouseInItsOwnCoordinates) {
+  ControlOwner owner;
+  PfWindow track = owner.make(PF_WC_TRACKBAR, TRACK, 0, 100, 100, 200, 30);
+  PfWindow other = owner.make("Button", 9, BS_PUSHBUTTON, 10, 10, 50, 20, "Other");
+  pfSendMessage(track, TBM_SETPOS, 1, 50);
+  // The thumb (centre at 100, 15 of the trackbar) taken, then the mouse goes
+  // far to the right over other windows and lets go there.
+  PfPoint origin = {0, 0};
+  pfClientToScreen(track, &origin);
+  pfPostInput(track, WM_LBUTTONDOWN, MK_LBUTTON, pfMakeLong(100, 15), PfPoint{origin.x + 100, origin.y + 15});
+  WindowSystem::drain();
+  EXPECT_EQ(pfGetCapture(), track);
+  pfPostInput(other, WM_MOUSEMOVE, MK_LBUTTON, pfMakeLong(5, 5), PfPoint{origin.x + 146, origin.y + 300});
+  pfPostInput(other, WM_LBUTTONUP, 0, pfMakeLong(5, 5), PfPoint{origin.x + 146, origin.y + 300});
+  WindowSystem::drain();
+  EXPECT_EQ(pfGetCapture(), 0u);
+  EXPECT_EQ(pfSendMessage(track, TBM_GETPOS, 0, 0), 75);
+  EXPECT_EQ(joined(ControlOwner::events), "hs 5 75 | hs 4 75 | hs 8 0");
+  // A destroyed holder holds nothing.
+  pfSetCapture(track);
+  pfDestroyWindow(track);
+  EXPECT_EQ(pfGetCapture(), 0u);
 }
 
 }  // namespace

@@ -31,10 +31,7 @@ ListRec* listOf(PfWindow w) {
   return n > 0 && n <= PF_LISTBOXES && gLists[n - 1].window == w ? &gLists[n - 1] : nullptr;
 }
 
-void notify(PfWindow w, int code) {
-  PfWParam wParam = (PfWParam)(((uint32_t)code << 16) | ((uint32_t)pfGetWindowLong(w, GWL_ID) & 0xFFFF));
-  pfSendMessage(pfGetParent(w), WM_COMMAND, wParam, (PfLParam)w);
-}
+void notify(PfWindow w, int code) { pfNotifyCommand(w, code); }
 
 void choose(PfWindow w, ListRec* list, int32_t row) {
   if (row < 0 || row >= list->count || row == list->selected) return;
