@@ -82,6 +82,15 @@ TEST_F(ButtonGroups, KeysAndMouse) {
        {"cmd 63 0"}, "00100", HARD},
       {"Tab leaves the group for the next group's stop", EASY, [](ButtonGroups* t) { t->press(VK_TAB); }, {},
        "10000", SOUND},
+      {"Shift+Tab into a radio group lands on its chosen button", SOUND,
+       [](ButtonGroups* t) {
+         pfCheckRadioButton(t->dialog_, EASY, HARD, NORMAL);
+         pfPostKey(t->item(SOUND), 0x2A, VK_SHIFT, 1, 0, 0);
+         t->press(VK_TAB);
+         pfPostKey(t->item(SOUND), 0x2A, VK_SHIFT, 0, 0, 0);
+         WindowSystem::drain();
+       },
+       {}, "01000", NORMAL},
       {"Space turns an automatic check box over", SOUND, [](ButtonGroups* t) { t->press(VK_SPACE); }, {"cmd 64 0"},
        "10010", SOUND},
       {"twice turns it back", SOUND, [](ButtonGroups* t) { t->press(VK_SPACE), t->press(VK_SPACE); },

@@ -7,6 +7,7 @@
 // Esc, a click outside or losing the focus close without a change
 // (CBN_SELENDCANCEL, CBN_CLOSEUP). The dropped list lies over the dialog's
 // other controls: the control grows to its dropped height while open.
+#include "platform/pf_text.h"
 #include "platform/win/pf_commctl.h"
 #include "platform/win/pf_commctl_procs.h"
 #include "platform/win/pf_dialog.h"
@@ -17,7 +18,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -110,7 +110,8 @@ void highlight(Combo* c, int32_t item) {
 int32_t findLetter(const Combo* c, int32_t from, char letter) {
   for (int32_t n = 1; n <= c->count; n++) {
     int32_t i = ((from < 0 ? -1 : from) + n) % c->count;
-    if (strncasecmp(c->text[i], &letter, 1) == 0) return i;
+    const char prefix[2] = {letter, 0};
+    if (pfCasePrefix(c->text[i], prefix)) return i;
   }
   return -1;
 }
@@ -232,10 +233,9 @@ int32_t removeItem(Combo* c, int32_t at) {
 
 int32_t find(const Combo* c, int32_t after, const char* text, int exact) {
   if (!text) return CB_ERR;
-  size_t n = strlen(text);
   for (int32_t k = 1; k <= c->count; k++) {
     int32_t i = ((after < -1 || after >= c->count ? -1 : after) + k) % c->count;
-    if (exact ? strcasecmp(c->text[i], text) == 0 : strncasecmp(c->text[i], text, n) == 0) return i;
+    if (exact ? pfCaseCompare(c->text[i], text) == 0 : pfCasePrefix(c->text[i], text)) return i;
   }
   return CB_ERR;
 }

@@ -143,6 +143,22 @@ int moveInGroup(PfWindow dialog, PfWindow focus, int backwards) {
   return 1;
 }
 
+// Tabbing into a group of radio buttons lands on the chosen one.
+PfWindow checkedInGroup(PfWindow stop) {
+  uint32_t type = (uint32_t)pfGetWindowLong(stop, GWL_STYLE) & BS_TYPEMASK;
+  if (!isButtonClass(stop) || (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON) ||
+      pfSendMessage(stop, BM_GETCHECK, 0, 0) == BST_CHECKED)
+    return stop;
+  for (PfWindow c = pfGetNextSibling(stop); c; c = pfGetNextSibling(c)) {
+    uint32_t style = (uint32_t)pfGetWindowLong(c, GWL_STYLE);
+    if (style & WS_GROUP) break;
+    if (isButtonClass(c) && (style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE &&
+        pfSendMessage(c, BM_GETCHECK, 0, 0) == BST_CHECKED)
+      return c;
+  }
+  return stop;
+}
+
 }  // namespace
 
 PfWindow pfCreateDialogIndirect(const uint8_t* tmpl, uint32_t size, PfWindow owner, PfDlgProc proc,
@@ -241,7 +257,8 @@ int pfIsDialogMessage(PfWindow dialog, const PfMsg* msg) {
     PfWindow control = 0;
     switch (msg->wParam) {
       case VK_TAB:
-        if (PfWindow next = nextTabStop(dialog, pfGetFocus(), pfGetKeyState(VK_SHIFT) != 0)) pfSetFocus(next);
+        if (PfWindow next = nextTabStop(dialog, pfGetFocus(), pfGetKeyState(VK_SHIFT) != 0))
+          pfSetFocus(checkedInGroup(next));
         return 1;
       case VK_RETURN: {
         if (pfSendMessage(pfGetFocus(), WM_GETDLGCODE, VK_RETURN, 0) & DLGC_WANTALLKEYS) break;
