@@ -629,3 +629,59 @@ TEST(MouseCapture, TheHolderGetsTheMouseInItsOwnCoordinates) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Held presses repeat ----
+
+TEST(HeldPress, TrackbarChannelPagesUntilTheThumbReachesThePress) {
+  ControlOwner owner;
+  PfWindow t = owner.make(PF_WC_TRACKBAR, TRACK, 0, 10, 10, 200, 30);
+  pfSendMessage(t, TBM_SETPOS, 1, 50);
+  ControlOwner::feed(t, {{I::DOWN, 170, 15}});
+  EXPECT_EQ(pfSendMessage(t, TBM_GETPOS, 0, 0), 70);
+  WindowSystem::now += 399;
+  WindowSystem::drain();
+  EXPECT_EQ(pfSendMessage(t, TBM_GETPOS, 0, 0), 70);  // not yet
+  WindowSystem::now += 1;
+  WindowSystem::drain();
+  EXPECT_EQ(pfSendMessage(t, TBM_GETPOS, 0, 0), 90);  // the thumb is under the press now
+  for (int i = 0; i < 3; i++) WindowSystem::now += 100, WindowSystem::drain();
+  EXPECT_EQ(pfSendMessage(t, TBM_GETPOS, 0, 0), 90);
+  ControlOwner::feed(t, {{I::UP, 170, 15}});
+  EXPECT_EQ(joined(ControlOwner::events), "hs 3 0 | hs 3 0 | hs 8 0");
+}
+
+TEST(HeldPress, UpDownArrowRepeatsWhileTheMouseStaysOnIt) {
+  ControlOwner owner;
+  PfWindow buddy = owner.make("Edit", BUDDY, WS_BORDER, 10, 10, 80, 24);
+  PfWindow ud = owner.make(PF_WC_UPDOWN, UPDOWN, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY, 0, 0, 16, 24);
+  pfSendMessage(ud, UDM_SETRANGE32, 0, 100);
+  pfSendMessage(ud, UDM_SETPOS32, 0, 5);
+  PfPoint up = {4, 4}, away = {4, 200};
+  pfClientToScreen(ud, &up);
+  pfClientToScreen(ud, &away);
+  pfPostInput(ud, WM_LBUTTONDOWN, MK_LBUTTON, pfMakeLong(4, 4), up);
+  WindowSystem::drain();
+  for (int i = 0; i < 3; i++) WindowSystem::now += i == 0 ? 400 : 100, WindowSystem::drain();
+  EXPECT_EQ(pfSendMessage(ud, UDM_GETPOS32, 0, 0), 9);
+  // Off the arrow it waits; back on it, it goes on.
+  pfPostInput(ud, WM_MOUSEMOVE, MK_LBUTTON, pfMakeLong(4, 200), away);
+  WindowSystem::drain();
+  WindowSystem::now += 100, WindowSystem::drain();
+  EXPECT_EQ(pfSendMessage(ud, UDM_GETPOS32, 0, 0), 9);
+  pfPostInput(ud, WM_MOUSEMOVE, MK_LBUTTON, pfMakeLong(4, 4), up);
+  WindowSystem::drain();
+  WindowSystem::now += 100, WindowSystem::drain();
+  EXPECT_EQ(pfSendMessage(ud, UDM_GETPOS32, 0, 0), 10);
+  pfPostInput(ud, WM_LBUTTONUP, 0, pfMakeLong(4, 4), up);
+  WindowSystem::drain();
+  WindowSystem::now += 1000, WindowSystem::drain();
+  EXPECT_EQ(pfSendMessage(ud, UDM_GETPOS32, 0, 0), 10);
+  char text[8];
+  pfGetWindowText(buddy, text, sizeof text);
+  EXPECT_STREQ(text, "10");
+  EXPECT_EQ(ControlOwner::events.back(), "vs 8 0");
+}
+
+}  // namespace

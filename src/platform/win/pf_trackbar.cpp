@@ -6,7 +6,8 @@
 // and Down a line up, Page Up and Page Down a page, Home and End to the ends;
 // releasing the key sends TB_ENDTRACK. Dragging the thumb sends TB_THUMBTRACK
 // while it moves and TB_THUMBPOSITION, TB_ENDTRACK when let go; a press on
-// the channel beside the thumb moves a page towards the press.
+// the channel beside the thumb moves a page towards the press, and again
+// while it is held until the thumb reaches it.
 #include "platform/win/pf_commctl.h"
 #include "platform/win/pf_commctl_procs.h"
 #include "platform/win/pf_dialog.h"
@@ -17,12 +18,15 @@
 namespace {
 
 enum { CHANNEL_HALF = 2, DEFAULT_MAX = 100, DEFAULT_PAGE = 20 };
+// A press held on the channel pages again: first after a pause, then quickly.
+enum : uint32_t { REPEAT_TIMER = 1, FIRST_REPEAT_MS = 400, REPEAT_MS = 100 };
 
 struct Trackbar {
   PfWindow window;  // 0 while free
   int32_t low, high, pos, line, page;
   uint8_t dragging, paging, keyHeld;
   int32_t grab;  // from the thumb's centre to the press, along the channel
+  int32_t pressAt;  // where a held press on the channel is, along it
 };
 Trackbar gTrackbars[PF_TRACKBARS];
 
@@ -106,6 +110,16 @@ void key(Trackbar* t, PfWParam vk) {
 
 int32_t alongOf(const Trackbar* t, PfPoint p) { return vertical(t) ? p.y : p.x; }
 
+// One page towards the held press, while the thumb has not reached it.
+void pageTowards(Trackbar* t) {
+  PfRect thumb = thumbRect(t);
+  int32_t low = vertical(t) ? thumb.top : thumb.left, high = vertical(t) ? thumb.bottom : thumb.right;
+  if (t->pressAt >= low && t->pressAt < high) return;
+  int before = t->pressAt < centreOf(t);
+  moveTo(t, t->pos + (before ? -t->page : t->page));
+  tell(t, before ? TB_PAGEUP : TB_PAGEDOWN);
+}
+
 void mouseDown(Trackbar* t, PfPoint p) {
   pfSetFocus(t->window);
   PfRect thumb = thumbRect(t);
@@ -116,9 +130,9 @@ void mouseDown(Trackbar* t, PfPoint p) {
     return;
   }
   t->paging = 1;
-  int before = alongOf(t, p) < centreOf(t);
-  moveTo(t, t->pos + (before ? -t->page : t->page));
-  tell(t, before ? TB_PAGEUP : TB_PAGEDOWN);
+  t->pressAt = alongOf(t, p);
+  pfSetTimer(t->window, REPEAT_TIMER, FIRST_REPEAT_MS);
+  pageTowards(t);
 }
 
 }  // namespace
@@ -161,7 +175,14 @@ PfResult pfTrackbarProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
         if (t->pos != before) tell(t, TB_THUMBTRACK);
       }
       return 0;
+    case WM_TIMER:
+      if (wp == REPEAT_TIMER && t->paging) {
+        pfSetTimer(w, REPEAT_TIMER, REPEAT_MS);
+        pageTowards(t);
+      }
+      return 0;
     case WM_LBUTTONUP:
+      pfKillTimer(w, REPEAT_TIMER);
       if (pfGetCapture() == w) pfReleaseCapture();
       if (t->dragging) tell(t, TB_THUMBPOSITION);
       if (t->dragging || t->paging) tell(t, TB_ENDTRACK);

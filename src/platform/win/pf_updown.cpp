@@ -21,6 +21,8 @@ namespace {
 
 enum { DEFAULT_LOWER = 100, DEFAULT_UPPER = 0 };
 enum { NO_HALF = 0, UP_HALF = 1, DOWN_HALF = 2 };
+// A held arrow repeats: first after a pause, then quickly.
+enum : uint32_t { REPEAT_TIMER = 1, FIRST_REPEAT_MS = 400, REPEAT_MS = 100 };
 
 struct UpDown {
   PfWindow window;  // 0 while free
@@ -167,11 +169,28 @@ PfResult pfUpDownProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
       pfSetCapture(w);
       if (pfIsWindow(u->buddy)) pfSetFocus(u->buddy);
       pfInvalidateRect(w, nullptr, 0);
+      pfSetTimer(w, REPEAT_TIMER, FIRST_REPEAT_MS);
       step(u, up);
+      return 0;
+    }
+    case WM_TIMER: {
+      if (wp != REPEAT_TIMER || !u->pressed) return 0;
+      // Only while the mouse is still over the arrow it pressed.
+      PfPoint p;
+      PfRect r;
+      pfGetCursorPos(&p);
+      pfScreenToClient(w, &p);
+      pfGetClientRect(w, &r);
+      int horizontal = (styleOf(u) & UDS_HORZ) != 0;
+      int inside = p.x >= 0 && p.y >= 0 && p.x < r.right && p.y < r.bottom;
+      int overUp = horizontal ? p.x >= r.right / 2 : p.y < r.bottom / 2;
+      pfSetTimer(w, REPEAT_TIMER, REPEAT_MS);
+      if (inside && overUp == (u->pressed == UP_HALF)) step(u, u->pressed == UP_HALF);
       return 0;
     }
     case WM_LBUTTONUP:
       if (pfGetCapture() == w) pfReleaseCapture();
+      pfKillTimer(w, REPEAT_TIMER);
       if (!u->pressed) return 0;
       u->pressed = NO_HALF;
       pfInvalidateRect(w, nullptr, 0);
