@@ -2,7 +2,9 @@
 // input, what the owner hears and the state that follows.
 #include "commctl_fixture.h"
 #include "platform/win/pf_controls.h"
+#include "platform/win/pf_control_paint.h"
 #include "platform/win/pf_listbox.h"
+#include "platform/win/pf_present.h"
 
 #include <cstring>
 
@@ -682,6 +684,33 @@ TEST(HeldPress, UpDownArrowRepeatsWhileTheMouseStaysOnIt) {
   pfGetWindowText(buddy, text, sizeof text);
   EXPECT_STREQ(text, "10");
   EXPECT_EQ(ControlOwner::events.back(), "vs 8 0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComboBox, DroppedListIsDrawnOverEverythingPastItsParent) {
+  ControlOwner owner;
+  // The combo box sits in a panel 40 high; a button below the panel, made
+  // later, would lie over a list that stayed inside its parent.
+  PfWindow panel =
+      pfCreateWindow(0, "CtlOwner", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 40, owner.window(), 5, nullptr);
+  PfWindow combo = pfCreateWindow(0, PF_WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 150, 90,
+                                  panel, COMBO, nullptr);
+  owner.make("Button", 99, BS_PUSHBUTTON, 0, 40, 200, 60, "Below");
+  for (const char* s : {"a", "b", "c"}) pfSendMessage(combo, CB_ADDSTRING, 0, (PfLParam)s);
+  auto pixel = [&](int32_t x, int32_t y) {
+    WindowSystem::drain();
+    int32_t width = 0, height = 0;
+    const uint32_t* frame = pfLastPresented(owner.window(), &width, &height);
+    return frame && x < width && y < height ? frame[y * width + x] : 0xFF00FFu;
+  };
+  EXPECT_EQ(pixel(140, 60), PF_FACE_COLOR);  // the button
+  pfSendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
+  EXPECT_EQ(pixel(140, 60), PF_WINDOW_COLOR);  // the list
+  pfSendMessage(combo, CB_SHOWDROPDOWN, 0, 0);
+  EXPECT_EQ(pixel(140, 60), PF_FACE_COLOR);
 }
 
 }  // namespace
