@@ -1,7 +1,11 @@
 // The drawing subset's painters of the common controls and of check boxes,
 // radio buttons, group boxes and list boxes: the defaults of the painter
 // table (pf_commctl.h). Each draws the whole control into its canvas from
-// what the control answers to its messages.
+// what the control answers to its messages. Their backgrounds are the
+// parent's choice as for the plain controls (pf_control_paint.h): check
+// boxes, radio buttons, group boxes, tab controls and trackbars ask with
+// WM_CTLCOLORSTATIC, combo boxes with WM_CTLCOLOREDIT, list boxes and list
+// views with WM_CTLCOLORLISTBOX.
 #pragma once
 #include "platform/win/pf_gdi.h"
 

@@ -51,7 +51,7 @@ void check(PfDC dc, PfRect box) {
 }  // namespace
 
 void pfPaintCheckBox(PfWindow button, PfDC dc) {
-  pfPaintControlBackground(button, dc, WM_CTLCOLORBTN, PF_FACE_COLOR);
+  pfPaintControlBackground(button, dc, WM_CTLCOLORSTATIC, PF_FACE_COLOR);
   uint32_t state = (uint32_t)pfSendMessage(button, BM_GETSTATE, 0, 0);
   PfRect box = markBox(button);
   pfFillColor(dc, &box, state & BST_PUSHED || !pfIsWindowEnabled(button) ? PF_FACE_COLOR : PF_WINDOW_COLOR);
@@ -62,7 +62,7 @@ void pfPaintCheckBox(PfWindow button, PfDC dc) {
 }
 
 void pfPaintRadio(PfWindow button, PfDC dc) {
-  pfPaintControlBackground(button, dc, WM_CTLCOLORBTN, PF_FACE_COLOR);
+  pfPaintControlBackground(button, dc, WM_CTLCOLORSTATIC, PF_FACE_COLOR);
   uint32_t state = (uint32_t)pfSendMessage(button, BM_GETSTATE, 0, 0);
   PfRect box = markBox(button);
   // A round well: rows of a circle, shaded above, lit below.
