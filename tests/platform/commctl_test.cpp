@@ -714,3 +714,36 @@ TEST(ComboBox, DroppedListIsDrawnOverEverythingPastItsParent) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<PfWindow> gPainted;
+
+void recordingPainter(PfWindow control, PfDC dc) {
+  if (dc) gPainted.push_back(control);
+}
+
+TEST(PainterTable, AnotherPainterDrawsTheSameControls) {
+  ControlOwner owner;
+  PfWindow combo = owner.make(PF_WC_COMBOBOX, COMBO, CBS_DROPDOWNLIST, 10, 10, 150, 90);
+  PfWindow track = owner.make(PF_WC_TRACKBAR, TRACK, 0, 10, 100, 150, 30);
+  gPainted.clear();
+  PfControlPainter old = pfSetControlPainter(PF_PAINT_COMBO, recordingPainter);
+  EXPECT_NE(old, nullptr);
+  pfSetControlPainter(PF_PAINT_TRACKBAR, nullptr);
+  pfInvalidateRect(combo, nullptr, 1);
+  pfInvalidateRect(track, nullptr, 1);
+  std::vector<uint32_t> taken = WindowSystem::drain();
+  EXPECT_EQ(gPainted, std::vector<PfWindow>{combo});
+  EXPECT_LT(taken.size(), 10u);  // a control without a painter is still validated
+  // The logic is the same whoever paints.
+  ControlOwner::feed(combo, {{I::KEY, VK_F4}});
+  EXPECT_EQ(pfSendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 1);
+  EXPECT_EQ(pfGetControlPainter(PF_PAINT_COMBO), recordingPainter);
+  EXPECT_EQ(pfSetControlPainter(PF_PAINT_KINDS, recordingPainter), nullptr);  // no such kind
+  pfResetControlPainters();
+  EXPECT_EQ(pfGetControlPainter(PF_PAINT_COMBO), old);
+  EXPECT_NE(pfGetControlPainter(PF_PAINT_TRACKBAR), nullptr);
+}
+
+}  // namespace

@@ -8,7 +8,15 @@
 //
 // Logic and looks are apart: each class paints through the painter table
 // (pfSetControlPainter), so a caller that draws controls its own way puts its
-// painters there and keeps every rule of keyboard, mouse and messages.
+// painters there and keeps every rule of keyboard, mouse and messages. A
+// caller that paints somewhere else altogether (another frame, another
+// time) subclasses the control, answers WM_PAINT with pfValidateRect, and
+// reads what to draw from the control: BM_GETSTATE, CB_GETCURSEL,
+// CB_GETLBTEXT, CB_GETDROPPEDSTATE, CB_GETDROPPEDCONTROLRECT,
+// CB_GETHIGHLIGHT, SBM_GETSCROLLINFO (lists' bars), TCM_GETITEMRECT,
+// TCM_GETITEM, TCM_GETCURSEL, TBM_GETTHUMBRECT, TBM_GETCHANNELRECT,
+// UDM_GETPRESSED, LVM_GETCOLUMN, LVM_GETITEMTEXT, LVM_GETITEMSTATE,
+// PBM_GETPOS and PBM_GETRANGE.
 #pragma once
 #include "platform/win/pf_winmsg.h"
 
