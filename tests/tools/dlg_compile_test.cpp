@@ -128,10 +128,11 @@ TEST(DialogCompiler, CompilesTheCommonControls) {
 
 TEST(DialogCompiler, FaultsNameTheirLine) {
   struct Case {
-    const char* source;
+    std::string source;
     int line;
     const char* text;
   };
+  static const char kNulInText[] = "DIALOG 0, 0, 10, 10\nCAPTION \"a\0b\"\n";
   const Case cases[] = {
       {"BEGIN\nEND\n", 1, "starts with DIALOG"},
       {"DIALOG 0, 0, 10\n", 1, "expected ','"},
@@ -149,6 +150,7 @@ TEST(DialogCompiler, FaultsNameTheirLine) {
       {"DIALOG 0, 0, 10, 10\nBEGIN\n", 2, "BEGIN without END"},
       {"DIALOG 0, 0, 10, 10\nBEGIN\nEND\nBEGIN\n", 4, "after END"},
       {"DIALOG 0, 0, 10, 10\n@\n", 2, "unexpected character"},
+      {std::string(kNulInText, sizeof kNulInText - 1), 2, "NUL inside a text"},
       {"", 0, "no DIALOG"},
   };
   for (const Case& c : cases) {

@@ -85,6 +85,8 @@ bool tokenize(const std::string& text, int number, std::vector<Token>* out, DlgE
         if (at >= text.size()) return fail("text without its closing quote");
         c = text[at];
         if (c == '"') break;
+        // A text ends at its first NUL in the template: one inside would cut it short.
+        if (c == '\0') return fail("a NUL inside a text");
         if (c == '\\') {
           if (++at >= text.size()) return fail("text without its closing quote");
           c = text[at];
