@@ -31,7 +31,9 @@ bool setUp() {
   return true;
 }
 
-void key(PfWindow target, int vk, int scan) {
+// A key for whichever window has the focus (the dialog when none has).
+void key(PfWindow dialog, int vk, int scan) {
+  PfWindow target = pfGetFocus() ? pfGetFocus() : dialog;
   pfPostKey(target, scan, vk, 1, 0, 0);
   pfPostKey(target, scan, vk, 0, 0, 0);
 }
@@ -46,13 +48,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PfWindow d = pfCreateDialogIndirect(bytes.data(), (uint32_t)bytes.size(), 0, dialogProc, 0);
   if (!d) return 0;
   pfShowWindow(d, SW_SHOW);
-  key(d, VK_TAB, 0x0F);
-  key(d, VK_TAB, 0x0F);
-  key(d, 'A', 0x1E);
-  key(d, VK_RETURN, 0x1C);
   PfMsg m;
-  for (int n = 0; n < 200 && pfPeekMessage(&m, PM_REMOVE); n++)
-    if (!pfIsDialogMessage(d, &m)) pfDispatchMessage(&m);
+  auto pump = [&] {
+    for (int n = 0; n < 200 && pfPeekMessage(&m, PM_REMOVE); n++)
+      if (pfIsWindow(d) && !pfIsDialogMessage(d, &m)) pfDispatchMessage(&m);
+  };
+  // Presses and drags across the dialog reach whichever control lies there.
+  for (int32_t y = 4; y < 120 && pfIsWindow(d); y += 23)
+    for (int32_t x = 4; x < 160 && pfIsWindow(d); x += 31) {
+      PfWindow under = pfChildWindowFromPoint(d, PfPoint{x, y});
+      PfPoint at = {x, y}, screen = {x, y};
+      pfClientToScreen(d, &screen);
+      pfScreenToClient(under, &at);
+      PfLParam lp = (PfLParam)(int32_t)(((uint32_t)(at.y & 0xFFFF) << 16) | ((uint32_t)at.x & 0xFFFF));
+      pfPostInput(under, WM_LBUTTONDOWN, MK_LBUTTON, lp, screen);
+      pfPostInput(under, WM_MOUSEMOVE, MK_LBUTTON, lp + 7, screen);
+      pfPostInput(under, WM_LBUTTONUP, 0, lp, screen);
+      pump();
+    }
+  if (pfIsWindow(d)) {
+    for (int vk : {VK_TAB, VK_DOWN, VK_F4, VK_DOWN, VK_RETURN, VK_TAB, VK_RIGHT, VK_END, VK_SPACE, VK_TAB, VK_UP})
+      key(d, vk, 0x01);
+    key(d, 'A', 0x1E);
+    key(d, VK_RETURN, 0x1C);
+    pump();
+  }
+  if (!pfIsWindow(d)) abort();  // nothing here ends the dialog
   gNow += 100;
   if (pfDestroyWindow(d) != 1) abort();
   while (pfPeekMessage(&m, PM_REMOVE)) pfDispatchMessage(&m);

@@ -251,7 +251,7 @@ TEST_F(PfDialogs, ModelessDialogTakesItsMessagesThroughTheFilter) {
   EXPECT_TRUE(saw(WM_COMMAND, IDOK));
   EXPECT_EQ(pfSendDlgItemMessage(d, IDOK, BM_GETSTATE, 0, 0), 0);
   pfSendDlgItemMessage(d, IDOK, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-  EXPECT_EQ(pfSendDlgItemMessage(d, IDOK, BM_GETSTATE, 0, 0), BST_PUSHED);
+  EXPECT_EQ(pfSendDlgItemMessage(d, IDOK, BM_GETSTATE, 0, 0), BST_PUSHED | BST_FOCUS);  // the press took the focus
   EXPECT_EQ(pfDestroyWindow(d), 1);
 }
 

@@ -73,12 +73,66 @@ TEST(DialogCompiler, CompilesWhatTheReaderReadsBack) {
   EXPECT_EQ((size_t)at, t.size());
 }
 
+TEST(DialogCompiler, CompilesTheCommonControls) {
+  const char source[] =
+      "DIALOG 0, 0, 200, 120\n"
+      "BEGIN\n"
+      "  GROUPBOX \"Level\", 10, 5, 5, 90, 50\n"
+      "  AUTORADIOBUTTON \"Easy\", 11, 10, 15, 60, 10, WS_GROUP | WS_TABSTOP\n"
+      "  AUTORADIOBUTTON \"Hard\", 12, 10, 27, 60, 10\n"
+      "  AUTOCHECKBOX \"Sound\", 13, 100, 15, 60, 10\n"
+      "  COMBOBOX 14, 100, 30, 80, 60\n"
+      "  CONTROL \"\", 15, TRACKBAR, TBS_VERT | WS_TABSTOP, 5, 60, 20, 50\n"
+      "  CONTROL \"\", 16, UPDOWN, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS, 0, 0, 8, 12\n"
+      "  CONTROL \"\", 17, LISTVIEW, LVS_REPORT | LVS_SINGLESEL | WS_BORDER, 30, 60, 100, 50\n"
+      "  CONTROL \"\", 18, TABCONTROL, 0, 0, 0, 10, 10\n"
+      "  CONTROL \"\", 19, PROGRESS, 0, 140, 60, 50, 8\n"
+      "  CTEXT \"Mid\", 20, 140, 80, 50, 8\n"
+      "  LISTBOX 21, 140, 90, 50, 25, WS_VSCROLL\n"
+      "END\n";
+  std::vector<uint8_t> t;
+  DlgError error;
+  ASSERT_TRUE(dlgCompile(source, &t, &error)) << error.line << ": " << error.text;
+  PfDlgHeader h;
+  int at = pfDlgReadHeader(t.data(), (uint32_t)t.size(), &h);
+  ASSERT_GT(at, 0);
+  ASSERT_EQ(h.count, 12);
+  struct Expect {
+    uint16_t atom;
+    uint32_t style;  // less WS_CHILD | WS_VISIBLE
+    const char* className;
+  } const items[] = {
+      {PF_DLG_BUTTON, 0x7, ""},
+      {PF_DLG_BUTTON, 0x9 | WS_GROUP | WS_TABSTOP, ""},
+      {PF_DLG_BUTTON, 0x9, ""},
+      {PF_DLG_BUTTON, 0x3 | WS_TABSTOP, ""},
+      {PF_DLG_COMBOBOX, 0x3 | WS_TABSTOP, ""},
+      {0, 0x2 | WS_TABSTOP, "msctls_trackbar32"},
+      {0, 0x2 | 0x4 | 0x10 | 0x20, "msctls_updown32"},
+      {0, 0x1 | 0x4 | WS_BORDER, "SysListView32"},
+      {0, 0, "SysTabControl32"},
+      {0, 0, "msctls_progress32"},
+      {PF_DLG_STATIC, 0x1 | WS_GROUP, ""},
+      {PF_DLG_LISTBOX, WS_BORDER | WS_TABSTOP | WS_VSCROLL, ""},
+  };
+  for (const Expect& e : items) {
+    PfDlgItem item;
+    at = pfDlgReadItem(t.data(), (uint32_t)t.size(), (uint32_t)at, &item);
+    ASSERT_GT(at, 0);
+    SCOPED_TRACE(item.id);
+    EXPECT_EQ(item.classAtom, e.atom);
+    EXPECT_EQ(item.style, e.style | WS_CHILD | WS_VISIBLE);
+    EXPECT_STREQ(item.className, e.className);
+  }
+}
+
 TEST(DialogCompiler, FaultsNameTheirLine) {
   struct Case {
-    const char* source;
+    std::string source;
     int line;
     const char* text;
   };
+  static const char kNulInText[] = "DIALOG 0, 0, 10, 10\nCAPTION \"a\0b\"\n";
   const Case cases[] = {
       {"BEGIN\nEND\n", 1, "starts with DIALOG"},
       {"DIALOG 0, 0, 10\n", 1, "expected ','"},
@@ -96,6 +150,7 @@ TEST(DialogCompiler, FaultsNameTheirLine) {
       {"DIALOG 0, 0, 10, 10\nBEGIN\n", 2, "BEGIN without END"},
       {"DIALOG 0, 0, 10, 10\nBEGIN\nEND\nBEGIN\n", 4, "after END"},
       {"DIALOG 0, 0, 10, 10\n@\n", 2, "unexpected character"},
+      {std::string(kNulInText, sizeof kNulInText - 1), 2, "NUL inside a text"},
       {"", 0, "no DIALOG"},
   };
   for (const Case& c : cases) {

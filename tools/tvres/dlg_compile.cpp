@@ -1,5 +1,6 @@
 #include "dlg_compile.h"
 
+#include "platform/win/pf_commctl.h"
 #include "platform/win/pf_controls.h"
 #include "platform/win/pf_dlgtemplate.h"
 #include "platform/win/pf_winmsg.h"
@@ -21,10 +22,16 @@ const StyleName kStyles[] = {
     {"WS_POPUP", WS_POPUP},       {"WS_CHILD", WS_CHILD},         {"WS_VISIBLE", WS_VISIBLE},
     {"WS_DISABLED", WS_DISABLED}, {"WS_BORDER", WS_BORDER},       {"WS_DLGFRAME", WS_DLGFRAME},
     {"WS_CAPTION", WS_CAPTION},   {"WS_SYSMENU", WS_SYSMENU},     {"WS_TABSTOP", WS_TABSTOP},
-    {"WS_GROUP", 0x00020000},     {"WS_VSCROLL", WS_VSCROLL},     {"WS_HSCROLL", WS_HSCROLL},
+    {"WS_GROUP", WS_GROUP},     {"WS_VSCROLL", WS_VSCROLL},     {"WS_HSCROLL", WS_HSCROLL},
     {"DS_MODALFRAME", 0x80},      {"DS_SETFONT", DS_SETFONT},     {"DS_CENTER", 0x0800},
     {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
-    {"BS_AUTOCHECKBOX", 0x3},     {"BS_AUTORADIOBUTTON", 0x9},    {"BS_OWNERDRAW", BS_OWNERDRAW},
+    {"BS_CHECKBOX", BS_CHECKBOX}, {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX}, {"BS_RADIOBUTTON", BS_RADIOBUTTON},
+    {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON}, {"BS_GROUPBOX", BS_GROUPBOX}, {"BS_OWNERDRAW", BS_OWNERDRAW},
+    {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST}, {"TBS_HORZ", TBS_HORZ},  {"TBS_VERT", TBS_VERT},
+    {"UDS_WRAP", UDS_WRAP},       {"UDS_SETBUDDYINT", UDS_SETBUDDYINT}, {"UDS_ALIGNRIGHT", UDS_ALIGNRIGHT},
+    {"UDS_ALIGNLEFT", UDS_ALIGNLEFT}, {"UDS_AUTOBUDDY", UDS_AUTOBUDDY}, {"UDS_ARROWKEYS", UDS_ARROWKEYS},
+    {"UDS_HORZ", UDS_HORZ},       {"UDS_NOTHOUSANDS", UDS_NOTHOUSANDS}, {"LVS_REPORT", LVS_REPORT},
+    {"LVS_SINGLESEL", LVS_SINGLESEL}, {"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS}, {"LVS_NOSORTHEADER", LVS_NOSORTHEADER},
     {"SS_LEFT", 0x0},             {"SS_CENTER", 0x1},             {"SS_RIGHT", 0x2},
     {"ES_LEFT", 0x0},             {"ES_AUTOHSCROLL", 0x80},       {"ES_PASSWORD", 0x20},
 };
@@ -32,10 +39,15 @@ const StyleName kStyles[] = {
 struct ClassName {
   const char* name;
   uint16_t atom;
+  const char* className;  // for the classes named in the template
 };
 const ClassName kClasses[] = {
-    {"BUTTON", PF_DLG_BUTTON},   {"EDIT", PF_DLG_EDIT},           {"STATIC", PF_DLG_STATIC},
-    {"LISTBOX", PF_DLG_LISTBOX}, {"SCROLLBAR", PF_DLG_SCROLLBAR}, {"COMBOBOX", PF_DLG_COMBOBOX},
+    {"BUTTON", PF_DLG_BUTTON, nullptr},   {"EDIT", PF_DLG_EDIT, nullptr},
+    {"STATIC", PF_DLG_STATIC, nullptr},   {"LISTBOX", PF_DLG_LISTBOX, nullptr},
+    {"SCROLLBAR", PF_DLG_SCROLLBAR, nullptr}, {"COMBOBOX", PF_DLG_COMBOBOX, nullptr},
+    {"TABCONTROL", 0, PF_WC_TABCONTROL},  {"TRACKBAR", 0, PF_WC_TRACKBAR},
+    {"UPDOWN", 0, PF_WC_UPDOWN},          {"LISTVIEW", 0, PF_WC_LISTVIEW},
+    {"PROGRESS", 0, PF_WC_PROGRESS},
 };
 
 const uint32_t kControl = WS_CHILD | WS_VISIBLE;
@@ -73,6 +85,8 @@ bool tokenize(const std::string& text, int number, std::vector<Token>* out, DlgE
         if (at >= text.size()) return fail("text without its closing quote");
         c = text[at];
         if (c == '"') break;
+        // A text ends at its first NUL in the template: one inside would cut it short.
+        if (c == '\0') return fail("a NUL inside a text");
         if (c == '\\') {
           if (++at >= text.size()) return fail("text without its closing quote");
           c = text[at];
@@ -264,9 +278,12 @@ bool classOf(Parser* p, Control* c) {
     for (const ClassName& k : kClasses)
       if (strcasecmp(k.name, t.text.c_str()) == 0) {
         c->atom = k.atom;
+        if (k.className) c->className = k.className;
         return true;
       }
-  return p->fail("expected a class: BUTTON, EDIT, STATIC, LISTBOX, SCROLLBAR, COMBOBOX or a quoted name");
+  return p->fail(
+      "expected a class: BUTTON, EDIT, STATIC, LISTBOX, SCROLLBAR, COMBOBOX, TABCONTROL, TRACKBAR, UPDOWN, "
+      "LISTVIEW, PROGRESS or a quoted name");
 }
 
 // The rest of a control statement; `kind` is its first word.
@@ -288,8 +305,17 @@ bool controlLine(Parser* p, const std::string& kind, Control* c) {
   static const Shorthand kShorthands[] = {
       {"PUSHBUTTON", PF_DLG_BUTTON, (uint32_t)BS_PUSHBUTTON | WS_TABSTOP, true},
       {"DEFPUSHBUTTON", PF_DLG_BUTTON, (uint32_t)BS_DEFPUSHBUTTON | WS_TABSTOP, true},
-      {"LTEXT", PF_DLG_STATIC, 0x00020000, true},
+      {"LTEXT", PF_DLG_STATIC, (uint32_t)WS_GROUP | SS_LEFT, true},
+      {"CTEXT", PF_DLG_STATIC, (uint32_t)WS_GROUP | SS_CENTER, true},
+      {"RTEXT", PF_DLG_STATIC, (uint32_t)WS_GROUP | SS_RIGHT, true},
       {"EDITTEXT", PF_DLG_EDIT, WS_BORDER | WS_TABSTOP | 0x80, false},
+      {"CHECKBOX", PF_DLG_BUTTON, (uint32_t)BS_CHECKBOX | WS_TABSTOP, true},
+      {"AUTOCHECKBOX", PF_DLG_BUTTON, (uint32_t)BS_AUTOCHECKBOX | WS_TABSTOP, true},
+      {"RADIOBUTTON", PF_DLG_BUTTON, (uint32_t)BS_RADIOBUTTON, true},
+      {"AUTORADIOBUTTON", PF_DLG_BUTTON, (uint32_t)BS_AUTORADIOBUTTON, true},
+      {"GROUPBOX", PF_DLG_BUTTON, (uint32_t)BS_GROUPBOX, true},
+      {"LISTBOX", PF_DLG_LISTBOX, (uint32_t)WS_BORDER | WS_TABSTOP, false},
+      {"COMBOBOX", PF_DLG_COMBOBOX, (uint32_t)CBS_DROPDOWNLIST | WS_TABSTOP, false},
   };
   for (const Shorthand& s : kShorthands) {
     if (strcasecmp(s.name, kind.c_str()) != 0) continue;

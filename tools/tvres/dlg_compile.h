@@ -12,12 +12,21 @@
 //     CONTROL "text", id, class, style, x, y, cx, cy [, exstyle]
 //     PUSHBUTTON "text", id, x, y, cx, cy [, style]
 //     DEFPUSHBUTTON "text", id, x, y, cx, cy [, style]
-//     LTEXT "text", id, x, y, cx, cy [, style]
+//     LTEXT "text", id, x, y, cx, cy [, style]      (also CTEXT, RTEXT)
 //     EDITTEXT id, x, y, cx, cy [, style]
+//     AUTOCHECKBOX "text", id, x, y, cx, cy [, style]   (also CHECKBOX)
+//     AUTORADIOBUTTON "text", id, x, y, cx, cy [, style] (also RADIOBUTTON;
+//                                            WS_GROUP on a group's first)
+//     GROUPBOX "text", id, x, y, cx, cy [, style]
+//     LISTBOX id, x, y, cx, cy [, style]
+//     COMBOBOX id, x, y, cx, cy [, style]    (a drop-down list; cy is the
+//                                            height with the list dropped)
 //   END
 //
 // Coordinates are dialog units. A class is BUTTON, EDIT, STATIC, LISTBOX,
-// SCROLLBAR, COMBOBOX or a quoted class name. Texts are UTF-8 with the
+// SCROLLBAR, COMBOBOX, TABCONTROL, TRACKBAR, UPDOWN, LISTVIEW, PROGRESS or a
+// quoted class name; styles take the window-system names of pf_controls.h
+// and pf_commctl.h (BS_, CBS_, TBS_, UDS_, LVS_...). Texts are UTF-8 with the
 // escapes \" \\ \n. Controls are always WS_CHILD | WS_VISIBLE.
 #pragma once
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "platform/win/pf_controls.h"
 
+#include "platform/win/pf_commctl.h"
 #include "platform/win/pf_control_paint.h"
 #include "platform/win/pf_keys.h"
 #include "platform/win/pf_listbox.h"
@@ -10,11 +11,44 @@
 
 namespace {
 
-enum { PRESSED = 0, EDIT_LIMIT = 0, DEFAULT_EDIT_LIMIT = PF_MAX_TEXT - 1 };
+enum { PRESSED = 0, CHECKED = 4, EDIT_LIMIT = 0, DEFAULT_EDIT_LIMIT = PF_MAX_TEXT - 1 };
 
-void notify(PfWindow control, int code) {
-  PfWParam wParam = (PfWParam)(((uint32_t)code << 16) | ((uint32_t)pfGetWindowLong(control, GWL_ID) & 0xFFFF));
-  pfSendMessage(pfGetParent(control), WM_COMMAND, wParam, (PfLParam)control);
+void notify(PfWindow control, int code) { pfNotifyCommand(control, code); }
+
+uint32_t typeOf(PfWindow button) { return (uint32_t)pfGetWindowLong(button, GWL_STYLE) & BS_TYPEMASK; }
+
+void setCheck(PfWindow button, PfLParam check) {
+  if (pfGetWindowLong(button, CHECKED) == check) return;
+  pfSetWindowLong(button, CHECKED, check);
+  pfInvalidateRect(button, nullptr, 0);
+}
+
+int isRadio(PfWindow w) {
+  char name[16];
+  uint32_t type = typeOf(w);
+  return pfGetClassName(w, name, sizeof name) && strcmp(name, "Button") == 0 &&
+         (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+}
+
+// A click: an automatic check box turns over, an automatic radio button is
+// chosen in its group; then the parent hears of it.
+void click(PfWindow w) {
+  uint32_t type = typeOf(w);
+  if (type == BS_AUTOCHECKBOX) setCheck(w, pfGetWindowLong(w, CHECKED) ? BST_UNCHECKED : BST_CHECKED);
+  if (type == BS_AUTORADIOBUTTON) {
+    PfWindow parent = pfGetParent(w);
+    PfWindow start = 0;  // the first control of w's group
+    for (PfWindow c = pfGetFirstChild(parent); c; c = pfGetNextSibling(c)) {
+      if (!start || ((uint32_t)pfGetWindowLong(c, GWL_STYLE) & WS_GROUP)) start = c;
+      if (c == w) break;
+    }
+    for (PfWindow c = start; c; c = pfGetNextSibling(c)) {
+      if (c != start && ((uint32_t)pfGetWindowLong(c, GWL_STYLE) & WS_GROUP)) break;
+      if (c != w && isRadio(c) && typeOf(c) == BS_AUTORADIOBUTTON) setCheck(c, BST_UNCHECKED);
+    }
+    setCheck(w, BST_CHECKED);
+  }
+  notify(w, BN_CLICKED);
 }
 
 void setPressed(PfWindow button, int pressed) {
@@ -26,7 +60,7 @@ void setPressed(PfWindow button, int pressed) {
 void paintButton(PfWindow button) {
   PfPaintInfo paint;
   pfBeginPaint(button, &paint);
-  uint32_t type = (uint32_t)pfGetWindowLong(button, GWL_STYLE) & BS_TYPEMASK;
+  uint32_t type = typeOf(button);
   if (paint.dc && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
     pfPaintPushButton(button, paint.dc, (int)pfGetWindowLong(button, PRESSED));
   if (type != BS_OWNERDRAW) return pfEndPaint(button, &paint);
@@ -56,17 +90,49 @@ PfResult staticProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
   return 0;
 }
 
+int inside(PfWindow w, PfLParam lp) {
+  PfRect r;
+  PfPoint p = pfPointOf(lp);
+  return pfGetClientRect(w, &r) && p.x >= 0 && p.y >= 0 && p.x < r.right && p.y < r.bottom;
+}
+
+PfControlKind paintKind(uint32_t type) {
+  if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) return PF_PAINT_CHECKBOX;
+  if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return PF_PAINT_RADIO;
+  return PF_PAINT_GROUPBOX;
+}
+
 PfResult buttonProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
+  uint32_t type = typeOf(w);
+  if (type == BS_GROUPBOX) {
+    if (m == WM_PAINT) pfPaintControl(w, PF_PAINT_GROUPBOX);
+    if (m >= WM_MOUSEMOVE && m <= WM_RBUTTONDBLCLK) return 0;  // a frame takes no clicks
+    return m == WM_PAINT ? 0 : pfDefWindowProc(w, m, wp, lp);
+  }
   switch (m) {
+    case BM_GETCHECK:
+      return pfGetWindowLong(w, CHECKED);
+    case BM_SETCHECK:
+      if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW)
+        setCheck(w, wp == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED);
+      return 0;
+    case BM_SETSTATE:
+      setPressed(w, wp ? 1 : 0);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       pfSetFocus(w);
+      pfSetCapture(w);
       setPressed(w, 1);
       return 0;
+    case WM_MOUSEMOVE:  // held down: pressed while over the button
+      if (pfGetCapture() == w) setPressed(w, inside(w, lp));
+      return 0;
     case WM_LBUTTONUP:
+      if (pfGetCapture() == w) pfReleaseCapture();
       if (!pfGetWindowLong(w, PRESSED)) return 0;
       setPressed(w, 0);
-      notify(w, BN_CLICKED);
+      if (inside(w, lp)) click(w);
       return 0;
     case WM_KEYDOWN:
       if (wp == VK_SPACE) setPressed(w, 1);
@@ -74,22 +140,24 @@ PfResult buttonProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
     case WM_KEYUP:
       if (wp != VK_SPACE || !pfGetWindowLong(w, PRESSED)) return 0;
       setPressed(w, 0);
-      notify(w, BN_CLICKED);
+      click(w);
       return 0;
     case WM_KILLFOCUS:
       setPressed(w, 0);
       pfInvalidateRect(w, nullptr, 0);  // the focus rectangle goes
       return 0;
     case BM_CLICK:
-      notify(w, BN_CLICKED);
+      click(w);
       return 0;
     case BM_GETSTATE:
-      return pfGetWindowLong(w, PRESSED) ? BST_PUSHED : 0;
+      return (pfGetWindowLong(w, PRESSED) ? BST_PUSHED : 0) | pfGetWindowLong(w, CHECKED) |
+             (pfGetFocus() == w ? BST_FOCUS : 0);
     case WM_SETFOCUS:
       pfInvalidateRect(w, nullptr, 0);
       return 0;
     case WM_PAINT:
-      paintButton(w);
+      if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW) paintButton(w);
+      else pfPaintControl(w, paintKind(type));
       return 0;
     default:
       return pfDefWindowProc(w, m, wp, lp);
@@ -148,10 +216,27 @@ PfResult editProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
 
 void pfRegisterControls() {
   static const PfWindowClass kClasses[] = {
-      {"Button", buttonProc, CS_DBLCLKS, 4},
+      {"Button", buttonProc, CS_DBLCLKS, 8},
       {"Static", staticProc, 0, 0},
       {"Edit", editProc, 0, 4},
       {"ListBox", pfListBoxProc, CS_DBLCLKS, 4},
   };
   for (const PfWindowClass& wc : kClasses) pfRegisterClass(&wc);
+  pfRegisterCommonControls();
+}
+
+int pfCheckDlgButton(PfWindow dialog, int32_t id, uint32_t check) {
+  PfWindow button = pfGetDlgItem(dialog, id);
+  if (!button) return 0;
+  pfSendMessage(button, BM_SETCHECK, check, 0);
+  return 1;
+}
+
+uint32_t pfIsDlgButtonChecked(PfWindow dialog, int32_t id) {
+  return (uint32_t)pfSendMessage(pfGetDlgItem(dialog, id), BM_GETCHECK, 0, 0);
+}
+
+int pfCheckRadioButton(PfWindow dialog, int32_t first, int32_t last, int32_t check) {
+  for (int32_t id = first; id <= last; id++) pfCheckDlgButton(dialog, id, id == check ? BST_CHECKED : BST_UNCHECKED);
+  return 1;
 }

@@ -6,10 +6,17 @@
 #pragma once
 #include "platform/win/pf_winmsg.h"
 
-// Button styles (the low 4 bits) and messages.
-enum : uint32_t { BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_OWNERDRAW = 0xB, BS_TYPEMASK = 0xF };
-enum : uint32_t { BM_GETSTATE = 0x00F2, BM_CLICK = 0x00F5 };
-enum { BST_PUSHED = 0x0004, BN_CLICKED = 0 };
+// Button styles (the low 4 bits) and messages. Check boxes and radio
+// buttons keep a check state; the automatic kinds change it themselves when
+// clicked (an automatic radio button clears the others of its group, the
+// buttons from one with WS_GROUP up to the next) before telling the parent.
+// A group box is a frame with a title and takes no input.
+enum : uint32_t { BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2, BS_AUTOCHECKBOX = 0x3,
+                  BS_RADIOBUTTON = 0x4, BS_GROUPBOX = 0x7, BS_AUTORADIOBUTTON = 0x9, BS_OWNERDRAW = 0xB,
+                  BS_TYPEMASK = 0xF };
+enum : uint32_t { BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2, BM_SETSTATE = 0x00F3,
+                  BM_CLICK = 0x00F5 };
+enum { BST_UNCHECKED = 0, BST_CHECKED = 0x0001, BST_PUSHED = 0x0004, BST_FOCUS = 0x0008, BN_CLICKED = 0 };
 // Static styles (the low 5 bits): the text's alignment and whether it wraps.
 enum : uint32_t { SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_SIMPLE = 0xB, SS_LEFTNOWORDWRAP = 0xC,
                   SS_TYPEMASK = 0x1F };
@@ -29,5 +36,11 @@ struct PfDrawItem {
   uintptr_t itemData;
 };
 
-// Registers the control classes (again after pfResetWindowSystem).
+// Checks the button with id `check` and clears the others from first to last.
+int pfCheckRadioButton(PfWindow dialog, int32_t first, int32_t last, int32_t check);
+int pfCheckDlgButton(PfWindow dialog, int32_t id, uint32_t check);
+uint32_t pfIsDlgButtonChecked(PfWindow dialog, int32_t id);
+
+// Registers the control classes (again after pfResetWindowSystem), the
+// common controls of pf_commctl.h too.
 void pfRegisterControls();

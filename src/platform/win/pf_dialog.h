@@ -14,12 +14,23 @@
 typedef PfResult (*PfDlgProc)(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam lParam);
 
 enum { PF_MAX_DIALOGS = 32 };
+// The dialog's own long: a notification's answer. For WM_NOTIFY the dialog
+// procedure returns non-zero and leaves the answer here (pfSetWindowLong).
+enum { DWL_MSGRESULT = 0 };
+// What a control answers WM_GETDLGCODE with (wParam the key): keys the
+// control keeps from the dialog's keyboard handling.
+enum { DLGC_WANTARROWS = 0x0001, DLGC_WANTALLKEYS = 0x0004 };
 
 // A modeless dialog from template bytes or from template id of a library;
 // 0 when the template is missing or damaged or a window cannot be made.
 // WM_INITDIALOG gets param as its lParam.
 PfWindow pfCreateDialogIndirect(const uint8_t* tmpl, uint32_t size, PfWindow owner, PfDlgProc proc,
                                 PfLParam param);
+// A dialog made a child control of parent (a page of a sheet): WS_CHILD in
+// place of the template's popup and caption, at the template's place in the
+// parent's client area, its controls in the parent's tab order.
+PfWindow pfCreateChildDialogIndirect(const uint8_t* tmpl, uint32_t size, PfWindow parent, PfDlgProc proc,
+                                     PfLParam param);
 PfWindow pfCreateDialog(PfResLib lib, uint16_t id, PfWindow owner, PfDlgProc proc, PfLParam param);
 
 // Runs the dialog modally (its own message loop) until pfEndDialog, destroys

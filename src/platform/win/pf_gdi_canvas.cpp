@@ -52,6 +52,16 @@ void dropPixels(Canvas* c) {
   *c = Canvas{};
 }
 
+// Topmost windows (a dropped list) met while composing: laid over
+// everything else once the rest of the frame is done, anywhere in it.
+struct Deferred {
+  const PfWindowRec* rec;
+  int32_t x, y;
+};
+enum { MAX_DEFERRED = 16 };
+Deferred gDeferred[MAX_DEFERRED];
+int gDeferredCount = 0;
+
 // Lays the window's canvas at (x, y) of the frame, inside clip, then its
 // visible children over it.
 void compose(const PfWindowRec* rec, int32_t x, int32_t y, PfRect clip) {
@@ -75,7 +85,9 @@ void compose(const PfWindowRec* rec, int32_t x, int32_t y, PfRect clip) {
     if (!cr || !(cr->style & WS_VISIBLE)) continue;
     PfPoint at = {0, 0};
     pfClientToScreen(child, &at);
-    compose(cr, x + at.x - origin.x, y + at.y - origin.y, r);
+    int32_t cx = x + at.x - origin.x, cy = y + at.y - origin.y;
+    if (cr->topmost && gDeferredCount < MAX_DEFERRED) gDeferred[gDeferredCount++] = Deferred{cr, cx, cy};
+    else compose(cr, cx, cy, r);
   }
 }
 
@@ -85,7 +97,9 @@ void present(PfWindowRec* rec) {
   if (client.right <= 0 || client.bottom <= 0 || !resize(&gFrame, client.right, client.bottom)) return;
   client.right = gFrame.width, client.bottom = gFrame.height;
   memset(gFrame.px, 0, (size_t)gFrame.width * (size_t)gFrame.height * 4);
+  gDeferredCount = 0;
   compose(rec, 0, 0, client);
+  for (int i = 0; i < gDeferredCount; i++) compose(gDeferred[i].rec, gDeferred[i].x, gDeferred[i].y, client);
   pfPresentPixels(rec->handle, gFrame.px, gFrame.width, gFrame.height, gFrame.pitch);
 }
 

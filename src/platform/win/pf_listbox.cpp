@@ -1,6 +1,9 @@
 #include "platform/win/pf_listbox.h"
 
+#include "platform/win/pf_commctl.h"
 #include "platform/win/pf_control_paint.h"
+#include "platform/win/pf_dialog.h"
+#include "platform/win/pf_scroll.h"
 #include "platform/win/pf_keys.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
@@ -14,7 +17,9 @@ namespace {
 // record's number + 1 in its first extra long.
 struct ListRec {
   PfWindow window;  // 0 while free
-  int32_t count, selected;
+  int32_t count, selected, top;
+  uint8_t dragging;
+  int32_t grab;
   char rows[PF_LIST_ROWS][PF_LIST_TEXT];
 };
 ListRec gLists[PF_LISTBOXES];
@@ -26,10 +31,7 @@ ListRec* listOf(PfWindow w) {
   return n > 0 && n <= PF_LISTBOXES && gLists[n - 1].window == w ? &gLists[n - 1] : nullptr;
 }
 
-void notify(PfWindow w, int code) {
-  PfWParam wParam = (PfWParam)(((uint32_t)code << 16) | ((uint32_t)pfGetWindowLong(w, GWL_ID) & 0xFFFF));
-  pfSendMessage(pfGetParent(w), WM_COMMAND, wParam, (PfLParam)w);
-}
+void notify(PfWindow w, int code) { pfNotifyCommand(w, code); }
 
 void choose(PfWindow w, ListRec* list, int32_t row) {
   if (row < 0 || row >= list->count || row == list->selected) return;
@@ -38,24 +40,47 @@ void choose(PfWindow w, ListRec* list, int32_t row) {
   notify(w, LBN_SELCHANGE);
 }
 
-void paint(PfWindow w, const ListRec* list) {
-  PfPaintInfo info;
-  pfBeginPaint(w, &info);
-  if (info.dc && list) {
-    PfRect all;
-    pfGetClientRect(w, &all);
-    pfPaintControlBackground(w, info.dc, WM_CTLCOLORLISTBOX, PF_WINDOW_COLOR);
-    const uint32_t text = pfSetTextColor(info.dc, PF_SELECTED_TEXT_COLOR);  // the parent's choice, for other rows
-    int32_t frame = (uint32_t)pfGetWindowLong(w, GWL_STYLE) & WS_BORDER ? 1 : 0;
-    for (int32_t i = 0; i < list->count; i++) {
-      PfRect row = {frame, i * PF_LIST_ROW_HEIGHT, all.right - frame, (i + 1) * PF_LIST_ROW_HEIGHT};
-      if (i == list->selected) pfFillColor(info.dc, &row, PF_SELECTION_COLOR);
-      pfSetTextColor(info.dc, i == list->selected ? PF_SELECTED_TEXT_COLOR : text);
-      pfTextOut(info.dc, frame + 2, row.top + 1, list->rows[i], (int32_t)strlen(list->rows[i]));
-    }
-    if (frame) pfDrawInnerEdge(info.dc, &all);
+int32_t pageOf(PfWindow w) {
+  PfRect r;
+  pfGetClientRect(w, &r);
+  int32_t page = r.bottom / PF_LIST_ROW_HEIGHT;
+  return page > 0 ? page : 1;
+}
+
+// The list keeps a scroll bar when its template asked for one and the rows
+// do not all fit.
+int hasBar(PfWindow w, const ListRec* list) {
+  return ((uint32_t)pfGetWindowLong(w, GWL_STYLE) & WS_VSCROLL) && pfScrollNeeded(list->count, pageOf(w));
+}
+
+PfRect barOf(PfWindow w) {
+  PfRect r;
+  pfGetClientRect(w, &r);
+  int32_t frame = (uint32_t)pfGetWindowLong(w, GWL_STYLE) & WS_BORDER ? 1 : 0;
+  return pfScrollBarRect(PfRect{r.left, r.top + frame, r.right - frame, r.bottom - frame});
+}
+
+void show(PfWindow w, ListRec* list, int32_t row) {
+  int32_t top = pfScrollShow(list->top, row, list->count, pageOf(w));
+  if (top != list->top) list->top = top, pfInvalidateRect(w, nullptr, 1);
+}
+
+// A press on the scroll bar; 1 when it was there.
+int pressBar(PfWindow w, ListRec* list, PfPoint p) {
+  if (!hasBar(w, list)) return 0;
+  PfRect bar = barOf(w);
+  int32_t page = pageOf(w);
+  PfScrollPart part = pfScrollHit(bar, list->top, list->count, page, p);
+  if (part == PF_SCROLL_NONE) return 0;
+  if (part == PF_SCROLL_THUMB) {
+    list->dragging = 1;
+    list->grab = p.y - pfScrollThumbRect(bar, list->top, list->count, page).top;
+    pfSetCapture(w);
+  } else {
+    list->top = pfScrollStep(part, list->top, list->count, page);
   }
-  pfEndPaint(w, &info);
+  pfInvalidateRect(w, nullptr, 1);
+  return 1;
 }
 
 }  // namespace
@@ -69,11 +94,14 @@ PfResult pfListBoxProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
         gLists[i].window = w;
         gLists[i].count = 0;
         gLists[i].selected = LB_ERR;
+        gLists[i].top = 0;
+        gLists[i].dragging = 0;
         pfSetWindowLong(w, RECORD, i + 1);
         return 0;
       }
       return -1;  // no record free: the control is not made
     case WM_DESTROY:
+      if (pfGetCapture() == w) pfReleaseCapture();
       if (list) list->window = 0;
       return 0;
     case LB_ADDSTRING:
@@ -82,12 +110,14 @@ PfResult pfListBoxProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
       pfInvalidateRect(w, nullptr, 1);
       return list->count++;
     case LB_RESETCONTENT:
-      if (list) list->count = 0, list->selected = LB_ERR;
+      if (list) list->count = list->top = 0, list->selected = LB_ERR;
+      pfInvalidateRect(w, nullptr, 1);
       return 0;
     case LB_SETCURSEL:
       if (!list || (int32_t)wp >= list->count || (int32_t)wp < -1) return LB_ERR;
       list->selected = (int32_t)wp;
       pfInvalidateRect(w, nullptr, 1);
+      if (list->selected >= 0) show(w, list, list->selected);
       return list->selected;
     case LB_GETCURSEL:
       return list ? list->selected : LB_ERR;
@@ -97,16 +127,52 @@ PfResult pfListBoxProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
       if (!list || (int32_t)wp < 0 || (int32_t)wp >= list->count || !lp) return LB_ERR;
       return snprintf((char*)lp, PF_LIST_TEXT, "%s", list->rows[wp]);
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
       pfSetFocus(w);
-      if (list) choose(w, list, (int32_t)(int16_t)(lp >> 16 & 0xFFFF) / PF_LIST_ROW_HEIGHT);
-      if (list && m == WM_LBUTTONDBLCLK) notify(w, LBN_DBLCLK);
+      if (!list || pressBar(w, list, pfPointOf(lp))) return 0;
+      int32_t y = pfPointOf(lp).y;
+      if (y < 0) return 0;
+      int32_t row = list->top + y / PF_LIST_ROW_HEIGHT;
+      choose(w, list, row);
+      if (m == WM_LBUTTONDBLCLK && row < list->count) notify(w, LBN_DBLCLK);
       return 0;
-    case WM_KEYDOWN:
-      if (list && (wp == VK_UP || wp == VK_DOWN)) choose(w, list, list->selected + (wp == VK_UP ? -1 : 1));
+    }
+    case WM_MOUSEMOVE:
+      if (list && list->dragging) {
+        list->top = pfScrollDrag(barOf(w), pfPointOf(lp).y, list->grab, list->count, pageOf(w));
+        pfInvalidateRect(w, nullptr, 1);
+      }
       return 0;
+    case WM_LBUTTONUP:
+      if (pfGetCapture() == w) pfReleaseCapture();
+      if (list) list->dragging = 0;
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_KEYDOWN: {
+      if (!list || list->count == 0) return 0;
+      int32_t at = list->selected, page = pageOf(w), step = page > 1 ? page - 1 : 1;
+      int32_t to = wp == VK_UP ? at - 1 : wp == VK_DOWN ? at + 1 : wp == VK_HOME ? 0 : wp == VK_END ? list->count - 1
+                 : wp == VK_PRIOR ? at - step : wp == VK_NEXT ? at + step : at;
+      if (at < 0 && to < 0) to = 0;
+      to = to < 0 ? 0 : to >= list->count ? list->count - 1 : to;
+      choose(w, list, to);
+      show(w, list, to);
+      return 0;
+    }
+    case LB_GETTOPINDEX:
+      return list ? list->top : LB_ERR;
+    case LB_SETTOPINDEX:
+      if (!list || (int32_t)wp < 0 || (int32_t)wp >= list->count) return LB_ERR;
+      list->top = pfScrollClamp((int32_t)wp, list->count, pageOf(w));
+      pfInvalidateRect(w, nullptr, 1);
+      return 0;
+    case SBM_GETSCROLLINFO:
+      if (!list || !lp) return 0;
+      *(PfScrollInfo*)lp = PfScrollInfo{list->top, list->count, pageOf(w), hasBar(w, list), barOf(w)};
+      return 1;
     case WM_PAINT:
-      paint(w, list);
+      pfPaintControl(w, PF_PAINT_LISTBOX);
       return 0;
     default:
       return pfDefWindowProc(w, m, wp, lp);

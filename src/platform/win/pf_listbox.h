@@ -1,7 +1,9 @@
 // The standard "ListBox" control of dialogs: a single-selection list of text
-// rows (one row per 16 pixels from the top). A click or the arrow keys
-// choose a row and tell the parent with LBN_SELCHANGE; a double click sends
-// LBN_DBLCLK (WM_COMMAND, control id in the low word).
+// rows (one row per 16 pixels from the first row shown). A click or the
+// arrow, Home, End and page keys choose a row and tell the parent with
+// LBN_SELCHANGE; a double click sends LBN_DBLCLK (WM_COMMAND, control id in
+// the low word). With WS_VSCROLL a scroll bar shows while the rows do not
+// all fit (pf_commctl.h: SBM_GETSCROLLINFO tells where).
 #pragma once
 #include "platform/win/pf_winmsg.h"
 
@@ -12,6 +14,8 @@ enum : uint32_t {
   LB_GETCURSEL = 0x0188,    // the chosen row, or LB_ERR
   LB_GETTEXT = 0x0189,      // wParam: the row, lParam: a buffer of PF_LIST_TEXT bytes; the length, or LB_ERR
   LB_GETCOUNT = 0x018B,
+  LB_GETTOPINDEX = 0x018E,  // the first row shown
+  LB_SETTOPINDEX = 0x0197,
 };
 enum { LB_ERR = -1, LB_ERRSPACE = -2, LBN_SELCHANGE = 1, LBN_DBLCLK = 2 };
 enum { PF_LIST_ROWS = 32, PF_LIST_TEXT = 256, PF_LISTBOXES = 8, PF_LIST_ROW_HEIGHT = 16 };

@@ -1,6 +1,7 @@
 #include "platform/win/pf_queue.h"
 
 #include "platform/win/pf_backend.h"
+#include "platform/win/pf_commctl.h"
 #include "platform/win/pf_gdi.h"
 #include "platform/win/pf_keys.h"
 #include "platform/os/pf_time.h"
@@ -31,6 +32,7 @@ int gHead = 0, gCount = 0;
 uint32_t gSerial = 0;
 int gQuitPending = 0, gQuitCode = 0;
 PfPoint gMouse = {0, 0};
+PfWindow gCapture = 0;  // the window mouse input goes to, 0 for none
 Timer gTimers[PF_MAX_TIMERS];
 Hook gHooks[PF_MAX_HOOKS];
 int gNextHook = 1;
@@ -163,11 +165,30 @@ int pfPostMessage(PfWindow window, uint32_t message, PfWParam wParam, PfLParam l
 
 int pfPostInput(PfWindow window, uint32_t message, PfWParam wParam, PfLParam lParam, PfPoint screenPt) {
   if (window && !pfIsWindow(window)) return 0;
-  if (isMouseMessage(message)) gMouse = screenPt;
+  if (isMouseMessage(message)) {
+    gMouse = screenPt;
+    // The window holding the capture gets the mouse, in its own coordinates.
+    if (pfIsWindow(gCapture) && window != gCapture) {
+      PfPoint pt = screenPt;
+      pfScreenToClient(gCapture, &pt);
+      window = gCapture;
+      lParam = (PfLParam)(int32_t)(((uint32_t)(pt.y & 0xFFFF) << 16) | ((uint32_t)pt.x & 0xFFFF));
+    }
+  }
   return enqueue(makeMessage(window, message, wParam, lParam), 1);
 }
 
 void pfGetCursorPos(PfPoint* out) { *out = gMouse; }
+
+PfWindow pfSetCapture(PfWindow window) {
+  PfWindow old = pfGetCapture();
+  gCapture = pfIsWindow(window) ? window : 0;
+  return old;
+}
+
+void pfReleaseCapture() { gCapture = 0; }
+
+PfWindow pfGetCapture() { return pfIsWindow(gCapture) ? gCapture : 0; }
 
 void pfPostQuitMessage(int code) {
   gQuitPending = 1;
@@ -332,6 +353,7 @@ void pfQueueReset() {
   gHead = gCount = 0;
   gQuitPending = gQuitCode = 0;
   gMouse = PfPoint{0, 0};
+  gCapture = 0;
   for (Timer& t : gTimers) t = Timer{};
   for (Hook& h : gHooks) h = Hook{};
   pfKeyStateReset();

@@ -487,15 +487,17 @@ PfWindow pfGetDlgItem(PfWindow parent, int32_t id) {
 PfWindow pfChildWindowFromPoint(PfWindow window, PfPoint pt) {
   PfWindowRec* rec = pfWindowRecord(window);
   if (!rec) return 0;
-  // Later children lie on top of earlier ones.
-  for (int c = rec->lastChild; c >= 0; c = gWindows[c].prevSibling) {
-    const PfWindowRec* child = &gWindows[c];
-    if (!(child->style & WS_VISIBLE) || (child->style & WS_DISABLED)) continue;
-    if (pt.x < child->x || pt.y < child->y || pt.x >= child->x + child->width || pt.y >= child->y + child->height)
-      continue;
-    PfRect inset;
-    pfClientFrame(child, &inset);
-    return pfChildWindowFromPoint(child->handle, PfPoint{pt.x - child->x - inset.left, pt.y - child->y - inset.top});
+  // Later children lie on top of earlier ones, topmost children over all.
+  for (int pass = 0; pass < 2; pass++) {
+    for (int c = rec->lastChild; c >= 0; c = gWindows[c].prevSibling) {
+      const PfWindowRec* child = &gWindows[c];
+      if (!(child->style & WS_VISIBLE) || (child->style & WS_DISABLED) || child->topmost != (pass == 0)) continue;
+      if (pt.x < child->x || pt.y < child->y || pt.x >= child->x + child->width || pt.y >= child->y + child->height)
+        continue;
+      PfRect inset;
+      pfClientFrame(child, &inset);
+      return pfChildWindowFromPoint(child->handle, PfPoint{pt.x - child->x - inset.left, pt.y - child->y - inset.top});
+    }
   }
   return window;
 }
