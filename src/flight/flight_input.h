@@ -15,6 +15,7 @@ struct FlightInputState {
   int32_t viewRange;          // 0..4
   int32_t paused;
   int32_t wheelBrakesHeld;
+  int32_t editFocusBefore;    // the focus was in an edit field in the last frame
 };
 extern FlightInputState gFlightInput;
 

@@ -27,6 +27,7 @@
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/plane_state.h"
+#include "flight/ui_links.h"
 #include "platform/os/pf_file.h"
 #include "scene/model.h"
 #include "scene/nodes.h"
@@ -181,6 +182,7 @@ int fcStartFlightNow() {
 
 void fcStartFlight() {
   ssLogStep("fcStartFlight");
+  if (fcUiLinks().closePanelsForFlight) fcUiLinks().closePanelsForFlight();
   fcStartFlightNow();
 }
 

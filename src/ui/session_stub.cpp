@@ -4,6 +4,9 @@
 #include "core/steplog.h"
 #include "render/font_atlas.h"
 #include "core/console.h"
+#include "core/session_flags.h"
+
+#include "platform/pf_text.h"
 
 namespace {
 
@@ -17,14 +20,6 @@ void uiInit() {
   cfReadVideo(&video);
   uiCreateDialogFonts(video.width);
 }
-int apPreTranslateMessage(const PfMsg*) { return 0; }
-int uiPanelsInit() { return ssLogStep("uiPanelsInit"), 0; }
-int uiPanelsFrame() { return ssLogStep("uiPanelsFrame"), 0; }
-void uiTickPanelTimers() { ssLogStep("uiTickPanelTimers"); }
-void uiPaintPanels() { ssLogStep("uiPaintPanels"); }
-void apInit() { ssLogStep("apInit"); }
-void apCloseAllPanels() { ssLogStep("apCloseAllPanels"); }
-void apShowDisplayFile(const char*) { ssLogStep("apShowDisplayFile"); }
 void feOpenPlaneSelector(int32_t) { ssLogStep("feOpenPlaneSelector"); }
 void suOpenSetup(int32_t) {
   ssLogStep("suOpenSetup");
@@ -35,6 +30,14 @@ void suOpenSetup(int32_t) {
       "Setup", 1);
 }
 void cmInit() { ssLogStep("cmInit"); }
+
+int cmSubmitLine(const char* line) {
+  ssLogStep("cmSubmitLine");
+  if (!line || gNetworkActive) return 0;
+  if (pfCaseCompare(line, ".FLY") == 0 && !gFlying) gEnterFlight = 1;
+  if (pfCaseCompare(line, ".EXIT") == 0 && !gFlying) gQuitRequested = 1;
+  return 0;
+}
 
 int apSelectArena(char*, const char*, const char*, LaunchRecord*, int32_t) {
   return ssLogStep("apSelectArena") ? -1 : 0;
