@@ -19,8 +19,8 @@ enum {
   MAX_SHEETS = 4,
   TAB_SKIN = 107,
   TAB_HEIGHT = 24,
-  TAB_MIN_WIDTH = 64,
-  TAB_PADDING = 20,
+  TAB_MIN_WIDTH = 52,
+  TAB_PADDING = 14,
   MARGIN = 4,
   TITLE_TEXT = 64,
   LABEL_FONT = 1,
@@ -127,10 +127,12 @@ void buildPages(Sheet* s) {
   pfMoveWindow(s->window, 0, 20, width, height);
   for (int32_t i = 0; i < s->pageCount; i++)
     if (s->pageWindows[i]) pfMoveWindow(s->pageWindows[i], MARGIN, pageTop, maxWidth, maxHeight);
-  int32_t screenWidth = 0, screenHeight = 0;
-  pfGetScreenSize(&screenWidth, &screenHeight);
+  // The close button stays on the screen (the parent's client area).
+  PfRect screen = {0, 0, 0, 0};
+  if (!pfGetClientRect(pfGetParent(s->window), &screen) || screen.right <= 0)
+    pfGetScreenSize(&screen.right, &screen.bottom);
   int32_t right = width - MARGIN;
-  if (screenWidth > 0 && right > screenWidth - 1) right = screenWidth - 1;
+  if (screen.right > 0 && right > screen.right - 1) right = screen.right - 1;
   if (close) pfMoveWindow(close, right - closeWidth, 5, closeWidth, closeHeight);
 }
 

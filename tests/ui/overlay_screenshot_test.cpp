@@ -6,7 +6,9 @@
 // TV_OVERLAY_SHOT=<file.ppm> keeps the picture for a look.
 #include "shell/shell_fixture.h"
 
+#include "core/keys.h"
 #include "core/program_vars.h"
+#include "devices/keymap.h"
 #include "core/session_flags.h"
 #include "platform/res/pf_resource.h"
 #include "platform/win/pf_device.h"
@@ -18,6 +20,8 @@
 #include "shell/mainwnd.h"
 #include "shell/session.h"
 #include "ui/panels.h"
+#include "ui/property_sheet.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +123,48 @@ TEST_F(OverlayScreenshot, TheMenuPanelLiesOverTheViewAndGoesWhenClosed) {
     }
   EXPECT_GT(white, 10u) << "no label";
   EXPECT_GT(light, (size_t)((fly.right - fly.left) * (fly.bottom - fly.top)) / 4);
+}
+
+TEST_F(OverlayScreenshot, TheKeyReferenceOpensOverAFlightAndShowsTheKeyMap) {
+  ASSERT_EQ(useDialogLibrary(), 1);
+  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  kmResetDefaults();
+  cmSubmitLine(".FLY");
+  frame();
+  ASSERT_EQ(gFlying, 1);
+  EXPECT_EQ(apMenuPanelWindow(), 0u);  // the flight closed it
+  const std::vector<uint32_t> before = frame();
+  // F4, the key help, as the flight input takes it.
+  kbPush(kmFindKey("F4"));
+  frame();
+  PfWindow sheet = apKeyReferenceWindow();
+  ASSERT_NE(sheet, 0u);
+  const std::vector<uint32_t> with = frame();
+  ASSERT_EQ(with.size(), before.size());
+  if (const char* path = getenv("TV_OVERLAY_SHOT_FLIGHT")) keep(with, path);
+  PfRect r;
+  ASSERT_TRUE(pfGetWindowRect(sheet, &r));
+  EXPECT_GT(apart(with, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 2);
+  // The first page's first row: the gear and its key, in white and yellow.
+  size_t white = 0, yellow = 0;
+  PfRect page;
+  ASSERT_TRUE(pfGetWindowRect(uiSheetCurrentPage(sheet), &page));
+  for (int32_t y = page.top; y < page.top + 24; y++)
+    for (int32_t x = page.left; x < page.right; x++) {
+      uint32_t p = with[(size_t)y * 640 + x];
+      int red = p >> 16 & 0xFF, green = p >> 8 & 0xFF, blue = p & 0xFF;
+      white += red > 0xE0 && green > 0xE0 && blue > 0xE0;
+      yellow += red > 0xE0 && green > 0xE0 && blue < 0x40;
+    }
+  EXPECT_GT(white, 10u);
+  EXPECT_GT(yellow, 10u);
+
+  // Closing it gives the view back.
+  apCloseKeyReference();
+  frame();
+  const std::vector<uint32_t> after = frame();
+  EXPECT_LT(apart(after, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 20);
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ TEST_F(PropertySheet, ATabClickSelectsItsPage) {
   pfShowWindow(sheet, SW_SHOW);
   ASSERT_EQ(apRegisterDialog(sheet, 1), 0);
   PageLog::events.clear();
-  // The tabs run along the top edge, each at least 64 pixels wide.
-  PfPoint screen = {100, 10}, local = screen;
+  // The tabs run along the top edge, each at least 52 pixels wide.
+  PfPoint screen = {80, 10}, local = screen;
   pfClientToScreen(sheet, &screen);
   PfLParam at = (PfLParam)(((uint32_t)local.y << 16) | (uint32_t)local.x);
   pfPostInput(sheet, WM_LBUTTONDOWN, MK_LBUTTON, at, screen);
