@@ -20,7 +20,7 @@
 namespace {
 
 enum : uint16_t { VIEWER_TEMPLATE = 136 };
-enum { VIEWER_LIST = 1037, TEXT_COLOR = 11, BACK_COLOR = 1, LINE_TEXT = 256 };
+enum { VIEWER_LIST = 1037, TEXT_COLOR = 11, BACK_COLOR = 1 };
 // Redraw all on removal, window panel, show request.
 constexpr uint32_t kViewerFlags = UI_PANEL_DIRTY_ALL_ON_REMOVE | UI_PANEL_WINDOW | UI_PANEL_SHOW;
 const char kDisplayFile[] = "display.txt";
@@ -31,24 +31,37 @@ struct Viewer {
 };
 Viewer gViewer;
 
-// Empties the list and adds every line of the file (at most 255 characters
-// each); a file that cannot be opened leaves the list empty.
+void addToList(const char* line, void* list) { pfSendMessage((PfWindow)(uintptr_t)list, LB_ADDSTRING, 0, (PfLParam)line); }
+
+// Empties the list and adds every line of the file; a file that cannot be
+// opened leaves the list empty.
 void loadFile(PfWindow list) {
   pfSendMessage(list, LB_RESETCONTENT, 0, 0);
+  apReadDisplayFile(addToList, (void*)(uintptr_t)list);
+}
+
+}  // namespace
+
+int32_t apReadDisplayFile(void (*addLine)(const char* line, void* context), void* context) {
   FILE* f = pfOpenFile(kDisplayFile, "rb");
-  if (!f) return;
-  char line[LINE_TEXT];
+  if (!f) return -1;
+  char line[AP_DISPLAY_LINE];
+  int32_t count = 0;
   while (fgets(line, sizeof line, f)) {
     size_t n = strlen(line);
     int whole = n > 0 && line[n - 1] == '\n';
     while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = 0;
-    pfSendMessage(list, LB_ADDSTRING, 0, (PfLParam)line);
+    addLine(line, context);
+    count++;
     // The rest of an over-long line is dropped.
     for (int c = 0; !whole && (c = fgetc(f)) != EOF && c != '\n';) {
     }
   }
   fclose(f);
+  return count;
 }
+
+namespace {
 
 PfResult viewerProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
   uiPanelDialogHook(w, m, wp, lp, &gViewer.panel);

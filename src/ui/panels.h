@@ -66,6 +66,11 @@ int apKeyReferenceLine(int32_t page, int32_t row, char name[32], char key[32]);
 // menu panel, or reloaded into it when it is open.
 void apShowDisplayFile(const char* ignoredName);
 PfWindow apDisplayViewerWindow();
+enum { AP_DISPLAY_LINE = 256 };
+// Reads "display.txt" line by line (end-of-line characters dropped, at most
+// 255 characters a line, the rest of a longer line dropped), handing each
+// line to addLine: the number of lines, or -1 when the file cannot be opened.
+int32_t apReadDisplayFile(void (*addLine)(const char* line, void* context), void* context);
 void apCloseDisplayViewer();
 
 // Palette brushes and pens of the colour indices (low 8 bits); 0 when not made.

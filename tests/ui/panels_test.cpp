@@ -79,6 +79,11 @@ TEST_F(Panels, TheMenuPanelOpensOnceAndIsShownByTheNextPass) {
   uiPaintPanels();
   rnEndScene();
   EXPECT_GT(drawCount(), 5);  // the background and five buttons
+  // The panel follows its dialog.
+  pfMoveWindow(menu, 0, 100, 640, 32);
+  ASSERT_EQ(uiPanelCount(), 1);
+  EXPECT_EQ(uiPanelAt(0)->outer.top, 100);
+  EXPECT_EQ(uiPanelAt(0)->outer.bottom, 131);
   apCloseAllPanels();
   EXPECT_EQ(apMenuPanelWindow(), 0u);
   EXPECT_EQ(uiPanelCount(), 0);
