@@ -29,12 +29,18 @@ enum : uint32_t {
   STATIC_OWNER_DRAW = 0xB,  // the low four bits of a static that offers owner drawing
   STATIC_TYPE_BITS = 0xF,
 };
+// The list's user word: the pressed part of its scroll bar (low 16 bits),
+// the template's scroll-bar style bits, and the top row (bits 22 and up).
+enum : uint32_t { SCROLL_PART_BITS = 0xFFFF, TOP_SHIFT = 22, TOP_BITS = 0x3FF };
+enum { PART_NONE, PART_UP, PART_DOWN, PART_THUMB, PART_PAGE_UP, PART_PAGE_DOWN };
+enum { SCROLL_SIDE = 16, SCROLL_THUMB = 16, PAGE_ROWS = 5, SKIN_SCROLL_UPPER = 108, SKIN_SCROLL_LOWER = 109 };
 enum { SKIN_PUSH_BUTTON = 103, TEXT_FONT = 1, LINE_MEASURE_SIZE = 10, MAX_TEXT = 256, CARET_WIDTH = 2,
        TRANSLUCENT = 128, BLINK_PERIOD = 1000, BLINK_ON_AFTER = 500 };
 
 struct Controls {
   PfWndProc systemProc[UI_CONTROL_KINDS];  // the window system's procedure of each kind
   UiSharedSkin pushSkin;                   // skin 103
+  UiSharedSkin scrollUpper, scrollLower;   // skins 108 and 109: arrows and thumb
   int32_t plainListText;
 };
 Controls gControls;
@@ -139,6 +145,122 @@ void paintEdit(PfWindow w) {
   rnFillRectAlpha(&caret, TRANSLUCENT, UI_COLOR_TEXT);
 }
 
+uint32_t userWord(PfWindow list) { return (uint32_t)pfGetWindowLong(list, GWL_USERDATA); }
+
+void setUserWord(PfWindow list, uint32_t word) { pfSetWindowLong(list, GWL_USERDATA, (PfLParam)word); }
+
+int32_t topRow(PfWindow list) { return (int32_t)(userWord(list) >> TOP_SHIFT & TOP_BITS); }
+
+int32_t rowCount(PfWindow list) { return (int32_t)pfSendMessage(list, LB_GETCOUNT, 0, 0); }
+
+void setTopRow(PfWindow list, int32_t top) {
+  int32_t count = rowCount(list);
+  if (top > count - 1) top = count - 1;
+  if (top < 0) top = 0;
+  setUserWord(list, (userWord(list) & ~(TOP_BITS << TOP_SHIFT)) | ((uint32_t)top << TOP_SHIFT));
+}
+
+void setPart(PfWindow list, int32_t part) {
+  setUserWord(list, (userWord(list) & ~SCROLL_PART_BITS) | (uint32_t)part);
+}
+
+// The toolkit's vertical scroll bar: when the template asked for one and the
+// rows do not all fit.
+int needsScrollBar(PfWindow list, const PfRect& r) {
+  return (userWord(list) & WS_VSCROLL) && (r.bottom - r.top + 1) / PF_LIST_ROW_HEIGHT < rowCount(list);
+}
+
+int32_t thumbTop(PfWindow list, const PfRect& r) {
+  int32_t count = rowCount(list), height = r.bottom - r.top;
+  return r.top + SCROLL_SIDE + (count > 0 ? (height - 2 * SCROLL_SIDE - SCROLL_THUMB) * topRow(list) / count : 0);
+}
+
+// A press at screen point y inside the bar: the part hit, acted on.
+int32_t pressBar(PfWindow list, const PfRect& r, int32_t y) {
+  int32_t thumb = thumbTop(list, r), part;
+  if (y < r.top + SCROLL_SIDE) part = PART_UP;
+  else if (y >= r.bottom - SCROLL_SIDE) part = PART_DOWN;
+  else if (y >= thumb && y < thumb + SCROLL_THUMB) part = PART_THUMB;
+  else part = y < thumb ? PART_PAGE_UP : PART_PAGE_DOWN;
+  static const int32_t kStep[] = {0, -1, 1, 0, -PAGE_ROWS, PAGE_ROWS};
+  setTopRow(list, topRow(list) + kStep[part]);
+  setPart(list, part);
+  return part;
+}
+
+void dragThumb(PfWindow list, const PfRect& r, int32_t y) {
+  int32_t track = r.bottom - r.top - 2 * SCROLL_SIDE - SCROLL_THUMB;
+  if (track <= 0) return;
+  setTopRow(list, (y - r.top - 3 * SCROLL_SIDE / 2) * rowCount(list) / track);
+}
+
+void paintScrollBar(PfWindow list, const PfRect& r) {
+  RnRect field = {r.right - SCROLL_SIDE, r.top, r.right, r.bottom};
+  rnFillRect(&field, UI_COLOR_GREY);
+  ButtonSkin* upper = uiUseSharedSkin(&gControls.scrollUpper, SKIN_SCROLL_UPPER);
+  ButtonSkin* lower = uiUseSharedSkin(&gControls.scrollLower, SKIN_SCROLL_LOWER);
+  PfRect up = {field.left, r.top, r.right, r.top + SCROLL_SIDE};
+  PfRect down = {field.left, r.bottom - SCROLL_SIDE, r.right, r.bottom};
+  int32_t thumb = thumbTop(list, r);
+  PfRect knob = {field.left, thumb, r.right, thumb + SCROLL_THUMB};
+  skDrawButtonTexture(upper, 0, nullptr, &up);
+  skDrawButtonTexture(upper, 0, nullptr, &knob);
+  skDrawButtonTexture(lower, 0, nullptr, &down);
+}
+
+// The list's mouse: presses in the scroll bar are the toolkit's; presses on
+// the rows go to the list box with the scrolled rows counted in, so that it
+// selects the row under the pointer and tells its dialog as always. 1 when
+// the message was taken.
+int listMouse(PfWindow w, uint32_t m, PfWParam wp, PfLParam* lp) {
+  PfRect r;
+  pfGetWindowRect(w, &r);
+  PfPoint at = {(int16_t)(*lp & 0xFFFF), (int16_t)(*lp >> 16 & 0xFFFF)};
+  PfPoint screen = at;
+  pfClientToScreen(w, &screen);
+  int inBar = needsScrollBar(w, r) && screen.x >= r.right - SCROLL_SIDE;
+  int32_t part = (int32_t)(userWord(w) & SCROLL_PART_BITS);
+  switch (m) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (inBar) {
+        pressBar(w, r, screen.y);
+        return 1;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (part == PART_THUMB && (wp & MK_LBUTTON)) dragThumb(w, r, screen.y);
+      else if (!(wp & MK_LBUTTON)) setPart(w, PART_NONE);
+      return 0;
+    case WM_LBUTTONUP:
+      setPart(w, PART_NONE);
+      return 0;
+    default:
+      return 0;
+  }
+  int32_t y = at.y + (needsScrollBar(w, r) ? topRow(w) : 0) * PF_LIST_ROW_HEIGHT;
+  *lp = (PfLParam)(((uint32_t)y << 16) | ((uint32_t)at.x & 0xFFFF));
+  return 0;
+}
+
+// The auto-repeat of a held arrow, once for every 100 ms boundary a frame crossed.
+void repeatArrow(PfWindow list) {
+  int32_t part = (int32_t)(userWord(list) & SCROLL_PART_BITS);
+  if (part != PART_UP && part != PART_DOWN) return;
+  for (int32_t i = 0; i < gClock.ticks100; i++) setTopRow(list, topRow(list) + (part == PART_UP ? -1 : 1));
+}
+
+// After the keys moved the selection: the top row follows it into view.
+void followSelection(PfWindow list) {
+  PfRect r;
+  pfGetWindowRect(list, &r);
+  if (!needsScrollBar(list, r)) return;
+  int32_t selected = (int32_t)pfSendMessage(list, LB_GETCURSEL, 0, 0), rows = (r.bottom - r.top + 1) / PF_LIST_ROW_HEIGHT;
+  if (selected < 0) return;
+  if (selected < topRow(list)) setTopRow(list, selected);
+  if (rows > 0 && selected >= topRow(list) + rows) setTopRow(list, selected - rows + 1);
+}
+
 void paintList(PfWindow w) {
   PfRect r;
   pfGetWindowRect(w, &r);
@@ -149,12 +271,18 @@ void paintList(PfWindow w) {
     RnRect face = rnRect(r);
     rnFillRect(&face, colors.back);
   }
-  int32_t count = (int32_t)pfSendMessage(w, LB_GETCOUNT, 0, 0);
+  int bar = needsScrollBar(w, r);
+  if (bar) {
+    paintScrollBar(w, r);
+    repeatArrow(w);
+  }
+  int32_t count = rowCount(w);
   int32_t selected = (int32_t)pfSendMessage(w, LB_GETCURSEL, 0, 0);
   int32_t size = textSize();
-  // Rows stand where the window system's list box hit-tests them.
-  for (int32_t i = 0; i < count; i++) {
-    PfRect item = {r.left, r.top + i * PF_LIST_ROW_HEIGHT, r.right, r.top + (i + 1) * PF_LIST_ROW_HEIGHT};
+  // Rows of the window system's list box height, from the top row on.
+  for (int32_t i = bar ? topRow(w) : 0, at = 0; i < count; i++, at++) {
+    PfRect item = {r.left, r.top + at * PF_LIST_ROW_HEIGHT, r.right - (bar ? SCROLL_SIDE : 0),
+                   r.top + (at + 1) * PF_LIST_ROW_HEIGHT};
     if (item.bottom > r.bottom) break;
     if (ownerDraw && offerDrawing(w, i, i == selected ? UI_ODS_SELECTED : 0, item)) continue;
     char text[PF_LIST_TEXT];
@@ -187,7 +315,19 @@ PfResult controlProc(UiControlKind kind, PfWindow w, uint32_t m, PfWParam wp, Pf
       return 0;
     case WM_DESTROY:
       if (kind == UI_CONTROL_BUTTON) uiFreeSharedSkin(&gControls.pushSkin);
+      if (kind == UI_CONTROL_LIST) uiFreeSharedSkin(&gControls.scrollUpper), uiFreeSharedSkin(&gControls.scrollLower);
       break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+      if (kind == UI_CONTROL_LIST && listMouse(w, m, wp, &lp)) return 0;
+      break;
+    case WM_KEYDOWN:
+      if (kind != UI_CONTROL_LIST) break;
+      pfCallWindowProc(gControls.systemProc[kind], w, m, wp, lp);
+      followSelection(w);
+      return 0;
     default:
       break;
   }
@@ -265,6 +405,8 @@ void uiFreeSharedSkin(UiSharedSkin* shared) {
   skFreeButton(&shared->skin);
   shared->loaded = 0;
 }
+
+int32_t uiListTopIndex(PfWindow list) { return topRow(list); }
 
 void uiSetListPlainText(int32_t flag) { gControls.plainListText = flag; }
 

@@ -42,6 +42,9 @@ void uiFreeSharedSkin(UiSharedSkin* shared);
 // Opaque and translucent fills of the window's screen rectangle.
 void uiFillWindow(PfWindow window, uint32_t color);
 void uiFillWindowAlpha(PfWindow window, int32_t alpha, uint32_t color);
+// The first row a list shows (its scroll bar is the toolkit's: 16 pixels at
+// the right edge while the rows do not all fit).
+int32_t uiListTopIndex(PfWindow list);
 // While set, list items are drawn without the renderer's cell text mode;
 // cleared after every list paint.
 void uiSetListPlainText(int32_t flag);

@@ -233,6 +233,60 @@ TEST_F(OverlayDialogs, ClicksPressButtonsAndChooseListRowsWithANotification) {
   EXPECT_EQ(Recorder::count(WM_COMMAND, ((PfWParam)LBN_SELCHANGE << 16) | ID_LIST), 1);
 }
 
+// A press (and release) at a point of the list's client area.
+void pressList(PfWindow list, int32_t x, int32_t y, uint32_t message = WM_LBUTTONDOWN) {
+  PfPoint screen = {x, y};
+  pfClientToScreen(list, &screen);
+  PfLParam at = (PfLParam)(((uint32_t)y << 16) | (uint32_t)x);
+  pfPostInput(list, message, MK_LBUTTON, at, screen);
+  pfPostInput(list, WM_LBUTTONUP, 0, at, screen);
+  OverlayTest::pump();
+}
+
+TEST_F(OverlayDialogs, TheListsScrollBarIsTheToolkits) {
+  PfWindow d = open();
+  pfShowWindow(d, SW_SHOW);
+  ASSERT_EQ(apRegisterDialog(d, 0), 0);
+  PfWindow list = pfGetDlgItem(d, ID_LIST);
+  PfRect r;
+  pfGetClientRect(list, &r);  // 160 x 80: five rows
+  const int32_t barX = r.right - 4, downY = r.bottom - 4, upY = 4;
+  for (int i = 0; i < 3; i++) pfSendMessage(list, LB_ADDSTRING, 0, (PfLParam)"row");
+  // Every row fits: no bar; a press at the right edge chooses a row.
+  pressList(list, barX, 2 * PF_LIST_ROW_HEIGHT + 2);
+  EXPECT_EQ(pfSendMessage(list, LB_GETCURSEL, 0, 0), 2);
+  for (int i = 3; i < 12; i++) pfSendMessage(list, LB_ADDSTRING, 0, (PfLParam)"row");
+
+  const struct {
+    int32_t y;  // in the bar; -1: below the thumb
+    int32_t top;
+  } kPresses[] = {{downY, 1}, {upY, 0}, {upY, 0}, {-1, 5}, {downY, 6}, {downY, 7}, {downY, 8}, {-1, 11}, {downY, 11}};
+  for (const auto& p : kPresses) {
+    int32_t y = p.y;
+    if (y < 0) y = r.bottom - PF_LIST_ROW_HEIGHT - 2;  // just above the down arrow, below the thumb
+    pressList(list, barX, y);
+    EXPECT_EQ(uiListTopIndex(list), p.top) << "after a press at " << p.y;
+  }
+  pfRecordClear();
+  pfSendMessage(list, UIM_PAINT, 12, 0);
+  EXPECT_GT(drawCount(), 4);  // face, field, two arrows, thumb, rows
+
+  // A press on the second row shown chooses row top + 1, and says so.
+  Recorder::seen.clear();
+  pressList(list, 10, PF_LIST_ROW_HEIGHT + 3);
+  EXPECT_EQ(pfSendMessage(list, LB_GETCURSEL, 0, 0), 2);  // top 11 + 1 is past the rows: nothing
+  pressList(list, 10, 3);
+  EXPECT_EQ(pfSendMessage(list, LB_GETCURSEL, 0, 0), 11);
+  // The keys move the selection; the top row follows it.
+  pfSetFocus(list);
+  for (int i = 0; i < 9; i++) key(VK_UP);
+  EXPECT_EQ(pfSendMessage(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(uiListTopIndex(list), 2);
+  pressList(list, 10, PF_LIST_ROW_HEIGHT + 3);
+  EXPECT_EQ(pfSendMessage(list, LB_GETCURSEL, 0, 0), 3);
+  EXPECT_EQ(Recorder::count(WM_COMMAND, ((PfWParam)LBN_SELCHANGE << 16) | ID_LIST), 11);
+}
+
 TEST_F(OverlayDialogs, TheModalLoopEndsWithTheResultOrAQuit) {
   // The click is queued before the loop runs; the procedure ends the loop with 7.
   PfWindow before = pfGetFirstChild(gMainWindow);

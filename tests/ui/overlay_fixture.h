@@ -51,6 +51,7 @@ class OverlayTest : public DeviceTest {
     gQuitRequested = gEnterFlight = 0;
     DeviceTest::TearDown();
   }
+ public:
   // Gets and dispatches what waits, offering each message to the modeless
   // dialogs first as the message loops do.
   static void pump() {
@@ -78,6 +79,7 @@ class OverlayTest : public DeviceTest {
     pfPostInput(pfGetFocus(), WM_KEYUP, vk, 1, PfPoint{0, 0});
     pump();
   }
+ protected:
   static int drawCount() { return (int)entries(PF_REC_DRAW).size(); }
 
   ScratchDir scratch_;
