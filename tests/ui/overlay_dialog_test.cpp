@@ -285,6 +285,22 @@ TEST_F(OverlayDialogs, TheListsScrollBarIsTheToolkits) {
   pressList(list, 10, PF_LIST_ROW_HEIGHT + 3);
   EXPECT_EQ(pfSendMessage(list, LB_GETCURSEL, 0, 0), 3);
   EXPECT_EQ(Recorder::count(WM_COMMAND, ((PfWParam)LBN_SELCHANGE << 16) | ID_LIST), 11);
+
+  // Dragging the thumb (at 16 + 32 x 2 / 12 = 21 for top row 2) moves the top
+  // row with the pointer: (y - 24) x 12 / 32.
+  auto post = [&](uint32_t message, PfWParam buttons, int32_t y) {
+    PfPoint screen = {barX, y};
+    pfClientToScreen(list, &screen);
+    pfPostInput(list, message, buttons, (PfLParam)(((uint32_t)y << 16) | (uint32_t)barX), screen);
+    pump();
+  };
+  post(WM_LBUTTONDOWN, MK_LBUTTON, 23);
+  EXPECT_EQ(uiListTopIndex(list), 2);
+  post(WM_MOUSEMOVE, MK_LBUTTON, 40);
+  EXPECT_EQ(uiListTopIndex(list), 6);
+  post(WM_LBUTTONUP, 0, 40);
+  post(WM_MOUSEMOVE, 0, 60);
+  EXPECT_EQ(uiListTopIndex(list), 6);  // released: the thumb stays
 }
 
 TEST_F(OverlayDialogs, TheModalLoopEndsWithTheResultOrAQuit) {

@@ -24,6 +24,7 @@ struct PageLog {
       events.push_back((code == PSN_SETACTIVE ? "set " : code == PSN_KILLACTIVE ? "kill " : "apply ") + index);
     }
     if (m == WM_DESTROY) events.push_back("destroy " + index);
+    if (m == UIM_PAINT) events.push_back("paint " + index);
     return 0;
   }
 };
@@ -137,9 +138,11 @@ TEST_F(PropertySheet, APageWithoutItsTemplateLeavesATabWithoutAPage) {
 TEST_F(PropertySheet, PaintingShowsOnlyTheCurrentPage) {
   PfWindow sheet = open(0);
   pfShowWindow(sheet, SW_SHOW);
+  PageLog::events.clear();
   pfRecordClear();
   pfSendMessage(sheet, UIM_PAINT, 12, 0);
   EXPECT_GT(drawCount(), 0);
+  EXPECT_EQ(PageLog::events, Events{"paint 0"});  // once, and only the current page
 }
 
 }  // namespace
