@@ -3,6 +3,7 @@
 #include "core/steplog.h"
 #include "flight/ui_links.h"
 #include "platform/win/pf_gdi.h"
+#include "platform/win/pf_window.h"
 #include "render/color.h"
 #include "ui/panels.h"
 #include "ui/ui.h"
@@ -65,6 +66,7 @@ void apCloseAllPanels() {
   apCloseDisplayViewer();
   apCloseMenuPanel();
   apCloseKeyReference();
+  if (PfWindow quit = apQuitConfirmationWindow()) pfDestroyWindow(quit);
 }
 
 int apClosePanelsForFlight() {

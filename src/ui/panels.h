@@ -73,6 +73,12 @@ enum { AP_DISPLAY_LINE = 256 };
 int32_t apReadDisplayFile(void (*addLine)(const char* line, void* context), void* context);
 void apCloseDisplayViewer();
 
+// The quit confirmation (nothing opens it yet): OK submits ".EXIT" and ends
+// the program with status 0, Cancel closes it and opens the menu panel. -1
+// when it is open already or cannot be made, else 0.
+int apOpenQuitConfirmation();
+PfWindow apQuitConfirmationWindow();
+
 // Palette brushes and pens of the colour indices (low 8 bits); 0 when not made.
 void apCreatePaletteBrushes();
 void apDeletePaletteBrushes();

@@ -36,6 +36,7 @@ class OverlayTest : public DeviceTest {
     gEnterFlight = 0;
     gQuitRequested = 0;
     ssClearStepLog();
+    quitCode = -1;
     gMainWindow = pfCreateWindow(0, "Test", "main", WS_VISIBLE | WS_POPUP, 0, 0, 640, 480, 0, 0, nullptr);
     ASSERT_NE(gMainWindow, 0u);
   }
@@ -52,11 +53,16 @@ class OverlayTest : public DeviceTest {
     DeviceTest::TearDown();
   }
  public:
+  static inline int quitCode = -1;  // the code of a WM_QUIT the pump met, else -1
   // Gets and dispatches what waits, offering each message to the modeless
-  // dialogs first as the message loops do.
+  // dialogs first as the message loops do; a WM_QUIT ends the pump.
   static void pump() {
     PfMsg msg;
     for (int n = 0; n < 1000 && pfPeekMessage(&msg, PM_REMOVE); n++) {
+      if (msg.message == WM_QUIT) {
+        quitCode = (int)msg.wParam;
+        return;
+      }
       if (apPreTranslateMessage(&msg)) continue;
       pfTranslateMessage(&msg);
       pfDispatchMessage(&msg);

@@ -251,4 +251,25 @@ TEST_F(Panels, KeysTypedIntoAnEditFieldAreNotTheFlights) {
   kbReset();
 }
 
+TEST_F(Panels, TheQuitConfirmationLeavesTheGameOrGoesBackToTheMenu) {
+  ASSERT_EQ(apOpenQuitConfirmation(), 0);
+  PfWindow quit = apQuitConfirmationWindow();
+  ASSERT_NE(quit, 0u);
+  EXPECT_EQ(apOpenQuitConfirmation(), -1);
+  PfRect r;
+  pfGetWindowRect(quit, &r);
+  EXPECT_EQ(r.left + r.right, 640);  // centred
+  EXPECT_EQ(r.top + r.bottom, 480);
+  click(pfGetDlgItem(quit, IDCANCEL));
+  EXPECT_EQ(apQuitConfirmationWindow(), 0u);
+  EXPECT_NE(apMenuPanelWindow(), 0u);
+  EXPECT_EQ(gQuitRequested, 0);
+
+  ASSERT_EQ(apOpenQuitConfirmation(), 0);
+  click(pfGetDlgItem(apQuitConfirmationWindow(), IDOK));
+  EXPECT_EQ(apQuitConfirmationWindow(), 0u);
+  EXPECT_EQ(gQuitRequested, 1);
+  EXPECT_EQ(quitCode, 0);  // the program ends with status 0
+}
+
 }  // namespace
