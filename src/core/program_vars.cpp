@@ -7,4 +7,6 @@ int32_t gLaunchMode;
 int32_t gTitleRunning;
 PfWindow gMainWindow;
 PfResLib gDialogLibrary;
+PfResLib gButtonLibrary;
+PfResLib gDialogBitmapLibrary;
 int32_t gClient2D;

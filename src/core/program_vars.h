@@ -14,4 +14,6 @@ extern int32_t gLaunchMode;       // 0, 32 or 48 once accepted
 extern int32_t gTitleRunning;     // 1 while the title animation runs
 extern PfWindow gMainWindow;      // parent of every box and dialog
 extern PfResLib gDialogLibrary;   // "tvdlgs.dll", every dialog template (0 when missing)
+extern PfResLib gButtonLibrary;        // "bitbut.dll", button skins (0 when missing)
+extern PfResLib gDialogBitmapLibrary;  // "dlgbit.dll", dialog backgrounds (0 when missing)
 extern int32_t gClient2D;         // 1 in the 2D client

@@ -15,6 +15,7 @@
 #include "flight/landing_gear.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
+#include "flight/ui_links.h"
 #include "net/net.h"
 #include "scene/refs.h"
 #include "scene/model.h"
@@ -218,6 +219,7 @@ int fmEndFlight(int reason) {
   hideNode(p.interiorNode);
   p.stateFlags = 0;
   wpEndFlightLog();
+  if (fcUiLinks().openMenuPanel) fcUiLinks().openMenuPanel();
   svSet(&c.bayDoors, 0);
   svClearChanged(&c.bayDoors);
   return 0;

@@ -15,6 +15,7 @@
 #include "flight/flight_ctrl.h"
 #include "flight/limits.h"
 #include "flight/plane_record.h"
+#include "flight/ui_links.h"
 #include "weapons/weapons.h"
 
 FlightInputState gFlightInput;
@@ -102,9 +103,6 @@ int fcKeyCommand(int32_t function) {
     case KF_MOVEMSGWND:
       if (gInterfaceKeys.toggleConsoleExtra) gInterfaceKeys.toggleConsoleExtra();
       return 1;
-    case KF_KEYHELP:
-      if (gInterfaceKeys.openKeyReference) gInterfaceKeys.openKeyReference();
-      return 1;
     case KF_SAVESCREEN:
       if (gClock.nowMs - gFlightInput.lastScreenshotMs < 1999) {
         apPrint(2, "\nScreenshots limited to 1 per 2 seconds");
@@ -132,6 +130,9 @@ int fcKeyCommand(int32_t function) {
       apPrint(2, "\nSetting viewing range %s", kRanges[gFlightInput.viewRange]);
       return 1;
     }
+    case KF_KEYHELP:
+      if (fcUiLinks().openKeyReference) fcUiLinks().openKeyReference();
+      return 1;
     case KF_PAUSE:
       // Offline only: online time goes on for everyone.
       if (!gNetworkActive) gFlightInput.paused = !gFlightInput.paused;
@@ -236,7 +237,13 @@ void fcPollInput() {
   if (cycle && !gFlightInput.prevWeaponCycle) wpStepOrdnanceSelection();
   gFlightInput.prevWeaponCycle = cycle;
 
+  // Keys typed into an edit field are the field's: while the focus is in one
+  // (and in the frame after it leaves) the flight drops them.
+  int editFocus = fcUiLinks().focusIsEdit ? fcUiLinks().focusIsEdit() : 0;
+  int keysToField = editFocus || gFlightInput.editFocusBefore;
+  gFlightInput.editFocusBefore = editFocus;
   for (int32_t event; (event = kbPop()) >= 0;) {
+    if (keysToField) continue;
     gFlightInput.lastKeyTimeMs = gClock.nowMs;
     if ((event & KB_ALT) && (event & 0xFF) == kScanF4) {
       gQuitRequested = 1;

@@ -15,6 +15,7 @@ struct FlightInputState {
   int32_t viewRange;          // 0..4
   int32_t paused;
   int32_t wheelBrakesHeld;
+  int32_t editFocusBefore;    // the focus was in an edit field in the last frame
 };
 extern FlightInputState gFlightInput;
 
@@ -29,12 +30,12 @@ int fcAircraftKeyCommand(int32_t function);
 int fcConsoleKeyCommand(int32_t function);
 // What the keys reach of the interface above the flight: the radio on which
 // typed lines go out (0..3) with the radio tuner, the console's size and
-// edge, the key reference. Null entries do nothing.
+// edge (the key reference is opened through flight/ui_links.h). Null
+// entries do nothing.
 struct FcInterfaceKeys {
   void (*selectRadio)(int32_t radio);
   void (*toggleConsoleSize)();
   void (*toggleConsoleExtra)();
-  void (*openKeyReference)();
 };
 void fcSetInterfaceKeys(const FcInterfaceKeys* keys);
 // The view index of the held view keys (1 forward, 2 left, 4 back, 8 right,

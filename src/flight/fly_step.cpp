@@ -29,6 +29,7 @@
 #include "flight/plane_shape.h"
 #include "flight/plane_state.h"
 #include "flight/to_int.h"
+#include "flight/ui_links.h"
 #include "platform/os/pf_file.h"
 #include "scene/model.h"
 #include "scene/nodes.h"
@@ -188,6 +189,7 @@ int fcStartFlightNow() {
 
 void fcStartFlight() {
   ssLogStep("fcStartFlight");
+  if (fcUiLinks().closePanelsForFlight) fcUiLinks().closePanelsForFlight();
   fcStartFlightNow();
 }
 

@@ -4,9 +4,7 @@
 #include "platform/win/pf_controls.h"
 #include "platform/win/pf_dialog.h"
 #include "platform/win/pf_queue.h"
-#include "platform/os/pf_spawn.h"
 #include "platform/win/pf_window.h"
-#include "platform/win/pf_msgbox.h"
 
 #include "shell/mainwnd.h"
 #include "shell/program.h"
@@ -46,26 +44,12 @@ ButtonSkin gMenuButton;
 struct MenuChoice {
   int32_t button, result;
 };
-const char kManualName[] = "manual.md";
 
 const MenuChoice kChoices[] = {
     {BTN_PLAY, MENU_PLAY},       {BTN_OFFLINE, MENU_OFFLINE},
     {BTN_HEAD_TO_HEAD, MENU_HEAD_TO_HEAD}, {BTN_EXIT, MENU_EXIT},
     {BTN_CREATE_ACCOUNT, MENU_CREATE_ACCOUNT}, {BTN_WEB_PAGE, MENU_WEB_PAGE},
 };
-
-// The player's manual beside the program, in the desktop's document opener,
-// started from an argument vector so a blank in the folder's name changes
-// nothing. Without an opener a box says where the manual is.
-void startHelp() {
-  char file[300];
-  snprintf(file, sizeof file, "%s/%s", gProgramFolder, kManualName);
-  const char* const argv[] = {"xdg-open", file, nullptr};
-  if (pfStartProcess(argv, gProgramFolder, nullptr) == PF_SPAWN_OK) return;
-  char text[400];
-  snprintf(text, sizeof text, "No program to open the manual was found (xdg-open).\n\nThe manual is %s.", file);
-  pfMessageBox(gMainWindow, text, "Help", MB_OK);
-}
 
 void showMenuAgain() { pfPostMessage(gMainWindow, WM_COMMAND, WS_CMD_MAIN_MENU, 0); }
 
@@ -107,7 +91,7 @@ PfResult wsMainMenuDlgProc(PfWindow dialog, uint32_t message, PfWParam wParam, P
           return 1;
         }
       if (id == BTN_SETUP) suOpenSetup(1);
-      else if (id == BTN_HELP) startHelp();
+      else if (id == BTN_HELP) apOpenManual();
       return 1;
     }
     case WM_DESTROY:

@@ -23,8 +23,6 @@ int32_t gLastSessionKind;
 int32_t gRestorePending;
 int32_t gBannerShown;
 PfResLib gTitleLibrary;
-PfResLib gButtonLibrary;
-PfResLib gDialogBitmapLibrary;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // message loops that belong to the forms, and the thread hooks of the flight
 // form.
 #pragma once
+#include "core/program_vars.h"
 #include "platform/res/pf_resource.h"
 #include "platform/win/pf_winmsg.h"
 
@@ -23,9 +24,8 @@ extern int32_t gBannerShown;      // 1 once the title has ended
 
 // The four resource libraries, loaded when the window is created (0 when missing).
 extern PfResLib gTitleLibrary;         // "title.dll"
-extern PfResLib gButtonLibrary;        // "bitbut.dll"
-extern PfResLib gDialogBitmapLibrary;  // "dlgbit.dll"
-// gDialogLibrary ("tvdlgs.dll") is in core/program_vars.h.
+// gButtonLibrary ("bitbut.dll"), gDialogBitmapLibrary ("dlgbit.dll") and
+// gDialogLibrary ("tvdlgs.dll") are in core/program_vars.h.
 
 PfResult wsMainWndProc(PfWindow window, uint32_t message, PfWParam wParam, PfLParam lParam);
 

@@ -5,6 +5,9 @@
 #include "core/steplog.h"
 #include "render/font_atlas.h"
 #include "core/console.h"
+#include "core/session_flags.h"
+
+#include "platform/pf_text.h"
 
 namespace {
 
@@ -18,17 +21,6 @@ void uiInit() {
   cfReadVideo(&video);
   uiCreateDialogFonts(video.width);
 }
-int apPreTranslateMessage(const PfMsg*) { return 0; }
-int uiPanelsInit() { return ssLogStep("uiPanelsInit"), 0; }
-int uiPanelsFrame() { return ssLogStep("uiPanelsFrame"), 0; }
-void uiTickPanelTimers() { ssLogStep("uiTickPanelTimers"); }
-void uiPaintPanels() {
-  ssLogStep("uiPaintPanels");
-  if (!gClient2D) apPaintConsole();
-}
-void apInit() { ssLogStep("apInit"); }
-void apCloseAllPanels() { ssLogStep("apCloseAllPanels"); }
-void apShowDisplayFile(const char*) { ssLogStep("apShowDisplayFile"); }
 void feOpenPlaneSelector(int32_t) { ssLogStep("feOpenPlaneSelector"); }
 void suOpenSetup(int32_t) {
   ssLogStep("suOpenSetup");
@@ -38,6 +30,7 @@ void suOpenSetup(int32_t) {
       "them.",
       "Setup", 1);
 }
+
 
 int apSelectArena(char*, const char*, const char*, LaunchRecord*, int32_t) {
   return ssLogStep("apSelectArena") ? -1 : 0;

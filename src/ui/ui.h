@@ -14,7 +14,8 @@ struct LaunchRecord;
 
 // Creates the dialog fonts (render/font_atlas.h) for the video settings.
 void uiInit();
-// Non-zero when a modeless panel took the message: none exists yet, so 0.
+// Offers a message to the modeless dialogs and sheets (ui/panels.h): non-zero
+// when one took it.
 int apPreTranslateMessage(const PfMsg* msg);
 int uiPanelsInit();   // 0
 int uiPanelsFrame();  // 0
@@ -25,7 +26,15 @@ void apCloseAllPanels();
 void apShowDisplayFile(const char* fileName);
 void feOpenPlaneSelector(int32_t ignored);
 void suOpenSetup(int32_t modal);
+// The player's manual beside the program in the desktop's document opener,
+// started from an argument vector so a blank in the folder's name changes
+// nothing. Without an opener a box says where the manual is.
+void apOpenManual();
 void cmInit();
+// A typed or generated line: radio chat, or a dot command. Until the chat
+// line is built only the menu panel's two commands act, offline: ".FLY"
+// starts a flight when none is flown, ".EXIT" ends the session. 0.
+int cmSubmitLine(const char* line);
 // The arena choice: 0 (no choice is made); -1 when its step is set to fail.
 int apSelectArena(char* out, const char* login, const char* text, LaunchRecord* record, int32_t launchMode);
 // Fetches the server's banner picture: 1.

@@ -14,6 +14,7 @@
 #include "platform/win/pf_present.h"
 #include "platform/win/pf_surface.h"
 #include "render/cockpit.h"
+#include "ui/console_lines.h"
 #include "render/device.h"
 #include "render/font_atlas.h"
 #include "render/image.h"
@@ -140,6 +141,7 @@ TEST_P(CockpitScreenshot, TheFrontViewShowsThePanelWithTheGaugesNeedles) {
   ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
   ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
   ASSERT_NE(rnGetDevice(), nullptr);
+  apDestroyConsole();  // the panel alone: the console would lie over its lower edge
   ckLoadArt("F6F5");
   ASSERT_STREQ(ckLoadedArt(), "F6F5");
 

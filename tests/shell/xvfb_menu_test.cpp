@@ -46,7 +46,8 @@ bool worldShown(const XdShot& s) {
 bool noticeShown(const XdShot& s) {
   if (s.width < 320 || s.height < 240) return false;
   int32_t mid = s.height / 2;
-  return s.inked(0, 0, 80, 80) == 0 && s.inked(0, mid - 50, s.width, mid + 50) > 100;
+  // The menu panel between flights is the strip along the top.
+  return s.inked(0, 48, 80, 128) == 0 && s.inked(0, mid - 50, s.width, mid + 50) > 100;
 }
 
 std::string readFile(const std::filesystem::path& path) {

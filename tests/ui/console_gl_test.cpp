@@ -67,7 +67,7 @@ TEST_F(ConsolePicture, LinesShowInTheirColourAlongTheBottom) {
   ASSERT_EQ(cfWriteVideo(&video), 0);
   ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
   ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
-  ASSERT_EQ(apCreateConsole(), 0);
+  // The session's start made the console.
   PfRect console;
   ASSERT_EQ(apGetConsoleRect(&console), 0);
   EXPECT_EQ(console.bottom, 480);

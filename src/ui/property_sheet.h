@@ -1,0 +1,61 @@
+// The overlay property sheet: a multi-page sheet painted into the 3D frame.
+// The caller fills a header and one record per page, as for the window
+// system's sheets; the sheet is an overlay dialog (template 111 of the
+// dialog library: a close button, id 2, and room for the tab strip at the
+// top) holding every page as an overlay dialog. The tab strip is the
+// sheet's own: a row of skinned tabs along its top edge, clicked with the
+// mouse or stepped with Ctrl+Tab. Pages get the usual notifications
+// (WM_NOTIFY with an NMHDR): PSN_KILLACTIVE before they are left,
+// PSN_SETACTIVE when shown, PSN_APPLY for every page before any is
+// destroyed by the close button.
+#pragma once
+#include "platform/res/pf_resource.h"
+#include "platform/win/pf_dialog.h"
+#include "platform/win/pf_winmsg.h"
+
+#include <cstdint>
+
+enum : int32_t { PSN_SETACTIVE = -200, PSN_KILLACTIVE = -201, PSN_APPLY = -202 };
+enum : uint32_t {
+  PSM_ISDIALOGMESSAGE = 1141,      // lParam -> PfMsg; result 1 when a page or the sheet took it
+  PSM_GETCURRENTPAGEHWND = 1142,   // result: the current page, 0 without pages
+  PSM_SETCURSEL_INDEX = 0x0400 + 120,  // wParam: the page to switch to (the tab strip's click)
+};
+enum : uint32_t { PSP_USETITLE = 8 };
+enum { UI_SHEET_TEMPLATE = 111, UI_SHEET_TAB_ID = 1012, UI_SHEET_CLOSE_ID = 2, UI_SHEET_MAX_PAGES = 16 };
+
+// What a page receives with WM_NOTIFY (wParam 0, lParam -> this).
+struct UiNotifyHeader {
+  PfWindow from;  // the sheet
+  uint32_t id;    // 0
+  int32_t code;   // PSN_...
+};
+
+struct UiSheetPage {
+  uint32_t flags;       // PSP_USETITLE: the tab shows title
+  uint16_t templateId;  // in the header's module
+  PfDlgProc proc;
+  const char* title;
+  PfLParam param;       // the page's own data; the page's WM_INITDIALOG gets a pointer to this record
+};
+
+struct UiSheetHeader {
+  PfWindow parent;
+  PfResLib module;       // of the page templates
+  int32_t pageCount;     // at most UI_SHEET_MAX_PAGES
+  int32_t startPage;
+  const UiSheetPage* pages;
+  // Offered every message of the sheet first (WM_INITDIALOG included); a
+  // non-zero answer ends the handling.
+  PfWndProc preHandler;
+  const char* caption;
+};
+
+// Creates the sheet (through apCreatePanelDialog) over header->parent; the
+// window, or 0. The header and pages are copied.
+PfWindow uiCreatePropertySheet(const UiSheetHeader* header);
+// The sheet's current page (0 without pages) and page count.
+PfWindow uiSheetCurrentPage(PfWindow sheet);
+int32_t uiSheetPageCount(PfWindow sheet);
+// Switches to page index as a click on its tab does; 0, or -1 when out of range.
+int uiSheetSelectPage(PfWindow sheet, int32_t index);

@@ -1,0 +1,170 @@
+// The menu panel over the 3D view of an offline session on the OpenGL device
+// (Mesa, SDL's off-screen driver): painted once a frame through the
+// renderer, its skinned buttons where the template puts them, the view
+// untouched elsewhere, and gone from the picture once it is closed.
+//
+// TV_OVERLAY_SHOT=<file.ppm> keeps the picture for a look.
+#include "shell/shell_fixture.h"
+
+#include "core/keys.h"
+#include "core/program_vars.h"
+#include "devices/keymap.h"
+#include "core/session_flags.h"
+#include "platform/res/pf_resource.h"
+#include "platform/win/pf_device.h"
+#include "platform/win/pf_present.h"
+#include "platform/win/pf_surface.h"
+#include "platform/win/pf_window.h"
+#include "render/device.h"
+#include "render/font_atlas.h"
+#include "shell/mainwnd.h"
+#include "shell/session.h"
+#include "ui/panels.h"
+#include "ui/property_sheet.h"
+#include "ui/ui.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class OverlayScreenshot : public ShellTest {
+ protected:
+  OverlayScreenshot() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    gTitleLibrary = pfResLoad((std::string(TV_GAME_DIR) + "/title.dll").c_str());
+    std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/bitbut.dll", "bitbut.dll");
+    std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/dlgback.bmp", "dlgback.bmp");
+    gButtonLibrary = pfResLoad("bitbut.dll");
+    pfResetDisplay();
+    uiCreateDialogFonts(640);
+  }
+  ~OverlayScreenshot() override {
+    ssShutdown();
+    pfSetDeviceBackend(nullptr);
+    pfResFree(gTitleLibrary);
+    pfResFree(gButtonLibrary);
+    gTitleLibrary = gButtonLibrary = 0;
+    uiDeleteFonts();
+  }
+  std::vector<uint32_t> frame() {
+    EXPECT_EQ(ssFrame(), 0);
+    int32_t w = 0, h = 0;
+    const uint32_t* shown = pfLastPresented(gMainWindow, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    return shown && w == 640 && h == 480 ? std::vector<uint32_t>(shown, shown + (size_t)w * h) : std::vector<uint32_t>();
+  }
+};
+
+void keep(const std::vector<uint32_t>& f, const char* path) {
+  FILE* out = fopen(path, "wb");
+  if (!out) return;
+  fprintf(out, "P6\n640 480\n255\n");
+  for (uint32_t p : f) fputc((int)(p >> 16 & 0xFF), out), fputc((int)(p >> 8 & 0xFF), out), fputc((int)(p & 0xFF), out);
+  fclose(out);
+}
+
+// Pixels of the rectangle whose colours differ by more than 24 in a channel.
+size_t apart(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const PfRect& r) {
+  size_t n = 0;
+  for (int32_t y = r.top; y < r.bottom; y++)
+    for (int32_t x = r.left; x < r.right; x++) {
+      uint32_t p = a[(size_t)y * 640 + x], q = b[(size_t)y * 640 + x];
+      for (int shift : {0, 8, 16})
+        if (std::abs((int)(p >> shift & 0xFF) - (int)(q >> shift & 0xFF)) > 24) {
+          n++;
+          break;
+        }
+    }
+  return n;
+}
+
+TEST_F(OverlayScreenshot, TheMenuPanelLiesOverTheViewAndGoesWhenClosed) {
+  ASSERT_EQ(useDialogLibrary(), 1);
+  ASSERT_NE(gButtonLibrary, 0u);
+  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  ASSERT_NE(rnGetDevice(), nullptr);
+  PfWindow menu = apMenuPanelWindow();
+  ASSERT_NE(menu, 0u);
+  frame();  // the first pass shows the panel
+  ASSERT_TRUE(pfIsWindowVisible(menu));
+  const std::vector<uint32_t> with = frame();
+  ASSERT_FALSE(with.empty());
+  if (const char* path = getenv("TV_OVERLAY_SHOT")) keep(with, path);
+
+  PfRect strip, fly;
+  ASSERT_TRUE(pfGetWindowRect(menu, &strip));
+  ASSERT_TRUE(pfGetWindowRect(pfGetDlgItem(menu, 1014), &fly));
+  EXPECT_EQ(strip.left, 0);
+  EXPECT_EQ(strip.top, 0);
+  EXPECT_EQ(strip.right, 640);
+  EXPECT_EQ(strip.bottom, 32);
+
+  apCloseMenuPanel();
+  const std::vector<uint32_t> without = frame();
+  ASSERT_EQ(without.size(), with.size());
+  // The strip is the panel's; below it the view is the same picture.
+  EXPECT_GT(apart(with, without, strip), (size_t)(640 * 32) / 2);
+  EXPECT_EQ(apart(with, without, PfRect{0, 200, 640, 480}), 0u);
+  // The Fly button is the button picture (light face, dark edge), its label
+  // white in the middle band.
+  size_t light = 0, white = 0;
+  for (int32_t y = fly.top; y < fly.bottom; y++)
+    for (int32_t x = fly.left; x < fly.right; x++) {
+      uint32_t p = with[(size_t)y * 640 + x];
+      int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      light += r + g + b > 3 * 0x60;
+      white += r > 0xF0 && g > 0xF0 && b > 0xF0;
+    }
+  EXPECT_GT(white, 10u) << "no label";
+  EXPECT_GT(light, (size_t)((fly.right - fly.left) * (fly.bottom - fly.top)) / 4);
+}
+
+TEST_F(OverlayScreenshot, TheKeyReferenceOpensOverAFlightAndShowsTheKeyMap) {
+  ASSERT_EQ(useDialogLibrary(), 1);
+  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  kmResetDefaults();
+  cmSubmitLine(".FLY");
+  frame();
+  ASSERT_EQ(gFlying, 1);
+  EXPECT_EQ(apMenuPanelWindow(), 0u);  // the flight closed it
+  const std::vector<uint32_t> before = frame();
+  // F4, the key help, as the flight input takes it.
+  kbPush(kmFindKey("F4"));
+  frame();
+  PfWindow sheet = apKeyReferenceWindow();
+  ASSERT_NE(sheet, 0u);
+  const std::vector<uint32_t> with = frame();
+  ASSERT_EQ(with.size(), before.size());
+  if (const char* path = getenv("TV_OVERLAY_SHOT_FLIGHT")) keep(with, path);
+  PfRect r;
+  ASSERT_TRUE(pfGetWindowRect(sheet, &r));
+  EXPECT_GT(apart(with, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 2);
+  // The first page's first row: the gear and its key, in white and yellow.
+  size_t white = 0, yellow = 0;
+  PfRect page;
+  ASSERT_TRUE(pfGetWindowRect(uiSheetCurrentPage(sheet), &page));
+  for (int32_t y = page.top; y < page.top + 24; y++)
+    for (int32_t x = page.left; x < page.right; x++) {
+      uint32_t p = with[(size_t)y * 640 + x];
+      int red = p >> 16 & 0xFF, green = p >> 8 & 0xFF, blue = p & 0xFF;
+      white += red > 0xE0 && green > 0xE0 && blue > 0xE0;
+      yellow += red > 0xE0 && green > 0xE0 && blue < 0x40;
+    }
+  EXPECT_GT(white, 10u);
+  EXPECT_GT(yellow, 10u);
+
+  // Closing it gives the view back.
+  apCloseKeyReference();
+  frame();
+  const std::vector<uint32_t> after = frame();
+  EXPECT_LT(apart(after, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 20);
+}
+
+}  // namespace
