@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "core/clock.h"
+#include "core/keys.h"
 #include "core/console.h"
 #include "core/session_flags.h"
 #include "core/statevar.h"
 #include "core/steplog.h"
 #include "devices/devices.h"
+#include "flight/carrier_deck.h"
 #include "flight/chute.h"
 #include "flight/collide.h"
 #include "flight/coords.h"
@@ -20,15 +22,19 @@
 #include "flight/flight_ctrl.h"
 #include "flight/flight_input.h"
 #include "flight/flight_start.h"
+#include "flight/flight_views.h"
+#include "flight/services.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/gauges.h"
+#include "flight/gun_positions.h"
 #include "flight/matrix.h"
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/plane_state.h"
 #include "platform/os/pf_file.h"
 #include "scene/model.h"
+#include "scene/transform.h"
 #include "scene/nodes.h"
 
 FlyState gFly;
@@ -105,6 +111,24 @@ SceneNode* spawnNode(bool bomber, bool easy, char name[16]) {
   return nullptr;
 }
 
+// The model shows the aircraft as it starts: gear, running engines, bay
+// doors closed, no smoke; the state goes out with the next fly step.
+void startPlaneState() {
+  PlaneRecord& p = gOwnPlane;
+  if (p.gearDown.value) plSetPlaneState(&p, kStateGearDown, 1);
+  // No engine has failed at the start: each shows its still propeller.
+  for (int k = 0; k < kMaxEngines; k++) plSetPlaneState(&p, kStatePropellerStopped << k, 1);
+  plSetPlaneState(&p, kStateCentreLegBroken, 0);
+  plSetPlaneState(&p, kStateBayDoors, 1);
+  plSetPlaneState(&p, kStateBayDoors, 0);
+  plSetPlaneState(&p, kStateSmoke, 0);
+  if ((gFlightFlags & kFlightFlagSmoke) || !gNetworkActive) {
+    gFlightServices.smokeOn = 0;
+    plSetPlaneState(&p, kStateSmoke, 0);
+  }
+  fmMarkPlaneStateDirty();
+}
+
 }  // namespace
 
 void fcResetFlyStep() {
@@ -135,7 +159,16 @@ int fcStartFlightNow() {
   // Plane numbers 1..count - 1 index the directory; 0 is no aircraft.
   if (plane <= 0 || plane >= gPlaneTypeCount || plane >= kMaxPlaneTypes || !gPlaneTypes[plane].present) return -1;
   if (fcCreateFlightSwitches() < 0) return -2;
+  kbReleaseAll();
   plAttachShape(plane, &gOwnPlane);
+  // The aircraft's sounds; the stick's effects for a pilot, none for a
+  // gunner in another player's aircraft.
+  sdLoadPlaneSounds(plane);
+  if (gGunPositions.ridingAsGunner)
+    ffEndFlight();
+  else
+    ffStartFlight();
+  ffResetRumble();
   double position[3] = {}, attitude[3] = {};
   const PlaneParams* params = pdGetPlaneBlock(gPlaneTypes, plane);
   bool easy = (gNextFlight.options & 0x1) && pdPlaneKind(plane) != kKindAirship;
@@ -161,6 +194,7 @@ int fcStartFlightNow() {
   int result = fcStartFlightAt(plane, gNextFlight.fuelFraction, position, attitude);
   if (result < 0) return result == -1 ? -1 : -2;
   gFmFlight.crashed = gFmFlight.crashTimer = gFmFlight.crashReason = 0;
+  fmResetCarrierRide();
   gFmSession.landingTexts = !gNetworkActive;
   // The gun positions of the chosen loadout; a loadout the type does not
   // have is its first.
@@ -175,6 +209,10 @@ int fcStartFlightNow() {
   memcpy(gFly.eyePos, gOwnPlane.position, sizeof gFly.eyePos);
   memcpy(gFly.drawnAttitude, gOwnPlane.attitude, sizeof gFly.drawnAttitude);
   memcpy(gFly.stepAttitude, gOwnPlane.attitude, sizeof gFly.stepAttitude);
+  startPlaneState();
+  fcCockpitAtStart(plane);
+  plSetShapeFromFlight(&gOwnPlane, gOwnPlane.position, gOwnPlane.attitude);
+  ffSetCentering(0, 0, 0, 0);
   gFly.started = 1;
   return 0;
 }
@@ -210,13 +248,22 @@ void fcFlyStep() {
   inputs.networkActive = gNetworkActive;
   inputs.ownCountry = gOwnCountry;
   gFly.stepsRun = 0;
-  for (int32_t i = 0; i < n && !p.flightEnded.value; i++) {
+  // Riding in another player's aircraft, the host's flight moves it.
+  for (int32_t i = 0; i < n && !p.flightEnded.value && !gGunPositions.ridingAsGunner; i++) {
     memcpy(gFly.stepAttitude, p.attitude, sizeof gFly.stepAttitude);
     fmStep(inputs);
     gFly.stepsRun++;
   }
+  fcSendPlaneState();
   if (gChuteActive) fmChuteStep();
+  if (gGunPositions.ridingAsGunner || gGunPositions.current != 0) fmRefreshWithoutStep(inputs);
   interpolate(r);
+  fcCockpitFrame();
+  if (gCarrierRide.onDeck) {
+    fmRideCarrierDeck(1, gCarrierRide.carrier);
+    WorldVector deck = {gCarrierRide.world[0], gCarrierRide.world[1], gCarrierRide.world[2]};
+    plSetShapePosition(&p, &deck);
+  }
   if (!p.flightEnded.value) warnings();
   fmRadiansToAngles(p.attitude, p.angles16);
   fmGauges();
@@ -229,6 +276,11 @@ void fcLeaveFlight() {
   ssLogStep("fcLeaveFlight");
   gFly.started = 0;
   fcFreeFlightSwitches();
+  // The models go with the scene: no handle of this session may reach the
+  // next one's.
+  plDetachShape(&gFmFlight.chuteRecord);
+  plDetachShape(&gOwnPlane);
+  fmResetCarrierRide();
 }
 
 // Settings of the next flight.

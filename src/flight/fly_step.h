@@ -40,6 +40,9 @@ extern NextFlight gNextFlight;
 
 // Back to the program-start state.
 void fcResetFlyStep();
+// The fly step's send of the own aircraft's damage and state bits when they
+// changed (online, flying his own aircraft); the change is then forgotten.
+void fcSendPlaneState();
 // Starts the flight of gNextFlight.plane: 0, or -1 when the type is out of
 // range or not present (nothing is started), -2 when it cannot be flown.
 int fcStartFlightNow();

@@ -103,6 +103,7 @@ int ssInitModules(int32_t kind, const char* terrain) {
   ssUpdateFrameClock();
 
   fcInitFlight();
+  ssLinkFlightKeys();
   plFindSpecialTypes();
   fcCreateFlightCtrl();
   vwInitViewer();

@@ -4,6 +4,7 @@
 
 int wpRandomBetween(int a, int b) { return a + (int)((int64_t)pfRand() * (b - a) / PF_RAND_MAX); }
 void wpReleaseTriggers() {}
+void wpSetTriggers(int32_t, int32_t) {}
 void wpSalvoOff() {}
 void wpUnloadStation(int) {}
 void wpStopTurretStation(int) {}

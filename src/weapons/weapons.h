@@ -27,6 +27,8 @@ int wpRegisterMessages();
 int wpRandomBetween(int a, int b);
 // Both triggers released.
 void wpReleaseTriggers();
+// The triggers of this frame: the guns (1 held) and the ordnance.
+void wpSetTriggers(int32_t guns, int32_t ordnance);
 // The salvo toggle switched off when on.
 void wpSalvoOff();
 // One of the 16 weapon stations emptied; one of the 7 turret stations stopped.

@@ -159,11 +159,14 @@ ArtPicture artDrawPanel(const ArtDescription& d, const ArtSection& sec, int32_t 
   ArtPicture pic{width, height, std::vector<uint8_t>((size_t)width * height, ART_KEY_INDEX)};
   Canvas c{&pic, palette};
   auto s = [width](int32_t v) { return artScale(v, width); };
+  // The scaled length from a to b: parts drawn edge to edge at 640 stay so at
+  // every width, with no row or column of rounding between them.
+  auto span = [&s](int32_t a, int32_t b) { return s(b) - s(a); };
   uint32_t panel = d.panelRgb, trim = d.trimRgb;
   switch (sec.panel) {
     case PANEL_FRONT:
       c.fill(0, s(300), width, height - s(300), panel);          // the instrument panel
-      c.fill(0, s(296), width, s(4), trim);                      // its coaming
+      c.fill(0, s(296), width, span(296, 300), trim);            // its coaming
       c.fill(0, 0, width, s(10), trim);                          // the windscreen's top bar
       c.fill(s(0), 0, s(8), s(300), trim);                       // the windscreen's posts
       c.fill(width - s(8), 0, s(8), s(300), trim);
@@ -175,7 +178,7 @@ ArtPicture artDrawPanel(const ArtDescription& d, const ArtSection& sec, int32_t 
       break;
     case PANEL_REAR:
       c.fill(0, s(400), width, height - s(400), panel);           // the headrest and fuselage
-      c.fill(s(250), s(300), s(140), s(100), trim);
+      c.fill(s(250), s(300), span(250, 390), span(300, 400), trim);
       c.fill(0, s(60), width, s(6), trim);
       break;
     case PANEL_UP:
