@@ -11,6 +11,7 @@
 #include "core/statevar.h"
 #include "core/steplog.h"
 #include "devices/devices.h"
+#include "flight/arming.h"
 #include "flight/carrier_deck.h"
 #include "flight/chute.h"
 #include "flight/collide.h"
@@ -201,9 +202,10 @@ int fcStartFlightNow() {
   const PlaneParams* block = pdGetPlaneBlock(gPlaneTypes, plane);
   int32_t loadout = gNextFlight.loadoutByPlane[plane];
   if (block && (loadout < 0 || loadout >= block->loadoutCount)) loadout = 0;
-  gnLoadPositions(block && block->loadoutCount > 0 ? &block->loadouts[loadout] : nullptr);
   gGunPositions.current = 0;
   gGunPositions.ridingAsGunner = 0;
+  fmArmLoadout(block, loadout);
+  gnLoadPositions(block && block->loadoutCount > 0 ? &block->loadouts[loadout] : nullptr);
   gFlightInput.keyboardRudder = 0;
   gFly.overspeedLevel = gFly.stallLevel = 0;
   memcpy(gFly.eyePos, gOwnPlane.position, sizeof gFly.eyePos);

@@ -29,6 +29,16 @@ int wpRandomBetween(int a, int b);
 void wpReleaseTriggers();
 // The triggers of this frame: the guns (1 held) and the ordnance.
 void wpSetTriggers(int32_t guns, int32_t ordnance);
+// Arming at the start of a flight: every station emptied (0); a station
+// loaded with count records of rounds each (0, or -1 when refused); a gun
+// position's turret (position 0..5, flags 8 while no gunner sits there);
+// the stations counted again (0). The gun object is the aircraft's model,
+// the mount in world units.
+int wpResetOrdnance();
+int wpLoadStation(void* gunObject, int32_t weaponId, int32_t count, int32_t rounds, int32_t station, int32_t flags,
+                  const int32_t mount[3], int32_t phase, int32_t tracerEvery);
+void wpStartTurretStation(void* gunObject, int32_t position, int32_t flags, int32_t rounds);
+int wpRecountStations();
 // The salvo toggle switched off when on.
 void wpSalvoOff();
 // One of the 16 weapon stations emptied; one of the 7 turret stations stopped.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "flight/flight_ctrl.h"
+#include "flight/flight_input.h"
 #include "flight/flight_views.h"
 #include "flight/fm_state.h"
 #include "flight/plane_record.h"
@@ -174,6 +175,36 @@ TEST_F(FlightSounds, PullingIntoAStallSoundsTheStallWarning) {
   // The stall buzzer of the demo sounds is a 400 Hz tone.
   EXPECT_GT(stalled.powerAt(400), 10 * before.powerAt(400) + 1e-6)
       << "before " << before.powerAt(400) << " stalled " << stalled.powerAt(400);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlightSounds, TheGunTriggerSoundsTheGuns) {
+  enterFlight("SPIT5", 4000);
+  constexpr uint32_t kScanFireGuns = 33;  // KEY_F
+  Mixed before, firing, after;
+  auto collect = [&](Mixed* into, int n) {
+    for (int i = 0; i < n; i++) {
+      Mixed m = soundFrame();
+      into->lr.insert(into->lr.end(), m.lr.begin(), m.lr.end());
+    }
+  };
+  Mixed settle;
+  collect(&settle, 50);  // the start's sounds die away
+  collect(&before, 25);
+  postScan(kScanFireGuns, true);
+  collect(&firing, 25);
+  EXPECT_EQ(gFlightInput.gunTrigger, 1);
+  postScan(kScanFireGuns, false);
+  soundFrame();
+  collect(&after, 25);
+  // The Spitfire's guns are the demo sounds' "30CAL2" by its library's
+  // alias: bursts over a 900 Hz tone.
+  const double b = before.powerAt(900), f = firing.powerAt(900), a = after.powerAt(900);
+  EXPECT_GT(f, 5 * b + 1e-6) << "before " << b << " firing " << f;
+  EXPECT_LT(a, 2 * b + 1e-6) << "before " << b << " after " << a;
 }
 
 }  // namespace
