@@ -2,8 +2,7 @@
 // the gun positions' turrets.
 #include "flight/arming.h"
 
-#include <cmath>
-
+#include "flight/coords.h"
 #include "flight/gun_positions.h"
 #include "flight/plane_record.h"
 #include "flight/plane_state.h"
@@ -12,11 +11,6 @@
 namespace {
 
 constexpr int32_t kEntryTurret = 0x10, kEntryTriggers = 0x3, kStationPlayerGun = 0x40, kTurretIdle = 8;
-
-int32_t units(double feet) {
-  double u = std::trunc(feet * 120.0);
-  return !(u > -2.0e9) ? -2000000000 : u > 2.0e9 ? 2000000000 : (int32_t)u;
-}
 
 }  // namespace
 
@@ -29,7 +23,8 @@ void fmArmLoadout(const PlaneParams* block, int32_t loadout) {
   int32_t count = l.entryCount < 0 ? 0 : l.entryCount > kLoadoutStations ? kLoadoutStations : l.entryCount;
   for (int32_t i = 0; i < count; i++) {
     const LoadoutEntry& e = l.entries[i];
-    int32_t mount[3] = {units(-e.mount[0]), units(e.mount[2]), units(e.mount[1])};
+    int32_t mount[3];
+    fmFeetToWorld(e.mount, mount);
     if (e.flags & kEntryTurret) {
       // A turret of a position outside 1..6 has no gunner's seat to start.
       int32_t position = e.gunPosition;

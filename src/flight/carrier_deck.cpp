@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flight/coords.h"
 #include "flight/fm_state.h"
 #include "flight/plane_record.h"
 #include "scene/model.h"
@@ -12,11 +13,6 @@ CarrierRide gCarrierRide;
 namespace {
 
 constexpr double kPi16 = 3.14159;
-
-int32_t units(double feet) {
-  double u = std::trunc(feet * 120.0);
-  return !(u > -2.0e9) ? -2000000000 : u > 2.0e9 ? 2000000000 : (int32_t)u;
-}
 
 AngleTriple carrierAngles(const SceneNode* carrier) {
   const OrientationRecord* o = obOrientation(carrier);
@@ -33,7 +29,9 @@ void fmRideCarrierDeck(int32_t capture, SceneNode* carrier) {
   const WorldVector at = carrier->position;
   const AngleTriple angles = carrierAngles(carrier);
   if (!capture || carrier != gCarrierRide.carrier) {
-    WorldVector w = {units(-p.position[0]), units(p.position[2]), units(p.position[1])};
+    int32_t u[3];
+    fmFeetToWorld(p.position, u);
+    WorldVector w = {u[0], u[1], u[2]};
     WorldVector d = {w.x - at.x, w.y - at.y, w.z - at.z}, local;
     obToLocal(&local, &d, &angles);
     gCarrierRide.offset[0] = local.x, gCarrierRide.offset[1] = local.y, gCarrierRide.offset[2] = local.z;

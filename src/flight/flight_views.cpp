@@ -60,7 +60,7 @@ void fcSetExternalViewsAllowed(int32_t allowed) { gExternalViewsAllowed = allowe
 void fcCockpitArtName(int32_t plane, char out[16]) {
   out[0] = 0;
   if (plane <= 0 || plane >= kMaxPlaneTypes) return;
-  if (ridingAsGunner() && atGunPosition()) {
+  if (atGunPosition()) {
     snprintf(out, 16, "GUNNER");
     return;
   }
@@ -72,14 +72,18 @@ void fcCockpitArtName(int32_t plane, char out[16]) {
 }
 
 void fcCockpitAtStart(int32_t plane) {
+  fcGunPositionView(plane);
+  fcApplyCockpitOptions();
+}
+
+void fcGunPositionView(int32_t plane) {
   char art[16];
   fcCockpitArtName(plane, art);
-  bool gunner = ridingAsGunner() && atGunPosition();
-  ckSetCameraMode(gunner ? CK_CAMERA_GUN : CK_CAMERA_COCKPIT);
-  gRememberedCameraMode = gunner ? CK_CAMERA_GUN : CK_CAMERA_COCKPIT;
+  int32_t mode = atGunPosition() ? CK_CAMERA_GUN : CK_CAMERA_COCKPIT;
+  gRememberedCameraMode = mode;
   ckLoadArt(art);
   fcPlaneView();
-  fcApplyCockpitOptions();
+  ckSetCameraMode(mode);
 }
 
 void fcApplyCockpitOptions() {

@@ -6,9 +6,12 @@
 #include <cstdint>
 
 // Art, camera and view of a flight that has just started: the gunner art at
-// a gun position of another player's aircraft, else the type's own art when
-// its file exists, else its alternative; then the plane view.
+// a gun position, else the type's own art when its file exists, else its
+// alternative; then the plane view.
 void fcCockpitAtStart(int32_t plane);
+// Art and camera of the player's seat: the gunner's art and camera at a gun
+// position, the type's own in the pilot's seat.
+void fcGunPositionView(int32_t plane);
 // The art name the start chose (into out, 16 bytes).
 void fcCockpitArtName(int32_t plane, char out[16]);
 // The cockpit options of flight.cfg: the altimeter's third hand, the gunsight.

@@ -2,9 +2,9 @@
 // the cockpit and the gun positions read from the model.
 #include "flight/plane_state.h"
 
-#include <cmath>
 #include <cstring>
 
+#include "flight/coords.h"
 #include "flight/plane_record.h"
 #include "scene/height.h"
 #include "scene/model.h"
@@ -35,20 +35,6 @@ int partPoint(void* object, int32_t part, int32_t out[3]) {
   return 1;
 }
 
-// Feet to world units, kept within what a 32-bit word holds.
-int32_t units(double feet) {
-  double u = std::trunc(feet * 120.0);
-  if (!(u > -2.0e9)) return -2000000000;
-  if (u > 2.0e9) return 2000000000;
-  return (int32_t)u;
-}
-
-int16_t angleUnits(double radians) {
-  double a = std::fmod(std::trunc(radians * 32768.0 / 3.14159), 65536.0);
-  if (!std::isfinite(a)) return 0;
-  return (int16_t)(uint16_t)(int32_t)(a < 0 ? a + 65536.0 : a);
-}
-
 }  // namespace
 
 void plSetShapePosition(PlaneRecord* record, const WorldVector* position) {
@@ -74,10 +60,14 @@ void plSetShapeAngles(PlaneRecord* record, const AngleTriple* angles) {
 void plSetShapeFromFlight(PlaneRecord* record, const double position[3], const double attitude[3]) {
   if (!record || !record->shape) return;
   if (!record->sinking) {
-    WorldVector w = {units(-position[0]), units(position[2]), units(position[1])};
+    int32_t u[3];
+    fmFeetToWorld(position, u);
+    WorldVector w = {u[0], u[1], u[2]};
     plSetShapePosition(record, &w);
   }
-  AngleTriple a = {angleUnits(attitude[1]), angleUnits(attitude[0]), angleUnits(attitude[2])};
+  int16_t angles[3];
+  fmRadiansToAngles(attitude, angles);
+  AngleTriple a = {angles[0], angles[1], angles[2]};
   plSetShapeAngles(record, &a);
 }
 

@@ -24,6 +24,8 @@ int wpResetOrdnance() { return 0; }
 int wpLoadStation(void*, int32_t, int32_t, int32_t, int32_t, int32_t, const int32_t*, int32_t, int32_t) { return 0; }
 void wpStartTurretStation(void*, int32_t, int32_t, int32_t) {}
 int wpRecountStations() { return 0; }
+int32_t wpStationRounds(int32_t) { return 0; }
+int32_t wpTurretRounds(int32_t) { return 0; }
 void wpSalvoOff() {}
 void wpUnloadStation(int) {}
 void wpStopTurretStation(int) {}

@@ -39,6 +39,10 @@ int wpLoadStation(void* gunObject, int32_t weaponId, int32_t count, int32_t roun
                   const int32_t mount[3], int32_t phase, int32_t tracerEvery);
 void wpStartTurretStation(void* gunObject, int32_t position, int32_t flags, int32_t rounds);
 int wpRecountStations();
+// Rounds left at a station (0..15) and at a gun position's turret (0..5);
+// -1 for none.
+int32_t wpStationRounds(int32_t station);
+int32_t wpTurretRounds(int32_t position);
 // The salvo toggle switched off when on.
 void wpSalvoOff();
 // One of the 16 weapon stations emptied; one of the 7 turret stations stopped.

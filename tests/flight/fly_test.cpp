@@ -617,3 +617,37 @@ TEST_F(FlyTest, KeysTypedIntoAnEditControlAreItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlyTest, AGunPositionTakesTheGunnersCameraAndTheSeatGivesItBack) {
+  start("B17", 3000);
+  int32_t position = 0;
+  for (int32_t p = 1; p < kGunPositions && !position; p++)
+    if (gGunPositions.positions[p].inUse) position = p;
+  ASSERT_GT(position, 0) << "the bomber has no gun position";
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_COCKPIT);
+  EXPECT_EQ(gnTakePosition(position), 0);
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_GUN);
+  // Keys now work as a gunner's: KEY_1 asks for the observer and leaves the
+  // throttle alone.
+  int32_t throttle = gFlightCtrl.throttle.value;
+  EXPECT_EQ(fcConsoleKeyCommand(KF_THROTTLEZERO), 1);
+  EXPECT_EQ(gFlightCtrl.throttle.value, throttle);
+  EXPECT_EQ(gnTakePosition(0), 0);
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_COCKPIT);
+}
+
+TEST_F(FlyTest, AmmunitionMessagesRefusePositionsOutsideTheSeven) {
+  start("B17", 3000);
+  for (int32_t p : {-1, 7, 0x7FFFFFFF, (int32_t)0x80000000}) {
+    EXPECT_EQ(gnSendStationAmmo(p), -1) << p;
+    gnLoadStation(100, p);  // nothing indexed by it
+  }
+  for (int32_t p = 0; p < kGunPositions; p++) EXPECT_GE(gnSendStationAmmo(p), 0) << p;
+  gnLoadStation(0, 1);
+  gnRearmStations(9, 0);
+  gnRearmStations(0, -3);
+}
+
+}  // namespace
