@@ -8,6 +8,7 @@
 #include "flight/flight_input.h"
 #include "flight/flight_views.h"
 #include "flight/fm_state.h"
+#include "flight/gun_positions.h"
 #include "flight/plane_record.h"
 #include "flight/plane_state.h"
 #include "flight_session.h"
@@ -205,6 +206,29 @@ TEST_F(FlightSounds, TheGunTriggerSoundsTheGuns) {
   const double b = before.powerAt(900), f = firing.powerAt(900), a = after.powerAt(900);
   EXPECT_GT(f, 5 * b + 1e-6) << "before " << b << " firing " << f;
   EXPECT_LT(a, 2 * b + 1e-6) << "before " << b << " after " << a;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlightSession, AGunPositionShowsTheGunnersStation) {
+  enterFlight("B17", 3000);
+  EXPECT_STREQ(ckLoadedArt(), "B17");
+  int32_t position = 0;
+  for (int32_t p = 1; p < kGunPositions && !position; p++)
+    if (gGunPositions.positions[p].inUse) position = p;
+  ASSERT_GT(position, 0);
+  ASSERT_EQ(gnTakePosition(position), 0);
+  frame(40);
+  EXPECT_STREQ(ckLoadedArt(), "GUNNER");
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_GUN);
+  EXPECT_EQ(ckHasPanelImage(), 1);
+  ASSERT_EQ(gnTakePosition(0), 0);
+  frame(40);
+  EXPECT_STREQ(ckLoadedArt(), "B17");
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_COCKPIT);
+  EXPECT_FALSE(printed("\nUsing the F6F-5 art instead"));
 }
 
 }  // namespace
