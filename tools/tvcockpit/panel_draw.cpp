@@ -49,8 +49,10 @@ struct Canvas {
     for (int32_t r = y; r < y + h; r++)
       for (int32_t c = x; c < x + w; c++) put(c, r, ART_KEY_INDEX);
   }
-  void disc(int32_t cx, int32_t cy, int32_t rad, uint32_t rgb) {
-    uint8_t i = index(rgb);
+  void disc(int32_t cx, int32_t cy, int32_t rad, uint32_t rgb) { fillDisc(cx, cy, rad, index(rgb)); }
+  // A round window in the panel.
+  void clearDisc(int32_t cx, int32_t cy, int32_t rad) { fillDisc(cx, cy, rad, ART_KEY_INDEX); }
+  void fillDisc(int32_t cx, int32_t cy, int32_t rad, uint8_t i) {
     for (int32_t dy = -rad; dy <= rad; dy++)
       for (int32_t dx = -rad; dx <= rad; dx++)
         if (dx * dx + dy * dy <= rad * rad) put(cx + dx, cy + dy, i);
@@ -94,7 +96,13 @@ void drawFace(Canvas& c, const ArtInstrument& in, int32_t width) {
     case FACE_DIAL: case FACE_CLOCK: {
       int32_t cx = s(in.x), cy = s(in.y), r = s(in.w);
       c.disc(cx, cy, r + scale * 2, kBezel);
-      c.disc(cx, cy, r, kFace);
+      // The engine dials' hands are drawn behind the panel, before it, like
+      // the horizon: their face is a window.
+      bool twin = in.type == ART_TWIN_12 || in.type == ART_TWIN_34;
+      if (twin)
+        c.clearDisc(cx, cy, r);
+      else
+        c.disc(cx, cy, r, kFace);
       int32_t from = in.outMin, to = in.outMax, marks = 10;
       if (in.face == FACE_CLOCK || in.type == ART_ALTIMETER) from = 0, to = 324, marks = 9;
       if (in.type == ART_TWIN_12 || in.type == ART_TWIN_34) marks = 10;
