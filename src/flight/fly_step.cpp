@@ -33,7 +33,9 @@
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/plane_state.h"
+#include "flight/to_int.h"
 #include "platform/os/pf_file.h"
+#include "weapons/weapons.h"
 #include "scene/model.h"
 #include "scene/transform.h"
 #include "scene/nodes.h"
@@ -172,7 +174,7 @@ int fcStartFlightNow() {
   ffResetRumble();
   double position[3] = {}, attitude[3] = {};
   const PlaneParams* params = pdGetPlaneBlock(gPlaneTypes, plane);
-  bool easy = (gNextFlight.options & 0x1) && pdPlaneKind(plane) != kKindAirship;
+  bool easy = (gNextFlight.options & kFlightOptionEasy) && pdPlaneKind(plane) != kKindAirship;
   if (gNextFlight.startPoseSet) {
     memcpy(position, gNextFlight.startPosition, sizeof position);
     memcpy(attitude, gNextFlight.startAttitude, sizeof attitude);
@@ -270,6 +272,7 @@ void fcFlyStep() {
   fmRadiansToAngles(p.attitude, p.angles16);
   fmGauges();
   if (!endedBefore && p.flightEnded.value && !(p.stateFlags & kPlaneBailedOut)) fmEndFlight(p.endReason);
+  if (gNextFlight.options & kFlightOptionBlackout) fxBlackout(fmToInt32(gFmStep.loadFactor * 100));
 }
 
 void fcMirrorLinkState() { ssLogStep("fcMirrorLinkState"); }

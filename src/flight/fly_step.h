@@ -23,6 +23,10 @@ struct FlyState {
 };
 extern FlyState gFly;
 
+// Option bits of the next flight.
+constexpr int32_t kFlightOptionEasy = 0x1;       // easy mode may be chosen
+constexpr int32_t kFlightOptionBlackout = 0x20;  // blackout and red-out
+
 // The next flight's settings.
 struct NextFlight {
   int32_t plane;                // aircraft type, 1..gPlaneTypeCount - 1

@@ -23,13 +23,30 @@ SceneNode* innermost(SceneNode* shape) {
   return shape;
 }
 
-// The first vertex of a part of the innermost node of the chain: 1 with it.
+// The model's frame node (the first top-level node named "!..."), which holds
+// the eye points: searched among the top-level nodes of the own aircraft's
+// model when the object is its shape, else among the object's later
+// siblings.
+SceneNode* frameNode(SceneNode* object) {
+  SceneNode* first = object;
+  if (object == nodeOf(gOwnPlane.shape))
+    if (SceneModel* model = (SceneModel*)obRefGet(gOwnPlane.debrisObjects)) first = obFirstNode(model);
+  for (SceneNode* n = first; n; n = obSibling(n))
+    if (n->name[0] == '!') return n;
+  return nullptr;
+}
+
+const int32_t* firstVertex(SceneNode* n, int32_t part) {
+  ModelPolygon* polygon = n ? obFindPart(n, part) : nullptr;
+  return polygon ? obPolygonVertex(n, polygon, 0) : nullptr;
+}
+
+// The first vertex of a part of the innermost node of the object's chain,
+// else of the model's frame node: 1 with it.
 int partPoint(void* object, int32_t part, int32_t out[3]) {
   out[0] = out[1] = out[2] = 0;
-  SceneNode* n = innermost((SceneNode*)object);
-  if (!n) return 0;
-  ModelPolygon* polygon = obFindPart(n, part);
-  const int32_t* v = polygon ? obPolygonVertex(n, polygon, 0) : nullptr;
+  const int32_t* v = firstVertex(innermost((SceneNode*)object), part);
+  if (!v) v = firstVertex(frameNode((SceneNode*)object), part);
   if (!v) return 0;
   memcpy(out, v, 3 * sizeof(int32_t));
   return 1;

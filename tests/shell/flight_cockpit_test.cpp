@@ -232,3 +232,21 @@ TEST_F(FlightSession, AGunPositionShowsTheGunnersStation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlightSession, TheLandingViewOnlySlowOnTheGround) {
+  enterFlight("SPIT5");  // parked on the runway, the gear down
+  postScan(kScanU, true);
+  postScan(kScanU, false);
+  frame(40);
+  ASSERT_EQ(ckLandingViewOn(), 1);
+  EXPECT_EQ(ckHasPanelImage(), 0) << "the landing view hides the panel";
+  // Above 200 mph or with the gear up the fly step leaves it.
+  svSet(&gOwnPlane.gearDown, 0);
+  frame(40);
+  EXPECT_EQ(ckLandingViewOn(), 0);
+  EXPECT_EQ(ckHasPanelImage(), 1);
+}
+
+}  // namespace
