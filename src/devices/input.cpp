@@ -7,6 +7,7 @@
 #include "devices/devices.h"
 #include "devices/keymap.h"
 #include "platform/os/pf_joystick.h"
+#include "platform/os/pf_mouse.h"
 
 InputState gInput;
 
@@ -148,6 +149,7 @@ void inInit() {
 
 void inRelease() {
   ssLogStep("inRelease");
+  if (pfMouseRelative()) pfMouseSetRelative(0);
   pfJoyShutdown();
   gInput.deviceFlags = 0;
 }
@@ -248,12 +250,32 @@ int32_t inApplyCurve(int32_t axis, int32_t v) {
   return percent * v / 100;
 }
 
+namespace {
+
+// While the mouse is the stick in flight, its motions move the stick.
+void relativeMouse() {
+  int want = gFlying && gInput.working.useMouse;
+  if (want != pfMouseRelative()) pfMouseSetRelative(want);
+  if (!want) return;
+  int32_t dx, dy;
+  pfMouseTakeMotion(&dx, &dy);
+  auto move = [](int32_t v, int32_t d, int32_t size) {
+    int64_t s = v + (int64_t)d * kMouseFullScale / (size > 1 ? size - 1 : 1);
+    return (int32_t)(s < 0 ? 0 : s > kMouseFullScale ? kMouseFullScale : s);
+  };
+  gInput.mouseX = move(gInput.mouseX, dx, gInput.screenWidth);
+  gInput.mouseY = move(gInput.mouseY, dy, gInput.screenHeight);
+}
+
+}  // namespace
+
 uint32_t inReadStick(int32_t axes[IN_AXES]) {
   if (gFlying != gInput.lastFlying) {
     gInput.lastFlying = gFlying;
     // A flight starts with the mouse stick centred.
     if (gInput.working.useMouse) centreMouse();
   }
+  relativeMouse();
   int32_t raw[IN_AXES];
   uint32_t buttons = inPollStick(raw);
   for (int a = 0; a < IN_AXES; a++) {

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/keys.h"
+#include "core/program_vars.h"
 #include "core/session_flags.h"
 #include "core/statevar.h"
 #include "core/steplog.h"
@@ -13,16 +14,27 @@
 #include "flight/controls.h"
 #include "flight/flight.h"
 #include "flight/flight_ctrl.h"
+#include "flight/flight_views.h"
+#include "flight/fly_step.h"
 #include "flight/limits.h"
+#include "flight/gun_positions.h"
+#include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/ui_links.h"
+#include "flight/services.h"
+#include "render/cockpit.h"
+#include "render/display_lock.h"
+#include "scene/shape.h"
+#include "scene/terrain_load.h"
+#include "scene/time_of_day.h"
+#include "scene/viewer.h"
 #include "weapons/weapons.h"
 
 FlightInputState gFlightInput;
 
 namespace {
 
-FcInterfaceKeys gInterfaceKeys;
+FlightKeyHooks sHooks;
 
 constexpr int32_t kScanF4 = 0x3E;
 constexpr int32_t kScanEscape = 0x01;
@@ -54,10 +66,48 @@ void stickButtons(uint32_t buttons) {
   }
 }
 
+// The terrain detail of each viewing range.
+constexpr int32_t kRangeDetail[5] = {0x7FFFFFFF, 0x500000, 0x400000, 0x200000, 0xC0000};
+
+void call(void (*hook)()) {
+  if (hook) hook();
+}
+
+void submit(const char* line) {
+  if (sHooks.submitLine) sHooks.submitLine(line);
+}
+
+// The ".jump" lines of KF_JUMP_2..KF_JUMP_7, in that order.
+const char* jumpLine(int32_t function) {
+  switch (function) {
+    case KF_JUMP_2: return ".jump tail";
+    case KF_JUMP_3: return ".jump nose";
+    case KF_JUMP_4: return ".jump left";
+    case KF_JUMP_5: return ".jump right";
+    case KF_JUMP_6: return ".jump top";
+    case KF_JUMP_7: return ".jump bottom";
+    default: return nullptr;
+  }
+}
+
+void setZoom(int32_t zoom) {
+  gFlightInput.zoom = zoom < 10 ? 10 : zoom > 100 ? 100 : zoom;
+  ckSetZoom(gFlightInput.zoom);
+}
+
 }  // namespace
+
+void fcSetKeyHooks(const FlightKeyHooks* hooks) { sHooks = hooks ? *hooks : FlightKeyHooks{}; }
+
+void fcSetViewRange(int32_t, int32_t index) {
+  if (index < 0 || index > 4) index = 0;
+  gFlightInput.viewRange = index;
+  trSetDetail(kRangeDetail[index]);
+}
 
 void fcResetFlightInput() {
   memset(&gFlightInput, 0, sizeof gFlightInput);
+  gFlightInput.groundCover = 1;
   gFlightInput.zoom = 10;
   gFlightInput.viewRange = 2;
   gFlightInput.lastScreenshotMs = -100000;
@@ -83,40 +133,73 @@ int fcHoldDownViews() {
   int32_t index = htViewMask();
   for (const auto& v : kViews)
     if (held(v.key)) index |= v.bits;
-  gFlightInput.lastViewIndex = index;
+  if (gFlying)
+    fcApplyViewIndex(index);
+  else
+    gFlightInput.lastViewIndex = index;
   return index;
 }
 
-void fcSetInterfaceKeys(const FcInterfaceKeys* keys) { gInterfaceKeys = keys ? *keys : FcInterfaceKeys{}; }
-
 int fcKeyCommand(int32_t function) {
   switch (function) {
-    case KF_TALKR1:
-    case KF_TALKR2:
-    case KF_TALKR3:
-    case KF_TALKR4:
-      if (gInterfaceKeys.selectRadio) gInterfaceKeys.selectRadio(function - KF_TALKR1);
-      return 1;
-    case KF_TOGGLEMSGWND:
-      if (gInterfaceKeys.toggleConsoleSize) gInterfaceKeys.toggleConsoleSize();
-      return 1;
-    case KF_MOVEMSGWND:
-      if (gInterfaceKeys.toggleConsoleExtra) gInterfaceKeys.toggleConsoleExtra();
-      return 1;
     case KF_SAVESCREEN:
       if (gClock.nowMs - gFlightInput.lastScreenshotMs < 1999) {
         apPrint(2, "\nScreenshots limited to 1 per 2 seconds");
       } else {
+        char name[16];
+        snprintf(name, sizeof name, "Scr%04d.bmp", (int)(gFlightInput.screenshotCount % 10000));
         gFlightInput.lastScreenshotMs = gClock.nowMs;
         gFlightInput.screenshotCount++;
+        grSaveScreenshot(name);
       }
       return 1;
     case KF_ZOOM_IN:
-    case KF_ZOOM_OUT: {
-      int32_t z = gFlightInput.zoom + (function == KF_ZOOM_IN ? 10 : -10);
-      gFlightInput.zoom = z < 10 ? 10 : z > 100 ? 100 : z;
+    case KF_ZOOM_OUT:
+      setZoom(gFlightInput.zoom + (function == KF_ZOOM_IN ? 10 : -10));
       return 1;
-    }
+    case KF_TRACKVIEW:
+      return fcViewKeyCommand(function);
+    case KF_TALKR1:
+    case KF_TALKR2:
+    case KF_TALKR3:
+    case KF_TALKR4:
+      if (sHooks.setTalkChannel) sHooks.setTalkChannel(function - KF_TALKR1);
+      call(sHooks.openRadioTuner);
+      return 1;
+    case KF_TOGGLEMSGWND:
+      call(sHooks.toggleConsoleSize);
+      return 1;
+    case KF_MOVEMSGWND:
+      call(sHooks.toggleConsoleExtra);
+      return 1;
+    case KF_TOGGLE_CLUTTER:
+      gFlightInput.groundCover = !gFlightInput.groundCover;
+      vwEnableGroundCover(gFlightInput.groundCover);
+      apPrint(2, gFlightInput.groundCover ? "\nGround clutter turned on" : "\nGround clutter turned off");
+      return 1;
+    case KF_GUNNERTOGGLE:
+      if (gGunPositions.ridingAsGunner) return 1;
+      gFlightInput.gunnersClear = !gFlightInput.gunnersClear;
+      apPrint(2, gFlightInput.gunnersClear ? "\nGunners are Clear to Fire!" : "\nGunners have weapons on Safe!!");
+      return 1;
+    case KF_FPSTOGGLE:
+      call(sHooks.toggleFps);
+      return 1;
+    case KF_KEYHELP:
+      if (sHooks.openKeyReference)
+        sHooks.openKeyReference();
+      else if (fcUiLinks().openKeyReference)
+        fcUiLinks().openKeyReference();
+      return 1;
+    case KF_TOGGLECLOUDS:
+    case KF_TOGGLEHORIZON:
+      // The 2D client draws neither.
+      if (gClient2D) return 0;
+      if (function == KF_TOGGLECLOUDS)
+        rnToggleClouds();
+      else
+        rnToggleHorizon();
+      return 1;
     case KF_STICK_SET_1:
     case KF_STICK_SET_2:
     case KF_STICK_SET_3:
@@ -126,13 +209,10 @@ int fcKeyCommand(int32_t function) {
       return 1;
     case KF_VIEW_RANGE: {
       static const char* const kRanges[] = {"5 (max)", "4", "3 (default)", "2", "1 (min)"};
-      gFlightInput.viewRange = (gFlightInput.viewRange + 1) % 5;
+      fcSetViewRange(0, (gFlightInput.viewRange + 1) % 5);
       apPrint(2, "\nSetting viewing range %s", kRanges[gFlightInput.viewRange]);
       return 1;
     }
-    case KF_KEYHELP:
-      if (fcUiLinks().openKeyReference) fcUiLinks().openKeyReference();
-      return 1;
     case KF_PAUSE:
       // Offline only: online time goes on for everyone.
       if (!gNetworkActive) gFlightInput.paused = !gFlightInput.paused;
@@ -213,6 +293,43 @@ int fcAircraftKeyCommand(int32_t function) {
     case KF_TOGGLEMOUSE: inToggleMouseStick(); return 1;
     case KF_TOGGLE_DIVE: fmDiveBrakeKey(); return 1;
     case KF_EMERGENCY_BALLAST: fcEmergencyBallast(); return 1;
+    case KF_JUMP_2: case KF_JUMP_3: case KF_JUMP_4: case KF_JUMP_5: case KF_JUMP_6: case KF_JUMP_7:
+      submit(jumpLine(function));
+      return 1;
+    case KF_TOGLEPICKLE:
+      gFlightInput.salvoEnabled = !gFlightInput.salvoEnabled;
+      apPrint(2, gFlightInput.salvoEnabled ? "\nSalvo Enabled" : "\nSalvo Disabled");
+      return 1;
+    case KF_SMOKETOGGLE: fmSetSmoke(!gFlightServices.smokeOn); return 1;
+    case KF_BOMB_SIGHT:
+    case KF_LANDING_VIEW:
+    case KF_FIXEDVIEW:
+    case KF_TEXT_BACKGND:
+      return fcViewKeyCommand(function);
+    default: return 0;
+  }
+}
+
+int fcGunnerKeyCommand(int32_t function) {
+  switch (function) {
+    case KF_EJECT:
+      if (ckGetCameraMode() == CK_CAMERA_OUTSIDE) return 1;
+      apPrint(2, "\nEject");
+      fcEject();
+      return 1;
+    case KF_CENTER_STICK:
+      htRecenter();
+      inCenterStick();
+      apPrint(2, "\nJoystick center position set");
+      return 1;
+    case KF_TOGGLEMOUSE: inToggleMouseStick(); return 1;
+    case KF_THROTTLEZERO:
+    case KF_JUMP_1:
+      submit(".jump obs");
+      return 1;
+    case KF_JUMP_2: case KF_JUMP_3: case KF_JUMP_4: case KF_JUMP_5: case KF_JUMP_6: case KF_JUMP_7:
+      submit(jumpLine(function));
+      return 1;
     default: return 0;
   }
 }
@@ -220,7 +337,33 @@ int fcAircraftKeyCommand(int32_t function) {
 int fcConsoleKeyCommand(int32_t function) {
   if (function <= KF_VOID || function >= KF_COUNT) return 0;
   if (fcKeyCommand(function)) return 1;
-  return gFlying ? fcAircraftKeyCommand(function) : 0;
+  if (!gFlying) return 0;
+  if (gGunPositions.ridingAsGunner || ckGetCameraMode() == CK_CAMERA_GUN) return fcGunnerKeyCommand(function);
+  return fcAircraftKeyCommand(function);
+}
+
+void fcTriggers() {
+  const GunPositions& g = gGunPositions;
+  int32_t guns = held(HD_FIREGUNS);
+  if (g.ridingAsGunner)
+    guns = guns && g.positions[g.current].inUse;
+  else if (g.current != 0 && fmGetGroundContact())
+    guns = 0;
+  int32_t ordnance = held(HD_FIRESPECIAL) && g.current == 0 && !g.ridingAsGunner;
+  gFlightInput.gunTrigger = guns;
+  gFlightInput.ordnanceTrigger = ordnance;
+  wpSetTriggers(guns, ordnance);
+  if (!gFlying || !(held(HD_FIRESPECIAL) || g.ridingAsGunner)) sdCannonStop();
+}
+
+void fcPushToTalk() {
+  int32_t down = held(HD_MIC_SWITCH);
+  if (down && !gFlightInput.talking) {
+    gFlightInput.talking = vxTalkStart(gClock.nowMs) == 0;
+  } else if (!down && gFlightInput.talking) {
+    vxTalkStop();
+    gFlightInput.talking = 0;
+  }
 }
 
 void fcPollInput() {
@@ -228,27 +371,32 @@ void fcPollInput() {
   int32_t axes[IN_AXES];
   uint32_t buttons = inReadStick(axes);
   if (gFlying || !gNetworkActive) stickButtons(buttons);
-  if (gFlying && !gKeyMap.stickySelect) {
-    gFlightInput.stickSet = held(HD_STICK_SET_2) ? 1 : held(HD_STICK_SET_3) ? 2 : held(HD_STICK_SET_4) ? 3 : 0;
+  // Keys typed into an edit control are the control's, also in the frame
+  // the focus leaves it.
+  int editNow = (sHooks.focusIsEdit && sHooks.focusIsEdit()) ||
+                (fcUiLinks().focusIsEdit && fcUiLinks().focusIsEdit());
+  bool ignoreKeys = gFlightInput.editFocus || editNow;
+  gFlightInput.editFocus = editNow;
+  bool outside = gFlying && ckGetCameraMode() == CK_CAMERA_OUTSIDE;
+  if (!ignoreKeys && !outside) {
+    gFlightInput.wheelBrakesHeld = held(HD_BREAKS);
+    if (gFlightCtrl.wheelBrakes.maximum) svSetClamped(&gFlightCtrl.wheelBrakes, gFlightInput.wheelBrakesHeld);
+    if (gFlying && !gKeyMap.stickySelect) {
+      gFlightInput.stickSet = held(HD_STICK_SET_2) ? 1 : held(HD_STICK_SET_3) ? 2 : held(HD_STICK_SET_4) ? 3 : 0;
+    }
+    fcTriggers();
+    int32_t cycle = held(HD_WEAPONCYCLE);
+    if (cycle && !gFlightInput.prevWeaponCycle) wpStepOrdnanceSelection();
+    gFlightInput.prevWeaponCycle = cycle;
   }
-  gFlightInput.wheelBrakesHeld = held(HD_BREAKS);
-  if (gFlightCtrl.wheelBrakes.maximum) svSetClamped(&gFlightCtrl.wheelBrakes, gFlightInput.wheelBrakesHeld);
-  int32_t cycle = held(HD_WEAPONCYCLE);
-  if (cycle && !gFlightInput.prevWeaponCycle) wpStepOrdnanceSelection();
-  gFlightInput.prevWeaponCycle = cycle;
 
-  // Keys typed into an edit field are the field's: while the focus is in one
-  // (and in the frame after it leaves) the flight drops them.
-  int editFocus = fcUiLinks().focusIsEdit ? fcUiLinks().focusIsEdit() : 0;
-  int keysToField = editFocus || gFlightInput.editFocusBefore;
-  gFlightInput.editFocusBefore = editFocus;
   for (int32_t event; (event = kbPop()) >= 0;) {
-    if (keysToField) continue;
     gFlightInput.lastKeyTimeMs = gClock.nowMs;
     if ((event & KB_ALT) && (event & 0xFF) == kScanF4) {
       gQuitRequested = 1;
       return;
     }
+    if (ignoreKeys) continue;
     int32_t function = kmLookupKey(event);
     // Esc, unless the key map gives it a function, ends the flight and the
     // session: the front end comes back.
@@ -258,7 +406,9 @@ void fcPollInput() {
     }
     fcConsoleKeyCommand(function);
   }
-  fcHoldDownViews();
+  if (!ignoreKeys && !gMapShown) fcHoldDownViews();
+  if (gNetworkActive) fcPushToTalk();
+  if (outside) return;
 
   svSetClamped(&gFlightCtrl.elevator, axes[IN_Y]);
   svSetClamped(&gFlightCtrl.aileron, -axes[IN_X]);

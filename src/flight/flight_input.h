@@ -15,12 +15,20 @@ struct FlightInputState {
   int32_t viewRange;          // 0..4
   int32_t paused;
   int32_t wheelBrakesHeld;
-  int32_t editFocusBefore;    // the focus was in an edit field in the last frame
+  int32_t talking;            // push-to-talk is on
+  int32_t gunTrigger, ordnanceTrigger;  // as handed to the weapons this frame
+  int32_t gunnersClear;       // the gunners may fire
+  int32_t salvoEnabled;
+  int32_t groundCover;        // ground cover shown
+  int32_t editFocus;          // the keyboard focus was in an edit control last frame
 };
 extern FlightInputState gFlightInput;
 
 // Back to the program-start state.
 void fcResetFlightInput();
+// The viewing range index (0..4, else 0) and the terrain detail it gives;
+// the first argument is not used.
+void fcSetViewRange(int32_t ignored, int32_t index);
 // The commands of every key, in or out of flight: 1 when handled.
 int fcKeyCommand(int32_t function);
 // The commands of a pilot in his aircraft: 1 when handled.
@@ -28,16 +36,31 @@ int fcAircraftKeyCommand(int32_t function);
 // A key function from the message console window: fcKeyCommand, then while
 // flying the pilot's commands. 1 when handled.
 int fcConsoleKeyCommand(int32_t function);
-// What the keys reach of the interface above the flight: the radio on which
-// typed lines go out (0..3) with the radio tuner, the console's size and
-// edge (the key reference is opened through flight/ui_links.h). Null
-// entries do nothing.
-struct FcInterfaceKeys {
-  void (*selectRadio)(int32_t radio);
+// The commands of a gunner: 1 when handled.
+int fcGunnerKeyCommand(int32_t function);
+
+// What the keys ask of the floors above the flight (the message console,
+// the radio tuner, the key reference, the command line, the frame rate,
+// the keyboard focus): set by the program; a null entry does nothing (and
+// a null focus test is no edit control).
+struct FlightKeyHooks {
   void (*toggleConsoleSize)();
   void (*toggleConsoleExtra)();
+  void (*setTalkChannel)(int32_t channel);
+  void (*openRadioTuner)();
+  void (*openKeyReference)();
+  void (*submitLine)(const char* line);
+  void (*toggleFps)();
+  int (*focusIsEdit)();
 };
-void fcSetInterfaceKeys(const FcInterfaceKeys* keys);
+// Copies the hooks; null clears them.
+void fcSetKeyHooks(const FlightKeyHooks* hooks);
+
+// The gun and ordnance triggers from the held keys, handed to the weapons.
+void fcTriggers();
+// Push-to-talk (online): the talk key starts and stops the microphone.
+void fcPushToTalk();
+
 // The view index of the held view keys (1 forward, 2 left, 4 back, 8 right,
 // 16 up and their combinations).
 int fcHoldDownViews();

@@ -5,11 +5,14 @@
 #include <cstring>
 
 #include "core/clock.h"
+#include "core/keys.h"
 #include "core/console.h"
 #include "core/session_flags.h"
 #include "core/statevar.h"
 #include "core/steplog.h"
 #include "devices/devices.h"
+#include "flight/arming.h"
+#include "flight/carrier_deck.h"
 #include "flight/chute.h"
 #include "flight/collide.h"
 #include "flight/coords.h"
@@ -20,9 +23,12 @@
 #include "flight/flight_ctrl.h"
 #include "flight/flight_input.h"
 #include "flight/flight_start.h"
+#include "flight/flight_views.h"
+#include "flight/services.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/gauges.h"
+#include "flight/gun_positions.h"
 #include "flight/matrix.h"
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
@@ -30,8 +36,12 @@
 #include "flight/plane_state.h"
 #include "flight/to_int.h"
 #include "flight/ui_links.h"
+#include "flight/weapons_feed.h"
+#include "weapons/trigger.h"
 #include "platform/os/pf_file.h"
+#include "weapons/weapons.h"
 #include "scene/model.h"
+#include "scene/transform.h"
 #include "scene/nodes.h"
 
 FlyState gFly;
@@ -108,6 +118,24 @@ SceneNode* spawnNode(bool bomber, bool easy, char name[16]) {
   return nullptr;
 }
 
+// The model shows the aircraft as it starts: gear, running engines, bay
+// doors closed, no smoke; the state goes out with the next fly step.
+void startPlaneState() {
+  PlaneRecord& p = gOwnPlane;
+  if (p.gearDown.value) plSetPlaneState(&p, kStateGearDown, 1);
+  // No engine has failed at the start: each shows its still propeller.
+  for (int k = 0; k < kMaxEngines; k++) plSetPlaneState(&p, kStatePropellerStopped << k, 1);
+  plSetPlaneState(&p, kStateCentreLegBroken, 0);
+  plSetPlaneState(&p, kStateBayDoors, 1);
+  plSetPlaneState(&p, kStateBayDoors, 0);
+  plSetPlaneState(&p, kStateSmoke, 0);
+  if ((gFlightFlags & kFlightFlagSmoke) || !gNetworkActive) {
+    gFlightServices.smokeOn = 0;
+    plSetPlaneState(&p, kStateSmoke, 0);
+  }
+  fmMarkPlaneStateDirty();
+}
+
 }  // namespace
 
 void fcResetFlyStep() {
@@ -138,10 +166,19 @@ int fcStartFlightNow() {
   // Plane numbers 1..count - 1 index the directory; 0 is no aircraft.
   if (plane <= 0 || plane >= gPlaneTypeCount || plane >= kMaxPlaneTypes || !gPlaneTypes[plane].present) return -1;
   if (fcCreateFlightSwitches() < 0) return -2;
+  kbReleaseAll();
   plAttachShape(plane, &gOwnPlane);
+  // The aircraft's sounds; the stick's effects for a pilot, none for a
+  // gunner in another player's aircraft.
+  sdLoadPlaneSounds(plane);
+  if (gGunPositions.ridingAsGunner)
+    ffEndFlight();
+  else
+    ffStartFlight();
+  ffResetRumble();
   double position[3] = {}, attitude[3] = {};
   const PlaneParams* params = pdGetPlaneBlock(gPlaneTypes, plane);
-  bool easy = (gNextFlight.options & 0x1) && pdPlaneKind(plane) != kKindAirship;
+  bool easy = (gNextFlight.options & kFlightOptionEasy) && pdPlaneKind(plane) != kKindAirship;
   if (gNextFlight.startPoseSet) {
     memcpy(position, gNextFlight.startPosition, sizeof position);
     memcpy(attitude, gNextFlight.startAttitude, sizeof attitude);
@@ -164,25 +201,31 @@ int fcStartFlightNow() {
   int result = fcStartFlightAt(plane, gNextFlight.fuelFraction, position, attitude);
   if (result < 0) return result == -1 ? -1 : -2;
   gFmFlight.crashed = gFmFlight.crashTimer = gFmFlight.crashReason = 0;
+  fmResetCarrierRide();
   gFmSession.landingTexts = !gNetworkActive;
   // The aircraft's model into the world where the flight starts.
   const WorldVector at = {fmToInt32(gOwnPlane.position[0] * -120), fmToInt32(gOwnPlane.position[2] * 120),
                           fmToInt32(gOwnPlane.position[1] * 120)};
   plPlaceShape(&at, &gOwnPlane);
-  plSetShapeFromFlight(&gOwnPlane, gOwnPlane.position, gOwnPlane.attitude);
   // The gun positions of the chosen loadout; a loadout the type does not
   // have is its first.
   const PlaneParams* block = pdGetPlaneBlock(gPlaneTypes, plane);
   int32_t loadout = gNextFlight.loadoutByPlane[plane];
   if (block && (loadout < 0 || loadout >= block->loadoutCount)) loadout = 0;
-  gnLoadPositions(block && block->loadoutCount > 0 ? &block->loadouts[loadout] : nullptr);
   gGunPositions.current = 0;
   gGunPositions.ridingAsGunner = 0;
+  fmArmLoadout(block, loadout);
+  gnLoadPositions(block && block->loadoutCount > 0 ? &block->loadouts[loadout] : nullptr);
   gFlightInput.keyboardRudder = 0;
   gFly.overspeedLevel = gFly.stallLevel = 0;
   memcpy(gFly.eyePos, gOwnPlane.position, sizeof gFly.eyePos);
   memcpy(gFly.drawnAttitude, gOwnPlane.attitude, sizeof gFly.drawnAttitude);
   memcpy(gFly.stepAttitude, gOwnPlane.attitude, sizeof gFly.stepAttitude);
+  startPlaneState();
+  fmWeaponsAtFlightStart();
+  fcCockpitAtStart(plane);
+  plSetShapeFromFlight(&gOwnPlane, gOwnPlane.position, gOwnPlane.attitude);
+  ffSetCentering(0, 0, 0, 0);
   gFly.started = 1;
   return 0;
 }
@@ -219,18 +262,29 @@ void fcFlyStep() {
   inputs.networkActive = gNetworkActive;
   inputs.ownCountry = gOwnCountry;
   gFly.stepsRun = 0;
-  for (int32_t i = 0; i < n && !p.flightEnded.value; i++) {
+  // Riding in another player's aircraft, the host's flight moves it.
+  for (int32_t i = 0; i < n && !p.flightEnded.value && !gGunPositions.ridingAsGunner; i++) {
     memcpy(gFly.stepAttitude, p.attitude, sizeof gFly.stepAttitude);
     fmStep(inputs);
     gFly.stepsRun++;
   }
+  fcSendPlaneState();
+  // The triggers fire after the aircraft has moved.
+  if (!p.flightEnded.value) wpTriggerStep();
   if (gChuteActive) fmChuteStep();
+  if (gGunPositions.ridingAsGunner || gGunPositions.current != 0) fmRefreshWithoutStep(inputs);
   interpolate(r);
+  fcCockpitFrame();
+  if (gCarrierRide.onDeck) {
+    fmRideCarrierDeck(1, gCarrierRide.carrier);
+    WorldVector deck = {gCarrierRide.world[0], gCarrierRide.world[1], gCarrierRide.world[2]};
+    plSetShapePosition(&p, &deck);
+  }
   if (!p.flightEnded.value) warnings();
   fmRadiansToAngles(p.attitude, p.angles16);
-  plSetShapeFromFlight(&p, gFly.eyePos, gFly.drawnAttitude);
   fmGauges();
   if (!endedBefore && p.flightEnded.value && !(p.stateFlags & kPlaneBailedOut)) fmEndFlight(p.endReason);
+  if (gNextFlight.options & kFlightOptionBlackout) fxBlackout(fmToInt32(gFmStep.loadFactor * 100));
 }
 
 void fcMirrorLinkState() { ssLogStep("fcMirrorLinkState"); }
@@ -239,6 +293,11 @@ void fcLeaveFlight() {
   ssLogStep("fcLeaveFlight");
   gFly.started = 0;
   fcFreeFlightSwitches();
+  // The models go with the scene: no handle of this session may reach the
+  // next one's.
+  plDetachShape(&gFmFlight.chuteRecord);
+  plDetachShape(&gOwnPlane);
+  fmResetCarrierRide();
 }
 
 // Settings of the next flight.

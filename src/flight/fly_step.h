@@ -23,6 +23,10 @@ struct FlyState {
 };
 extern FlyState gFly;
 
+// Option bits of the next flight.
+constexpr int32_t kFlightOptionEasy = 0x1;       // easy mode may be chosen
+constexpr int32_t kFlightOptionBlackout = 0x20;  // blackout and red-out
+
 // The next flight's settings.
 struct NextFlight {
   int32_t plane;                // aircraft type, 1..gPlaneTypeCount - 1
@@ -40,6 +44,9 @@ extern NextFlight gNextFlight;
 
 // Back to the program-start state.
 void fcResetFlyStep();
+// The fly step's send of the own aircraft's damage and state bits when they
+// changed (online, flying his own aircraft); the change is then forgotten.
+void fcSendPlaneState();
 // Starts the flight of gNextFlight.plane: 0, or -1 when the type is out of
 // range or not present (nothing is started), -2 when it cannot be flown.
 int fcStartFlightNow();

@@ -8,6 +8,8 @@
 #include "flight/aero.h"
 #include "flight/airship.h"
 #include "flight/biplane_failures.h"
+#include "flight/carrier_deck.h"
+#include "flight/chute.h"
 #include "flight/contact.h"
 #include "flight/collide.h"
 #include "flight/controls.h"
@@ -27,6 +29,8 @@
 #include "flight/surface.h"
 #include "flight/to_int.h"
 #include "flight/gear_points.h"
+#include "flight/gun_positions.h"
+#include "flight/plane_state.h"
 #include "scene/height.h"
 #include "scene/scene.h"
 
@@ -418,4 +422,39 @@ void fmStep(const FmInputs& inputs) {
   else if (p.airframeClass == kAirframeBiplane)
     fmBiplaneFailures();
   sdGroundRollSpeed(gFmStep.wheelContact ? fmToInt32(gFmStep.groundSpeedMph) : 0);
+  fmCarrierDeckStep();
+}
+
+void fmRefreshWithoutStep(const FmInputs& inputs) {
+  PlaneRecord& p = gOwnPlane;
+  gFmStep.inputs = inputs;
+  if (gFmFlight.startPending) {
+    gFmFlight.startPending = 0;
+    memcpy(p.position, gFmFlight.startPosition, sizeof p.position);
+    memcpy(p.attitude, gFmFlight.startAttitude, sizeof p.attitude);
+    matrices();
+    plSetShapeFromFlight(&p, p.position, p.attitude);
+    fmGearSetup();
+  }
+  memcpy(gFmStep.stepVelocity, p.velocity, sizeof gFmStep.stepVelocity);
+  memcpy(gFmStep.stepPosition, p.position, sizeof gFmStep.stepPosition);
+  gFmStep.crashG = inputs.networkActive ? gFmSession.arenaCrashG : 11.0;
+  memcpy(gFmStep.wind, gFmSession.arenaWind, sizeof gFmStep.wind);
+  gFmStep.windShare = std::fmin(gFmStep.groundSpeedMph / 40, 1.0);
+  double air[3];
+  for (int i = 0; i < 3; i++) air[i] = gFmStep.stepVelocity[i] + gFmStep.windShare * gFmStep.wind[i];
+  gFmStep.airspeed = sqrt(mxDot(air, air));
+  gFmStep.airspeedRate = (gFmStep.airspeed - gFmFlight.lastAirspeed) * 25;
+  gFmFlight.lastAirspeed = gFmStep.airspeed;
+  gFmStep.airspeedMphExact = gFmStep.airspeed / kFeetPerMile;
+  gFmStep.airspeedMph = trunc(gFmStep.airspeedMphExact);
+  matrices();
+  flightPathAngles();
+  gFmStep.weight = gGunPositions.ridingAsGunner ? p.Wieght : p.fuelCapacityLb * gFmFlight.fuel + p.Wieght + 150;
+  gFmStep.mass = gFmStep.weight / kGravity;
+  bodyAxes();
+  fmAtmosphere(&gFmStep.densityRatio, &gFmStep.densityRoot, p.position[2]);
+  svSet(&p.groundStartSwitch, 0);
+  fmControlSurfaces();
+  if (gChuteActive) gFmStep.loadFactor = 0.0;
 }

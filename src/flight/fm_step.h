@@ -10,6 +10,11 @@
 // One 40 ms step with the session's facts (fm_state.h), which the step keeps
 // in gFmStep.inputs for the modules it calls.
 void fmStep(const FmInputs& inputs);
+// The step's derived values (airspeed, flight-path angles, weight, body
+// axes, atmosphere, control surfaces) refreshed without moving the aircraft:
+// for a player at a gun position or riding as gunner. The first call of a
+// flight places the aircraft at its start.
+void fmRefreshWithoutStep(const FmInputs& inputs);
 // Clears the step's state for a new flight; the next fmStep places the
 // aircraft at gFmFlight.startPosition and gFmFlight.startAttitude.
 void fmResetStep();

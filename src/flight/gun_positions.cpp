@@ -8,6 +8,10 @@
 #include "flight/failed_systems.h"
 #include "flight/flight.h"
 #include "flight/flight_ctrl.h"
+#include "flight/flight_views.h"
+#include "flight/fly_step.h"
+#include "devices/sound.h"
+#include "weapons/weapons.h"
 #include "flight/plane_record.h"
 
 GunPositions gGunPositions;
@@ -91,12 +95,19 @@ int gnTakePosition(int32_t position) {
       return 0;
     }
   }
-  man(g.current, 0);
+  sdGunStop();
+  sdCannonStop();
+  int32_t old = g.current;
+  man(old, 0);
   g.current = position;
   man(position, 1);
   memset(g.pitchRing, 0, sizeof g.pitchRing);
   memset(g.headingRing, 0, sizeof g.headingRing);
+  if (position == 0) sdTurretStop();
   gPlaneStateDirty = 1;
+  gnRearmStations(position, old);
+  wpRecountStations();
+  if (gFly.started) fcGunPositionView(gOwnPlane.planeType);
   return 0;
 }
 
@@ -104,10 +115,14 @@ void gnRideAs(int32_t position) {
   GunPositions& g = gGunPositions;
   if (!gnValidPosition(position) || (position != 0 && !g.positions[position].inUse)) position = 0;
   g.ridingAsGunner = 1;
-  man(g.current, 0);
+  int32_t old = g.current;
+  man(old, 0);
   g.current = position;
   man(position, 1);
   gPlaneStateDirty = 1;
+  gnRearmStations(position, old);
+  wpRecountStations();
+  if (gFly.started) fcGunPositionView(gOwnPlane.planeType);
 }
 
 int32_t gnTurretPitch(double stick, int32_t frameMs, int mouseStick) {

@@ -55,6 +55,16 @@ int gnTakePosition(int32_t position);
 // Rides as gunner at a position of another player's aircraft: one outside
 // 0..6 or without a station becomes 0.
 void gnRideAs(int32_t position);
+// The stations re-armed for a move from position old to now (each 0..6,
+// else nothing): the player's position's entry becomes his gun, the other
+// turrets keep their rounds.
+void gnRearmStations(int32_t now, int32_t old);
+// The rounds left at a position (0..6; -1 refused), sent to the game server
+// as the position's ammunition when online.
+int gnSendStationAmmo(int32_t position);
+// A position's station (1..6; others do nothing) loaded again with rounds
+// received from the game server; 0 or fewer leaves it empty.
+void gnLoadStation(int32_t rounds, int32_t position);
 // The next pitch / heading of the current position from a stick value
 // (-1..1), as a 16-bit angle; frameMs the frame's length.
 int32_t gnTurretPitch(double stick, int32_t frameMs, int mouseStick);

@@ -37,6 +37,7 @@ constexpr int32_t kGearDroppable = 4;
 // visualState bits the flight code switches (plSetPlaneState).
 constexpr uint32_t kStatePropellerStopped = 0x1;  // << engine: the engine's still propeller shows
 constexpr uint32_t kStateGearDown = 0x10;
+constexpr uint32_t kStateCentreLegBroken = 0x80;
 constexpr uint32_t kStateBayDoors = 0x100;
 constexpr uint32_t kStateChuteOpen = 0x1000;       // the parachute's model: the open canopy
 constexpr uint32_t kStateChuteDeploying = 0x2000;  // the parachute's model: the deploying canopy

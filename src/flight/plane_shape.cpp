@@ -122,19 +122,6 @@ void moveNodes(PlaneRecord* r, const WorldVector* p) {
     if (n) n->position = *p;
 }
 
-int firstVertexOf(SceneNode* n, int32_t part, int32_t out[3]) {
-  ModelPolygon* p = n ? obFindPart(n, part) : nullptr;
-  const int32_t* v = p ? obPolygonVertex(n, p, 0) : nullptr;
-  if (!v) {
-    out[0] = out[1] = out[2] = 0;
-    return 0;
-  }
-  memcpy(out, v, 3 * sizeof(int32_t));
-  return 1;
-}
-
-int16_t toAngle(double radians) { return (int16_t)fmToInt32(radians * 32768 / 3.14159); }
-
 }  // namespace
 
 PlaneRecord* plNodeOwner(const SceneNode* n) {
@@ -167,28 +154,8 @@ void plPlaceShape(const WorldVector* position, PlaneRecord* r) {
   installHook(r);
 }
 
-void plSetShapePosition(PlaneRecord* r, const WorldVector* position) {
-  if (r && position && node(r->shape)) moveNodes(r, position);
-}
 
-void plSetShapeAngles(PlaneRecord* r, const AngleTriple* a) {
-  SceneNode* shape = r ? node(r->shape) : nullptr;
-  if (!shape || !a) return;
-  r->angles16[0] = a->roll, r->angles16[1] = a->pitch, r->angles16[2] = a->heading;
-  for (SceneNode* n : {shape, node(r->interiorNode), node(r->atNode)})
-    if (n) obSetOrientation(n, a);
-  if (SceneNode* shadow = node(r->shadowNode)) obProjectShadow(shadow, a);
-}
 
-void plSetShapeFromFlight(PlaneRecord* r, const double feet[3], const double radians[3]) {
-  if (!r || !feet || !radians) return;
-  if (!r->sinking) {
-    const WorldVector p = {fmToInt32(feet[0] * -120), fmToInt32(feet[2] * 120), fmToInt32(feet[1] * 120)};
-    plSetShapePosition(r, &p);
-  }
-  const AngleTriple a = {toAngle(radians[1]), toAngle(radians[0]), toAngle(radians[2])};
-  plSetShapeAngles(r, &a);
-}
 
 void plHideShape(PlaneRecord* r) {
   if (!r) return;
@@ -242,26 +209,8 @@ void plShowStores(PlaneRecord* r, const int32_t counts[9]) {
   }
 }
 
-int plEyePoint(SceneNode* n, int32_t out[3]) {
-  if (!out) return 0;
-  firstVertexOf(innermost(n), PART_EYE, out);
-  return 0;
-}
 
-int plGunPoint(SceneNode* n, int32_t out[3]) {
-  if (!n || !out) return 1;
-  return firstVertexOf(innermost(n), PART_GUN, out) ? 0 : 1;
-}
 
-int plCockpitEyePoint(SceneNode* n, int32_t out[3]) {
-  if (!out) return 1;
-  out[0] = out[1] = out[2] = 0;
-  if (!n) return 1;
-  SceneModel* model = obNodeModel(n);
-  for (SceneNode* top = obFirstNode(model); top; top = obSibling(top))
-    if (top->name[0] == '!') return firstVertexOf(top, PART_COCKPIT_EYE, out) ? 0 : 1;
-  return 1;
-}
 
 void plCycleIconMode() {
   static const char* const kMessages[] = {

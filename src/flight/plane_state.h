@@ -7,6 +7,8 @@
 #include <cstdint>
 
 struct PlaneRecord;
+struct WorldVector;
+struct AngleTriple;
 
 // Switches the bits (masked to 0x1FFFFF) of the record's visualState on (1)
 // or off (0) and shows them on the model's parts: engine k's still
@@ -39,6 +41,24 @@ void plApplyDamageBits(PlaneRecord* record, uint32_t mask, int quiet);
 int plAttachShape(int32_t planeType, PlaneRecord* record);
 // Releases the record's model; planeType -1.
 void plDetachShape(PlaneRecord* record);
+
+// Moves the record's model (shape, interior and '@' node; the shadow on the
+// ground under the point), keeping the shape's position before the move in
+// lastPosition. A record without a model is ignored.
+void plSetShapePosition(PlaneRecord* record, const WorldVector* position);
+void plSetShapeAngles(PlaneRecord* record, const AngleTriple* angles);
+// Moves and turns the model to a flight-model position (feet: x east, y
+// north, z up) and attitude (radians: pitch, roll, heading); a sinking
+// aircraft keeps its position and only turns.
+void plSetShapeFromFlight(PlaneRecord* record, const double position[3], const double attitude[3]);
+// The record's scene node, or null without a model.
+void* plShapeObject(const PlaneRecord* record);
+// Eye points of a model in its own frame (world units): part 151's first
+// vertex (zero without it; always 0), the pilot's eye (part 159) and the
+// bombsight's eye (part 178), each 0 when found and 1 when missing.
+int plEyePoint(void* object, int32_t out[3]);
+int plCockpitEyePoint(void* object, int32_t out[3]);
+int plGunPoint(void* object, int32_t out[3]);
 
 enum { PL_SQUAD_SIZE = 36 };
 // The squad highlight list: player ids shown highlighted on the labels.

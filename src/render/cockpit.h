@@ -115,6 +115,8 @@ void ckSetGunsightOff(int32_t on);
 
 // ---- views and camera ----
 int32_t ckGetCameraMode();
+// The cockpit zoom (the view distance, 10..100).
+void ckSetZoom(int32_t zoom);
 void ckSetCameraMode(int32_t mode);
 void* ckSetCameraObject(void* object);
 void ckSetCameraOffset(const int32_t offset[3]);

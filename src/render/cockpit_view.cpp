@@ -132,6 +132,7 @@ void ckViewDistanceChanged(int32_t value) {
 }
 
 int32_t ckGetCameraMode() { return gCkCamera.mode; }
+void ckSetZoom(int32_t zoom) { svSetClamped(ckViewDistanceVar(), zoom); }
 void ckSetCameraMode(int32_t mode) {
   gCkCamera.mode = mode;
   ckCameraUpdate();

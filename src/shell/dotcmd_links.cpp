@@ -31,11 +31,6 @@ int32_t selectedPlane() { return fmGetPlaneNumber(); }
 int32_t fieldCount() { return gFieldCount; }
 void keyFunction(int32_t function) { fcKeyCommand(function); }
 void openTalkWindow() { feOpenTalkWindow(); }
-// Radio keys: the radio typed lines go out on, and the tuner to type them.
-void selectRadio(int32_t radio) {
-  gCurrentRadio = radio;
-  feOpenRadioTuner();
-}
 
 }  // namespace
 
@@ -71,9 +66,4 @@ void ssLinkDotCommands() {
   console.keyFunction = keyFunction;
   console.openTalkWindow = openTalkWindow;
   apSetConsoleLinks(&console);
-  FcInterfaceKeys keys{};
-  keys.selectRadio = selectRadio;
-  keys.toggleConsoleSize = apToggleConsoleSize;
-  keys.toggleConsoleExtra = apToggleConsoleExtra;
-  fcSetInterfaceKeys(&keys);
 }

@@ -34,6 +34,8 @@ int ssInitModules(int32_t kind, const char* terrain);
 void ssLinkCockpit();
 // Gives the dot commands and the console what they reach above them.
 void ssLinkDotCommands();
+// Gives the flight's key commands what they call in the program.
+void ssLinkFlightKeys();
 // One frame: 0 without a session, else gQuitRequested (the session has been
 // shut down when it is set).
 int ssFrame();

@@ -1,6 +1,7 @@
 // The shutdown of a session: every module's end in one fixed order, roughly
 // the reverse of the start, ending with the display; then the window goes
 // back to its front-end form.
+#include "devices/voice.h"
 #include "ai/offline.h"
 #include "devices/devices.h"
 #include "devices/force_feedback.h"
@@ -56,6 +57,7 @@ int ssShutdown() {
   pkCloseMain();
   kbShutdown();
   sdShutdown();
+  vxSetConnection(VX_NO_CONNECTION);
   nmShutdown();
   ntCloseAll();  // no socket outlives the table
   ntShutdown();

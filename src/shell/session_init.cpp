@@ -2,6 +2,9 @@
 #include "devices/devices.h"
 #include "devices/sound_inputs.h"
 #include "flight/map_feed.h"
+#include "flight/weapons_feed.h"
+#include "weapons/effect_spawn.h"
+#include "weapons/weapon_table.h"
 #include "flight/sound_feed.h"
 #include "devices/force_feedback.h"
 #include "devices/sound.h"
@@ -84,6 +87,12 @@ int ssInitModules(int32_t kind, const char* terrain) {
   if (!sdInit()) utFatal("Sound initialization failed");
   sdSetFlightLink(fmSoundFlightLink());
   mpSetFlightLink(fmMapFlightLink());
+  fmLinkWeapons();
+  wpLinkEffectsAndSounds();
+  // A ground object destroyed burns and smokes; its damage depends on the
+  // kind of ordnance that hit it.
+  static const GroundObjectHooks kGroundHooks = {wpOrdnanceKind, nullptr, nullptr, fxGroundObjectDestroyed, nullptr};
+  wdSetGroundObjectHooks(&kGroundHooks);
   sdPlayEngineStart();
   startArchives();
   if (!gClient2D) rnLoadUiTextures();
@@ -106,6 +115,7 @@ int ssInitModules(int32_t kind, const char* terrain) {
   ssUpdateFrameClock();
 
   fcInitFlight();
+  ssLinkFlightKeys();
   plFindSpecialTypes();
   fcCreateFlightCtrl();
   vwInitViewer();

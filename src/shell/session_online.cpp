@@ -1,5 +1,6 @@
 // The online arena start: network layer, arena choice, game session with its
 // version check, player id and terrain, then the modules.
+#include "devices/voice.h"
 #include "net/gameid.h"
 #include "net/launch.h"
 #include "net/net.h"
@@ -51,6 +52,8 @@ int openGameSession(LaunchRecord* record, SessionTexts* t) {
     if (wsRunIdDialog(gGameConnection, gSessionLogin.login) != 0) return -1;
   }
   arSetOwnPlayerId(giTextToId(t->playerId));
+  // Voice goes to the game server's connection.
+  vxSetConnection(gGameConnection);
   return 0;
 }
 

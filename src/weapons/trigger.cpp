@@ -233,6 +233,11 @@ int32_t wpHitsScored() { return st.hitsScored; }
 void wpMarkStationDirty(int entry) {
   if (WeaponStation* s = wpStation(entry)) s->disabled = 1;
 }
+void wpSetTriggers(int32_t guns, int32_t ordnance) {
+  if (gTrigger1.value != (guns != 0)) svSet(&gTrigger1, guns != 0);
+  if (gTrigger2.value != (ordnance != 0)) svSet(&gTrigger2, ordnance != 0);
+}
+
 void wpReleaseTriggers() {
   svSet(&gTrigger1, 0);
   svSet(&gTrigger2, 0);

@@ -1,14 +1,19 @@
 // What a flight session and the flight model need of the weapons: the weapon
 // database, ordnance update, effect pools, damage objects and blackout; the
-// triggers, salvo, stations, rounds and hits and the flight log. Those not
-// built yet are in session_stub.cpp and flight_weapons_stub.cpp; each session
+// triggers, salvo, stations, rounds and hits and the flight log; each session
 // call notes itself in the step log. The ordnance's own headers:
 // weapon_table.h, projectile_pools.h, trigger.h, ordnance_physics.h,
 // ordnance_handlers.h, damage_model.h, weapon_links.h.
 #pragma once
 #include <cstdint>
 
+struct SceneNode;
+struct WorldVector;
+
 void wpInit();
+// The ordnance's effects and sounds: the effects, sounds and force feedback
+// of a session (tests put their own recorders in their place).
+void wpLinkEffectsAndSounds();
 void wpUpdate();
 void wpShutdown();
 void fxInitDamageObjects();
@@ -29,6 +34,22 @@ int wpRegisterMessages();
 int wpRandomBetween(int a, int b);
 // Both triggers released.
 void wpReleaseTriggers();
+// The triggers of this frame: the guns (1 held) and the ordnance.
+void wpSetTriggers(int32_t guns, int32_t ordnance);
+// Arming at the start of a flight: every station emptied (0); a station
+// loaded with count records of rounds each (0, or -1 when refused); a gun
+// position's turret (position 0..5, flags 8 while no gunner sits there);
+// the stations counted again (0). The gun object is the aircraft's model,
+// the mount in world units.
+int wpResetOrdnance();
+int wpLoadStation(SceneNode* gunObject, int weapon, int32_t count, int32_t rounds, int station, uint32_t flags,
+                  const WorldVector* mount, int32_t phase, int32_t tracerEvery);
+int wpStartTurretStation(SceneNode* gunObject, int32_t position, uint32_t flags, int32_t rounds);
+int wpRecountStations();
+// Rounds left at a station (0..15) and at a gun position's turret (0..5);
+// -1 for none.
+int32_t wpStationRounds(int station);
+int32_t wpTurretRounds(int32_t position);
 // The salvo toggle switched off when on.
 void wpSalvoOff();
 // One of the 16 weapon stations emptied; one of the 7 turret stations stopped.

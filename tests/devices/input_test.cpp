@@ -8,6 +8,7 @@
 #include "core/session_flags.h"
 #include "devices/devices.h"
 #include "platform/os/pf_joystick.h"
+#include "platform/os/pf_mouse.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -216,6 +217,40 @@ TEST_F(Stick, MouseStickStartsCentredInAFlight) {
   read(axes);
   EXPECT_EQ(axes[IN_X], 0);
   EXPECT_EQ(axes[IN_Y], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Stick, MouseMotionsMoveTheStickInFlightOnly) {
+  inInit();  // no joystick: the mouse steers
+  inSetMouseArea(800, 600);
+  for (int32_t& d : gInput.working.damping) d = 0;
+  int32_t axes[IN_AXES];
+  // Out of flight the pointer is free: motions are not the stick's.
+  read(axes);
+  EXPECT_EQ(pfMouseRelative(), 0);
+  pfMouseAddMotion(200, 0);
+  gFlying = 1;
+  read(axes);
+  ASSERT_EQ(pfMouseRelative(), 1);
+  EXPECT_EQ(axes[IN_X], 0);
+  // Half the area to the right from the centre: full right; further motions
+  // hold it there; back by a quarter: half.
+  struct Case {
+    int32_t dx, dy, ax, ay;
+  } cases[] = {{400, 0, 1000, 0}, {300, 0, 1000, 0}, {-200, -150, 500, -500}, {-200, 150, 0, 0}};
+  for (const Case& c : cases) {
+    pfMouseAddMotion(c.dx, c.dy);
+    read(axes);
+    EXPECT_NEAR(axes[IN_X], c.ax, 4) << c.dx;
+    EXPECT_NEAR(axes[IN_Y], c.ay, 4) << c.dy;
+  }
+  // The flight's end gives the pointer back.
+  gFlying = 0;
+  read(axes);
+  EXPECT_EQ(pfMouseRelative(), 0);
 }
 
 }  // namespace

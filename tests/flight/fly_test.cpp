@@ -3,13 +3,18 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "flight/chute.h"
 #include "flight/controls.h"
 #include "flight/damage.h"
 #include "flight/failed_systems.h"
 #include "flight/fm_step.h"
+#include "flight/flight_views.h"
+#include "flight/gun_positions.h"
 #include "fly_fixture.h"
+#include "render/cockpit.h"
 #include "platform/os/pf_joystick.h"
 
 namespace {
@@ -486,6 +491,163 @@ TEST_F(FlyTest, ConsoleKeyCommandsRouteAsTheKeyboardDoes) {
     EXPECT_EQ(fcConsoleKeyCommand(c.function), c.handled) << c.function << " " << c.flying;
   }
   gFlying = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// What the keys asked of the program, through the key hooks.
+struct HookLog {
+  std::vector<std::string> calls;
+};
+HookLog gHookLog;
+
+void recordHooks() {
+  gHookLog.calls.clear();
+  FlightKeyHooks h{};
+  h.toggleConsoleSize = [] { gHookLog.calls.push_back("console size"); };
+  h.toggleConsoleExtra = [] { gHookLog.calls.push_back("console extra"); };
+  h.setTalkChannel = [](int32_t c) { gHookLog.calls.push_back("talk " + std::to_string(c)); };
+  h.openRadioTuner = [] { gHookLog.calls.push_back("radio tuner"); };
+  h.openKeyReference = [] { gHookLog.calls.push_back("key reference"); };
+  h.submitLine = [](const char* line) { gHookLog.calls.push_back(line); };
+  h.toggleFps = [] { gHookLog.calls.push_back("fps"); };
+  fcSetKeyHooks(&h);
+}
+
+struct HookCase {
+  const char* name;
+  int32_t event;
+  int gunner;  // riding as gunner
+  std::vector<std::string> calls;
+  const char* printed;
+};
+
+TEST_F(FlyTest, KeyCommandsReachTheConsoleRadioAndCommandLine) {
+  const HookCase cases[] = {
+      {"TAB console size", 15, 0, {"console size"}, nullptr},
+      {"F3 console extra", 61, 0, {"console extra"}, nullptr},
+      {"SLASH talk channel 1", 53, 0, {"talk 0", "radio tuner"}, nullptr},
+      {"CTRL SLASH talk channel 3", 53 | KB_CTRL, 0, {"talk 2", "radio tuner"}, nullptr},
+      {"F4 key reference", 62, 0, {"key reference"}, nullptr},
+      {"ALT KEY_P frame rate", 25 | KB_ALT, 0, {"fps"}, nullptr},
+      {"KEY_2 jump to the tail", 3, 0, {".jump tail"}, nullptr},
+      {"KEY_7 jump to the bottom", 8, 0, {".jump bottom"}, nullptr},
+      {"KEY_1 as gunner jumps to the observer", 2, 1, {".jump obs"}, nullptr},
+      {"SPACE as gunner jumps to the observer", 57, 1, {".jump obs"}, nullptr},
+      {"KEY_3 as gunner jumps to the nose", 4, 1, {".jump nose"}, nullptr},
+      {"F11 ground clutter", 87, 0, {}, "\nGround clutter turned off"},
+      {"KEY_T gunners clear", 20, 0, {}, "\nGunners are Clear to Fire!"},
+      {"F9 salvo", 67, 0, {}, "\nSalvo Enabled"},
+      {"KEY_T as gunner does nothing", 20, 1, {}, nullptr},
+  };
+  for (const HookCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    start("SPIT5", 5000);
+    recordHooks();
+    gGunPositions.ridingAsGunner = k.gunner;
+    consoleLines().clear();
+    kbPush(k.event);
+    fcPollInput();
+    EXPECT_EQ(gHookLog.calls, k.calls);
+    if (k.printed) {
+      EXPECT_TRUE(printed(k.printed));
+    } else {
+      EXPECT_TRUE(consoleLines().empty()) << consoleLines().front();
+    }
+    gGunPositions.ridingAsGunner = 0;
+    fcSetKeyHooks(nullptr);
+    fcResetFlightInput();
+  }
+}
+
+TEST_F(FlyTest, ViewKeysOfThePilot) {
+  start("SPIT5", 5000);
+  // ALT KEY_V: the outside view offline, and back.
+  kbPush(47 | KB_ALT);
+  fcPollInput();
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_CHASE);
+  kbPush(47 | KB_ALT);
+  fcPollInput();
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_COCKPIT);
+  // Online the outside view needs the arena's leave.
+  gNetworkActive = 1;
+  fcSetExternalViewsAllowed(0);
+  kbPush(47 | KB_ALT);
+  fcPollInput();
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_COCKPIT);
+  fcSetExternalViewsAllowed(1);
+  gNetworkActive = 0;
+  // KEY_U: no landing view at 160 mph in the air; KEY_Y: a fighter has no
+  // bombsight.
+  kbPush(22);
+  fcPollInput();
+  EXPECT_EQ(ckLandingViewOn(), 0);
+  kbPush(21);
+  fcPollInput();
+  EXPECT_EQ(ckBombardierOn(), 0);
+  EXPECT_EQ(gRememberedCameraMode, CK_CAMERA_COCKPIT);
+  // The zoom keys move the cockpit's view distance.
+  kbPush(26);
+  fcPollInput();
+  EXPECT_EQ(gFlightInput.zoom, 20);
+}
+
+TEST_F(FlyTest, KeysTypedIntoAnEditControlAreItsOwn) {
+  start("SPIT5", 5000);
+  static int editFocus = 0;
+  FlightKeyHooks h{};
+  h.focusIsEdit = [] { return editFocus; };
+  fcSetKeyHooks(&h);
+  svSet(&gFlightCtrl.throttle, 0);
+  editFocus = 1;
+  kbPush(11);  // KEY_0 full throttle
+  fcPollInput();
+  EXPECT_EQ(gFlightCtrl.throttle.value, 0);
+  // The frame the focus leaves the control still ignores keys.
+  editFocus = 0;
+  kbPush(11);
+  fcPollInput();
+  EXPECT_EQ(gFlightCtrl.throttle.value, 0);
+  kbPush(11);
+  fcPollInput();
+  EXPECT_EQ(gFlightCtrl.throttle.value, 1000);
+  fcSetKeyHooks(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlyTest, AGunPositionTakesTheGunnersCameraAndTheSeatGivesItBack) {
+  start("B17", 3000);
+  int32_t position = 0;
+  for (int32_t p = 1; p < kGunPositions && !position; p++)
+    if (gGunPositions.positions[p].inUse) position = p;
+  ASSERT_GT(position, 0) << "the bomber has no gun position";
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_COCKPIT);
+  EXPECT_EQ(gnTakePosition(position), 0);
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_GUN);
+  // Keys now work as a gunner's: KEY_1 asks for the observer and leaves the
+  // throttle alone.
+  int32_t throttle = gFlightCtrl.throttle.value;
+  EXPECT_EQ(fcConsoleKeyCommand(KF_THROTTLEZERO), 1);
+  EXPECT_EQ(gFlightCtrl.throttle.value, throttle);
+  EXPECT_EQ(gnTakePosition(0), 0);
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_COCKPIT);
+}
+
+TEST_F(FlyTest, AmmunitionMessagesRefusePositionsOutsideTheSeven) {
+  start("B17", 3000);
+  for (int32_t p : {-1, 7, 0x7FFFFFFF, (int32_t)0x80000000}) {
+    EXPECT_EQ(gnSendStationAmmo(p), -1) << p;
+    gnLoadStation(100, p);  // nothing indexed by it
+  }
+  for (int32_t p = 0; p < kGunPositions; p++) EXPECT_GE(gnSendStationAmmo(p), 0) << p;
+  gnLoadStation(0, 1);
+  gnRearmStations(9, 0);
+  gnRearmStations(0, -3);
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include "shell/shell_fixture.h"
 
 #include "core/config.h"
+#include "flight/flight.h"
+#include "flight/flight_start.h"
+#include "flight/fly_step.h"
 #include "flight/gauges.h"
+#include "core/session_flags.h"
 #include "platform/res/pf_resource.h"
 #include "platform/win/pf_device.h"
 #include "platform/win/pf_present.h"
@@ -192,12 +196,80 @@ TEST_P(CockpitScreenshot, TheFrontViewShowsThePanelWithTheGaugesNeedles) {
   int32_t r = 40 * s.width / 640, rowBottom = 395 * s.width / 640;
   EXPECT_GT(apart(shot, faster, s.width, cx - r, cy - r, cx + r, cy + r), 20u);
   EXPECT_EQ(apart(shot, faster, s.width, 0, panelTop, s.width - 1, cy - r - 1), 0u);
-  // The artificial horizon beside it (x 115..220 at 640) is one of the fixed
-  // instruments drawn over the panel every frame from the aircraft's
-  // attitude; it is left out here.
+  // The artificial horizon beside it (x 115..220 at 640) and the engine dial
+  // at the right (x 550..630) are fixed instruments drawn behind windows in
+  // the panel every frame, the world showing through; they are left out here.
   const int32_t horizonLeft = 115 * s.width / 640, horizonRight = 220 * s.width / 640;
+  const int32_t engineLeft = 550 * s.width / 640, engineRight = 630 * s.width / 640;
   EXPECT_EQ(apart(shot, faster, s.width, cx + r + 1, cy - r, horizonLeft - 1, rowBottom), 0u);
-  EXPECT_EQ(apart(shot, faster, s.width, horizonRight + 1, cy - r, s.width - 1, rowBottom), 0u);
+  EXPECT_EQ(apart(shot, faster, s.width, horizonRight + 1, cy - r, engineLeft - 1, rowBottom), 0u);
+  EXPECT_EQ(apart(shot, faster, s.width, engineRight + 1, cy - r, s.width - 1, rowBottom), 0u);
+}
+
+// The picture as a plain PPM file, for a person to look at.
+void writePpm(const std::string& path, const std::vector<uint32_t>& f, const Size& s) {
+  FILE* out = fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr) << path;
+  fprintf(out, "P6\n%d %d\n255\n", s.width, s.height);
+  for (uint32_t p : f) {
+    const unsigned char rgb[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
+    fwrite(rgb, 1, 3, out);
+  }
+  fclose(out);
+}
+
+// A flight of the offline session as the player starts one: the type's own
+// cockpit art over the world, the needles following the flight.
+TEST_P(CockpitScreenshot, AnOfflineFlightShowsItsCockpitOverTheWorld) {
+  const Size s = GetParam();
+  VideoConfig video;
+  cfReadVideo(&video);
+  video.width = s.width, video.height = s.height;
+  ASSERT_EQ(cfWriteVideo(&video), 0);
+  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/MISC.BIN", "MISC.BIN");
+  for (const auto& e : std::filesystem::directory_iterator(TV_GAME_DIR))
+    if (e.path().extension() == ".gst") std::filesystem::copy_file(e.path(), e.path().filename());
+  // The generated terrain of the data kit, the offline sessions' default.
+  for (const char* f : {"tvawt3.trn", "tvawt3.TEX"}) std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/" + f, f);
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  apDestroyConsole();  // the panel alone: the console would lie over its lower edge
+  fmSetPlaneNumber(fcFindPlaneType("SPIT5"));
+  ASSERT_EQ(fmSetStartField(1, 0), 0);
+  fmSetAirStartAltitude(3000);
+  gEnterFlight = 1;
+  auto flyFor = [&](int32_t ms) {
+    std::vector<uint32_t> last;
+    for (int32_t t = 0; t < ms; t += 40) {
+      ShellTest::now += 40;
+      last = frame();
+    }
+    return last;
+  };
+  const std::vector<uint32_t> early = flyFor(400);
+  ASSERT_FALSE(early.empty());
+  ASSERT_EQ(gFly.started, 1);
+  EXPECT_STREQ(ckLoadedArt(), "SPIT5");
+  const int32_t slow = GaugeValues[kGaugeAirspeed];
+  // At the air start's full power the airspeed grows.
+  const std::vector<uint32_t> later = flyFor(10000);
+  ASSERT_FALSE(later.empty());
+  const int32_t fast = GaugeValues[kGaugeAirspeed];
+  EXPECT_GT(fast, slow + 20) << "full power did not speed the aircraft up";
+  if (const char* dir = getenv("TV_FLIGHT_SHOT_DIR")) {
+    writePpm(std::string(dir) + "/flight_" + std::to_string(s.width) + "_early.ppm", early, s);
+    writePpm(std::string(dir) + "/flight_" + std::to_string(s.width) + "_later.ppm", later, s);
+  }
+  // The panel covers the bottom of the screen, the world shows above it.
+  const uint32_t kPanel = 0x39424Au;
+  auto at = [&](const std::vector<uint32_t>& f, int32_t x, int32_t y) {
+    return f[(size_t)(y * s.width / 640) * s.width + x * s.width / 640];
+  };
+  EXPECT_EQ(at(later, 5, 470), kPanel);
+  EXPECT_NE(at(later, 320, 150), kPanel);
+  // The airspeed dial (at (70, 350) at 640) shows the change.
+  int32_t cx = 70 * s.width / 640, cy = 350 * s.width / 640, r = 40 * s.width / 640;
+  EXPECT_GT(apart(early, later, s.width, cx - r, cy - r, cx + r, cy + r), 20u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSizes, CockpitScreenshot, ::testing::Values(Size{640, 480}, Size{1024, 768}),

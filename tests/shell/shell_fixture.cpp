@@ -93,6 +93,14 @@ void answerDialogs(std::vector<DialogAnswer> answers) {
 
 size_t dialogAnswersUsed() { return gDialogAnswersUsed; }
 
+void useCockpitArt() {
+  namespace fs = std::filesystem;
+  const fs::path game(TV_GAME_DIR);
+  fs::copy(game / "cockpits", "cockpits", fs::copy_options::recursive);
+  for (const auto& e : fs::directory_iterator(game))
+    if (e.path().extension() == ".gst") fs::copy_file(e.path(), e.path().filename());
+}
+
 int useDialogLibrary() {
   std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/tvdlgs.dll", "tvdlgs.dll");
   gDialogLibrary = pfResLoad("tvdlgs.dll");

@@ -21,6 +21,9 @@ struct DialogAnswer {
 void answerDialogs(std::vector<DialogAnswer> answers);
 // How many of the answers were used.
 size_t dialogAnswersUsed();
+// Copies the cockpit art and the gunsights of the demo data into the test's
+// folder.
+void useCockpitArt();
 // Copies the dialog library into the test's folder and loads it as
 // gDialogLibrary (the fixture frees it): 1, or 0 when it cannot be loaded.
 int useDialogLibrary();

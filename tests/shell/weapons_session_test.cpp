@@ -17,6 +17,8 @@
 #include "scene/refs.h"
 #include "shell/session.h"
 #include "shell_fixture.h"
+#include "core/keys.h"
+#include "devices/keymap.h"
 #include "weapons/projectile_pools.h"
 #include "weapons/trigger.h"
 #include "weapons/weapon_links.h"
@@ -33,6 +35,13 @@ void ownVelocity(WorldVector* out) {
   *out = {(int32_t)(-120 * v[0]), (int32_t)(120 * v[2]), (int32_t)(120 * v[1])};
 }
 
+// The trigger keys of the key map, held down and let go as the keyboard does.
+uint32_t keyMessage(HoldDown h) {
+  const int32_t key = gKeyMap.holdDown[h];
+  return (uint32_t)(key & 0x7F) << 16 | (uint32_t)((key & 0x80) ? 1 : 0) << 24;
+}
+void holdTrigger(HoldDown h, bool down) { down ? kbKeyDown(keyMessage(h)) : kbKeyUp(keyMessage(h)); }
+
 int countOf(int kind) {
   int n = 0;
   for (Projectile* p = wpListFirst(kListFlying); p; p = wpListNext(p)) n += p->weapon->ordnanceKind == kind;
@@ -43,6 +52,7 @@ class WeaponsSession : public ShellTest {
  protected:
   void SetUp() override {
     std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/MISC.BIN", "MISC.BIN");
+    useCockpitArt();
     ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
     fmSetFlatWorld(1, 0.0, kSurfaceRunway);
     static const WpFlightLink link = {ownNode, ownVelocity, nullptr, [] { return 1; }, nullptr,
@@ -55,7 +65,6 @@ class WeaponsSession : public ShellTest {
   }
   void frame(int32_t ms) {
     ShellTest::now += (uint32_t)ms;
-    wpTriggerStep();
     ASSERT_EQ(ssFrame(), 0);
   }
 };
@@ -80,9 +89,9 @@ TEST_F(WeaponsSession, ThePlayerFiresTheGunsAndDropsABomb) {
   wpRecountStations();
 
   // A two-second burst: rounds leave at about 8 a second a gun.
-  svSet(&gTrigger1, 1);
+  holdTrigger(HD_FIREGUNS, true);
   for (int f = 0; f < 50; f++) frame(40);
-  svSet(&gTrigger1, 0);
+  holdTrigger(HD_FIREGUNS, false);
   frame(40);
   EXPECT_NEAR(wpShotsFired(), 2 * 2000 / 132, 4);
   ASSERT_GT(countOf(kOrdGuns), 0);
@@ -94,9 +103,9 @@ TEST_F(WeaponsSession, ThePlayerFiresTheGunsAndDropsABomb) {
   EXPECT_LT(round->velocity.y, vy);  // falling
 
   // The bomb.
-  svSet(&gTrigger2, 1);
+  holdTrigger(HD_FIRESPECIAL, true);
   frame(40);
-  svSet(&gTrigger2, 0);
+  holdTrigger(HD_FIRESPECIAL, false);
   ASSERT_EQ(countOf(kOrdBombs), 1);
   EXPECT_EQ(wpStation(2)->rounds, 0);
   Projectile* bomb = nullptr;

@@ -67,6 +67,19 @@ TEST(Tvcockpit, TheBombersHaveABombardierView) {
   EXPECT_NE(fighter.out.find("name SPIT53\n"), std::string::npos);
 }
 
+TEST(Tvcockpit, TheGunnersStationsHaveArtWithASight) {
+  ScratchDir dir;
+  for (const char* digit : {"1", "3"}) {
+    ToolRun run = runTool(TVCOCKPIT, std::string("dump ") + TV_GAME_DIR + "/cockpits/GUNNER" + digit + ".VEW");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Section 1 is where a position without a sight of its own looks.
+    for (const char* section : {"\nsection 0 panel", "\nsection 1 panel"})
+      EXPECT_NE(run.out.find(section), std::string::npos) << digit << section;
+    EXPECT_NE(run.out.find("type 9 "), std::string::npos) << "no gunsight";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(TV_GAME_DIR) + "/GUNNER" + digit + ".gst")) << digit;
+  }
+}
+
 TEST(Tvcockpit, MistakesInADescriptionNameTheirLine) {
   ScratchDir dir;
   struct Case {

@@ -23,7 +23,7 @@ class TunerTest : public ChatTest {
     gMainWindow = WindowSystem::make();
   }
   void TearDown() override {
-    fcSetInterfaceKeys(nullptr);
+    fcSetKeyHooks(nullptr);
     apSetConsoleLinks(nullptr);
     feResetTalk();
     pfResFree(gDialogLibrary);
@@ -180,6 +180,7 @@ TEST_F(TunerTest, TheTalkWindowSendsThePartnerFields) {
 
 TEST_F(TunerTest, RadioKeysAndTheConsolesRadioButtonChooseTheRadioAndOpenTheTuner) {
   ssLinkDotCommands();
+  ssLinkFlightKeys();
   EXPECT_EQ(fcKeyCommand(KF_TALKR3), 1);
   EXPECT_EQ(gCurrentRadio, 2);
   ASSERT_NE(feRadioTunerWindow(), 0u);
@@ -193,7 +194,7 @@ TEST_F(TunerTest, RadioKeysAndTheConsolesRadioButtonChooseTheRadioAndOpenTheTune
   EXPECT_EQ(apConsoleAtTop(), 1);
   apConsoleCommand(AP_ID_TALK);
   EXPECT_NE(feTalkWindow(), 0u);
-  fcSetInterfaceKeys(nullptr);
+  fcSetKeyHooks(nullptr);
   apSetConsoleLinks(nullptr);
 }
 

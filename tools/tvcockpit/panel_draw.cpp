@@ -49,8 +49,10 @@ struct Canvas {
     for (int32_t r = y; r < y + h; r++)
       for (int32_t c = x; c < x + w; c++) put(c, r, ART_KEY_INDEX);
   }
-  void disc(int32_t cx, int32_t cy, int32_t rad, uint32_t rgb) {
-    uint8_t i = index(rgb);
+  void disc(int32_t cx, int32_t cy, int32_t rad, uint32_t rgb) { fillDisc(cx, cy, rad, index(rgb)); }
+  // A round window in the panel.
+  void clearDisc(int32_t cx, int32_t cy, int32_t rad) { fillDisc(cx, cy, rad, ART_KEY_INDEX); }
+  void fillDisc(int32_t cx, int32_t cy, int32_t rad, uint8_t i) {
     for (int32_t dy = -rad; dy <= rad; dy++)
       for (int32_t dx = -rad; dx <= rad; dx++)
         if (dx * dx + dy * dy <= rad * rad) put(cx + dx, cy + dy, i);
@@ -94,7 +96,13 @@ void drawFace(Canvas& c, const ArtInstrument& in, int32_t width) {
     case FACE_DIAL: case FACE_CLOCK: {
       int32_t cx = s(in.x), cy = s(in.y), r = s(in.w);
       c.disc(cx, cy, r + scale * 2, kBezel);
-      c.disc(cx, cy, r, kFace);
+      // The engine dials' hands are drawn behind the panel, before it, like
+      // the horizon: their face is a window.
+      bool twin = in.type == ART_TWIN_12 || in.type == ART_TWIN_34;
+      if (twin)
+        c.clearDisc(cx, cy, r);
+      else
+        c.disc(cx, cy, r, kFace);
       int32_t from = in.outMin, to = in.outMax, marks = 10;
       if (in.face == FACE_CLOCK || in.type == ART_ALTIMETER) from = 0, to = 324, marks = 9;
       if (in.type == ART_TWIN_12 || in.type == ART_TWIN_34) marks = 10;
@@ -159,11 +167,14 @@ ArtPicture artDrawPanel(const ArtDescription& d, const ArtSection& sec, int32_t 
   ArtPicture pic{width, height, std::vector<uint8_t>((size_t)width * height, ART_KEY_INDEX)};
   Canvas c{&pic, palette};
   auto s = [width](int32_t v) { return artScale(v, width); };
+  // The scaled length from a to b: parts drawn edge to edge at 640 stay so at
+  // every width, with no row or column of rounding between them.
+  auto span = [&s](int32_t a, int32_t b) { return s(b) - s(a); };
   uint32_t panel = d.panelRgb, trim = d.trimRgb;
   switch (sec.panel) {
     case PANEL_FRONT:
       c.fill(0, s(300), width, height - s(300), panel);          // the instrument panel
-      c.fill(0, s(296), width, s(4), trim);                      // its coaming
+      c.fill(0, s(296), width, span(296, 300), trim);            // its coaming
       c.fill(0, 0, width, s(10), trim);                          // the windscreen's top bar
       c.fill(s(0), 0, s(8), s(300), trim);                       // the windscreen's posts
       c.fill(width - s(8), 0, s(8), s(300), trim);
@@ -175,7 +186,7 @@ ArtPicture artDrawPanel(const ArtDescription& d, const ArtSection& sec, int32_t 
       break;
     case PANEL_REAR:
       c.fill(0, s(400), width, height - s(400), panel);           // the headrest and fuselage
-      c.fill(s(250), s(300), s(140), s(100), trim);
+      c.fill(s(250), s(300), span(250, 390), span(300, 400), trim);
       c.fill(0, s(60), width, s(6), trim);
       break;
     case PANEL_UP:

@@ -1,4 +1,5 @@
 #include "platform/os/pf_sdl.h"
+#include "platform/os/pf_mouse.h"
 
 #include "platform/win/pf_backend.h"
 #include "platform/win/pf_gdi_pool.h"
@@ -154,7 +155,13 @@ void poll() {
     switch (e.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: keyEvent(e.key); break;
-      case SDL_MOUSEMOTION: mouseEvent(e.motion.windowID, e.motion.x, e.motion.y, WM_MOUSEMOVE, e.motion.state); break;
+      case SDL_MOUSEMOTION:
+        // Held for steering, the pointer does not move: its motions are the stick's.
+        if (pfMouseRelative())
+          pfMouseAddMotion(e.motion.xrel, e.motion.yrel);
+        else
+          mouseEvent(e.motion.windowID, e.motion.x, e.motion.y, WM_MOUSEMOVE, e.motion.state);
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: buttonEvent(e.button); break;
       case SDL_WINDOWEVENT: windowEvent(e.window); break;

@@ -1,0 +1,52 @@
+#include "flight/weapons_feed.h"
+
+#include "flight/coords.h"
+#include "flight/flight.h"
+#include "flight/flight_ctrl.h"
+#include "flight/gun_positions.h"
+#include "flight/plane_record.h"
+#include "flight/plane_shape.h"
+#include "flight/services.h"
+#include "flight/shake.h"
+#include "weapons/effect_spawn.h"
+#include "weapons/gun_stations.h"
+#include "weapons/ordnance_physics.h"
+#include "weapons/weapon_links.h"
+
+namespace {
+
+SceneNode* ownObject() { return (SceneNode*)plShapeObject(&gOwnPlane); }
+
+void velocity(WorldVector* out) {
+  int32_t w[3];
+  fmFeetToWorld(gOwnPlane.velocity, w);
+  *out = WorldVector{w[0], w[1], w[2]};
+}
+
+void shake(int32_t ms, int32_t strength, double amount) { fmStartShake(ms, strength, amount); }
+int32_t loadout() { return fmGetLoadout(fmGetPlaneNumber()); }
+int atGunPosition() { return gGunPositions.ridingAsGunner || gGunPositions.current != 0; }
+void showStores(const int32_t loadedOfKind[9]) { plShowStores(&gOwnPlane, loadedOfKind); }
+
+// The flight model's density ratio (1 at sea level).
+double density(double feet) {
+  double ratio = 1.0, root = 1.0;
+  fmAtmosphere(&ratio, &root, feet);
+  return ratio;
+}
+
+const WpFlightLink kLink = {ownObject, velocity,      nullptr, fcBayDoorsOpen, nullptr,
+                            fmAddRecoilImpulse, shake, loadout, atGunPosition, showStores};
+
+}  // namespace
+
+void fmLinkWeapons() {
+  wpSetFlightLink(&kLink);
+  wpSetAirDensity(density);
+}
+
+void fmWeaponsAtFlightStart() {
+  SceneNode* own = ownObject();
+  wpSetEyeObject(own);
+  fxSetListener(own);
+}

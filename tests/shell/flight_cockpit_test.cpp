@@ -1,0 +1,252 @@
+// The cockpit and the sounds of a flight in the offline session: the art and
+// the camera a flight starts with, the aircraft's model and the main view
+// following the flight, the view keys, and the stall warning heard on the
+// mixed output.
+#include <cstdio>
+
+#include "flight/flight_ctrl.h"
+#include "flight/flight_input.h"
+#include "flight/flight_views.h"
+#include "flight/fm_state.h"
+#include "flight/gun_positions.h"
+#include "flight/plane_record.h"
+#include "flight/plane_state.h"
+#include "flight_session.h"
+#include "devices/sound_engine.h"
+#include "platform/os/pf_audio.h"
+#include "platform/os/pf_joystick.h"
+#include "render/cockpit.h"
+#include "render/cockpit_internal.h"
+#include "scene/camera.h"
+#include "scene/model.h"
+#include "scene/views.h"
+#include "sound_fixture.h"
+
+namespace {
+
+constexpr uint32_t kScanBackView = 80, kScanV = 47, kScanU = 22;
+
+constexpr uint32_t kScanAlt = 56;
+
+void postScan(uint32_t scan, bool down, bool alt = false) {
+  pfPostKey(gMainWindow, (int)scan, 'X', down ? 1 : 0, 0, alt ? 1 : 0);
+  deliverQueued();
+}
+
+// A key struck with Alt held.
+void altStroke(uint32_t scan) {
+  pfPostKey(gMainWindow, (int)kScanAlt, VK_MENU, 1, 0, 1);
+  postScan(scan, true, true);
+  postScan(scan, false, true);
+  pfPostKey(gMainWindow, (int)kScanAlt, VK_MENU, 0, 0, 0);
+  deliverQueued();
+}
+
+TEST_F(FlightSession, AFlightStartsInTheCockpitOfItsType) {
+  enterFlight("SPIT5");
+  EXPECT_STREQ(ckLoadedArt(), "SPIT5");
+  EXPECT_EQ(ckHasPanelImage(), 1);
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_COCKPIT);
+  EXPECT_EQ(gCkArt.section, 0);
+  EXPECT_FALSE(printed("\nUsing the F6F-5 art instead"));
+  // The camera rests on the aircraft's own model, which is hidden from
+  // inside.
+  SceneNode* shape = (SceneNode*)plShapeObject(&gOwnPlane);
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(gCkCamera.object, shape);
+  EXPECT_NE(shape->flags & OB_NODE_HIDDEN, 0u);
+}
+
+TEST_F(FlightSession, WithoutItsArtAFlightFallsBackToTheDefaultArt) {
+  for (const char* f : {"cockpits/SPIT51.VEW", "cockpits/SPIT53.VEW"}) std::filesystem::remove(f);
+  enterFlight("SPIT5");
+  // The type's other art does not exist either: the cockpit says so and
+  // takes its own fallback.
+  EXPECT_TRUE(printed("\nYou have not yet downloaded the art file DEFAULT"));
+  EXPECT_TRUE(printed("\nUsing the F6F-5 art instead"));
+  EXPECT_STREQ(ckLoadedArt(), "F6F5");
+  EXPECT_EQ(ckHasPanelImage(), 1);
+}
+
+TEST_F(FlightSession, TheModelAndTheMainViewFollowTheFlight) {
+  enterFlight("SPIT5", 3000);
+  for (int i = 0; i < 50; i++) frame(40);
+  ASSERT_EQ(gFmFlight.crashed, 0);
+  SceneNode* shape = (SceneNode*)plShapeObject(&gOwnPlane);
+  ASSERT_NE(shape, nullptr);
+  // Feet to world units: x west, y up, z north.
+  EXPECT_NEAR(shape->position.x, -gFly.eyePos[0] * 120, 2);
+  EXPECT_NEAR(shape->position.y, gFly.eyePos[2] * 120, 2);
+  EXPECT_NEAR(shape->position.z, gFly.eyePos[1] * 120, 2);
+  EXPECT_GT(shape->position.y, 2500 * 120);
+  Camera* camera = vwGetCamera(0);
+  ASSERT_NE(camera, nullptr);
+  // The eye sits in the cockpit: within a few feet of the model's origin.
+  EXPECT_NEAR(camera->position.x, shape->position.x, 30 * 120);
+  EXPECT_NEAR(camera->position.y, shape->position.y, 30 * 120);
+  EXPECT_NEAR(camera->position.z, shape->position.z, 30 * 120);
+}
+
+TEST_F(FlightSession, ViewKeysTurnTheHeadAndLeaveTheAircraft) {
+  enterFlight("SPIT5", 3000);
+  int32_t front = gCkCamera.base[2];
+  postScan(kScanBackView, true);
+  frame(40);
+  EXPECT_EQ(gCkCamera.look, ckResolveSection(CK_DIR_BACK));
+  EXPECT_NE(gCkCamera.base[2], front);
+  postScan(kScanBackView, false);
+  frame(40);
+  EXPECT_EQ(gCkCamera.look, 0);
+  EXPECT_EQ(gCkCamera.base[2], front);
+
+  // ALT+V: the outside view offline, and back into the cockpit.
+  SceneNode* shape = (SceneNode*)plShapeObject(&gOwnPlane);
+  altStroke(kScanV);
+  frame(40);
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_CHASE);
+  EXPECT_EQ(shape->flags & OB_NODE_HIDDEN, 0u);
+  altStroke(kScanV);
+  frame(40);
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_COCKPIT);
+  EXPECT_NE(shape->flags & OB_NODE_HIDDEN, 0u);
+
+  // U: the landing view only slow with the gear down; in the air at 160 mph
+  // with the gear up it stays off.
+  postScan(kScanU, true);
+  postScan(kScanU, false);
+  frame(40);
+  EXPECT_EQ(ckLandingViewOn(), 0);
+}
+
+// The offline session with its sounds, the mixer pulled by the test.
+class FlightSounds : public FlightSession {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories("sounds");
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TV_GAME_DIR) + "/sounds"))
+      std::filesystem::copy_file(e.path(), std::filesystem::path("sounds") / e.path().filename());
+    pfAudioSetPulled(1);
+    FlightSession::SetUp();
+    ASSERT_EQ(gSoundOn, 1);
+    inRelease();
+    ASSERT_EQ(pfJoyInit(), 1);
+    device_ = pfJoyAttachVirtual(8, 1);
+    ASSERT_GE(device_, 0);
+    stick(0);
+    pfJoySetVirtualAxis(device_, 2, 65535);  // throttle closed
+    inInit();
+    for (int32_t& d : gInput.working.damping) d = 0;
+  }
+  void TearDown() override {
+    ssShutdown();
+    pfJoyDetachVirtual(device_);
+    pullMixed(16);
+    pfAudioSetPulled(0);
+    FlightSession::TearDown();
+  }
+  // Elevator -1000 (forward) .. 1000 (back).
+  void stick(int32_t elevator) { pfJoySetVirtualAxis(device_, 1, 32767 + elevator * 32768 / 1000); }
+  // A frame with its 40 ms of sound.
+  Mixed soundFrame() {
+    frame(40);
+    return pullMixed(seconds(0.04));
+  }
+  int device_ = -1;
+};
+
+TEST_F(FlightSounds, PullingIntoAStallSoundsTheStallWarning) {
+  enterFlight("SPIT5", 4000);
+  Mixed before, stalled;
+  int32_t level = 0;
+  for (int i = 0; i < 25; i++) {
+    Mixed m = soundFrame();
+    before.lr.insert(before.lr.end(), m.lr.begin(), m.lr.end());
+  }
+  EXPECT_EQ(gFly.stallLevel, 0);
+  stick(1000);
+  for (int i = 0; i < 150 && level == 0; i++) {
+    soundFrame();
+    level = gFly.stallLevel;
+  }
+  ASSERT_GT(level, 0) << "the pull did not reach the stall";
+  for (int i = 0; i < 10; i++) {
+    Mixed m = soundFrame();
+    stalled.lr.insert(stalled.lr.end(), m.lr.begin(), m.lr.end());
+  }
+  // The stall buzzer of the demo sounds is a 400 Hz tone.
+  EXPECT_GT(stalled.powerAt(400), 10 * before.powerAt(400) + 1e-6)
+      << "before " << before.powerAt(400) << " stalled " << stalled.powerAt(400);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlightSounds, TheGunTriggerSoundsTheGuns) {
+  enterFlight("SPIT5", 4000);
+  constexpr uint32_t kScanFireGuns = 33;  // KEY_F
+  Mixed before, firing, after;
+  auto collect = [&](Mixed* into, int n) {
+    for (int i = 0; i < n; i++) {
+      Mixed m = soundFrame();
+      into->lr.insert(into->lr.end(), m.lr.begin(), m.lr.end());
+    }
+  };
+  Mixed settle;
+  collect(&settle, 50);  // the start's sounds die away
+  collect(&before, 25);
+  postScan(kScanFireGuns, true);
+  collect(&firing, 25);
+  EXPECT_EQ(gFlightInput.gunTrigger, 1);
+  postScan(kScanFireGuns, false);
+  soundFrame();
+  collect(&after, 25);
+  // The Spitfire's guns are the demo sounds' "30CAL2" by its library's
+  // alias: bursts over a 900 Hz tone.
+  const double b = before.powerAt(900), f = firing.powerAt(900), a = after.powerAt(900);
+  EXPECT_GT(f, 5 * b + 1e-6) << "before " << b << " firing " << f;
+  EXPECT_LT(a, 2 * b + 1e-6) << "before " << b << " after " << a;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlightSession, AGunPositionShowsTheGunnersStation) {
+  enterFlight("B17", 3000);
+  EXPECT_STREQ(ckLoadedArt(), "B17");
+  int32_t position = 0;
+  for (int32_t p = 1; p < kGunPositions && !position; p++)
+    if (gGunPositions.positions[p].inUse) position = p;
+  ASSERT_GT(position, 0);
+  ASSERT_EQ(gnTakePosition(position), 0);
+  frame(40);
+  EXPECT_STREQ(ckLoadedArt(), "GUNNER");
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_GUN);
+  EXPECT_EQ(ckHasPanelImage(), 1);
+  ASSERT_EQ(gnTakePosition(0), 0);
+  frame(40);
+  EXPECT_STREQ(ckLoadedArt(), "B17");
+  EXPECT_EQ(ckGetCameraMode(), CK_CAMERA_COCKPIT);
+  EXPECT_FALSE(printed("\nUsing the F6F-5 art instead"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlightSession, TheLandingViewOnlySlowOnTheGround) {
+  enterFlight("SPIT5");  // parked on the runway, the gear down
+  postScan(kScanU, true);
+  postScan(kScanU, false);
+  frame(40);
+  ASSERT_EQ(ckLandingViewOn(), 1);
+  EXPECT_EQ(ckHasPanelImage(), 0) << "the landing view hides the panel";
+  // Above 200 mph or with the gear up the fly step leaves it.
+  svSet(&gOwnPlane.gearDown, 0);
+  frame(40);
+  EXPECT_EQ(ckLandingViewOn(), 0);
+  EXPECT_EQ(ckHasPanelImage(), 1);
+}
+
+}  // namespace
