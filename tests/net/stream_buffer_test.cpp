@@ -47,6 +47,26 @@ TEST(StreamBuffer, AnAppendBehindALeftoverCompacts) {
   EXPECT_EQ(memcmp(ntStreamPeek(s.b) + 100, more.data(), 29900), 0);
 }
 
+// The sum of any unread run, after appends, consumes and the compaction
+// that moves the unread bytes, equals the sum of the bytes themselves.
+TEST(StreamBuffer, RunSumsFollowTheBytesThroughACompaction) {
+  Buffer s(300);
+  auto first = counting(250, 200), more = counting(200, 9);
+  ASSERT_EQ(ntStreamAppend(s.b, first.data(), 250), 250);
+  ntStreamConsume(s.b, 170);
+  ASSERT_EQ(ntStreamAppend(s.b, more.data(), 200), 280);  // moves the 80 unread bytes to the front
+  ASSERT_EQ(s.b->readIndex, 0);
+  ntStreamConsume(s.b, 3);
+  const uint8_t* p = ntStreamPeek(s.b);
+  for (int32_t from : {0, 1, 76, 77, 200})
+    for (int32_t count : {0, 1, 2, 60, 277 - from}) {
+      if (from + count > ntStreamCount(s.b)) continue;
+      uint8_t want = 0;
+      for (int32_t i = 0; i < count; i++) want = (uint8_t)(want + p[from + i]);
+      EXPECT_EQ(ntStreamSum(s.b, from, count), want) << from << "+" << count;
+    }
+}
+
 TEST(StreamBuffer, WhatCanNeverFitIsRefusedAndNothingChanges) {
   Buffer s(30000);
   auto bytes = counting(32000);

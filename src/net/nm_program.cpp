@@ -1,0 +1,295 @@
+// Compiled formats: the frame path's packing and unpacking without reading
+// the format text. A run of scalar fields moves each field with one 4-byte
+// big-endian load or store where at least 4 bytes are left (the bytes a store
+// writes beyond its field are written again by the next field).
+#include "net/nm_program.h"
+
+#include <cstring>
+
+#include "net/msg_format.h"
+#include "net/nm_internal.h"
+#include "core/alloc.h"
+#include "core/byteorder.h"
+
+namespace {
+
+// One family's programs in one block: the programs, then the operations,
+// then the field codes.
+struct FamilyPrograms {
+  void* block;
+  NmProgram* programs;
+  int32_t count;
+};
+FamilyPrograms gPrograms[NM_FAMILY_COUNT];
+
+struct Builder {
+  NmOp* ops;
+  int32_t opCount, opRoom;
+  uint8_t* codes;
+  int32_t codeCount, codeRoom;
+};
+
+int scalarCode(char kind) {
+  switch (kind) {
+    case 'b': return 1;
+    case 'c': return 1 | NM_CODE_SIGNED;
+    case 'u': return 2;
+    case 'w': return 2 | NM_CODE_SIGNED;
+    case 'l': return 4;
+    default: return 0;
+  }
+}
+
+// Compiles the fields between p and end: the slots they take, or -1.
+int compile(Builder& b, const char* p, const char* end, const uint8_t* codeBase) {
+  NmField f;
+  int r, slots = 0, run = -1;
+  while ((r = nmNextField(&p, end, &f)) > 0) {
+    if (b.opCount >= b.opRoom) return -1;
+    if (int code = scalarCode(f.kind)) {
+      if (b.codeCount >= b.codeRoom) return -1;
+      if (run < 0) {
+        run = b.opCount++;
+        b.ops[run] = NmOp{NM_OP_RUN, 0, 0, 0, 0, 0, (uint16_t)(b.codes + b.codeCount - codeBase)};
+      }
+      b.codes[b.codeCount++] = (uint8_t)code;
+      b.ops[run].size++;
+      b.ops[run].wire = (uint16_t)(b.ops[run].wire + (code & NM_CODE_WIDTH));
+      slots += 1;
+      continue;
+    }
+    run = -1;
+    int index = b.opCount++;
+    NmOp op{0, 0, (uint16_t)f.size, 0, 0, 0, 0};
+    if (f.kind == 's') {
+      op.kind = NM_OP_TEXT;
+      slots += f.size / 4;
+    } else if (f.kind == 'm') {
+      op.kind = NM_OP_BLOCK;
+      slots += 1 + f.size / 4;
+    } else {
+      op.kind = NM_OP_ARRAY;
+      int elem = compile(b, f.elem, f.elemEnd, codeBase);
+      if (elem < 0 || elem > NM_MAX_SLOTS) return -1;
+      op.elemSlots = (uint16_t)elem;
+      op.elemOps = (uint16_t)(b.opCount - index - 1);
+      slots += 1 + f.size * elem;
+    }
+    if (slots > NM_MAX_SLOTS) return -1;
+    b.ops[index] = op;
+  }
+  return r < 0 ? -1 : slots;
+}
+
+inline void putWord(uint8_t* w, uint32_t v) { utPutBE32(w, v); }
+
+// Packs a run of count fields: the fast form needs 3 bytes of room beyond it.
+inline uint8_t* packRun(uint8_t* w, const uint8_t* codes, int count, const uint32_t* s, bool fast) {
+  if (fast) {
+    for (int i = 0; i < count; i++) {
+      int width = codes[i] & NM_CODE_WIDTH;
+      putWord(w, s[i] << (32 - 8 * width));
+      w += width;
+    }
+    return w;
+  }
+  for (int i = 0; i < count; i++) {
+    switch (codes[i] & NM_CODE_WIDTH) {
+      case 1: *w = (uint8_t)s[i]; break;
+      case 2: utPutBE16(w, (uint16_t)s[i]); break;
+      default: utPutBE32(w, s[i]); break;
+    }
+    w += codes[i] & NM_CODE_WIDTH;
+  }
+  return w;
+}
+
+inline const uint8_t* unpackRun(const uint8_t* q, const uint8_t* codes, int count, uint32_t* s, bool fast) {
+  if (fast) {
+    for (int i = 0; i < count; i++) {
+      int code = codes[i], width = code & NM_CODE_WIDTH, shift = 32 - 8 * width;
+      uint32_t x = utGetBE32(q);
+      uint32_t u = x >> shift, v = (uint32_t)((int32_t)x >> shift);
+      s[i] = code & NM_CODE_SIGNED ? v : u;
+      q += width;
+    }
+    return q;
+  }
+  for (int i = 0; i < count; i++) {
+    switch (codes[i]) {
+      case 1: s[i] = *q; break;
+      case 1 | NM_CODE_SIGNED: s[i] = (uint32_t)(int32_t)(int8_t)*q; break;
+      case 2: s[i] = utGetBE16(q); break;
+      case 2 | NM_CODE_SIGNED: s[i] = (uint32_t)(int32_t)(int16_t)utGetBE16(q); break;
+      default: s[i] = utGetBE32(q); break;
+    }
+    q += codes[i] & NM_CODE_WIDTH;
+  }
+  return q;
+}
+
+int pack(uint8_t* out, int32_t room, const NmOp* op, const NmOp* end, const uint8_t* codes, const uint32_t* slots) {
+  int32_t written = 0;
+  const uint32_t* s = slots;
+  for (; op < end; op++) {
+    int32_t left = room - written;
+    uint8_t* w = out + written;
+    switch (op->kind) {
+      case NM_OP_RUN:
+        if (left < op->wire) return -1;
+        packRun(w, codes + op->codes, op->size, s, left >= op->wire + 3);
+        written += op->wire, s += op->size;
+        break;
+      case NM_OP_TEXT: {
+        const uint8_t* text = (const uint8_t*)s;
+        const void* nul = memchr(text, 0, (size_t)op->size - 1);
+        int n = nul ? (int)((const uint8_t*)nul - text) : op->size - 1;
+        if (left < 1 + n) return -1;
+        *w = (uint8_t)n;
+        memcpy(w + 1, text, (size_t)n);
+        written += 1 + n, s += op->size / 4;
+        break;
+      }
+      case NM_OP_BLOCK: {
+        uint32_t n = s[0] > op->size ? op->size : s[0];  // never beyond the block area
+        if (left < 2 + (int32_t)n) return -1;
+        utPutBE16(w, (uint16_t)n);
+        memcpy(w + 2, s + 1, n);
+        written += 2 + (int32_t)n, s += 1 + op->size / 4;
+        break;
+      }
+      case NM_OP_ARRAY: {
+        if (left < 1) return -1;
+        uint32_t k = s[0] > op->size ? 0 : s[0];  // a count above NN goes out as 0
+        *w = (uint8_t)k;
+        written += 1;
+        const NmOp* elem = op + 1;
+        if (op->elemOps == 1 && elem->kind == NM_OP_RUN) {
+          // The common case: elements of scalars only, a fixed size each.
+          if (room - written < (int32_t)k * elem->wire) return -1;
+          bool fast = room - written >= (int32_t)k * elem->wire + 3;
+          uint8_t* at = out + written;
+          for (uint32_t i = 0; i < k; i++) at = packRun(at, codes + elem->codes, elem->size, s + 1 + i * op->elemSlots, fast);
+          written += (int32_t)k * elem->wire;
+        } else {
+          for (uint32_t i = 0; i < k; i++) {
+            int n = pack(out + written, room - written, elem, elem + op->elemOps, codes, s + 1 + i * op->elemSlots);
+            if (n < 0) return -1;
+            written += n;
+          }
+        }
+        s += 1 + op->size * op->elemSlots;
+        op += op->elemOps;
+        break;
+      }
+    }
+  }
+  return written;
+}
+
+int unpack(const uint8_t* in, int32_t count, const NmOp* op, const NmOp* end, const uint8_t* codes, uint32_t* slots) {
+  int32_t read = 0;
+  uint32_t* s = slots;
+  for (; op < end; op++) {
+    int32_t left = count - read;
+    const uint8_t* q = in + read;
+    switch (op->kind) {
+      case NM_OP_RUN:
+        if (left < op->wire) return -1;
+        unpackRun(q, codes + op->codes, op->size, s, left >= op->wire + 3);
+        read += op->wire, s += op->size;
+        break;
+      case NM_OP_TEXT: {
+        if (left < 1) return -1;
+        int n = q[0] > op->size - 1 ? op->size - 1 : q[0];  // only the capped count is consumed
+        if (left < 1 + n) return -1;
+        uint8_t* text = (uint8_t*)s;
+        memcpy(text, q + 1, (size_t)n);
+        text[n] = 0;
+        read += 1 + n, s += op->size / 4;
+        break;
+      }
+      case NM_OP_BLOCK: {
+        if (left < 2) return -1;
+        int n = utGetBE16(q);
+        if (n > op->size || left < 2 + n) return -1;
+        s[0] = (uint32_t)n;
+        memcpy(s + 1, q + 2, (size_t)n);
+        read += 2 + n, s += 1 + op->size / 4;
+        break;
+      }
+      case NM_OP_ARRAY: {
+        if (left < 1) return -1;
+        uint32_t k = q[0] > op->size ? 0 : q[0];  // a count above NN arrives as 0, no element read
+        s[0] = k;
+        read += 1;
+        const NmOp* elem = op + 1;
+        if (op->elemOps == 1 && elem->kind == NM_OP_RUN) {
+          if (count - read < (int32_t)k * elem->wire) return -1;
+          bool fast = count - read >= (int32_t)k * elem->wire + 3;
+          const uint8_t* at = in + read;
+          for (uint32_t i = 0; i < k; i++) at = unpackRun(at, codes + elem->codes, elem->size, s + 1 + i * op->elemSlots, fast);
+          read += (int32_t)k * elem->wire;
+        } else {
+          for (uint32_t i = 0; i < k; i++) {
+            int n = unpack(in + read, count - read, elem, elem + op->elemOps, codes, s + 1 + i * op->elemSlots);
+            if (n < 0) return -1;
+            read += n;
+          }
+        }
+        s += 1 + op->size * op->elemSlots;
+        op += op->elemOps;
+        break;
+      }
+    }
+  }
+  return read;
+}
+
+}  // namespace
+
+int nmCompileFamily(int family, const MessageDef* rows, int count) {
+  if (family < 0 || family >= NM_FAMILY_COUNT) return -1;
+  FamilyPrograms& set = gPrograms[family];
+  utFree(set.block);
+  set = FamilyPrograms{nullptr, nullptr, 0};
+  if (count <= 0) return 0;
+  // Every field takes at least one character of its format: the text's
+  // length bounds both its operations and its codes.
+  int64_t chars = 0;
+  for (int i = 0; i < count; i++) chars += (int64_t)strlen(rows[i].format) + 1;
+  int64_t size = (int64_t)count * (int64_t)sizeof(NmProgram) + chars * (int64_t)sizeof(NmOp) + chars;
+  if (size > (1 << 24)) return -1;
+  void* block = utAlloc((int32_t)size);
+  if (!block) return -1;
+  NmProgram* programs = (NmProgram*)block;
+  Builder b{(NmOp*)(programs + count), 0, (int32_t)chars, nullptr, 0, (int32_t)chars};
+  b.codes = (uint8_t*)(b.ops + chars);
+  for (int i = 0; i < count; i++) {
+    int firstOp = b.opCount;
+    const uint8_t* codes = b.codes + b.codeCount;
+    if (compile(b, rows[i].format, nmFormatEnd(rows[i].format), codes) < 0) {
+      utFree(block);
+      return -1;
+    }
+    programs[i] = NmProgram{rows[i].format, b.ops + firstOp, b.opCount - firstOp, codes};
+  }
+  set = FamilyPrograms{block, programs, count};
+  return 0;
+}
+
+const NmProgram* nmProgram(uint32_t family, uint32_t id) {
+  const MessageDef* row = nmRow(family, id);
+  if (!row || id >= (uint32_t)gPrograms[family].count) return nullptr;
+  const NmProgram* program = &gPrograms[family].programs[id];
+  return program->format == row->format ? program : nullptr;
+}
+
+int nmPackProgram(uint8_t* out, int32_t room, const NmProgram* program, const uint32_t* slots) {
+  return pack(out, room, program->ops, program->ops + program->count, program->codes, slots);
+}
+
+int nmUnpackProgram(const uint8_t* in, int32_t count, const NmProgram* program, uint32_t* slots) {
+  if (count < 0) return -1;
+  return unpack(in, count, program->ops, program->ops + program->count, program->codes, slots);
+}

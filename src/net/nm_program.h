@@ -1,0 +1,39 @@
+// Compiled formats: each row's format turned, once when its family is
+// registered, into a short list of operations the frame path runs in place
+// of reading the format text field by field. The results are byte for byte
+// those of nmPackBounded and nmUnpack.
+#pragma once
+#include <cstdint>
+
+// A run of scalar fields, a text, a raw block or an array whose element
+// operations follow it.
+struct NmOp {
+  uint8_t kind;        // NM_OP_*
+  uint8_t pad;
+  uint16_t size;       // run: fields; text NN; block NNN; array NN
+  uint16_t wire;       // run: its bytes on the wire
+  uint16_t elemSlots;  // array: slots of one element
+  uint16_t elemOps;    // array: operations of the element, right behind this one
+  uint16_t codes;      // run: index of its first field code (width | NM_CODE_SIGNED)
+};
+enum { NM_OP_RUN = 1, NM_OP_TEXT, NM_OP_BLOCK, NM_OP_ARRAY };
+enum { NM_CODE_WIDTH = 7, NM_CODE_SIGNED = 8 };
+
+// One row's program: its operations and the field codes of its runs.
+struct NmProgram {
+  const char* format;  // the format it was compiled from
+  const NmOp* ops;
+  int32_t count;
+  const uint8_t* codes;
+};
+
+// Compiles the rows of a family (replacing its earlier programs): 0, or -1
+// when memory runs out or a format is malformed (the family then has none).
+int nmCompileFamily(int family, const struct MessageDef* rows, int count);
+// The program of a registered row, or null when there is none or the row's
+// format changed since it was compiled.
+const NmProgram* nmProgram(uint32_t family, uint32_t id);
+
+// As nmPackBounded and nmUnpack (without the slot count).
+int nmPackProgram(uint8_t* out, int32_t room, const NmProgram* program, const uint32_t* slots);
+int nmUnpackProgram(const uint8_t* in, int32_t count, const NmProgram* program, uint32_t* slots);
