@@ -15,17 +15,20 @@
 
 // ---- Stream buffer -------------------------------------------------------
 
-// Bytes between readIndex and writeIndex are unread. There is no wrap-around:
-// both indices return to 0 when a consume leaves nothing unread (or on clear),
-// and an append that does not fit behind the write index first moves the
-// unread bytes to the start. Beside the bytes the buffer keeps their running
-// sum, so the sum of any unread run costs two reads however long the run.
+// Bytes between readIndex and writeIndex are unread; at most capacity of
+// them. There is no wrap-around: both indices return to 0 when a consume
+// leaves nothing unread (or on clear), and an append that does not fit behind
+// the write index first moves the unread bytes to the start. The storage is
+// twice the capacity, so a move happens only after at least capacity bytes
+// were consumed, and moves no more than were consumed. Beside the bytes the
+// buffer keeps their running sum, so the sum of any unread run costs two
+// reads however long the run.
 struct StreamBuffer {
   int32_t capacity;
   int32_t writeIndex;
   int32_t readIndex;
-  uint8_t* bytes;  // capacity bytes, in the same block right behind the header
-  uint8_t* sums;   // capacity + 1 running sums (mod 256) behind the bytes: sums[i + 1] = sums[i] + bytes[i],
+  uint8_t* bytes;  // 2 x capacity bytes, in the same block right behind the header
+  uint8_t* sums;   // 2 x capacity + 1 running sums (mod 256) behind the bytes: sums[i + 1] = sums[i] + bytes[i],
                    // kept from readIndex to writeIndex
 };
 

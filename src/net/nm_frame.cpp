@@ -19,32 +19,45 @@ uint8_t checksum(const uint8_t* bytes, int32_t count) {
   return (uint8_t)sum;
 }
 
-// nmCutFrame up to the checksum: NM_CUT_FRAME means a frame of *length
-// bytes is complete and only its checksum is left to check.
-int cutHeader(const uint8_t* bytes, int32_t count, int32_t capacity, int32_t* length) {
-  if (count <= 0) return NM_CUT_WAIT;
-  if (bytes[0] != START_BYTE) {
-    const uint8_t* start = (const uint8_t*)memchr(bytes, START_BYTE, (size_t)count);
-    *length = start ? (int32_t)(start - bytes) : count;
-    return NM_CUT_GARBAGE;
+// The first frame in the channel's unread bytes: what lies before it is
+// dropped as nmCutFrame would drop it, a byte up to the next start byte or a
+// start byte that begins no frame, and NM_CUT_FRAME with its *length is
+// returned; NM_CUT_WAIT when more bytes are needed first. The sums come from
+// the stream's running totals, so a run of false start bytes with long
+// plausible lengths costs the same few steps per byte as any other garbage.
+int nextFrame(StreamBuffer* stream, int32_t* length) {
+  const uint8_t* p = stream->bytes + stream->readIndex;
+  const uint8_t* sum = stream->sums + stream->readIndex;
+  int32_t n = ntStreamCount(stream), at = 0;
+  int cut = NM_CUT_WAIT;
+  while (at < n) {
+    if (p[at] != START_BYTE) {
+      const uint8_t* start = at + 1 < n && p[at + 1] == START_BYTE
+                                 ? p + at + 1
+                                 : (const uint8_t*)memchr(p + at, START_BYTE, (size_t)(n - at));
+      if (!start) {
+        at = n;
+        break;
+      }
+      at = (int32_t)(start - p);
+    }
+    if (n - at < 4) break;
+    int32_t l = utGetBE16(p + at + 1);
+    if (l < 2 || (l & 0x8000) || l + 4 > stream->capacity) {
+      at++;
+      continue;
+    }
+    if (n - at < l + 4) break;
+    if ((uint8_t)(sum[at + 3 + l] - sum[at + 3]) != p[at + 3 + l]) {
+      at++;
+      continue;
+    }
+    *length = l + 4;
+    cut = NM_CUT_FRAME;
+    break;
   }
-  if (count < 4) return NM_CUT_WAIT;
-  int32_t l = utGetBE16(bytes + 1);
-  *length = 1;
-  // A length below 2, with its top bit set, or too long for the buffer can
-  // never start a frame: the start byte was garbage.
-  if (l < 2 || (l & 0x8000) || l + 4 > capacity) return NM_CUT_BAD;
-  if (count < l + 4) return NM_CUT_WAIT;
-  *length = l + 4;
-  return NM_CUT_FRAME;
-}
-
-// The frame's checksum byte against the sum of its family, id and payload:
-// a wrong one makes the start byte garbage (one byte dropped).
-int checkSum(const uint8_t* frame, int32_t* length, uint8_t sum) {
-  if (sum == frame[*length - 1]) return NM_CUT_FRAME;
-  *length = 1;
-  return NM_CUT_BAD;
+  ntStreamConsume(stream, at);
+  return cut;
 }
 
 // The payload of a checked frame into host slots: bytes read, or -1 for an
@@ -62,18 +75,9 @@ int unpackPayload(const uint8_t* frame, int32_t length, uint32_t* slots) {
 int scanFrames(int connection, MessageChannel* channel) {
   StreamBuffer* stream = channel->stream;
   for (;;) {
-    const uint8_t* p = ntStreamPeek(stream);
     int32_t length;
-    // The checksum comes from the stream's running sums, so a run of false
-    // start bytes with long plausible lengths costs the same per byte as any
-    // other garbage.
-    int cut = cutHeader(p, ntStreamCount(stream), stream->capacity, &length);
-    if (cut == NM_CUT_FRAME) cut = checkSum(p, &length, ntStreamSum(stream, 3, length - 4));
-    if (cut == NM_CUT_WAIT) return 0;
-    if (cut != NM_CUT_FRAME) {
-      ntStreamConsume(stream, length);
-      continue;
-    }
+    if (nextFrame(stream, &length) == NM_CUT_WAIT) return 0;
+    const uint8_t* p = ntStreamPeek(stream);
     int ok = unpackPayload(p, length, gReceiveRecord.slot) >= 0;
     if (ok) {
       gReceiveRecord.family = p[3];
@@ -90,9 +94,22 @@ int scanFrames(int connection, MessageChannel* channel) {
 }  // namespace
 
 int nmCutFrame(const uint8_t* bytes, int32_t count, int32_t capacity, int32_t* length) {
-  int cut = cutHeader(bytes, count, capacity, length);
-  if (cut != NM_CUT_FRAME) return cut;
-  return checkSum(bytes, length, checksum(bytes + 3, *length - 4));
+  if (count <= 0) return NM_CUT_WAIT;
+  if (bytes[0] != START_BYTE) {
+    const uint8_t* start = (const uint8_t*)memchr(bytes, START_BYTE, (size_t)count);
+    *length = start ? (int32_t)(start - bytes) : count;
+    return NM_CUT_GARBAGE;
+  }
+  if (count < 4) return NM_CUT_WAIT;
+  int32_t l = utGetBE16(bytes + 1);
+  *length = 1;
+  // A length below 2, with its top bit set, or too long for the buffer can
+  // never start a frame: the start byte was garbage.
+  if (l < 2 || (l & 0x8000) || l + 4 > capacity) return NM_CUT_BAD;
+  if (count < l + 4) return NM_CUT_WAIT;
+  if (checksum(bytes + 3, l) != bytes[l + 3]) return NM_CUT_BAD;
+  *length = l + 4;
+  return NM_CUT_FRAME;
 }
 
 int nmSendFramed(int connection, const MessageRecord* record, NmTransportSend send) {

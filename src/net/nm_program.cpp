@@ -1,7 +1,7 @@
 // Compiled formats: the frame path's packing and unpacking without reading
 // the format text. A run of scalar fields moves each field with one 4-byte
-// big-endian load or store where at least 4 bytes are left (the bytes a store
-// writes beyond its field are written again by the next field).
+// big-endian store or load (NmScalar) wherever that stays within the payload,
+// and byte by byte at its edges.
 #include "net/nm_program.h"
 
 #include <cstring>
@@ -14,7 +14,7 @@
 namespace {
 
 // One family's programs in one block: the programs, then the operations,
-// then the field codes.
+// then the scalar fields.
 struct FamilyPrograms {
   void* block;
   NmProgram* programs;
@@ -25,36 +25,36 @@ FamilyPrograms gPrograms[NM_FAMILY_COUNT];
 struct Builder {
   NmOp* ops;
   int32_t opCount, opRoom;
-  uint8_t* codes;
-  int32_t codeCount, codeRoom;
+  NmScalar* fields;
+  int32_t fieldCount, fieldRoom;
 };
 
-int scalarCode(char kind) {
-  switch (kind) {
-    case 'b': return 1;
-    case 'c': return 1 | NM_CODE_SIGNED;
-    case 'u': return 2;
-    case 'w': return 2 | NM_CODE_SIGNED;
-    case 'l': return 4;
-    default: return 0;
-  }
+// The scalar of a format letter: width 0 for a letter that is none.
+NmScalar scalarOf(char kind) {
+  int width = kind == 'b' || kind == 'c' ? 1 : kind == 'u' || kind == 'w' ? 2 : kind == 'l' ? 4 : 0;
+  if (!width) return NmScalar{0, 0, 0, 0, 0, 0};
+  uint32_t mask = width == 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1;
+  uint32_t sign = kind == 'c' || kind == 'w' ? 1u << (8 * width - 1) : 0;
+  return NmScalar{0, (uint8_t)width, 0, 1u << (32 - 8 * width), mask, sign};
 }
 
 // Compiles the fields between p and end: the slots they take, or -1.
-int compile(Builder& b, const char* p, const char* end, const uint8_t* codeBase) {
+int compile(Builder& b, const char* p, const char* end, const NmScalar* fieldBase) {
   NmField f;
   int r, slots = 0, run = -1;
   while ((r = nmNextField(&p, end, &f)) > 0) {
     if (b.opCount >= b.opRoom) return -1;
-    if (int code = scalarCode(f.kind)) {
-      if (b.codeCount >= b.codeRoom) return -1;
+    NmScalar scalar = scalarOf(f.kind);
+    if (scalar.width) {
+      if (b.fieldCount >= b.fieldRoom) return -1;
       if (run < 0) {
         run = b.opCount++;
-        b.ops[run] = NmOp{NM_OP_RUN, 0, 0, 0, 0, 0, (uint16_t)(b.codes + b.codeCount - codeBase)};
+        b.ops[run] = NmOp{NM_OP_RUN, 0, 0, 0, 0, 0, (uint16_t)(b.fields + b.fieldCount - fieldBase)};
       }
-      b.codes[b.codeCount++] = (uint8_t)code;
+      scalar.at = b.ops[run].wire;
+      b.fields[b.fieldCount++] = scalar;
       b.ops[run].size++;
-      b.ops[run].wire = (uint16_t)(b.ops[run].wire + (code & NM_CODE_WIDTH));
+      b.ops[run].wire = (uint16_t)(b.ops[run].wire + scalar.width);
       slots += 1;
       continue;
     }
@@ -69,7 +69,7 @@ int compile(Builder& b, const char* p, const char* end, const uint8_t* codeBase)
       slots += 1 + f.size / 4;
     } else {
       op.kind = NM_OP_ARRAY;
-      int elem = compile(b, f.elem, f.elemEnd, codeBase);
+      int elem = compile(b, f.elem, f.elemEnd, fieldBase);
       if (elem < 0 || elem > NM_MAX_SLOTS) return -1;
       op.elemSlots = (uint16_t)elem;
       op.elemOps = (uint16_t)(b.opCount - index - 1);
@@ -81,54 +81,56 @@ int compile(Builder& b, const char* p, const char* end, const uint8_t* codeBase)
   return r < 0 ? -1 : slots;
 }
 
-inline void putWord(uint8_t* w, uint32_t v) { utPutBE32(w, v); }
-
-// Packs a run of count fields: the fast form needs 3 bytes of room beyond it.
-inline uint8_t* packRun(uint8_t* w, const uint8_t* codes, int count, const uint32_t* s, bool fast) {
-  if (fast) {
-    for (int i = 0; i < count; i++) {
-      int width = codes[i] & NM_CODE_WIDTH;
-      putWord(w, s[i] << (32 - 8 * width));
-      w += width;
-    }
-    return w;
-  }
-  for (int i = 0; i < count; i++) {
-    switch (codes[i] & NM_CODE_WIDTH) {
-      case 1: *w = (uint8_t)s[i]; break;
-      case 2: utPutBE16(w, (uint16_t)s[i]); break;
-      default: utPutBE32(w, s[i]); break;
-    }
-    w += codes[i] & NM_CODE_WIDTH;
-  }
-  return w;
+// Big-endian words through one unaligned access each.
+inline void putWord(uint8_t* w, uint32_t v) {
+  v = __builtin_bswap32(v);
+  memcpy(w, &v, 4);
+}
+inline uint32_t getWord(const uint8_t* q) {
+  uint32_t v;
+  memcpy(&v, q, 4);
+  return __builtin_bswap32(v);
 }
 
-inline const uint8_t* unpackRun(const uint8_t* q, const uint8_t* codes, int count, uint32_t* s, bool fast) {
-  if (fast) {
-    for (int i = 0; i < count; i++) {
-      int code = codes[i], width = code & NM_CODE_WIDTH, shift = 32 - 8 * width;
-      uint32_t x = utGetBE32(q);
-      uint32_t u = x >> shift, v = (uint32_t)((int32_t)x >> shift);
-      s[i] = code & NM_CODE_SIGNED ? v : u;
-      q += width;
-    }
-    return q;
+// Packs a run of count fields at w: the word stores need 3 bytes of room
+// behind the run.
+inline void packRun(uint8_t* __restrict w, const NmScalar* __restrict f, int count, const uint32_t* __restrict s,
+                    bool words) {
+  if (words) {
+#pragma GCC unroll 8
+    for (int i = 0; i < count; i++) putWord(w + f[i].at, s[i] * f[i].scale);
+    return;
   }
   for (int i = 0; i < count; i++) {
-    switch (codes[i]) {
-      case 1: s[i] = *q; break;
-      case 1 | NM_CODE_SIGNED: s[i] = (uint32_t)(int32_t)(int8_t)*q; break;
-      case 2: s[i] = utGetBE16(q); break;
-      case 2 | NM_CODE_SIGNED: s[i] = (uint32_t)(int32_t)(int16_t)utGetBE16(q); break;
-      default: s[i] = utGetBE32(q); break;
+    uint8_t* at = w + f[i].at;
+    switch (f[i].width) {
+      case 1: *at = (uint8_t)s[i]; break;
+      case 2: utPutBE16(at, (uint16_t)s[i]); break;
+      default: utPutBE32(at, s[i]); break;
     }
-    q += codes[i] & NM_CODE_WIDTH;
   }
-  return q;
 }
 
-int pack(uint8_t* out, int32_t room, const NmOp* op, const NmOp* end, const uint8_t* codes, const uint32_t* slots) {
+// Unpacks a run of count fields at q: the word loads need 3 bytes of the
+// payload before the run.
+inline void unpackRun(const uint8_t* __restrict q, const NmScalar* __restrict f, int count, uint32_t* __restrict s,
+                      bool words) {
+  if (words) {
+#pragma GCC unroll 8
+    for (int i = 0; i < count; i++) {
+      uint32_t x = getWord(q + f[i].at + f[i].width - 4) & f[i].mask;
+      s[i] = (x ^ f[i].sign) - f[i].sign;
+    }
+    return;
+  }
+  for (int i = 0; i < count; i++) {
+    const uint8_t* at = q + f[i].at;
+    uint32_t x = f[i].width == 1 ? *at : f[i].width == 2 ? utGetBE16(at) : utGetBE32(at);
+    s[i] = (x ^ f[i].sign) - f[i].sign;
+  }
+}
+
+int pack(uint8_t* out, int32_t room, const NmOp* op, const NmOp* end, const NmScalar* fields, const uint32_t* slots) {
   int32_t written = 0;
   const uint32_t* s = slots;
   for (; op < end; op++) {
@@ -137,7 +139,7 @@ int pack(uint8_t* out, int32_t room, const NmOp* op, const NmOp* end, const uint
     switch (op->kind) {
       case NM_OP_RUN:
         if (left < op->wire) return -1;
-        packRun(w, codes + op->codes, op->size, s, left >= op->wire + 3);
+        packRun(w, fields + op->fields, op->size, s, left >= op->wire + 3);
         written += op->wire, s += op->size;
         break;
       case NM_OP_TEXT: {
@@ -167,13 +169,13 @@ int pack(uint8_t* out, int32_t room, const NmOp* op, const NmOp* end, const uint
         if (op->elemOps == 1 && elem->kind == NM_OP_RUN) {
           // The common case: elements of scalars only, a fixed size each.
           if (room - written < (int32_t)k * elem->wire) return -1;
-          bool fast = room - written >= (int32_t)k * elem->wire + 3;
-          uint8_t* at = out + written;
-          for (uint32_t i = 0; i < k; i++) at = packRun(at, codes + elem->codes, elem->size, s + 1 + i * op->elemSlots, fast);
+          bool words = room - written >= (int32_t)k * elem->wire + 3;
+          for (uint32_t i = 0; i < k; i++)
+            packRun(out + written + i * elem->wire, fields + elem->fields, elem->size, s + 1 + i * op->elemSlots, words);
           written += (int32_t)k * elem->wire;
         } else {
           for (uint32_t i = 0; i < k; i++) {
-            int n = pack(out + written, room - written, elem, elem + op->elemOps, codes, s + 1 + i * op->elemSlots);
+            int n = pack(out + written, room - written, elem, elem + op->elemOps, fields, s + 1 + i * op->elemSlots);
             if (n < 0) return -1;
             written += n;
           }
@@ -187,7 +189,7 @@ int pack(uint8_t* out, int32_t room, const NmOp* op, const NmOp* end, const uint
   return written;
 }
 
-int unpack(const uint8_t* in, int32_t count, const NmOp* op, const NmOp* end, const uint8_t* codes, uint32_t* slots) {
+int unpack(const uint8_t* in, int32_t count, const NmOp* op, const NmOp* end, const NmScalar* fields, uint32_t* slots) {
   int32_t read = 0;
   uint32_t* s = slots;
   for (; op < end; op++) {
@@ -196,7 +198,7 @@ int unpack(const uint8_t* in, int32_t count, const NmOp* op, const NmOp* end, co
     switch (op->kind) {
       case NM_OP_RUN:
         if (left < op->wire) return -1;
-        unpackRun(q, codes + op->codes, op->size, s, left >= op->wire + 3);
+        unpackRun(q, fields + op->fields, op->size, s, read >= 3);
         read += op->wire, s += op->size;
         break;
       case NM_OP_TEXT: {
@@ -226,13 +228,13 @@ int unpack(const uint8_t* in, int32_t count, const NmOp* op, const NmOp* end, co
         const NmOp* elem = op + 1;
         if (op->elemOps == 1 && elem->kind == NM_OP_RUN) {
           if (count - read < (int32_t)k * elem->wire) return -1;
-          bool fast = count - read >= (int32_t)k * elem->wire + 3;
-          const uint8_t* at = in + read;
-          for (uint32_t i = 0; i < k; i++) at = unpackRun(at, codes + elem->codes, elem->size, s + 1 + i * op->elemSlots, fast);
+          bool words = read >= 3;  // the count byte and what came before it
+          for (uint32_t i = 0; i < k; i++)
+            unpackRun(in + read + i * elem->wire, fields + elem->fields, elem->size, s + 1 + i * op->elemSlots, words);
           read += (int32_t)k * elem->wire;
         } else {
           for (uint32_t i = 0; i < k; i++) {
-            int n = unpack(in + read, count - read, elem, elem + op->elemOps, codes, s + 1 + i * op->elemSlots);
+            int n = unpack(in + read, count - read, elem, elem + op->elemOps, fields, s + 1 + i * op->elemSlots);
             if (n < 0) return -1;
             read += n;
           }
@@ -255,24 +257,24 @@ int nmCompileFamily(int family, const MessageDef* rows, int count) {
   set = FamilyPrograms{nullptr, nullptr, 0};
   if (count <= 0) return 0;
   // Every field takes at least one character of its format: the text's
-  // length bounds both its operations and its codes.
+  // length bounds both its operations and its scalar fields.
   int64_t chars = 0;
   for (int i = 0; i < count; i++) chars += (int64_t)strlen(rows[i].format) + 1;
-  int64_t size = (int64_t)count * (int64_t)sizeof(NmProgram) + chars * (int64_t)sizeof(NmOp) + chars;
+  int64_t size = (int64_t)count * (int64_t)sizeof(NmProgram) + chars * (int64_t)(sizeof(NmOp) + sizeof(NmScalar));
   if (size > (1 << 24)) return -1;
   void* block = utAlloc((int32_t)size);
   if (!block) return -1;
   NmProgram* programs = (NmProgram*)block;
   Builder b{(NmOp*)(programs + count), 0, (int32_t)chars, nullptr, 0, (int32_t)chars};
-  b.codes = (uint8_t*)(b.ops + chars);
+  b.fields = (NmScalar*)(b.ops + chars);
   for (int i = 0; i < count; i++) {
     int firstOp = b.opCount;
-    const uint8_t* codes = b.codes + b.codeCount;
-    if (compile(b, rows[i].format, nmFormatEnd(rows[i].format), codes) < 0) {
+    const NmScalar* fields = b.fields + b.fieldCount;
+    if (compile(b, rows[i].format, nmFormatEnd(rows[i].format), fields) < 0) {
       utFree(block);
       return -1;
     }
-    programs[i] = NmProgram{rows[i].format, b.ops + firstOp, b.opCount - firstOp, codes};
+    programs[i] = NmProgram{rows[i].format, b.ops + firstOp, b.opCount - firstOp, fields};
   }
   set = FamilyPrograms{block, programs, count};
   return 0;
@@ -286,10 +288,10 @@ const NmProgram* nmProgram(uint32_t family, uint32_t id) {
 }
 
 int nmPackProgram(uint8_t* out, int32_t room, const NmProgram* program, const uint32_t* slots) {
-  return pack(out, room, program->ops, program->ops + program->count, program->codes, slots);
+  return pack(out, room, program->ops, program->ops + program->count, program->fields, slots);
 }
 
 int nmUnpackProgram(const uint8_t* in, int32_t count, const NmProgram* program, uint32_t* slots) {
   if (count < 0) return -1;
-  return unpack(in, count, program->ops, program->ops + program->count, program->codes, slots);
+  return unpack(in, count, program->ops, program->ops + program->count, program->fields, slots);
 }

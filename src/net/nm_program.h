@@ -14,17 +14,30 @@ struct NmOp {
   uint16_t wire;       // run: its bytes on the wire
   uint16_t elemSlots;  // array: slots of one element
   uint16_t elemOps;    // array: operations of the element, right behind this one
-  uint16_t codes;      // run: index of its first field code (width | NM_CODE_SIGNED)
+  uint16_t fields;     // run: index of its first scalar field
 };
 enum { NM_OP_RUN = 1, NM_OP_TEXT, NM_OP_BLOCK, NM_OP_ARRAY };
-enum { NM_CODE_WIDTH = 7, NM_CODE_SIGNED = 8 };
 
-// One row's program: its operations and the field codes of its runs.
+// One scalar field of a run, with the constants that move it as a 4-byte
+// big-endian word: packing stores slot * scale at the field's start (the
+// bytes beyond the field are written again by the next field); unpacking
+// loads the word that ends with the field and keeps ((word & mask) ^ sign)
+// - sign, which sign-extends a signed field.
+struct NmScalar {
+  uint16_t at;     // the field's first byte within its run
+  uint8_t width;   // 1, 2 or 4 bytes
+  uint8_t pad;
+  uint32_t scale;  // 1 << (32 - 8 * width)
+  uint32_t mask;   // the field's bits
+  uint32_t sign;   // its sign bit when signed, else 0
+};
+
+// One row's program: its operations and the scalar fields of its runs.
 struct NmProgram {
   const char* format;  // the format it was compiled from
   const NmOp* ops;
   int32_t count;
-  const uint8_t* codes;
+  const NmScalar* fields;
 };
 
 // Compiles the rows of a family (replacing its earlier programs): 0, or -1

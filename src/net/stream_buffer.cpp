@@ -4,12 +4,12 @@
 #include "core/alloc.h"
 
 StreamBuffer* ntNewStreamBuffer(int32_t capacity) {
-  if (capacity <= 0 || capacity > (INT32_MAX - (int32_t)sizeof(StreamBuffer) - 1) / 2) return nullptr;
-  StreamBuffer* buffer = (StreamBuffer*)utAlloc((int32_t)sizeof(StreamBuffer) + 2 * capacity + 1);
+  if (capacity <= 0 || capacity > (INT32_MAX - (int32_t)sizeof(StreamBuffer) - 1) / 4) return nullptr;
+  StreamBuffer* buffer = (StreamBuffer*)utAlloc((int32_t)sizeof(StreamBuffer) + 4 * capacity + 1);
   if (!buffer) return nullptr;
   buffer->capacity = capacity;
   buffer->bytes = (uint8_t*)(buffer + 1);
-  buffer->sums = buffer->bytes + capacity;
+  buffer->sums = buffer->bytes + 2 * capacity;
   ntStreamClear(buffer);
   return buffer;
 }
@@ -22,7 +22,7 @@ int32_t ntStreamRoom(const StreamBuffer* buffer) { return buffer->capacity - ntS
 
 int32_t ntStreamAppend(StreamBuffer* buffer, const uint8_t* bytes, int32_t count) {
   if (count < 0 || count > ntStreamRoom(buffer)) return -1;
-  if (count > buffer->capacity - buffer->writeIndex) {
+  if (count > 2 * buffer->capacity - buffer->writeIndex) {
     // Move the unread bytes to the start to make room behind them.
     int32_t unread = ntStreamCount(buffer);
     memmove(buffer->bytes, buffer->bytes + buffer->readIndex, (size_t)unread);
