@@ -308,8 +308,12 @@ int devStart(PfDeviceKind, int32_t width, int32_t height) {
   // GL's own starting binding, and no value for the rest: the first draw sends them.
   g.applied = AppliedState{-1, 0, -1, -1, -1, -1, 0, GL_NONE, GL_NONE};
   g.packInvert = hasExtension("GL_MESA_pack_invert");
-  glClearColor(0, 0, 0, 1);
+  // Alpha is cleared to 0 once and never written again (the shown frame has
+  // no alpha, as a 5:6:5 page has none), so the read-back needs no pass to
+  // clear it. Blending reads the source's alpha only.
+  glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   return PF_SURFACE_OK;
 }
 
@@ -328,10 +332,12 @@ void devSetState(uint32_t state, uint32_t value) {
   g.states[state] = value;
 }
 
+// The destination's alpha is that of a page without alpha, 1: the
+// framebuffer's own alpha stays 0 and is never read.
 GLenum blendFactor(uint32_t d3d) {
   static const GLenum kFactors[] = {GL_ONE,  GL_ZERO,      GL_ONE,        GL_SRC_COLOR,
                                     GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-                                    GL_DST_ALPHA,           GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
+                                    GL_ONE,                 GL_ZERO,      GL_DST_COLOR,
                                     GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE};
   return d3d < sizeof kFactors / sizeof kFactors[0] ? kFactors[d3d] : GL_ONE;
 }
@@ -458,17 +464,17 @@ const PfDeviceBackend kGl = {
     devDraw, devReadFrame,
 };
 
-int readRows(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out, uint32_t keep);
+int readRows(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out);
 
-// The frame as 0x00RRGGBB words: the driver's read-back and at most one
-// pass over the pixels after it.
-int devReadFrame(uint32_t* out) { return readRows(0, 0, g.width, g.height, out, 0xFFFFFF); }
+// The frame as 0x00RRGGBB words (the framebuffer's alpha is never written
+// and stays 0): the driver's read-back, and a pass over the pixels only where
+// the driver cannot turn the rows itself.
+int devReadFrame(uint32_t* out) { return readRows(0, 0, g.width, g.height, out); }
 
-// Reads a rectangle top-down, each word masked with keep. The framebuffer's
-// rows run bottom-up: where the driver can turn them in the read, it does,
-// and the mask is the one pass left; otherwise the pass turns the rows and
-// masks them together.
-int readRows(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out, uint32_t keep) {
+// Reads a rectangle top-down. The framebuffer's rows run bottom-up: where
+// the driver can turn them in the read, it does; otherwise one pass turns
+// them.
+int readRows(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) {
   flushBatch();
   if (!g.context || x < 0 || y < 0 || width <= 0 || height <= 0 || x > g.width - width || y > g.height - height)
     return -1;
@@ -478,19 +484,11 @@ int readRows(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out,
   glReadPixels(x, g.height - (y + height), width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
   if (g.packInvert) {
     glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
-    if (keep != 0xFFFFFFFF)
-      for (int32_t i = 0, n = width * height; i < n; i++) out[i] &= keep;
     return 0;
   }
-  for (int32_t top = 0, bottom = height - 1; top <= bottom; top++, bottom--) {
-    uint32_t* a = out + (size_t)top * (size_t)width;
-    uint32_t* b = out + (size_t)bottom * (size_t)width;
-    for (int32_t i = 0; i < width; i++) {
-      uint32_t t = a[i];
-      a[i] = b[i] & keep;
-      b[i] = t & keep;
-    }
-  }
+  for (int32_t top = 0, bottom = height - 1; top < bottom; top++, bottom--)
+    std::swap_ranges(out + (size_t)top * (size_t)width, out + (size_t)(top + 1) * (size_t)width,
+                     out + (size_t)bottom * (size_t)width);
   return 0;
 }
 
@@ -515,7 +513,7 @@ int pfGlDeviceAvailable() {
 }
 
 int pfGlReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) {
-  return readRows(x, y, width, height, out, 0xFFFFFFFF);
+  return readRows(x, y, width, height, out);
 }
 
 void pfGlClear(uint32_t color) {

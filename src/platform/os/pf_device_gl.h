@@ -15,9 +15,9 @@ const PfDeviceBackend* pfGlDevice();
 // is started.
 int pfGlDeviceAvailable();
 
-// Reads a rectangle of the framebuffer, rows top-down, as 0xAARRGGBB words
-// (width x height of them): 0, or -1 when the device is not started or the
+// Reads a rectangle of the framebuffer, rows top-down, as 0x00RRGGBB words
+// (width x height of them; the framebuffer keeps no alpha): 0, or -1 when the device is not started or the
 // rectangle is not inside the framebuffer.
 int pfGlReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out);
-// Fills the whole framebuffer with a 0xAARRGGBB colour.
+// Fills the whole framebuffer with a 0xAARRGGBB colour (its alpha is not kept).
 void pfGlClear(uint32_t color);
