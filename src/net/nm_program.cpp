@@ -19,6 +19,7 @@ struct FamilyPrograms {
   void* block;
   NmProgram* programs;
   int32_t count;
+  NmKernel* kernels;  // a block of their own, or null
 };
 FamilyPrograms gPrograms[NM_FAMILY_COUNT];
 
@@ -130,7 +131,20 @@ inline void unpackRun(const uint8_t* __restrict q, const NmScalar* __restrict f,
   }
 }
 
-int pack(uint8_t* out, int32_t room, const NmOp* op, const NmOp* end, const NmScalar* fields, const uint32_t* slots) {
+void packElements(const NmKernel& k, int wire, int elemSlots, uint32_t count, const uint32_t* slots, uint8_t* out);
+void unpackElements(const NmKernel& k, int wire, int elemSlots, uint32_t count, const uint8_t* in, uint32_t* slots);
+
+// How many of count elements of wire bytes, from offset at of a buffer of
+// size bytes, a kernel touching 16 x chunks bytes from each start can move.
+uint32_t kernelElements(int32_t at, int32_t size, int wire, int chunks, uint32_t count) {
+  int32_t room = size - at - 16 * chunks;
+  if (room < 0) return 0;
+  uint32_t fit = (uint32_t)(room / wire) + 1;
+  return fit < count ? fit : count;
+}
+
+int pack(uint8_t* out, int32_t room, const NmOp* op, const NmOp* end, const NmScalar* fields, const NmKernel* kernels,
+         const uint32_t* slots) {
   int32_t written = 0;
   const uint32_t* s = slots;
   for (; op < end; op++) {
@@ -170,12 +184,18 @@ int pack(uint8_t* out, int32_t room, const NmOp* op, const NmOp* end, const NmSc
           // The common case: elements of scalars only, a fixed size each.
           if (room - written < (int32_t)k * elem->wire) return -1;
           bool words = room - written >= (int32_t)k * elem->wire + 3;
-          for (uint32_t i = 0; i < k; i++)
+          uint32_t i = 0;
+          if (elem->kernel && kernels) {
+            const NmKernel& kernel = kernels[elem->kernel - 1];
+            i = kernelElements(written, room, elem->wire, kernel.chunks, k);
+            packElements(kernel, elem->wire, op->elemSlots, i, s + 1, out + written);
+          }
+          for (; i < k; i++)
             packRun(out + written + i * elem->wire, fields + elem->fields, elem->size, s + 1 + i * op->elemSlots, words);
           written += (int32_t)k * elem->wire;
         } else {
           for (uint32_t i = 0; i < k; i++) {
-            int n = pack(out + written, room - written, elem, elem + op->elemOps, fields, s + 1 + i * op->elemSlots);
+            int n = pack(out + written, room - written, elem, elem + op->elemOps, fields, kernels, s + 1 + i * op->elemSlots);
             if (n < 0) return -1;
             written += n;
           }
@@ -189,7 +209,8 @@ int pack(uint8_t* out, int32_t room, const NmOp* op, const NmOp* end, const NmSc
   return written;
 }
 
-int unpack(const uint8_t* in, int32_t count, const NmOp* op, const NmOp* end, const NmScalar* fields, uint32_t* slots) {
+int unpack(const uint8_t* in, int32_t count, const NmOp* op, const NmOp* end, const NmScalar* fields,
+           const NmKernel* kernels, uint32_t* slots) {
   int32_t read = 0;
   uint32_t* s = slots;
   for (; op < end; op++) {
@@ -229,12 +250,18 @@ int unpack(const uint8_t* in, int32_t count, const NmOp* op, const NmOp* end, co
         if (op->elemOps == 1 && elem->kind == NM_OP_RUN) {
           if (count - read < (int32_t)k * elem->wire) return -1;
           bool words = read >= 3;  // the count byte and what came before it
-          for (uint32_t i = 0; i < k; i++)
+          uint32_t i = 0;
+          if (elem->kernel && kernels) {
+            const NmKernel& kernel = kernels[elem->kernel - 1];
+            i = kernelElements(read, count, elem->wire, kernel.chunks, k);
+            unpackElements(kernel, elem->wire, op->elemSlots, i, in + read, s + 1);
+          }
+          for (; i < k; i++)
             unpackRun(in + read + i * elem->wire, fields + elem->fields, elem->size, s + 1 + i * op->elemSlots, words);
           read += (int32_t)k * elem->wire;
         } else {
           for (uint32_t i = 0; i < k; i++) {
-            int n = unpack(in + read, count - read, elem, elem + op->elemOps, fields, s + 1 + i * op->elemSlots);
+            int n = unpack(in + read, count - read, elem, elem + op->elemOps, fields, kernels, s + 1 + i * op->elemSlots);
             if (n < 0) return -1;
             read += n;
           }
@@ -248,13 +275,131 @@ int unpack(const uint8_t* in, int32_t count, const NmOp* op, const NmOp* end, co
   return read;
 }
 
+
+// ---- Vector kernels ------------------------------------------------------
+
+typedef char V16 __attribute__((vector_size(16)));
+typedef signed char V16S __attribute__((vector_size(16)));
+
+bool vectorsHere() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3");
+}
+const bool gVectors = vectorsHere();
+
+// The run of an array's element that a kernel can move: whole slot vectors,
+// at most NM_KERNEL_VECTORS of them and of wire vectors.
+bool kernelFits(const NmOp& run) {
+  return run.kind == NM_OP_RUN && run.size % 4 == 0 && run.size / 4 <= NM_KERNEL_VECTORS &&
+         run.wire <= 16 * NM_KERNEL_VECTORS;
+}
+
+void buildKernel(NmKernel* k, const NmOp& run, const NmScalar* f) {
+  memset(k, 0x80, sizeof *k);
+  k->vectors = (uint8_t)(run.size / 4);
+  k->chunks = (uint8_t)((run.wire + 15) / 16);
+  for (int i = 0; i < run.size; i++) {
+    const NmScalar& field = f[i];
+    for (int v = 0; v < 4; v++) {  // value byte v of slot i, the lowest first
+      int slotByte = 4 * i + v;
+      if (v < field.width) {
+        int wireByte = field.at + field.width - 1 - v;  // big-endian on the wire
+        k->pack[slotByte / 16][wireByte / 16][wireByte % 16] = (uint8_t)(slotByte % 16);
+        k->unpack[wireByte / 16][slotByte / 16][slotByte % 16] = (uint8_t)(wireByte % 16);
+      } else if (field.sign) {
+        int top = field.at;  // the field's first wire byte holds its sign
+        k->sign[top / 16][slotByte / 16][slotByte % 16] = (uint8_t)(top % 16);
+      }
+    }
+  }
+}
+
+// Kernels for the element runs of the family's arrays (null when there are
+// none, the processor has no shuffles or memory runs out: the runs are then
+// moved field by field).
+NmKernel* makeKernels(NmProgram* programs, int count) {
+  if (!gVectors) return nullptr;
+  int wanted = 0;
+  for (int i = 0; i < count; i++)
+    for (int o = 0; o < programs[i].count; o++) {
+      const NmOp& op = programs[i].ops[o];
+      if (op.kind == NM_OP_ARRAY && op.elemOps == 1 && kernelFits(programs[i].ops[o + 1])) wanted++;
+    }
+  if (wanted == 0 || wanted > 255) return nullptr;
+  NmKernel* kernels = (NmKernel*)utAlloc((int32_t)(wanted * (int)sizeof(NmKernel)));
+  if (!kernels) return nullptr;
+  int made = 0;
+  for (int i = 0; i < count; i++)
+    for (int o = 0; o < programs[i].count; o++) {
+      NmOp* ops = (NmOp*)programs[i].ops;
+      if (ops[o].kind == NM_OP_ARRAY && ops[o].elemOps == 1 && kernelFits(ops[o + 1])) {
+        buildKernel(&kernels[made], ops[o + 1], programs[i].fields + ops[o + 1].fields);
+        ops[o + 1].kernel = (uint8_t)++made;
+      }
+    }
+  return kernels;
+}
+
+__attribute__((target("ssse3"))) inline V16 shuffle(V16 v, const uint8_t* mask) {
+  return __builtin_ia32_pshufb128(v, *(const V16*)(const void*)mask);
+}
+
+template <int V, int C>
+__attribute__((target("ssse3"))) void packWith(const NmKernel& k, int wire, int elemSlots, uint32_t count,
+                                               const uint32_t* slots, uint8_t* out) {
+  for (uint32_t e = 0; e < count; e++) {
+    V16 in[V], chunk[C] = {};
+    for (int v = 0; v < V; v++) memcpy(&in[v], slots + e * (uint32_t)elemSlots + 4 * v, 16);
+    for (int v = 0; v < V; v++)
+      for (int c = 0; c < C; c++) chunk[c] |= shuffle(in[v], k.pack[v][c]);
+    for (int c = 0; c < C; c++) memcpy(out + e * (uint32_t)wire + 16 * c, &chunk[c], 16);
+  }
+}
+
+template <int V, int C>
+__attribute__((target("ssse3"))) void unpackWith(const NmKernel& k, int wire, int elemSlots, uint32_t count,
+                                                 const uint8_t* in, uint32_t* slots) {
+  for (uint32_t e = 0; e < count; e++) {
+    V16 chunk[C], out[V] = {};
+    for (int c = 0; c < C; c++) memcpy(&chunk[c], in + e * (uint32_t)wire + 16 * c, 16);
+    for (int c = 0; c < C; c++)
+      for (int v = 0; v < V; v++) {
+        out[v] |= shuffle(chunk[c], k.unpack[c][v]);
+        out[v] |= (V16)((V16S)shuffle(chunk[c], k.sign[c][v]) < (V16S){});
+      }
+    for (int v = 0; v < V; v++) memcpy(slots + e * (uint32_t)elemSlots + 4 * v, &out[v], 16);
+  }
+}
+
+typedef void (*PackKernel)(const NmKernel&, int, int, uint32_t, const uint32_t*, uint8_t*);
+typedef void (*UnpackKernel)(const NmKernel&, int, int, uint32_t, const uint8_t*, uint32_t*);
+
+#define TV_KERNELS(F) \
+  {F<1, 1>, F<1, 2>, F<1, 3>, F<1, 4>, F<2, 1>, F<2, 2>, F<2, 3>, F<2, 4>, \
+   F<3, 1>, F<3, 2>, F<3, 3>, F<3, 4>, F<4, 1>, F<4, 2>, F<4, 3>, F<4, 4>}
+const PackKernel kPack[16] = TV_KERNELS(packWith);
+const UnpackKernel kUnpack[16] = TV_KERNELS(unpackWith);
+#undef TV_KERNELS
+
+// Packs count elements of the kernel's run from slots (stride elemSlots) to
+// out (stride wire); writes 16 x chunks bytes from each element's start.
+void packElements(const NmKernel& k, int wire, int elemSlots, uint32_t count, const uint32_t* slots, uint8_t* out) {
+  if (count) kPack[(k.vectors - 1) * 4 + k.chunks - 1](k, wire, elemSlots, count, slots, out);
+}
+
+// Unpacks count elements; reads 16 x chunks bytes from each element's start.
+void unpackElements(const NmKernel& k, int wire, int elemSlots, uint32_t count, const uint8_t* in, uint32_t* slots) {
+  if (count) kUnpack[(k.vectors - 1) * 4 + k.chunks - 1](k, wire, elemSlots, count, in, slots);
+}
+
 }  // namespace
 
 int nmCompileFamily(int family, const MessageDef* rows, int count) {
   if (family < 0 || family >= NM_FAMILY_COUNT) return -1;
   FamilyPrograms& set = gPrograms[family];
   utFree(set.block);
-  set = FamilyPrograms{nullptr, nullptr, 0};
+  utFree(set.kernels);
+  set = FamilyPrograms{nullptr, nullptr, 0, nullptr};
   if (count <= 0) return 0;
   // Every field takes at least one character of its format: the text's
   // length bounds both its operations and its scalar fields.
@@ -274,9 +419,11 @@ int nmCompileFamily(int family, const MessageDef* rows, int count) {
       utFree(block);
       return -1;
     }
-    programs[i] = NmProgram{rows[i].format, b.ops + firstOp, b.opCount - firstOp, fields};
+    programs[i] = NmProgram{rows[i].format, b.ops + firstOp, b.opCount - firstOp, fields, nullptr};
   }
-  set = FamilyPrograms{block, programs, count};
+  NmKernel* kernels = makeKernels(programs, count);
+  for (int i = 0; i < count; i++) programs[i].kernels = kernels;
+  set = FamilyPrograms{block, programs, count, kernels};
   return 0;
 }
 
@@ -288,10 +435,10 @@ const NmProgram* nmProgram(uint32_t family, uint32_t id) {
 }
 
 int nmPackProgram(uint8_t* out, int32_t room, const NmProgram* program, const uint32_t* slots) {
-  return pack(out, room, program->ops, program->ops + program->count, program->fields, slots);
+  return pack(out, room, program->ops, program->ops + program->count, program->fields, program->kernels, slots);
 }
 
 int nmUnpackProgram(const uint8_t* in, int32_t count, const NmProgram* program, uint32_t* slots) {
   if (count < 0) return -1;
-  return unpack(in, count, program->ops, program->ops + program->count, program->fields, slots);
+  return unpack(in, count, program->ops, program->ops + program->count, program->fields, program->kernels, slots);
 }

@@ -9,7 +9,7 @@
 // operations follow it.
 struct NmOp {
   uint8_t kind;        // NM_OP_*
-  uint8_t pad;
+  uint8_t kernel;      // run: 1 + its vector kernel in the family's kernels, or 0
   uint16_t size;       // run: fields; text NN; block NNN; array NN
   uint16_t wire;       // run: its bytes on the wire
   uint16_t elemSlots;  // array: slots of one element
@@ -32,12 +32,28 @@ struct NmScalar {
   uint32_t sign;   // its sign bit when signed, else 0
 };
 
+// The run of an array's element moved by byte shuffles, where the processor
+// has them (SSSE3). Packing: each wire vector is the OR of every slot vector
+// shuffled by its mask (the element's slots 16 bytes at a time, its wire
+// bytes 16 at a time); unpacking the other way round, and the sign masks
+// fill the upper bytes of signed fields with copies of their top byte, whose
+// top bit then fills them.
+enum { NM_KERNEL_VECTORS = 4 };
+struct NmKernel {
+  uint8_t vectors;  // slot vectors: fields / 4
+  uint8_t chunks;   // wire vectors: wire bytes / 16, rounded up
+  alignas(16) uint8_t pack[NM_KERNEL_VECTORS][NM_KERNEL_VECTORS][16];    // [slot vector][wire vector]; 0x80: none
+  alignas(16) uint8_t unpack[NM_KERNEL_VECTORS][NM_KERNEL_VECTORS][16];  // [wire vector][slot vector]
+  alignas(16) uint8_t sign[NM_KERNEL_VECTORS][NM_KERNEL_VECTORS][16];    // [wire vector][slot vector]
+};
+
 // One row's program: its operations and the scalar fields of its runs.
 struct NmProgram {
   const char* format;  // the format it was compiled from
   const NmOp* ops;
   int32_t count;
   const NmScalar* fields;
+  const NmKernel* kernels;  // the family's
 };
 
 // Compiles the rows of a family (replacing its earlier programs): 0, or -1
