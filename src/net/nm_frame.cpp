@@ -93,7 +93,11 @@ int scanFrames(int connection, MessageChannel* channel) {
 
 }  // namespace
 
-int nmCutFrame(const uint8_t* bytes, int32_t count, int32_t capacity, int32_t* length) {
+namespace {
+
+// nmCutFrame with the checksum taken by sumOf(offset, count).
+template <typename SumOf>
+int cutFrame(const uint8_t* bytes, int32_t count, int32_t capacity, int32_t* length, SumOf sumOf) {
   if (count <= 0) return NM_CUT_WAIT;
   if (bytes[0] != START_BYTE) {
     const uint8_t* start = (const uint8_t*)memchr(bytes, START_BYTE, (size_t)count);
@@ -107,9 +111,20 @@ int nmCutFrame(const uint8_t* bytes, int32_t count, int32_t capacity, int32_t* l
   // never start a frame: the start byte was garbage.
   if (l < 2 || (l & 0x8000) || l + 4 > capacity) return NM_CUT_BAD;
   if (count < l + 4) return NM_CUT_WAIT;
-  if (checksum(bytes + 3, l) != bytes[l + 3]) return NM_CUT_BAD;
+  if (sumOf(3, l) != bytes[l + 3]) return NM_CUT_BAD;
   *length = l + 4;
   return NM_CUT_FRAME;
+}
+
+}  // namespace
+
+int nmCutFrame(const uint8_t* bytes, int32_t count, int32_t capacity, int32_t* length) {
+  return cutFrame(bytes, count, capacity, length, [bytes](int32_t from, int32_t n) { return checksum(bytes + from, n); });
+}
+
+int nmCutFrameSummed(const uint8_t* bytes, const uint8_t* sums, int32_t count, int32_t capacity, int32_t* length) {
+  return cutFrame(bytes, count, capacity, length,
+                  [sums](int32_t from, int32_t n) { return (uint8_t)(sums[from + n] - sums[from]); });
 }
 
 int nmSendFramed(int connection, const MessageRecord* record, NmTransportSend send) {

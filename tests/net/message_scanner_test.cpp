@@ -118,12 +118,17 @@ TEST_F(Scanner, GarbageOfAFullReceiveIsDroppedAndTheStreamRecovers) {
 
 // The frames a scan of the whole stream at once finds, by nmCutFrame's
 // direct sums: those with a handler here, in the delivered form.
-std::vector<std::string> cutAtOnce(const std::vector<uint8_t>& stream) {
+// With summed set, the checksums come from running sums (nmCutFrameSummed).
+std::vector<std::string> cutAtOnce(const std::vector<uint8_t>& stream, bool summed = false) {
   std::vector<std::string> frames;
+  std::vector<uint8_t> sums(stream.size() + 1, 0);
+  for (size_t i = 0; i < stream.size(); i++) sums[i + 1] = (uint8_t)(sums[i] + stream[i]);
   size_t at = 0;
   while (at < stream.size()) {
     int32_t length;
-    int cut = nmCutFrame(stream.data() + at, (int32_t)(stream.size() - at), NM_STREAM_CAPACITY, &length);
+    int32_t left = (int32_t)(stream.size() - at);
+    int cut = summed ? nmCutFrameSummed(stream.data() + at, sums.data() + at, left, NM_STREAM_CAPACITY, &length)
+                     : nmCutFrame(stream.data() + at, left, NM_STREAM_CAPACITY, &length);
     if (cut == NM_CUT_WAIT) break;
     if (cut == NM_CUT_FRAME) {
       uint32_t family = stream[at + 3], id = stream[at + 4];
@@ -153,6 +158,7 @@ TEST_F(Scanner, FalseStartsWithLongLengthsCutAsADirectScanCutsThem) {
   std::vector<std::string> want = cutAtOnce(stream);
   ASSERT_FALSE(want.empty());
   EXPECT_EQ(want.front(), kOne);
+  EXPECT_EQ(cutAtOnce(stream, true), want);
   for (size_t chunk : {1u, 7u, 1460u, 29999u, 70000u}) {
     delivered().clear();
     nmResetChannel(2, nullptr, 0, 1);
