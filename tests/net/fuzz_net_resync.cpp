@@ -2,9 +2,10 @@
 // first byte picks the receive size) goes through a channel, which checks
 // frame sums from the stream's running totals; every frame it delivers must
 // be the one a direct scan of the whole stream with nmCutFrame finds, in the
-// same order, and none may be missing. Inputs that repeat their body make
-// long runs of false start bytes (the body is repeated first-byte times
-// when bit 7 of the second byte is set).
+// same order, and none may be missing; nmCutFrameSummed cuts the whole
+// stream as nmCutFrame does. When bit 7 of the second byte is set, the body
+// is repeated as often as its low 7 bits say, which makes long runs of false
+// start bytes from a short input.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -42,11 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t times = data[1] & 0x7F;
     for (size_t i = 0; i < times && stream.size() < 200000; i++) stream.insert(stream.end(), data + 2, data + size);
   }
-  // The direct scan.
+  // The direct scan, by plain sums and by running sums alike.
+  std::vector<uint8_t> sums(stream.size() + 1, 0);
+  for (size_t i = 0; i < stream.size(); i++) sums[i + 1] = (uint8_t)(sums[i] + stream[i]);
   std::vector<uint64_t> want;
   for (size_t at = 0; at < stream.size();) {
-    int32_t length;
-    int cut = nmCutFrame(stream.data() + at, (int32_t)(stream.size() - at), NM_STREAM_CAPACITY, &length);
+    int32_t length = 0, summedLength = 0;
+    int32_t left = (int32_t)(stream.size() - at);
+    int cut = nmCutFrame(stream.data() + at, left, NM_STREAM_CAPACITY, &length);
+    int summed = nmCutFrameSummed(stream.data() + at, sums.data() + at, left, NM_STREAM_CAPACITY, &summedLength);
+    if (cut != summed || (cut != NM_CUT_WAIT && length != summedLength)) __builtin_trap();
     if (cut == NM_CUT_WAIT) break;
     if (cut == NM_CUT_FRAME) {
       MessageRecord r{stream[at + 3], stream[at + 4], {}};
