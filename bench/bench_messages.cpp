@@ -1,11 +1,14 @@
 // Frames per second through the whole message path (pack, frame, scan,
 // unpack, dispatch) for the two busiest messages, beside a plain memcpy of
-// the same bytes.
+// the same bytes; and the codec alone, packing and unpacking the payload by
+// the compiled format the frame path uses and by the format text, beside a
+// memcpy of the payload.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "net/msgdefs.h"
+#include "net/nm_program.h"
 
 namespace {
 
@@ -75,6 +78,47 @@ void plainCopy(benchmark::State& state, MessageRecord record) {
   state.counters["frame_bytes"] = gFrameBytes;
   nmShutdown();
 }
+
+// The codec alone. Each iteration changes one slot (or byte) so nothing is
+// hoisted out of the loop.
+enum Codec { PACK_COMPILED, PACK_TEXT, UNPACK_COMPILED, UNPACK_TEXT, PAYLOAD_MEMCPY };
+
+void codec(benchmark::State& state, MessageRecord record, Codec how) {
+  setUp();
+  const MessageDef* row = nmFindMessage((int)record.family, (int)record.id);
+  const NmProgram* program = nmProgram(record.family, record.id);
+  static uint8_t payload[NM_MAX_FRAME], copy[NM_MAX_FRAME];
+  int bytes = nmPackBounded(payload, NM_MAX_FRAME, row->format, record.slot, nullptr);
+  MessageRecord out{};
+  for (auto _ : state) {
+    record.slot[0]++;
+    payload[0]++;
+    switch (how) {
+      case PACK_COMPILED: benchmark::DoNotOptimize(nmPackProgram(copy, NM_MAX_FRAME, program, record.slot)); break;
+      case PACK_TEXT: benchmark::DoNotOptimize(nmPackBounded(copy, NM_MAX_FRAME, row->format, record.slot, nullptr)); break;
+      case UNPACK_COMPILED: benchmark::DoNotOptimize(nmUnpackProgram(payload, bytes, program, out.slot)); break;
+      case UNPACK_TEXT: benchmark::DoNotOptimize(nmUnpack(payload, bytes, row->format, out.slot, nullptr)); break;
+      case PAYLOAD_MEMCPY: memcpy(copy, payload, (size_t)bytes); break;
+    }
+    benchmark::DoNotOptimize(copy);
+    benchmark::DoNotOptimize(out.slot);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["payload_bytes"] = bytes;
+  nmShutdown();
+}
+
+BENCHMARK_CAPTURE(codec, UserUpdatePackCompiled, userUpdate(), PACK_COMPILED);
+BENCHMARK_CAPTURE(codec, UserUpdatePackText, userUpdate(), PACK_TEXT);
+BENCHMARK_CAPTURE(codec, UserUpdateUnpackCompiled, userUpdate(), UNPACK_COMPILED);
+BENCHMARK_CAPTURE(codec, UserUpdateUnpackText, userUpdate(), UNPACK_TEXT);
+BENCHMARK_CAPTURE(codec, UserUpdateMemcpy, userUpdate(), PAYLOAD_MEMCPY);
+BENCHMARK_CAPTURE(codec, BgUpdatePackCompiled, fullBgUpdate(), PACK_COMPILED);
+BENCHMARK_CAPTURE(codec, BgUpdatePackText, fullBgUpdate(), PACK_TEXT);
+BENCHMARK_CAPTURE(codec, BgUpdateUnpackCompiled, fullBgUpdate(), UNPACK_COMPILED);
+BENCHMARK_CAPTURE(codec, BgUpdateUnpackText, fullBgUpdate(), UNPACK_TEXT);
+BENCHMARK_CAPTURE(codec, BgUpdateMemcpy, fullBgUpdate(), PAYLOAD_MEMCPY);
 
 void BM_UserUpdateThroughLayer(benchmark::State& state) { throughLayer(state, userUpdate()); }
 void BM_UserUpdateMemcpy(benchmark::State& state) { plainCopy(state, userUpdate()); }

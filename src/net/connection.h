@@ -15,15 +15,21 @@
 
 // ---- Stream buffer -------------------------------------------------------
 
-// Bytes between readIndex and writeIndex are unread. There is no wrap-around:
-// both indices return to 0 when a consume leaves nothing unread (or on clear),
-// and an append that does not fit behind the write index first moves the
-// unread bytes to the start.
+// Bytes between readIndex and writeIndex are unread; at most capacity of
+// them. There is no wrap-around: both indices return to 0 when a consume
+// leaves nothing unread (or on clear), and an append that does not fit behind
+// the write index first moves the unread bytes to the start. The storage is
+// twice the capacity, so a move happens only after at least capacity bytes
+// were consumed, and moves no more than were consumed. Beside the bytes the
+// buffer keeps their running sum, so the sum of any unread run costs two
+// reads however long the run.
 struct StreamBuffer {
   int32_t capacity;
   int32_t writeIndex;
   int32_t readIndex;
-  uint8_t* bytes;  // capacity bytes, in the same block right behind the header
+  uint8_t* bytes;  // 2 x capacity bytes, in the same block right behind the header
+  uint8_t* sums;   // 2 x capacity + 1 running sums (mod 256) behind the bytes: sums[i + 1] = sums[i] + bytes[i],
+                   // kept from readIndex to writeIndex
 };
 
 // A buffer with both indices 0, or null when memory is exhausted (or capacity <= 0).
@@ -43,6 +49,9 @@ int32_t ntStreamConsume(StreamBuffer* buffer, int32_t count);
 void ntStreamClear(StreamBuffer* buffer);
 // The unread count.
 int32_t ntStreamCount(const StreamBuffer* buffer);
+// The sum (mod 256) of count unread bytes from the offset-th unread byte on;
+// the run must lie within the unread bytes.
+uint8_t ntStreamSum(const StreamBuffer* buffer, int32_t offset, int32_t count);
 
 // ---- Connections ---------------------------------------------------------
 

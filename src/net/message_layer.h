@@ -90,6 +90,10 @@ int nmReceive(int connection, const uint8_t* bytes, int32_t count, int event);
 // Never reads beyond count bytes.
 enum { NM_CUT_WAIT = 0, NM_CUT_FRAME = 1, NM_CUT_GARBAGE = 2, NM_CUT_BAD = 3 };
 int nmCutFrame(const uint8_t* bytes, int32_t count, int32_t capacity, int32_t* length);
+// The same with the checksum from running sums: sums[i] is the sum (mod 256)
+// of the bytes before bytes[i], count + 1 of them (a scan of a whole stream
+// computes them once and passes sums + offset along with bytes + offset).
+int nmCutFrameSummed(const uint8_t* bytes, const uint8_t* sums, int32_t count, int32_t capacity, int32_t* length);
 
 // Hands a record to its handler (channel override first, then the row's
 // default): the handler's result, or 0 for an unknown message or no handler.

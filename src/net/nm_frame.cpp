@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "net/nm_internal.h"
+#include "net/nm_program.h"
 #include "core/byteorder.h"
 
 namespace {
@@ -18,22 +19,66 @@ uint8_t checksum(const uint8_t* bytes, int32_t count) {
   return (uint8_t)sum;
 }
 
+// The first frame in the channel's unread bytes: what lies before it is
+// dropped as nmCutFrame would drop it, a byte up to the next start byte or a
+// start byte that begins no frame, and NM_CUT_FRAME with its *length is
+// returned; NM_CUT_WAIT when more bytes are needed first. The sums come from
+// the stream's running totals, so a run of false start bytes with long
+// plausible lengths costs the same few steps per byte as any other garbage.
+int nextFrame(StreamBuffer* stream, int32_t* length) {
+  const uint8_t* p = stream->bytes + stream->readIndex;
+  const uint8_t* sum = stream->sums + stream->readIndex;
+  int32_t n = ntStreamCount(stream), at = 0;
+  int cut = NM_CUT_WAIT;
+  while (at < n) {
+    if (p[at] != START_BYTE) {
+      const uint8_t* start = at + 1 < n && p[at + 1] == START_BYTE
+                                 ? p + at + 1
+                                 : (const uint8_t*)memchr(p + at, START_BYTE, (size_t)(n - at));
+      if (!start) {
+        at = n;
+        break;
+      }
+      at = (int32_t)(start - p);
+    }
+    if (n - at < 4) break;
+    int32_t l = utGetBE16(p + at + 1);
+    if (l < 2 || (l & 0x8000) || l + 4 > stream->capacity) {
+      at++;
+      continue;
+    }
+    if (n - at < l + 4) break;
+    if ((uint8_t)(sum[at + 3 + l] - sum[at + 3]) != p[at + 3 + l]) {
+      at++;
+      continue;
+    }
+    *length = l + 4;
+    cut = NM_CUT_FRAME;
+    break;
+  }
+  ntStreamConsume(stream, at);
+  return cut;
+}
+
+// The payload of a checked frame into host slots: bytes read, or -1 for an
+// unknown message or a payload its format refuses.
+int unpackPayload(const uint8_t* frame, int32_t length, uint32_t* slots) {
+  if (const NmProgram* program = nmProgram(frame[3], frame[4]))
+    return nmUnpackProgram(frame + HEADER, length - HEADER - 1, program, slots);
+  const MessageDef* row = nmRow(frame[3], frame[4]);
+  return row ? nmUnpack(frame + HEADER, length - HEADER - 1, row->format, slots, nullptr) : -1;
+}
+
 // Processes every complete frame in the channel's buffer: 0 when more bytes
 // are needed, -1 when a handler returned non-zero, 1 when the layer was
 // rebuilt by a handler (the channel is gone).
 int scanFrames(int connection, MessageChannel* channel) {
   StreamBuffer* stream = channel->stream;
   for (;;) {
-    const uint8_t* p = ntStreamPeek(stream);
     int32_t length;
-    int cut = nmCutFrame(p, ntStreamCount(stream), stream->capacity, &length);
-    if (cut == NM_CUT_WAIT) return 0;
-    if (cut != NM_CUT_FRAME) {
-      ntStreamConsume(stream, length);
-      continue;
-    }
-    const MessageDef* row = nmRow(p[3], p[4]);
-    int ok = row && nmUnpack(p + HEADER, length - HEADER - 1, row->format, gReceiveRecord.slot, nullptr) >= 0;
+    if (nextFrame(stream, &length) == NM_CUT_WAIT) return 0;
+    const uint8_t* p = ntStreamPeek(stream);
+    int ok = unpackPayload(p, length, gReceiveRecord.slot) >= 0;
     if (ok) {
       gReceiveRecord.family = p[3];
       gReceiveRecord.id = p[4];
@@ -48,7 +93,11 @@ int scanFrames(int connection, MessageChannel* channel) {
 
 }  // namespace
 
-int nmCutFrame(const uint8_t* bytes, int32_t count, int32_t capacity, int32_t* length) {
+namespace {
+
+// nmCutFrame with the checksum taken by sumOf(offset, count).
+template <typename SumOf>
+int cutFrame(const uint8_t* bytes, int32_t count, int32_t capacity, int32_t* length, SumOf sumOf) {
   if (count <= 0) return NM_CUT_WAIT;
   if (bytes[0] != START_BYTE) {
     const uint8_t* start = (const uint8_t*)memchr(bytes, START_BYTE, (size_t)count);
@@ -62,9 +111,20 @@ int nmCutFrame(const uint8_t* bytes, int32_t count, int32_t capacity, int32_t* l
   // never start a frame: the start byte was garbage.
   if (l < 2 || (l & 0x8000) || l + 4 > capacity) return NM_CUT_BAD;
   if (count < l + 4) return NM_CUT_WAIT;
-  if (checksum(bytes + 3, l) != bytes[l + 3]) return NM_CUT_BAD;
+  if (sumOf(3, l) != bytes[l + 3]) return NM_CUT_BAD;
   *length = l + 4;
   return NM_CUT_FRAME;
+}
+
+}  // namespace
+
+int nmCutFrame(const uint8_t* bytes, int32_t count, int32_t capacity, int32_t* length) {
+  return cutFrame(bytes, count, capacity, length, [bytes](int32_t from, int32_t n) { return checksum(bytes + from, n); });
+}
+
+int nmCutFrameSummed(const uint8_t* bytes, const uint8_t* sums, int32_t count, int32_t capacity, int32_t* length) {
+  return cutFrame(bytes, count, capacity, length,
+                  [sums](int32_t from, int32_t n) { return (uint8_t)(sums[from + n] - sums[from]); });
 }
 
 int nmSendFramed(int connection, const MessageRecord* record, NmTransportSend send) {
@@ -74,7 +134,10 @@ int nmSendFramed(int connection, const MessageRecord* record, NmTransportSend se
   gFrame[0] = START_BYTE;
   gFrame[3] = (uint8_t)record->family;
   gFrame[4] = (uint8_t)record->id;
-  int payload = nmPackBounded(gFrame + HEADER, NM_MAX_FRAME - HEADER - 1, row->format, record->slot, nullptr);
+  const NmProgram* program = nmProgram(record->family, record->id);
+  int32_t room = NM_MAX_FRAME - HEADER - 1;
+  int payload = program ? nmPackProgram(gFrame + HEADER, room, program, record->slot)
+                        : nmPackBounded(gFrame + HEADER, room, row->format, record->slot, nullptr);
   if (payload < 0) return 0;  // L would reach 32,768
   int32_t length = payload + 2;
   gFrame[length + 3] = checksum(gFrame + 3, length);

@@ -3,6 +3,7 @@
 // channel table's shutdown.
 #include "net/message_layer.h"
 #include "net/nm_internal.h"
+#include "net/nm_program.h"
 
 MessageFamilyEntry gMessageFamilies[NM_FAMILY_COUNT];
 
@@ -14,6 +15,7 @@ int nmRegisterFamily(int family, MessageDef* rows, int count) {
   }
   gMessageFamilies[family].count = count;
   gMessageFamilies[family].rows = count > 0 ? rows : nullptr;
+  nmCompileFamily(family, rows, count);  // without programs the formats are read as text
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // resynchronising on damaged input, over receives of any size and split.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "net/wire_bytes.h"
@@ -113,6 +114,58 @@ TEST_F(Scanner, GarbageOfAFullReceiveIsDroppedAndTheStreamRecovers) {
   nmResetChannel(2, nullptr, 0, 1);
   receive(2, hexBytes(F1 F2));
   EXPECT_EQ(delivered(), (std::vector<std::string>{kOne, kTwo}));
+}
+
+// The frames a scan of the whole stream at once finds, by nmCutFrame's
+// direct sums: those with a handler here, in the delivered form.
+// With summed set, the checksums come from running sums (nmCutFrameSummed).
+std::vector<std::string> cutAtOnce(const std::vector<uint8_t>& stream, bool summed = false) {
+  std::vector<std::string> frames;
+  std::vector<uint8_t> sums(stream.size() + 1, 0);
+  for (size_t i = 0; i < stream.size(); i++) sums[i + 1] = (uint8_t)(sums[i] + stream[i]);
+  size_t at = 0;
+  while (at < stream.size()) {
+    int32_t length;
+    int32_t left = (int32_t)(stream.size() - at);
+    int cut = summed ? nmCutFrameSummed(stream.data() + at, sums.data() + at, left, NM_STREAM_CAPACITY, &length)
+                     : nmCutFrame(stream.data() + at, left, NM_STREAM_CAPACITY, &length);
+    if (cut == NM_CUT_WAIT) break;
+    if (cut == NM_CUT_FRAME) {
+      uint32_t family = stream[at + 3], id = stream[at + 4];
+      MessageRecord r{family, id, {}};
+      const MessageDef* row = nmFindMessage((int)family, (int)id);
+      if (row && row->handler == record &&
+          nmUnpack(stream.data() + at + 5, length - 6, row->format, r.slot, nullptr) >= 0)
+        frames.push_back("2:" + std::to_string(family) + "/" + std::to_string(id) + "=" + std::to_string(r.slot[0]));
+    }
+    at += (size_t)length;
+  }
+  return frames;
+}
+
+// False start bytes that claim long frames ("02 70": 28,674 bytes each), good
+// frames among them, and the same stream cut into receives of many sizes:
+// the channel, which checks sums from running totals, finds exactly the
+// frames a scan of the whole stream finds.
+TEST_F(Scanner, FalseStartsWithLongLengthsCutAsADirectScanCutsThem) {
+  std::vector<uint8_t> stream;
+  auto add = [&stream](const std::vector<uint8_t>& bytes) { stream.insert(stream.end(), bytes.begin(), bytes.end()); };
+  add(hexBytes(F1));
+  for (int i = 0; i < 20000; i++) add({0x02, 0x70});
+  add(hexBytes(F2));
+  for (int i = 0; i < 9000; i++) add({0x02, (uint8_t)(0x60 + i % 16), (uint8_t)i});
+  add(hexBytes(F3 F1));
+  std::vector<std::string> want = cutAtOnce(stream);
+  ASSERT_FALSE(want.empty());
+  EXPECT_EQ(want.front(), kOne);
+  EXPECT_EQ(cutAtOnce(stream, true), want);
+  for (size_t chunk : {1u, 7u, 1460u, 29999u, 70000u}) {
+    delivered().clear();
+    nmResetChannel(2, nullptr, 0, 1);
+    for (size_t at = 0; at < stream.size(); at += chunk)
+      receive(2, std::vector<uint8_t>(stream.begin() + (long)at, stream.begin() + (long)std::min(stream.size(), at + chunk)));
+    EXPECT_EQ(delivered(), want) << "receives of " << chunk;
+  }
 }
 
 int refuse(int, MessageRecord*) { return 7; }

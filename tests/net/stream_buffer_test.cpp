@@ -42,9 +42,44 @@ TEST(StreamBuffer, AnAppendBehindALeftoverCompacts) {
   ASSERT_EQ(ntStreamConsume(s.b, 29000), 100);
   auto more = counting(29900, 77);
   EXPECT_EQ(ntStreamAppend(s.b, more.data(), 29900), 30000);
-  EXPECT_EQ(s.b->readIndex, 0);
   EXPECT_EQ(memcmp(ntStreamPeek(s.b), first.data() + 29000, 100), 0);
   EXPECT_EQ(memcmp(ntStreamPeek(s.b) + 100, more.data(), 29900), 0);
+  // Consumed and refilled again and again, the unread bytes stay whole
+  // whenever they move to the front.
+  bool moved = false;
+  for (int round = 0; round < 8; round++) {
+    ntStreamConsume(s.b, 20000);
+    auto next = counting(20000, (uint8_t)round);
+    int32_t before = s.b->readIndex;
+    std::vector<uint8_t> kept(ntStreamPeek(s.b), ntStreamPeek(s.b) + 10000);
+    ASSERT_EQ(ntStreamAppend(s.b, next.data(), 20000), 30000);
+    moved = moved || s.b->readIndex < before;
+    EXPECT_EQ(memcmp(ntStreamPeek(s.b), kept.data(), 10000), 0);
+    EXPECT_EQ(memcmp(ntStreamPeek(s.b) + 10000, next.data(), 20000), 0);
+  }
+  EXPECT_TRUE(moved);
+}
+
+// The sum of any unread run, after appends, consumes and the compaction
+// that moves the unread bytes, equals the sum of the bytes themselves.
+TEST(StreamBuffer, RunSumsFollowTheBytesThroughACompaction) {
+  Buffer s(300);
+  auto first = counting(250, 200), more = counting(200, 9);
+  ASSERT_EQ(ntStreamAppend(s.b, first.data(), 250), 250);
+  ntStreamConsume(s.b, 170);
+  ASSERT_EQ(ntStreamAppend(s.b, first.data(), 200), 280);
+  ntStreamConsume(s.b, 200);
+  ASSERT_EQ(ntStreamAppend(s.b, more.data(), 200), 280);  // moves the 80 unread bytes to the front
+  ASSERT_EQ(s.b->readIndex, 0);
+  ntStreamConsume(s.b, 3);
+  const uint8_t* p = ntStreamPeek(s.b);
+  for (int32_t from : {0, 1, 76, 77, 200})
+    for (int32_t count : {0, 1, 2, 60, 277 - from}) {
+      if (from + count > ntStreamCount(s.b)) continue;
+      uint8_t want = 0;
+      for (int32_t i = 0; i < count; i++) want = (uint8_t)(want + p[from + i]);
+      EXPECT_EQ(ntStreamSum(s.b, from, count), want) << from << "+" << count;
+    }
 }
 
 TEST(StreamBuffer, WhatCanNeverFitIsRefusedAndNothingChanges) {

@@ -3,6 +3,7 @@
 #include "platform/win/pf_keys.h"
 #include "platform/os/pf_sdl.h"
 #include "platform/win/pf_backend.h"
+#include "platform/win/pf_present.h"
 #include "window_fixture.h"
 
 #include <SDL.h>
@@ -63,6 +64,39 @@ TEST_F(PfSdl, SystemWindowFollowsTheTopLevelWindow) {
   pfGetScreenSize(&sw, &sh);
   EXPECT_GT(sw, 0);
   EXPECT_GT(sh, 0);
+}
+
+// A frame of the window's size lands in the window's surface as it is; the
+// window system keeps a copy of it only when asked.
+TEST_F(PfSdl, AFrameOfTheWindowsSizeIsShownAndKeptOnlyWhenAsked) {
+  PfWindow w = makeMain();
+  SDL_Window* s = systemWindow("Talvenor");
+  ASSERT_NE(s, nullptr);
+  std::vector<uint32_t> frame(640 * 480);
+  for (size_t i = 0; i < frame.size(); i++) frame[i] = (uint32_t)(i * 2654435761u) & 0xFFFFFF;
+  ASSERT_EQ(pfPresentPixels(w, frame.data(), 640, 480, 640), 0);
+  EXPECT_EQ(pfLastPresented(w, nullptr, nullptr), nullptr);
+  SDL_Surface* shown = SDL_GetWindowSurface(s);
+  ASSERT_NE(shown, nullptr);
+  if (shown->w == 640 && shown->h == 480 && shown->format->format == SDL_PIXELFORMAT_RGB888) {
+    for (int y : {0, 1, 239, 479}) {
+      const uint32_t* row = (const uint32_t*)((const uint8_t*)shown->pixels + (size_t)y * (size_t)shown->pitch);
+      for (int x : {0, 1, 320, 639}) {
+        EXPECT_EQ(row[x] & 0xFFFFFF, frame[(size_t)(y * 640 + x)]) << x << "," << y;
+      }
+    }
+  }
+  pfKeepPresented(1);
+  frame[5] = 0x123456;
+  ASSERT_EQ(pfPresentPixels(w, frame.data(), 640, 480, 640), 0);
+  int32_t width = 0, height = 0;
+  const uint32_t* kept = pfLastPresented(w, &width, &height);
+  pfKeepPresented(0);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  EXPECT_EQ(kept[5], 0x123456u);
+  pfDestroyWindow(w);
 }
 
 TEST_F(PfSdl, KeysGoToTheFocusWithTheirFlags) {

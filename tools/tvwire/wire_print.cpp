@@ -124,9 +124,12 @@ std::string twPrintStream(const std::vector<uint8_t>& bytes, bool hex) {
     if (skipped) out += "-- " + std::to_string(skipped) + " bytes skipped\n";
     skipped = 0;
   };
+  // Running sums, so that each false start byte costs the same few steps.
+  std::vector<uint8_t> sums(bytes.size() + 1, 0);
+  for (size_t i = 0; i < bytes.size(); i++) sums[i + 1] = (uint8_t)(sums[i] + bytes[i]);
   while (at < count) {
     int32_t length = 0;
-    int cut = nmCutFrame(bytes.data() + at, count - at, NM_STREAM_CAPACITY, &length);
+    int cut = nmCutFrameSummed(bytes.data() + at, sums.data() + at, count - at, NM_STREAM_CAPACITY, &length);
     if (cut == NM_CUT_WAIT) break;
     if (cut == NM_CUT_FRAME) {
       flushSkipped();

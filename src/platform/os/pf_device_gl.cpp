@@ -7,6 +7,8 @@
 #include <GL/glext.h>
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -52,49 +54,89 @@ void main() {
 }
 )";
 
-// blend: 1 decal, 2 modulate, 3 decal with alpha, anything else modulate
-// with alpha.
-const char* kFragmentShader = R"(#version 330 core
+// The fragment shader is built in variants, one per combination of the
+// states it follows, so no fragment branches on a uniform. BLEND: 1 decal,
+// 2 modulate, 3 decal with alpha, 0 modulate with alpha.
+const char* kFragmentShader = R"(
 in vec4 vColor;
 in vec4 vSpecular;
 in vec2 vUv;
 uniform sampler2D tex;
-uniform int textured;
-uniform int blend;
-uniform int specularOn;
-uniform int fogOn;
 uniform vec3 fogColor;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  if (textured != 0) {
-    vec4 t = texture(tex, vUv);
-    if (blend == 1) c = t;
-    else if (blend == 2) c = vec4(c.rgb * t.rgb, t.a);
-    else if (blend == 3) c = vec4(mix(c.rgb, t.rgb, t.a), c.a);
-    else c = c * t;
-  }
-  if (specularOn != 0) c.rgb = min(c.rgb + vSpecular.rgb, vec3(1.0));
-  if (fogOn != 0) c.rgb = mix(fogColor, c.rgb, vSpecular.a);
+#if TEXTURED
+  vec4 t = texture(tex, vUv);
+#if BLEND == 1
+  c = t;
+#elif BLEND == 2
+  c = vec4(c.rgb * t.rgb, t.a);
+#elif BLEND == 3
+  c = vec4(mix(c.rgb, t.rgb, t.a), c.a);
+#else
+  c = c * t;
+#endif
+#endif
+#if SPECULAR
+  c.rgb = min(c.rgb + vSpecular.rgb, vec3(1.0));
+#endif
+#if FOG
+  c.rgb = mix(fogColor, c.rgb, vSpecular.a);
+#endif
   fragColor = c;
 }
 )";
+
+enum {
+  VARIANT_TEXTURED = 1,
+  VARIANT_BLEND_SHIFT = 1,  // two bits: the BLEND above
+  VARIANT_SPECULAR = 8,
+  VARIANT_FOG = 16,
+  VARIANTS = 32,
+};
+
+// One compiled variant; made the first time a draw needs it.
+struct ShaderVariant {
+  GLuint program;
+  GLint uFogColor;
+  uint32_t fogColor;  // the colour last given to it
+};
+
+// What was last sent to GL, so a draw sends only what changed.
+struct AppliedState {
+  int32_t variant;  // -1: nothing sent yet
+  GLuint texture;
+  GLint mag, min, wrapS, wrapT;
+  int blendOn;
+  GLenum src, dst;
+};
 
 struct GlDevice {
   SDL_Window* window;
   SDL_GLContext context;
   int32_t width, height;
-  GLuint program, vao, vbo, fbo, colorBuffer, sampler;
+  GLuint vertexShader, vao, vbo, fbo, colorBuffer, sampler;
   int32_t streamNext;  // the stream buffer's first free vertex
-  GLint uTargetSize, uTextured, uBlend, uSpecularOn, uFogOn, uFogColor;
+  ShaderVariant variants[VARIANTS];
+  AppliedState applied;
   GLuint textures[GL_TEXTURE_SLOTS];
   uint32_t states[STATES];
+  bool packInvert;  // the driver turns rows in a read (GL_MESA_pack_invert)
 };
 
 GlDevice g;
 // The GL driver stays loaded from the first start to the end of the process:
 // unloading it between sessions orphans the driver's own allocations.
 bool gDriverKept;
+
+// Called with a context made: from then on the driver stays loaded.
+void keepDriver() {
+  if (!gDriverKept && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    gDriverKept = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!gDriverKept) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
 
 GLuint compile(GLenum kind, const char* source) {
   GLuint shader = glCreateShader(kind);
@@ -109,26 +151,52 @@ GLuint compile(GLenum kind, const char* source) {
   return shader;
 }
 
-bool makeProgram() {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (vs && fs) {
-    g.program = glCreateProgram();
-    glAttachShader(g.program, vs);
-    glAttachShader(g.program, fs);
-    glLinkProgram(g.program);
+bool hasExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; i++) {
+    const char* e = (const char*)glGetStringi(GL_EXTENSIONS, (GLuint)i);
+    if (e && strcmp(e, name) == 0) return true;
   }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
+  return false;
+}
+
+// The variant's program, compiled and linked on first use: null when GL
+// refuses it.
+const ShaderVariant* variantFor(int32_t key) {
+  ShaderVariant& v = g.variants[key];
+  if (v.program) return &v;
+  char source[2048];
+  snprintf(source, sizeof source, "#version 330 core\n#define TEXTURED %d\n#define BLEND %d\n#define SPECULAR %d\n#define FOG %d\n%s",
+           key & VARIANT_TEXTURED ? 1 : 0, key >> VARIANT_BLEND_SHIFT & 3, key & VARIANT_SPECULAR ? 1 : 0,
+           key & VARIANT_FOG ? 1 : 0, kFragmentShader);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, source);
+  if (!fs) return nullptr;
+  GLuint program = glCreateProgram();
+  glAttachShader(program, g.vertexShader);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(fs);
   GLint ok = 0;
-  if (g.program) glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
-  if (!ok) return false;
-  g.uTargetSize = glGetUniformLocation(g.program, "targetSize");
-  g.uTextured = glGetUniformLocation(g.program, "textured");
-  g.uBlend = glGetUniformLocation(g.program, "blend");
-  g.uSpecularOn = glGetUniformLocation(g.program, "specularOn");
-  g.uFogOn = glGetUniformLocation(g.program, "fogOn");
-  g.uFogColor = glGetUniformLocation(g.program, "fogColor");
-  return true;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(program);
+    return nullptr;
+  }
+  glUseProgram(program);
+  glUniform2f(glGetUniformLocation(program, "targetSize"), (float)g.width, (float)g.height);
+  glUniform1i(glGetUniformLocation(program, "tex"), 0);
+  v = ShaderVariant{program, glGetUniformLocation(program, "fogColor"), 0};
+  glUniform3f(v.uFogColor, 0, 0, 0);
+  g.applied.variant = -1;  // the variant in use changed behind the cache
+  return &v;
+}
+
+// The vertex shader all variants share, and the variant of the default
+// states (so a start fails at once where GL cannot build the shaders).
+bool makeProgram() {
+  g.vertexShader = compile(GL_VERTEX_SHADER, kVertexShader);
+  return g.vertexShader && variantFor(0);
 }
 
 void makeStream() {
@@ -204,7 +272,9 @@ void devStop() {
   if (g.sampler) glDeleteSamplers(1, &g.sampler);
   if (g.vbo) glDeleteBuffers(1, &g.vbo);
   if (g.vao) glDeleteVertexArrays(1, &g.vao);
-  if (g.program) glDeleteProgram(g.program);
+  for (ShaderVariant& v : g.variants)
+    if (v.program) glDeleteProgram(v.program);
+  if (g.vertexShader) glDeleteShader(g.vertexShader);
   if (g.colorBuffer) glDeleteRenderbuffers(1, &g.colorBuffer);
   if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
   SDL_GL_DeleteContext(g.context);
@@ -227,10 +297,7 @@ int devStart(PfDeviceKind, int32_t width, int32_t height) {
     g = GlDevice{};
     return PF_DISPLAY_FAILED;
   }
-  if (!gDriverKept && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    gDriverKept = SDL_GL_LoadLibrary(nullptr) == 0;
-    if (!gDriverKept) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  keepDriver();
   g.width = width, g.height = height;
   for (uint32_t& s : g.states) s = 0;
   if (!makeProgram() || !makeTarget()) {
@@ -238,11 +305,15 @@ int devStart(PfDeviceKind, int32_t width, int32_t height) {
     return PF_DISPLAY_FAILED;
   }
   makeStream();
-  glUseProgram(g.program);
-  glUniform2f(g.uTargetSize, (float)width, (float)height);
-  glUniform1i(glGetUniformLocation(g.program, "tex"), 0);
-  glClearColor(0, 0, 0, 1);
+  // GL's own starting binding, and no value for the rest: the first draw sends them.
+  g.applied = AppliedState{-1, 0, -1, -1, -1, -1, 0, GL_NONE, GL_NONE};
+  g.packInvert = hasExtension("GL_MESA_pack_invert");
+  // Alpha is cleared to 0 once and never written again (the shown frame has
+  // no alpha, as a 5:6:5 page has none), so the read-back needs no pass to
+  // clear it. Blending reads the source's alpha only.
+  glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   return PF_SURFACE_OK;
 }
 
@@ -261,10 +332,12 @@ void devSetState(uint32_t state, uint32_t value) {
   g.states[state] = value;
 }
 
+// The destination's alpha is that of a page without alpha, 1: the
+// framebuffer's own alpha stays 0 and is never read.
 GLenum blendFactor(uint32_t d3d) {
   static const GLenum kFactors[] = {GL_ONE,  GL_ZERO,      GL_ONE,        GL_SRC_COLOR,
                                     GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-                                    GL_DST_ALPHA,           GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
+                                    GL_ONE,                 GL_ZERO,      GL_DST_COLOR,
                                     GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE};
   return d3d < sizeof kFactors / sizeof kFactors[0] ? kFactors[d3d] : GL_ONE;
 }
@@ -273,28 +346,50 @@ GLint wrapMode(uint32_t d3d) {
   return d3d == 2 ? GL_MIRRORED_REPEAT : d3d == 3 || d3d == 4 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
 }
 
-// The render states as they stand, applied before a draw.
+// The render states as they stand, applied before a draw: only what differs
+// from what GL was last given is sent.
 void applyStatesFor() {
+  AppliedState& a = g.applied;
   uint32_t slot = g.states[STATE_TEXTUREHANDLE];
   GLuint texture = slot > 0 && slot < GL_TEXTURE_SLOTS ? g.textures[slot] : 0;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform1i(g.uTextured, texture != 0);
-  glUniform1i(g.uBlend, (GLint)g.states[STATE_TEXTUREMAPBLEND]);
-  glUniform1i(g.uSpecularOn, g.states[STATE_SPECULARENABLE] != 0);
-  glUniform1i(g.uFogOn, g.states[STATE_FOGENABLE] != 0);
-  uint32_t fog = g.states[STATE_FOGCOLOR];
-  glUniform3f(g.uFogColor, (float)(fog >> 16 & 0xFF) / 255.0f, (float)(fog >> 8 & 0xFF) / 255.0f,
-              (float)(fog & 0xFF) / 255.0f);
-  glSamplerParameteri(g.sampler, GL_TEXTURE_MAG_FILTER, g.states[STATE_TEXTUREMAG] == 1 ? GL_NEAREST : GL_LINEAR);
-  glSamplerParameteri(g.sampler, GL_TEXTURE_MIN_FILTER, g.states[STATE_TEXTUREMIN] == 1 ? GL_NEAREST : GL_LINEAR);
-  glSamplerParameteri(g.sampler, GL_TEXTURE_WRAP_S, wrapMode(g.states[STATE_TEXTUREADDRESSU]));
-  glSamplerParameteri(g.sampler, GL_TEXTURE_WRAP_T, wrapMode(g.states[STATE_TEXTUREADDRESSV]));
-  if (g.states[STATE_ALPHABLENDENABLE]) {
-    glEnable(GL_BLEND);
-    glBlendFunc(blendFactor(g.states[STATE_SRCBLEND]), blendFactor(g.states[STATE_DESTBLEND]));
-  } else {
-    glDisable(GL_BLEND);
+  uint32_t blend = g.states[STATE_TEXTUREMAPBLEND];
+  int32_t key = (texture ? VARIANT_TEXTURED : 0) | (int32_t)(blend <= 3 ? blend : 0) << VARIANT_BLEND_SHIFT |
+                (g.states[STATE_SPECULARENABLE] ? VARIANT_SPECULAR : 0) | (g.states[STATE_FOGENABLE] ? VARIANT_FOG : 0);
+  if (!texture) key &= ~(3 << VARIANT_BLEND_SHIFT);  // the blend does not matter untextured
+  ShaderVariant* variant = (ShaderVariant*)variantFor(key);
+  if (!variant) variant = &g.variants[0];
+  int32_t used = (int32_t)(variant - g.variants);
+  if (a.variant != used) {
+    glUseProgram(variant->program);
+    a.variant = used;
+  }
+  uint32_t fog = g.states[STATE_FOGCOLOR] & 0xFFFFFF;
+  if ((key & VARIANT_FOG) && variant->fogColor != fog) {
+    glUniform3f(variant->uFogColor, (float)(fog >> 16 & 0xFF) / 255.0f, (float)(fog >> 8 & 0xFF) / 255.0f,
+                (float)(fog & 0xFF) / 255.0f);
+    variant->fogColor = fog;
+  }
+  if (a.texture != texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    a.texture = texture;
+  }
+  GLint mag = g.states[STATE_TEXTUREMAG] == 1 ? GL_NEAREST : GL_LINEAR;
+  GLint min = g.states[STATE_TEXTUREMIN] == 1 ? GL_NEAREST : GL_LINEAR;
+  GLint wrapS = wrapMode(g.states[STATE_TEXTUREADDRESSU]), wrapT = wrapMode(g.states[STATE_TEXTUREADDRESSV]);
+  if (a.mag != mag) glSamplerParameteri(g.sampler, GL_TEXTURE_MAG_FILTER, a.mag = mag);
+  if (a.min != min) glSamplerParameteri(g.sampler, GL_TEXTURE_MIN_FILTER, a.min = min);
+  if (a.wrapS != wrapS) glSamplerParameteri(g.sampler, GL_TEXTURE_WRAP_S, a.wrapS = wrapS);
+  if (a.wrapT != wrapT) glSamplerParameteri(g.sampler, GL_TEXTURE_WRAP_T, a.wrapT = wrapT);
+  int blendOn = g.states[STATE_ALPHABLENDENABLE] ? 1 : 2;
+  if (a.blendOn != blendOn) {
+    if (blendOn == 1) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    a.blendOn = blendOn;
+  }
+  if (blendOn == 1) {
+    GLenum src = blendFactor(g.states[STATE_SRCBLEND]), dst = blendFactor(g.states[STATE_DESTBLEND]);
+    if (a.src != src || a.dst != dst) glBlendFunc(a.src = src, a.dst = dst);
   }
 }
 
@@ -344,6 +439,7 @@ int devUpload(int32_t slot, int32_t width, int32_t height, PfTexelFormat format,
   if (!g.textures[slot]) glGenTextures(1, &g.textures[slot]);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, g.textures[slot]);
+  g.applied.texture = g.textures[slot];
   glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 2);
   glTexImage2D(GL_TEXTURE_2D, 0, format == PF_TEXELS_565 ? GL_RGB8 : GL_RGBA8, width, height, 0, layout, type,
@@ -356,6 +452,7 @@ int devUpload(int32_t slot, int32_t width, int32_t height, PfTexelFormat format,
 void devFreeTexture(int32_t slot) {
   flushBatch();
   if (!g.context || slot <= 0 || slot >= GL_TEXTURE_SLOTS || !g.textures[slot]) return;
+  if (g.applied.texture == g.textures[slot]) g.applied.texture = 0;  // GL unbinds a deleted texture
   glDeleteTextures(1, &g.textures[slot]);
   g.textures[slot] = 0;
 }
@@ -367,9 +464,31 @@ const PfDeviceBackend kGl = {
     devDraw, devReadFrame,
 };
 
-int devReadFrame(uint32_t* out) {
-  if (pfGlReadPixels(0, 0, g.width, g.height, out) != 0) return -1;
-  for (int32_t i = 0, n = g.width * g.height; i < n; i++) out[i] &= 0xFFFFFF;
+int readRows(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out);
+
+// The frame as 0x00RRGGBB words (the framebuffer's alpha is never written
+// and stays 0): the driver's read-back, and a pass over the pixels only where
+// the driver cannot turn the rows itself.
+int devReadFrame(uint32_t* out) { return readRows(0, 0, g.width, g.height, out); }
+
+// Reads a rectangle top-down. The framebuffer's rows run bottom-up: where
+// the driver can turn them in the read, it does; otherwise one pass turns
+// them.
+int readRows(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) {
+  flushBatch();
+  if (!g.context || x < 0 || y < 0 || width <= 0 || height <= 0 || x > g.width - width || y > g.height - height)
+    return -1;
+  glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  if (g.packInvert) glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+  glReadPixels(x, g.height - (y + height), width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
+  if (g.packInvert) {
+    glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+    return 0;
+  }
+  for (int32_t top = 0, bottom = height - 1; top < bottom; top++, bottom--)
+    std::swap_ranges(out + (size_t)top * (size_t)width, out + (size_t)(top + 1) * (size_t)width,
+                     out + (size_t)bottom * (size_t)width);
   return 0;
 }
 
@@ -377,23 +496,24 @@ int devReadFrame(uint32_t* out) {
 
 const PfDeviceBackend* pfGlDevice() { return &kGl; }
 
+// Only a context is made: no shaders, no target. The driver it loads stays
+// loaded, as after any start (see gDriverKept).
 int pfGlDeviceAvailable() {
-  if (g.context || devStart(PF_DEVICE_HARDWARE, 1, 1) != PF_SURFACE_OK) return 0;
-  devStop();
-  return 1;
+  if (g.context || pfTakeDisplayFault(PF_FAULT_DEVICE)) return 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (context) keepDriver(), SDL_GL_DeleteContext(context);
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return context != nullptr;
 }
 
 int pfGlReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) {
-  flushBatch();
-  if (!g.context || x < 0 || y < 0 || width <= 0 || height <= 0 || x > g.width - width || y > g.height - height)
-    return -1;
-  glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(x, g.height - (y + height), width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
-  // The framebuffer's rows run bottom-up.
-  for (int32_t top = 0, bottom = height - 1; top < bottom; top++, bottom--)
-    std::swap_ranges(out + top * width, out + (top + 1) * width, out + bottom * width);
-  return 0;
+  return readRows(x, y, width, height, out);
 }
 
 void pfGlClear(uint32_t color) {

@@ -1,6 +1,7 @@
 // The 3D device on OpenGL 3.3 core over SDL: the device draws into an
 // off-screen framebuffer of the started size (the back buffer) with one
-// streamed vertex buffer and one shader that follows the render states:
+// streamed vertex buffer and a shader variant per combination of the render
+// states it follows (each sent to GL only when it changes):
 // modulate and decal texture blending, specular added, vertex fog mixed with
 // the fog colour, source-alpha blending, point or linear filtering and
 // wrapping per draw, pixel centres on whole coordinates, y down. The device
@@ -9,13 +10,14 @@
 #include "platform/win/pf_device.h"
 
 const PfDeviceBackend* pfGlDevice();
-// 1 when an OpenGL 3.3 core device can be started here: one is started on a
-// tiny target and stopped again. 0 while a device is started.
+// 1 when an OpenGL 3.3 core context can be made here: one is made on a
+// hidden window and released again (no device is built). 0 while a device
+// is started.
 int pfGlDeviceAvailable();
 
-// Reads a rectangle of the framebuffer, rows top-down, as 0xAARRGGBB words
-// (width x height of them): 0, or -1 when the device is not started or the
+// Reads a rectangle of the framebuffer, rows top-down, as 0x00RRGGBB words
+// (width x height of them; the framebuffer keeps no alpha): 0, or -1 when the device is not started or the
 // rectangle is not inside the framebuffer.
 int pfGlReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out);
-// Fills the whole framebuffer with a 0xAARRGGBB colour.
+// Fills the whole framebuffer with a 0xAARRGGBB colour (its alpha is not kept).
 void pfGlClear(uint32_t color);

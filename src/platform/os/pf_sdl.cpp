@@ -235,6 +235,16 @@ int present(PfWindow window, const uint32_t* pixels, int32_t width, int32_t heig
   SystemWindow* s = byWindow(window);
   SDL_Surface* target = s ? SDL_GetWindowSurface(s->sdl) : nullptr;
   if (!target) return -1;
+  if (target->w == width && target->h == height && target->format->format == SDL_PIXELFORMAT_RGB888 &&
+      SDL_LockSurface(target) == 0) {
+    // The common case, the frame's own layout at its own size: one copy of
+    // the rows, without a surface wrapped round the frame and a blit.
+    for (int32_t y = 0; y < height; y++)
+      memcpy((uint8_t*)target->pixels + (size_t)y * (size_t)target->pitch, pixels + (size_t)y * (size_t)pitch,
+             (size_t)width * 4);
+    SDL_UnlockSurface(target);
+    return SDL_UpdateWindowSurface(s->sdl) == 0 ? 0 : -1;
+  }
   SDL_Surface* frame =
       SDL_CreateRGBSurfaceWithFormatFrom((void*)pixels, width, height, 32, pitch * 4, SDL_PIXELFORMAT_RGB888);
   if (!frame) return -1;

@@ -1,5 +1,5 @@
-// Presenting frames: the last frame of each top-level window is kept (tests
-// and a repaint of an exposed window read it), then handed to the back end.
+// Presenting frames: each frame is handed to the back end; the last frame of
+// each top-level window is kept for tests (headless, or when asked).
 #include "platform/win/pf_present.h"
 
 #include "platform/win/pf_backend.h"
@@ -19,6 +19,7 @@ struct Presented {
 };
 
 Presented gPresented[MAX_PRESENTED];
+int gKeepAsked;
 
 Presented* find(PfWindow window) {
   for (Presented& p : gPresented)
@@ -50,12 +51,16 @@ int pfPresentPixels(PfWindow window, const uint32_t* pixels, int32_t width, int3
   if (!pfIsWindow(window) || !pixels || width <= 0 || height <= 0 || pitch < width ||
       width > PF_MAX_BITMAP_SIDE || height > PF_MAX_BITMAP_SIDE)
     return -1;
-  if (Presented* p = copyFor(window, width, height))
-    for (int32_t y = 0; y < height; y++)
-      memcpy(p->pixels.px + (size_t)y * width, pixels + (size_t)y * (size_t)pitch, (size_t)width * 4);
   const PfBackend* backend = pfGetBackend();
+  // A system window shows the frame: no copy unless a test asked for one.
+  if (!backend->present || gKeepAsked)
+    if (Presented* p = copyFor(window, width, height))
+      for (int32_t y = 0; y < height; y++)
+        memcpy(p->pixels.px + (size_t)y * width, pixels + (size_t)y * (size_t)pitch, (size_t)width * 4);
   return backend->present ? backend->present(window, pixels, width, height, pitch) : -1;
 }
+
+void pfKeepPresented(int keep) { gKeepAsked = keep != 0; }
 
 const uint32_t* pfLastPresented(PfWindow window, int32_t* width, int32_t* height) {
   const Presented* p = find(window);
