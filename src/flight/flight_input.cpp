@@ -24,6 +24,7 @@
 #include "flight/services.h"
 #include "render/cockpit.h"
 #include "render/display_lock.h"
+#include "scene/map.h"
 #include "scene/shape.h"
 #include "scene/terrain_load.h"
 #include "scene/time_of_day.h"
@@ -155,7 +156,17 @@ int fcKeyCommand(int32_t function) {
       return 1;
     case KF_ZOOM_IN:
     case KF_ZOOM_OUT:
-      setZoom(gFlightInput.zoom + (function == KF_ZOOM_IN ? 10 : -10));
+      // Over the map the keys zoom the map; else the cockpit's view.
+      if (gMapShown)
+        svSet(&gMapZoom, gMapZoom.value + (function == KF_ZOOM_IN ? 1 : -1));
+      else
+        setZoom(gFlightInput.zoom + (function == KF_ZOOM_IN ? 10 : -10));
+      return 1;
+    case KF_MAPTOGGLE:
+      if (ckLandingViewOn() && !gMapShown) ckToggleLandingView();
+      mpToggle();
+      // The map closed: back to the view the player had.
+      if (!gMapShown) fcRestoreView();
       return 1;
     case KF_TRACKVIEW:
       return fcViewKeyCommand(function);

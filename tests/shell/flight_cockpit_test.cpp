@@ -12,6 +12,7 @@
 #include "flight/plane_record.h"
 #include "flight/plane_state.h"
 #include "flight_session.h"
+#include "scene/scene.h"
 #include "devices/sound_engine.h"
 #include "platform/os/pf_audio.h"
 #include "platform/os/pf_joystick.h"
@@ -85,6 +86,32 @@ TEST_F(FlightSession, TheModelAndTheMainViewFollowTheFlight) {
   EXPECT_NEAR(camera->position.x, shape->position.x, 30 * 120);
   EXPECT_NEAR(camera->position.y, shape->position.y, 30 * 120);
   EXPECT_NEAR(camera->position.z, shape->position.z, 30 * 120);
+}
+
+// F1 shows the map over the main view, straight down from the map's height
+// over the aircraft; F1 again gives the cockpit back.
+TEST_F(FlightSession, TheMapKeyShowsTheMapAndGivesTheCockpitBack) {
+  constexpr uint32_t kScanMap = 59;  // F1
+  enterFlight("SPIT5", 3000);
+  SceneNode* shape = (SceneNode*)plShapeObject(&gOwnPlane);
+  ASSERT_NE(shape, nullptr);
+  postScan(kScanMap, true);
+  frame(40);
+  postScan(kScanMap, false);
+  frame(40);
+  ASSERT_EQ(gMapShown, 1);
+  EXPECT_TRUE(vwGetViewFlags(0) & CAM_MAP_MODE);
+  Camera* camera = vwGetCamera(0);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NEAR(camera->position.y, gMapHeight, 30 * 120) << "the camera stands at the map's height";
+  EXPECT_NEAR(camera->position.x, shape->position.x, 2000 * 120) << "over the aircraft";
+  postScan(kScanMap, true);
+  frame(40);
+  postScan(kScanMap, false);
+  frame(40);
+  EXPECT_EQ(gMapShown, 0);
+  EXPECT_FALSE(vwGetViewFlags(0) & CAM_MAP_MODE);
+  EXPECT_NEAR(camera->position.y, shape->position.y, 30 * 120) << "back in the cockpit";
 }
 
 TEST_F(FlightSession, ViewKeysTurnTheHeadAndLeaveTheAircraft) {
