@@ -209,6 +209,37 @@ TEST_F(FlightSounds, PullingIntoAStallSoundsTheStallWarning) {
 
 namespace {
 
+struct MotorCase {
+  const char* what;
+  uint32_t scan;  // the key, pressed once
+  double hertz;   // the demo sound's motor tone
+};
+
+// Moving the gear and the flaps: their motors' whine on the mixed output.
+TEST_F(FlightSounds, TheGearAndFlapMotorsAreHeard) {
+  const MotorCase kCases[] = {{"gear", 34 /* G */, 220}, {"flaps", 16 /* Q */, 300}};
+  enterFlight("SPIT5", 4000);
+  auto collect = [&](Mixed* into, int n) {
+    for (int i = 0; i < n; i++) {
+      Mixed m = soundFrame();
+      into->lr.insert(into->lr.end(), m.lr.begin(), m.lr.end());
+    }
+  };
+  Mixed settle;
+  collect(&settle, 50);  // the start's sounds die away
+  for (const MotorCase& c : kCases) {
+    Mixed before, moving;
+    collect(&before, 10);
+    postScan(c.scan, true);
+    soundFrame();
+    postScan(c.scan, false);
+    collect(&moving, 10);
+    EXPECT_GT(moving.powerAt(c.hertz), 4 * before.powerAt(c.hertz) + 1e-6)
+        << c.what << ": before " << before.powerAt(c.hertz) << " moving " << moving.powerAt(c.hertz);
+    collect(&settle, 50);
+  }
+}
+
 TEST_F(FlightSounds, TheGunTriggerSoundsTheGuns) {
   enterFlight("SPIT5", 4000);
   constexpr uint32_t kScanFireGuns = 33;  // KEY_F
