@@ -3,6 +3,7 @@
 // memory folder): 0, a loose BMP file; 1, a PCX file; 2, a screen font
 // member of the current archive; 3, a texture set member of an archive, with
 // the textures it names; 4, the registry file, with a few look-ups.
+#include "platform/os/pf_process.h"
 #include "platform/win/pf_gdi.h"
 #include "platform/os/pf_path.h"
 #include "platform/res/pf_registry.h"
@@ -101,9 +102,17 @@ void registryFile(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0 || size > 1 << 20) return 0;
+  static bool quiet = (pfSetDebugOutput(0), true);  // refusals are expected by the million
+  (void)quiet;
+  if (size == 0) return 0;
+  // The decoders have targets of their own; here a file of a few KB takes
+  // every path of the readers around them (a screen font is 20 KB), and
+  // larger ones only cost more.
+  static const size_t kLargest[5] = {8 << 10, 8 << 10, 32 << 10, 8 << 10, 512};
+  int reader = data[0] % 5;
+  if (size - 1 > kLargest[reader]) size = kLargest[reader] + 1;
   std::vector<uint8_t> bytes(data + 1, data + size);  // exactly the file, on the heap
-  switch (data[0] % 5) {
+  switch (reader) {
     case 0: bitmapFile(bytes); break;
     case 1: pcxFile(bytes); break;
     case 2: screenFont(bytes); break;
