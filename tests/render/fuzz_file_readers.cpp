@@ -37,7 +37,22 @@ std::vector<uint8_t> archiveOf(const char* name, const uint8_t* bytes, size_t si
   return a;
 }
 
+// The pixels a bitmap file's information header declares (0 when it has
+// none): a run-length bitmap of a few bytes may declare 8192 x 8192, which
+// the decoder's own target meets; here it would only clear memory.
+int64_t declaredPixels(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 26) return 0;
+  auto le32 = [&](size_t at) {
+    return (int32_t)((uint32_t)bytes[at] | (uint32_t)bytes[at + 1] << 8 | (uint32_t)bytes[at + 2] << 16 |
+                     (uint32_t)bytes[at + 3] << 24);
+  };
+  if (le32(14) < 40) return 0;
+  int64_t width = le32(18), height = le32(22);
+  return (width < 0 ? -width : width) * (height < 0 ? -height : height);
+}
+
 void bitmapFile(const std::vector<uint8_t>& bytes) {
+  if (declaredPixels(bytes) > 512 * 512) return;
   if (pfPutMemoryFile("fuzz.bmp", bytes.data(), bytes.size()) != 0) abort();
   if (PfBitmap b = pfLoadBitmapFile("fuzz.bmp")) {
     int32_t width = 0, height = 0, bits = 0;
