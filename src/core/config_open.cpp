@@ -1,6 +1,7 @@
 #include "core/config.h"
 
 #include "platform/os/pf_file.h"
+#include "platform/os/pf_path.h"
 #include "core/alloc.h"
 #include "core/config_io.h"
 #include "core/fileutil.h"
@@ -30,11 +31,11 @@ static void moveIntoSettings(const char* name, const char* target) {
 FILE* cfOpen(const char* name, const char* mode) {
   char path[CF_PATH_SIZE];
   if (cfSettingsPath(path, sizeof path, name) != 0) return nullptr;
-  FILE* file = fopen(path, mode);
+  FILE* file = pfOpenExact(path, mode);
   if (file) return file;
   // Only a file that is not in "settings" at all is taken from the current
   // folder, so an unreadable newer file is never replaced by an older one.
   if (pfPathKind(path) != PF_PATH_NONE) return nullptr;
   moveIntoSettings(name, path);
-  return fopen(path, mode);
+  return pfOpenExact(path, mode);
 }

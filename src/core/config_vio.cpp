@@ -1,6 +1,7 @@
 // vio.cfg: the head tracker's settings, kept in the program's folder itself.
 #include "core/config.h"
 
+#include "platform/os/pf_path.h"
 #include "core/config_io.h"
 
 #include <cstring>
@@ -9,7 +10,7 @@ static const char kVioFile[] = "vio.cfg";
 
 int cfReadVio(VioConfig* out) {
   memset(out, 0, sizeof *out);
-  FILE* file = fopen(kVioFile, "rb");
+  FILE* file = pfOpenExact(kVioFile, "rb");
   if (!file) return 0;
   int32_t yaw = 0, pitch = 0;
   cfReadInt(file, &out->enable);

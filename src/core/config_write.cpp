@@ -1,6 +1,7 @@
 #include "core/config_io.h"
 
 #include "platform/os/pf_file.h"
+#include "platform/os/pf_path.h"
 #include "core/fileutil.h"
 
 int cfSettingsPath(char* out, int size, const char* name) {
@@ -13,7 +14,7 @@ int cfBeginWrite(CfWriter* writer, const char* path) {
   writer->file = nullptr;
   if (snprintf(writer->path, sizeof writer->path, "%s", path) >= (int)sizeof writer->path) return -1;
   snprintf(writer->tmpPath, sizeof writer->tmpPath, "%s.tmp", path);
-  writer->file = fopen(writer->tmpPath, "wb");
+  writer->file = pfOpenExact(writer->tmpPath, "wb");
   return writer->file ? 0 : -1;
 }
 

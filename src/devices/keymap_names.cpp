@@ -66,9 +66,10 @@ const char* const kStickTagNames[KM_STICK_TAGS] = {
     "BUT7",    "BUT8",     "HAT_LEFTUP", "HAT_RIGHTUP", "HAT_LEFTBACK", "HAT_RIGHTBACK",
 };
 
+// The first letters are compared first: a map's every line looks names up.
 int32_t findIn(const char* const* names, int32_t count, const char* name) {
   for (int32_t i = 0; i < count; i++)
-    if (strcmp(names[i], name) == 0) return i;
+    if (names[i][0] == name[0] && strcmp(names[i], name) == 0) return i;
   return -1;
 }
 
@@ -82,7 +83,7 @@ const char* kmKeyName(int32_t code) {
 
 int32_t kmFindKey(const char* name) {
   for (const KeyName& k : kKeyNames)
-    if (strcmp(k.name, name) == 0) return k.code;
+    if (k.name[0] == name[0] && strcmp(k.name, name) == 0) return k.code;
   return -1;
 }
 

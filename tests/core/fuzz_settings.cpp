@@ -1,10 +1,9 @@
 // The first byte picks a settings file (modulo their number), the rest is
-// written as that file and read by its reader; a record read from any bytes
+// put in the memory folder as that file and read by its reader; a record read from any bytes
 // must also read back unchanged once written.
-#include "platform/os/pf_file.h"
+#include "platform/os/pf_path.h"
 #include "platform/os/pf_secret.h"
 #include "core/config.h"
-#include "core/fileutil.h"
 #include "render/color_config.h"
 
 #include <cmath>
@@ -12,13 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-static void put(const char* path, const uint8_t* data, size_t size) {
-  FILE* f = fopen(path, "wb");
-  if (!f) abort();
-  if (size && fwrite(data, 1, size, f) != size) abort();
-  fclose(f);
-}
 
 static void check(bool ok) {
   if (!ok) abort();
@@ -142,13 +134,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = false;
   if (!ready) {
     pfSetSecretKeyFile("fuzz-secret.key");
-    pfSetFileSync(0);
-    utMakeDir("settings");
+    pfUseMemoryFolder(1);  // the settings are read and written in memory
     ready = true;
   }
   if (size == 0) return 0;
   const SettingsFile& file = kFiles[data[0] % (sizeof kFiles / sizeof kFiles[0])];
-  put(file.path, data + 1, size - 1);
+  if (pfPutMemoryFile(file.path, data + 1, size - 1) != 0) abort();
   file.check();
+  pfRemoveMemoryFile(file.path);
   return 0;
 }

@@ -1,35 +1,32 @@
 // Any bytes as a key map and as a stick map: the tables keep codes within
-// 0..255 and functions within the known ids.
-#include <unistd.h>
-
+// 0..255 and functions within the known ids. Only the first 512 bytes are read:
+// the lines of a longer file take the same paths one by one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "devices/keymap.h"
+#include "platform/os/pf_path.h"
 
 static void quiet(const char*) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
-    char folder[] = "/tmp/keymap-fuzz-XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0) abort();
+    pfUseMemoryFolder(1);  // the maps are read from memory, nothing is written
     kmSetReportSink(quiet);
     return true;
   }();
   (void)ready;
+  if (size > 512) size = 512;
   kmResetDefaults();
-  FILE* f = fopen("settings/keymap.asc", "wb");
-  if (!f) {
-    kmSaveKeyMap("keymap.asc");  // makes the folder
-    f = fopen("settings/keymap.asc", "wb");
-  }
-  fwrite(data, 1, size, f);
-  fclose(f);
+  if (pfPutMemoryFile("settings/keymap.asc", data, size) != 0 ||
+      pfPutMemoryFile("settings/win95.asc", data, size) != 0)
+    abort();
   kmLoadKeyMap("keymap.asc");
-  rename("settings/keymap.asc", "settings/win95.asc");
   kmLoadStickMap("win95.asc");
+  pfRemoveMemoryFile("settings/keymap.asc");
+  pfRemoveMemoryFile("settings/win95.asc");
   for (auto& k : gKeyMap.bindings)
     for (uint8_t fn : k)
       if (fn >= KF_COUNT) abort();

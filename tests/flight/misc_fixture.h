@@ -82,22 +82,3 @@ struct MiscFixture {
 
   std::vector<uint8_t> image() const { return pdBuildMiscImage(*source); }
 };
-
-// Edits a copy of a valid image by a fuzz input, so that short inputs reach
-// every check: u32 new length (0 keeps the whole image, else taken modulo its
-// size + 1), then patches: u32 offset (modulo the length), u8 count, count bytes.
-inline void patchMiscImage(std::vector<uint8_t>* image, const uint8_t* data, size_t size) {
-  size_t base = image->size(), at = 0;
-  if (size >= 4) {
-    uint32_t length = (uint32_t)pdGetLE32(data);
-    if (length) image->resize(length % (base + 1));
-    at = 4;
-  }
-  while (at + 5 <= size && !image->empty()) {
-    size_t offset = (uint32_t)pdGetLE32(data + at) % image->size();
-    size_t count = data[at + 4];
-    at += 5;
-    for (size_t i = 0; i < count && at < size && offset + i < image->size(); i++, at++) (*image)[offset + i] = data[at];
-  }
-}
-

@@ -4,7 +4,7 @@
 // the controls moved, as a player would. The file edited is made of three
 // types of the demo data set, which fly. Input: 8 control bytes (type,
 // throttle, flaps, stick x, stick y, rudder, switches, steps), then the edits
-// of the file image (patchMiscImage). Files the reader refuses end the program,
+// of the file image (PatchedMiscImage). Files the reader refuses end the program,
 // so the target checks the bytes with the same parser first and gives the
 // file layer only those it accepts.
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/os/pf_process.h"
 #include "flight/controls.h"
 #include "flight/coords.h"
 #include "flight/flight_ctrl.h"
@@ -27,7 +28,7 @@
 #include "flight/misc_write.h"
 #include "flight/plane_record.h"
 #include "flight/surface.h"
-#include "misc_fixture.h"
+#include "misc_patch.h"
 #include "core/scramble.h"
 #include "platform/os/pf_path.h"
 #include "core/clock.h"
@@ -37,16 +38,29 @@ namespace {
 
 enum { CONTROL_BYTES = 8, MAX_STEPS = 32 };
 
-// Whether the file layer will take the image without a fatal error.
-bool readerAccepts(const std::vector<uint8_t>& image) {
+// Whether the file layer will take the image without a fatal error. Parts
+// whose bytes are those of the demo image (which it takes) are not parsed
+// again.
+bool readerAccepts(const PatchedMiscImage& patched, const PlaneDirEntry* baseDirectory) {
+  const std::vector<uint8_t>& image = patched.image();
   char why[200];
-  int64_t fixed = image.size() < (size_t)kMiscFixedBytes ? (int64_t)image.size() : kMiscFixedBytes;
-  if (pdParseMisc(image.data(), fixed, (int64_t)image.size(), why, sizeof why) < 0) return false;
+  const PlaneDirEntry* directory = baseDirectory;
+  if (!patched.same(0, kMiscFixedBytes)) {
+    int64_t fixed = image.size() < (size_t)kMiscFixedBytes ? (int64_t)image.size() : kMiscFixedBytes;
+    if (pdParseMisc(image.data(), fixed, (int64_t)image.size(), why, sizeof why) < 0) return false;
+    directory = gPlaneTypes;
+  }
   static PlaneParams params;
-  for (const PlaneDirEntry& e : gPlaneTypes) {
+  for (int i = 0; i < kMaxPlaneTypes; i++) {
+    const PlaneDirEntry& e = directory[i];
     if (!e.present) continue;
     if (e.blockOffset < 0 || (size_t)e.blockOffset + kPlaneParamsBytes > image.size()) return false;
-    if (pdParsePlaneBlock(image.data() + e.blockOffset, kPlaneParamsBytes, &params, why, sizeof why) < 0) return false;
+    bool known = false;
+    for (int k = 0; k < kMaxPlaneTypes && !known; k++)
+      known = baseDirectory[k].present && baseDirectory[k].blockOffset == e.blockOffset &&
+              patched.same((size_t)e.blockOffset, kPlaneParamsBytes);
+    if (!known && pdParsePlaneBlock(image.data() + e.blockOffset, kPlaneParamsBytes, &params, why, sizeof why) < 0)
+      return false;
   }
   return true;
 }
@@ -119,7 +133,10 @@ std::vector<uint8_t> demoImage() {
   return pdBuildMiscImage(source);
 }
 
-bool setUp() {
+bool setUp(const std::vector<uint8_t>& image, PlaneDirEntry* directory) {
+  char why[200];
+  if (pdParseMisc(image.data(), kMiscFixedBytes, (int64_t)image.size(), why, sizeof why) < 0) abort();
+  memcpy(directory, gPlaneTypes, sizeof gPlaneTypes);
   fcCreateFlightCtrl();
   if (fcCreateFlightSwitches() < 0) abort();
   fmSetFlatWorld(1, 0.0, 3);
@@ -131,24 +148,28 @@ bool setUp() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::vector<uint8_t> base = demoImage();
-  static bool ready = setUp();
+  static bool quiet = (pfSetDebugOutput(0), true);  // refusals are expected by the million
+  (void)quiet;
+  static PatchedMiscImage patched(demoImage());
+  static PlaneDirEntry baseDirectory[kMaxPlaneTypes];
+  static bool ready = setUp(patched.base(), baseDirectory);
   (void)ready;
   if (size < CONTROL_BYTES) return 0;
-  static std::vector<uint8_t> image;  // kept, so its block is not allocated anew
-  image.assign(base.begin(), base.end());
-  patchMiscImage(&image, data + CONTROL_BYTES, size - CONTROL_BYTES);
-  if (!readerAccepts(image)) return 0;
+  const std::vector<uint8_t>& image = patched.apply(data + CONTROL_BYTES, size - CONTROL_BYTES);
+  if (!readerAccepts(patched, baseDirectory)) return 0;
   if (pfPutMemoryFile("MISC.BIN", image.data(), image.size()) != 0) abort();
   pdLoadMisc();
+  // Only the type flown is loaded, as a flight does: the reader's target
+  // loads the blocks of every type.
   int present[kMaxPlaneTypes], count = 0;
-  for (int i = 0; i < kMaxPlaneTypes; i++) {
-    if (!gPlaneTypes[i].present) continue;
-    present[count++] = i;
-    if (!pdGetPlaneBlock(gPlaneTypes, i)) abort();
-    pdLoadWeaponBlock(gPlaneTypes, i);
+  for (int i = 0; i < kMaxPlaneTypes; i++)
+    if (gPlaneTypes[i].present) present[count++] = i;
+  if (count) {
+    int plane = present[data[0] % count];
+    if (!pdGetPlaneBlock(gPlaneTypes, plane)) abort();
+    pdLoadWeaponBlock(gPlaneTypes, plane);
+    fly(plane, data);
   }
-  if (count) fly(present[data[0] % count], data);
   pdFreePlaneBlocks();
   return 0;
 }

@@ -2,7 +2,9 @@
 // byte picks the source, the rest is its bytes: 0, a launch file named by the
 // "-F" word (read from the memory folder, key by key as the program does);
 // 1, the same named in brackets; 2, the communications kernel's answer to the
-// launch query. Every text of the record stays terminated.
+// launch query. Every text of the record stays terminated. Only the first
+// 1 KB is used: the file is read again for every key, and its lines are
+// read one by one the same way; an answer is at most 256 bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@ static void checkTexts(const LaunchRecord& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
+  if (size > 1025) size = 1025;
   std::vector<uint8_t> bytes(data + 1, data + size);  // exactly the source's bytes, on the heap
   LaunchRecord r;
   memset(&r, 0, sizeof r);

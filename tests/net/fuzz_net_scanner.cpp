@@ -1,6 +1,9 @@
 // The receive scanner fed arbitrary streams in arbitrary chunkings. The first
 // byte gives the number of chunk-size bytes that follow (0..7); the sizes are
-// used in turn to cut the rest of the input into receives.
+// used in turn to cut the rest of the input into receives. Only the first
+// 4 KB is used: the scanner's resynchronisation costs grow with the square of
+// a stream of garbage, and a longer stream takes no other path (a frame that
+// does not fit waits for more bytes just as a 32 KB one would).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = setUp();
   (void)ready;
   if (size == 0) return 0;
+  if (size > 4096) size = 4096;
   size_t sizes = data[0] % 8;
   if (size < 1 + sizes) return 0;
   const uint8_t* chunkSizes = data + 1;
@@ -41,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nmResetChannel(3, nullptr, 0, 1);
   nmResetChannel(7, nullptr, 0, 1);
   while (at < left) {
-    size_t take = sizes ? (size_t)chunkSizes[turn++ % sizes] * 131 + 1 : left;  // up to 33,406 bytes
+    size_t take = sizes ? (size_t)chunkSizes[turn++ % sizes] * 16 + 1 : left;  // up to 4,081 bytes
     if (take > left - at) take = left - at;
     // Each receive in a block of its own size, so any read past it is seen.
     uint8_t* receive = new uint8_t[take];

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,30 @@ TEST_F(ControlPaint, ButtonLooksPressedWhileTheMouseIsDownOnIt) {
   pfPostInput(item(OK_ID), WM_LBUTTONUP, 0, 0, PfPoint{});
   W::drain();
   EXPECT_EQ(at(kOk.left + 1, mid), PF_LIGHT_COLOR);
+}
+
+// The focus frame's dots of a button far larger than the screen: its visible
+// corner looks like that of a small button.
+TEST_F(ControlPaint, FocusFrameOfAHugeButtonIsDottedWhereItShows) {
+  auto corner = [this](int16_t cx, int16_t cy) {
+    TemplateBytes t;
+    t.header(WS_POPUP, 1, u"Focus");
+    t.item(WS_VISIBLE | WS_TABSTOP, OK_ID, PF_DLG_BUTTON, u"", 5, 5, cx, cy);
+    dialog_ = pfCreateDialogIndirect(t.b.data(), (uint32_t)t.b.size(), 0, dlgProc, 0);
+    EXPECT_NE(dialog_, 0u);
+    pfShowWindow(dialog_, SW_SHOW);
+    pfSetFocus(item(OK_ID));
+    W::drain();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = kOk.top; y < kOk.top + 12; y++)
+      for (int32_t x = kOk.left; x < kOk.left + 12; x++) pixels.push_back(at(x, y));
+    pfDestroyWindow(dialog_);
+    W::drain();
+    return pixels;
+  };
+  std::vector<uint32_t> small = corner(50, 14), huge = corner(32000, 32000);
+  EXPECT_GE(std::count(small.begin(), small.end(), PF_DARK_COLOR), 8);
+  EXPECT_EQ(small, huge);
 }
 
 TEST_F(ControlPaint, EditFieldShowsItsTextAndACaretOnlyWhenFocused) {

@@ -1,5 +1,6 @@
 // Program paths: "\" separators and names matched without case.
 #include "platform/os/pf_path.h"
+#include "platform/os/pf_file.h"
 #include "support/scratch_dir.h"
 
 #include <filesystem>
@@ -117,6 +118,57 @@ TEST(PfPathFiles, MemoryFolderShadowsTheDiskForReadingOnly) {
   for (const std::string& n : names) EXPECT_EQ(pfPutMemoryFile(n.c_str(), kBytes, 1), 0);
   EXPECT_EQ(pfPutMemoryFile("one-more", kBytes, 1), -1);
   for (const std::string& n : names) pfRemoveMemoryFile(n.c_str());
+}
+
+TEST(PfPathFiles, MemoryFolderStandsForTheDiskWhenOnly) {
+  ScratchDir scratch;
+  std::ofstream("on-disk") << "disk";
+  struct MemoryOnly {  // off again however the test ends
+    MemoryOnly() { pfUseMemoryFolder(1); }
+    ~MemoryOnly() {
+      pfUseMemoryFolder(0);
+      pfRemoveMemoryFile("settings/x");
+      pfRemoveMemoryFile("settings/x.tmp");
+    }
+  } memoryOnly;
+  // Nothing of the disk is seen or changed.
+  EXPECT_EQ(readAll(pfOpenFile("on-disk", "rb")), "(none)");
+  EXPECT_EQ(readAll(pfOpenExact("on-disk", "rb")), "(none)");
+  EXPECT_EQ(pfPathKind("on-disk"), PF_PATH_NONE);
+  EXPECT_EQ(pfRemoveFile("on-disk"), -1);
+  EXPECT_EQ(pfMakeDir("folder"), 0);
+  EXPECT_EQ(pfOpenExact("a/new", "ab"), nullptr);  // only new files are written
+  EXPECT_EQ(pfOpenExact("a/new", "r+b"), nullptr);
+  // A file written, read back, renamed over another, removed.
+  FILE* f = pfOpenExact("settings/x.tmp", "wb");
+  ASSERT_NE(f, nullptr);
+  fputs("written", f);
+  EXPECT_EQ(pfSyncFile(f), 0);
+  fclose(f);
+  static const char kOld[] = "old";
+  ASSERT_EQ(pfPutMemoryFile("settings/x", kOld, 3), 0);
+  EXPECT_EQ(pfPathKind("settings"), PF_PATH_DIR);
+  EXPECT_EQ(pfPathKind("settings/"), PF_PATH_DIR);
+  EXPECT_EQ(pfPathKind("settings/x.tmp"), PF_PATH_FILE);
+  EXPECT_EQ(pfPathKind("setting"), PF_PATH_NONE);
+  EXPECT_EQ(readAll(pfOpenFile("settings/x.tmp", "r")), "written");
+  EXPECT_EQ(pfRename("settings/x.tmp", "settings/x"), 0);
+  EXPECT_EQ(pfPathKind("settings/x.tmp"), PF_PATH_NONE);
+  EXPECT_EQ(readAll(pfOpenExact("settings/x", "rb")), "written");
+  EXPECT_EQ(pfRename("settings/x.tmp", "settings/y"), -1);
+  // Written again, empty: it reads as empty.
+  f = pfOpenExact("settings/x", "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  EXPECT_EQ(readAll(pfOpenExact("settings/x", "rb")), "");
+  EXPECT_EQ(pfRemoveFile("settings/x"), 0);
+  EXPECT_EQ(pfRemoveFile("settings/x"), -1);
+  EXPECT_EQ(pfPathKind("settings"), PF_PATH_NONE);
+  pfUseMemoryFolder(0);
+  EXPECT_EQ(pfMemoryFolderOnly(), 0);
+  EXPECT_EQ(readAll(pfOpenFile("on-disk", "rb")), "disk");
+  EXPECT_EQ(pfPathKind("folder"), PF_PATH_NONE);
+  EXPECT_EQ(pfPathKind("settings"), PF_PATH_NONE);
 }
 
 }  // namespace

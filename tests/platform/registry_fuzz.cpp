@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a registry file; what was read must write out and
-// read back to the same file form. Only the first 1 KB is read: longer files
+// read back to the same file form. Only the first 512 bytes are read: longer files
 // take the same paths line by line and cost more on every input.
+#include "platform/os/pf_process.h"
 #include "platform/res/pf_regtree.h"
 
 #include <cstdio>
@@ -17,7 +18,9 @@ static size_t writeTree(char** text) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 1024) size = 1024;
+  static bool quiet = (pfSetDebugOutput(0), true);  // refusals are expected by the million
+  (void)quiet;
+  if (size > 512) size = 512;
   pfRegParse((const char*)data, size, "fuzz");
   char* first = nullptr;
   size_t firstSize = writeTree(&first);

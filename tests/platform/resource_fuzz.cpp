@@ -1,9 +1,12 @@
 // Loads arbitrary bytes as a resource library and reads every resource of it.
+#include "platform/os/pf_process.h"
 #include "platform/res/pf_resource.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = (pfSetDebugOutput(0), true);  // refusals are expected by the million
+  (void)quiet;
   PfResLib lib = pfResLoadBytes("fuzz-input.dll", data, (uint32_t)size);
   if (!lib) return 0;
   unsigned sum = 0;

@@ -5,26 +5,26 @@
 #include "render/cockpit.h"
 #include "render/cockpit_internal.h"
 #include "render/display_state.h"
+#include "platform/os/pf_path.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool started = false;
   if (!started) {
     apSetPrintSink([](int, const char*) {});
     gDisplay.width = 640, gDisplay.height = 480;
-    std::filesystem::create_directories("cockpits");
+    pfUseMemoryFolder(1);  // the art file is read from memory
     ckInit();
     started = true;
   }
   if (size > (1 << 20)) return 0;
-  FILE* f = fopen("cockpits/FUZZ1.VEW", "wb");
-  if (!f) return 0;
-  fwrite(data, 1, size, f);
-  fclose(f);
-  if (ckOpenArtUnchecked("FUZZ") != 0) return 0;
+  if (pfPutMemoryFile("cockpits/FUZZ1.VEW", data, size) != 0) abort();
+  int opened = ckOpenArtUnchecked("FUZZ");
+  pfRemoveMemoryFile("cockpits/FUZZ1.VEW");
+  if (opened != 0) return 0;
   for (int32_t s = 0; s < CK_SECTIONS; s++) {
     if (ckLoadPanelImage(s) != gCkArt.empty) ckUploadPanel();
     ckLoadInstruments(s);

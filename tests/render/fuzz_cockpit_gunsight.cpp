@@ -4,27 +4,28 @@
 #include "render/cockpit.h"
 #include "render/cockpit_internal.h"
 #include "render/display_state.h"
+#include "platform/os/pf_path.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool started = false;
   if (!started) {
     apSetPrintSink([](int, const char*) {});
     gDisplay.width = 640, gDisplay.height = 480;
+    pfUseMemoryFolder(1);  // the sight file is read from memory
     started = true;
   }
   if (size > (1 << 18)) return 0;
-  FILE* f = fopen("FUZZ1.gst", "wb");
-  if (!f) return 0;
-  fwrite(data, 1, size, f);
-  fclose(f);
+  if (pfPutMemoryFile("FUZZ1.gst", data, size) != 0) abort();
   snprintf(gCkArt.loaded, sizeof gCkArt.loaded, "FUZZ");
   ckFreeSight();
   InstrumentRecord r{};
   r.w[CK_W_TYPE] = CK_T_GUNSIGHT;
   ckSetupGunsight(&r);
+  pfRemoveMemoryFile("FUZZ1.gst");
   int64_t sum = 0;
   for (int32_t i = 0; i < gCkSight.count; i++) sum += gCkSight.segments[i][0] + gCkSight.segments[i][3];
   return sum == 1 ? 0 : 0;

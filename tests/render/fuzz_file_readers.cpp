@@ -3,6 +3,7 @@
 // memory folder): 0, a loose BMP file; 1, a PCX file; 2, a screen font
 // member of the current archive; 3, a texture set member of an archive, with
 // the textures it names; 4, the registry file, with a few look-ups.
+#include "platform/os/pf_process.h"
 #include "platform/win/pf_gdi.h"
 #include "platform/os/pf_path.h"
 #include "platform/res/pf_registry.h"
@@ -36,7 +37,22 @@ std::vector<uint8_t> archiveOf(const char* name, const uint8_t* bytes, size_t si
   return a;
 }
 
+// The pixels a bitmap file's information header declares (0 when it has
+// none): a run-length bitmap of a few bytes may declare 8192 x 8192, which
+// the decoder's own target meets; here it would only clear memory.
+int64_t declaredPixels(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 26) return 0;
+  auto le32 = [&](size_t at) {
+    return (int32_t)((uint32_t)bytes[at] | (uint32_t)bytes[at + 1] << 8 | (uint32_t)bytes[at + 2] << 16 |
+                     (uint32_t)bytes[at + 3] << 24);
+  };
+  if (le32(14) < 40) return 0;
+  int64_t width = le32(18), height = le32(22);
+  return (width < 0 ? -width : width) * (height < 0 ? -height : height);
+}
+
 void bitmapFile(const std::vector<uint8_t>& bytes) {
+  if (declaredPixels(bytes) > 512 * 512) return;
   if (pfPutMemoryFile("fuzz.bmp", bytes.data(), bytes.size()) != 0) abort();
   if (PfBitmap b = pfLoadBitmapFile("fuzz.bmp")) {
     int32_t width = 0, height = 0, bits = 0;
@@ -101,9 +117,17 @@ void registryFile(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0 || size > 1 << 20) return 0;
+  static bool quiet = (pfSetDebugOutput(0), true);  // refusals are expected by the million
+  (void)quiet;
+  if (size == 0) return 0;
+  // The decoders have targets of their own; here a file of a few KB takes
+  // every path of the readers around them (a screen font is 20 KB), and
+  // larger ones only cost more.
+  static const size_t kLargest[5] = {8 << 10, 8 << 10, 32 << 10, 8 << 10, 512};
+  int reader = data[0] % 5;
+  if (size - 1 > kLargest[reader]) size = kLargest[reader] + 1;
   std::vector<uint8_t> bytes(data + 1, data + size);  // exactly the file, on the heap
-  switch (data[0] % 5) {
+  switch (reader) {
     case 0: bitmapFile(bytes); break;
     case 1: pcxFile(bytes); break;
     case 2: screenFont(bytes); break;

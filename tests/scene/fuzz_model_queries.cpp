@@ -1,6 +1,7 @@
 // Models from downloaded archives meet the height, segment and sea-level
 // code: any member the loader takes gives answers, never a read or write
 // outside the model or its private copies.
+#include "platform/os/pf_process.h"
 #include "scene/grid.h"
 #include "scene/height.h"
 #include "scene/model.h"
@@ -10,6 +11,8 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = (pfSetDebugOutput(0), true);  // refusals are expected by the million
+  (void)quiet;
   static bool ready = obInit() == 1;
   if (!ready) return 0;
   SceneModel* m = obConvertModel(data, (uint32_t)size, "FUZZ");

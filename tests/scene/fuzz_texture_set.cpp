@@ -1,6 +1,7 @@
 // Texture sets, texture images and material tables come from downloaded
 // archives: any bytes give a result or a refusal, never a read outside the
 // member.
+#include "platform/os/pf_process.h"
 #include "render/texture.h"
 #include "scene/materials.h"
 #include "scene/texture_set.h"
@@ -11,6 +12,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = (pfSetDebugOutput(0), true);  // refusals are expected by the million
+  (void)quiet;
   static bool ready = obInitTextureCache() == 0;
   if (!ready) return 0;
   int32_t h = obAddTextureSet(nullptr, "FUZZ", data, (uint32_t)size);

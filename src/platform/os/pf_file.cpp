@@ -1,11 +1,14 @@
 #include "platform/os/pf_file.h"
 
+#include "platform/os/pf_path.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 PfPathKind pfPathKind(const char* path) {
+  if (pfMemoryFolderOnly()) return (PfPathKind)pfMemoryPathKind(path);
   struct stat st;
   if (stat(path, &st) != 0) return PF_PATH_NONE;
   if (S_ISREG(st.st_mode)) return PF_PATH_FILE;
@@ -14,11 +17,20 @@ PfPathKind pfPathKind(const char* path) {
   return PF_PATH_OTHER;
 }
 
-int pfMakeDir(const char* path) { return mkdir(path, 0777) == 0 ? 0 : -1; }
+int pfMakeDir(const char* path) {
+  if (pfMemoryFolderOnly()) return 0;
+  return mkdir(path, 0777) == 0 ? 0 : -1;
+}
 
-int pfRemoveFile(const char* path) { return unlink(path) == 0 ? 0 : -1; }
+int pfRemoveFile(const char* path) {
+  if (pfMemoryFolderOnly()) return pfRemoveMemoryEntry(path);
+  return unlink(path) == 0 ? 0 : -1;
+}
 
-int pfRename(const char* from, const char* to) { return rename(from, to) == 0 ? 0 : -1; }
+int pfRename(const char* from, const char* to) {
+  if (pfMemoryFolderOnly()) return pfRenameMemoryFile(from, to);
+  return rename(from, to) == 0 ? 0 : -1;
+}
 
 static bool sSyncToDisk = true;
 
@@ -26,7 +38,7 @@ void pfSetFileSync(int toDisk) { sSyncToDisk = toDisk != 0; }
 
 int pfSyncFile(FILE* file) {
   if (fflush(file) != 0) return -1;
-  if (!sSyncToDisk) return 0;
+  if (!sSyncToDisk || fileno(file) < 0) return 0;  // a stream in memory has no disk
   return fsync(fileno(file)) == 0 ? 0 : -1;
 }
 

@@ -2,6 +2,8 @@
 // and size are checked on the open descriptor.
 #include "platform/os/pf_file.h"
 
+#include "platform/os/pf_path.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -73,6 +75,17 @@ const char* pfInputResultText(int result) {
 
 int pfOpenInputFile(const char* path, long long limit, FILE** out) {
   *out = nullptr;
+  if (pfMemoryFolderOnly() || pfIsMemoryFile(path)) {
+    size_t size = 0;
+    FILE* f = pfOpenMemoryFile(path, &size);
+    if (!f) return PF_INPUT_MISSING;
+    if ((long long)size > limit) {
+      fclose(f);
+      return PF_INPUT_TOO_LARGE;
+    }
+    *out = f;
+    return PF_INPUT_OK;
+  }
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return PF_INPUT_MISSING;
   struct stat st;

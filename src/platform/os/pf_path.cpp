@@ -1,5 +1,6 @@
 #include "platform/os/pf_path.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <strings.h>
@@ -28,11 +29,13 @@ static int matchInFolder(const char* folder, char* name) {
   return 1;
 }
 
+static int memoryKind(const char* path);
+
 int pfResolvePath(const char* path, char* out, int size) {
   if (size <= 0) return PF_PATH_TOO_LONG;
   char result[PATH_SIZE];
   size_t len = 0;
-  int missing = 0;
+  int missing = pfMemoryFolderOnly();  // the disk is not looked at
   const char* p = path;
   if (*p == '/' || *p == '\\') result[len++] = '/';
   result[len] = 0;
@@ -59,6 +62,7 @@ int pfResolvePath(const char* path, char* out, int size) {
   }
   if ((int)len + 1 > size) return PF_PATH_TOO_LONG;
   memcpy(out, result, len + 1);
+  if (pfMemoryFolderOnly()) return memoryKind(result) ? PF_PATH_FOUND : PF_PATH_MISSING;
   return missing ? PF_PATH_MISSING : PF_PATH_FOUND;
 }
 
@@ -68,9 +72,12 @@ struct MemoryFile {
   char path[256];  // empty while free
   const void* bytes;
   size_t size;
+  char* written;  // the folder's own bytes of a file opened for writing (malloc'd)
+  size_t writtenSize;
 };
 
 MemoryFile gMemoryFiles[PF_MEMORY_FILES];
+bool gMemoryOnly = false;
 
 MemoryFile* memoryFile(const char* path) {
   for (MemoryFile& m : gMemoryFiles)
@@ -78,29 +85,159 @@ MemoryFile* memoryFile(const char* path) {
   return nullptr;
 }
 
-}  // namespace
+void clearEntry(MemoryFile* m) {
+  free(m->written);
+  *m = MemoryFile{};
+}
 
-int pfPutMemoryFile(const char* path, const void* bytes, size_t size) {
-  if (!path || !path[0] || strlen(path) >= sizeof gMemoryFiles[0].path || (!bytes && size)) return -1;
+// The entry of the path, a free one named so when there is none; null when
+// the folder is full or the path does not fit.
+MemoryFile* entryFor(const char* path) {
+  if (!path || !path[0] || strlen(path) >= sizeof gMemoryFiles[0].path) return nullptr;
   MemoryFile* m = memoryFile(path);
   for (MemoryFile& f : gMemoryFiles)
     if (!m && !f.path[0]) m = &f;
-  if (!m) return -1;
+  if (!m) return nullptr;
+  clearEntry(m);
   strcpy(m->path, path);
+  return m;
+}
+
+}  // namespace
+
+int pfPutMemoryFile(const char* path, const void* bytes, size_t size) {
+  if (!bytes && size) return -1;
+  MemoryFile* m = entryFor(path);
+  if (!m) return -1;
   m->bytes = bytes;
   m->size = size;
   return 0;
 }
 
 void pfRemoveMemoryFile(const char* path) {
-  if (MemoryFile* m = path ? memoryFile(path) : nullptr) *m = MemoryFile{};
+  if (MemoryFile* m = path ? memoryFile(path) : nullptr) clearEntry(m);
 }
 
 int pfIsMemoryFile(const char* path) { return path && memoryFile(path) ? 1 : 0; }
 
+void pfUseMemoryFolder(int only) { gMemoryOnly = only != 0; }
+
+int pfMemoryFolderOnly() { return gMemoryOnly ? 1 : 0; }
+
+static int memoryKind(const char* path) { return pfMemoryPathKind(path); }
+
+int pfMemoryPathKind(const char* path) {
+  if (!path) return 0;
+  if (memoryFile(path)) return 1;  // PF_PATH_FILE
+  size_t n = strlen(path);
+  while (n > 0 && path[n - 1] == '/') n--;
+  for (const MemoryFile& m : gMemoryFiles)
+    if (m.path[0] && (n == 0 || (strncmp(m.path, path, n) == 0 && m.path[n] == '/'))) return 2;  // PF_PATH_DIR
+  return 0;
+}
+
+int pfRemoveMemoryEntry(const char* path) {
+  MemoryFile* m = path ? memoryFile(path) : nullptr;
+  if (!m) return -1;
+  clearEntry(m);
+  return 0;
+}
+
+int pfRenameMemoryFile(const char* from, const char* to) {
+  MemoryFile* source = from && to ? memoryFile(from) : nullptr;
+  if (!source || !to[0] || strlen(to) >= sizeof source->path) return -1;
+  if (strcmp(from, to) == 0) return 0;
+  if (MemoryFile* target = memoryFile(to)) clearEntry(target);
+  strcpy(source->path, to);
+  return 0;
+}
+
+// A stream reading a memory file: the stream's buffer is its own, so that
+// opening one costs one small block (fuzz targets open thousands a second).
+struct MemoryStream {
+  const char* bytes;
+  size_t size, at;
+  char buffer[512];
+};
+
+static ssize_t readMemory(void* cookie, char* out, size_t n) {
+  MemoryStream* m = (MemoryStream*)cookie;
+  size_t left = m->size - m->at;
+  if (n > left) n = left;
+  if (n) memcpy(out, m->bytes + m->at, n);
+  m->at += n;
+  return (ssize_t)n;
+}
+
+static int seekMemory(void* cookie, off64_t* offset, int whence) {
+  MemoryStream* m = (MemoryStream*)cookie;
+  int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? (int64_t)m->at : (int64_t)m->size;
+  if (*offset < -base || *offset > (int64_t)m->size - base) return -1;
+  m->at = (size_t)(base + *offset);
+  *offset = (off64_t)m->at;
+  return 0;
+}
+
+static int closeMemory(void* cookie) {
+  free(cookie);
+  return 0;
+}
+
+static FILE* readStream(const void* bytes, size_t size) {
+  MemoryStream* m = (MemoryStream*)malloc(sizeof(MemoryStream));
+  if (!m) return nullptr;
+  m->bytes = (const char*)bytes;
+  m->size = size;
+  m->at = 0;
+  cookie_io_functions_t functions = {readMemory, nullptr, seekMemory, closeMemory};
+  FILE* f = fopencookie(m, "rb", functions);
+  if (!f) {
+    free(m);
+    return nullptr;
+  }
+  setvbuf(f, m->buffer, _IOFBF, sizeof m->buffer);
+  return f;
+}
+
+// The memory folder's side of an open: true when it answers for the path,
+// with the stream (or null) in *out.
+static bool openInMemory(const char* path, const char* mode, FILE** out) {
+  *out = nullptr;
+  bool reading = mode[0] == 'r' && !strchr(mode, '+');
+  if (gMemoryOnly && !reading) {
+    if (mode[0] != 'w' || strchr(mode, '+')) return true;  // only new files are written
+    MemoryFile* m = entryFor(path);
+    *out = m ? open_memstream(&m->written, &m->writtenSize) : nullptr;
+    if (m && !*out) clearEntry(m);
+    return true;
+  }
+  if (const MemoryFile* m = reading ? memoryFile(path) : nullptr) {
+    const void* bytes = m->written ? m->written : m->bytes;
+    size_t size = m->written ? m->writtenSize : m->size;
+    *out = readStream(bytes, size);
+    return true;
+  }
+  return gMemoryOnly;
+}
+
+FILE* pfOpenMemoryFile(const char* path, size_t* size) {
+  const MemoryFile* m = path ? memoryFile(path) : nullptr;
+  if (!m) return nullptr;
+  FILE* f;
+  openInMemory(path, "rb", &f);
+  if (f) *size = m->written ? m->writtenSize : m->size;
+  return f;
+}
+
+FILE* pfOpenExact(const char* path, const char* mode) {
+  FILE* f;
+  if (openInMemory(path, mode, &f)) return f;
+  return fopen(path, mode);
+}
+
 FILE* pfOpenFile(const char* path, const char* mode) {
-  if (const MemoryFile* m = mode[0] == 'r' && !strchr(mode, '+') ? memoryFile(path) : nullptr)
-    return m->size ? fmemopen(const_cast<void*>(m->bytes), m->size, "rb") : fopen("/dev/null", "rb");
+  FILE* f;
+  if (openInMemory(path, mode, &f)) return f;
   char resolved[PATH_SIZE];
   int r = pfResolvePath(path, resolved, sizeof resolved);
   if (r == PF_PATH_TOO_LONG) return nullptr;

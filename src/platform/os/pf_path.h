@@ -20,6 +20,9 @@ int pfResolvePath(const char* path, char* out, int size);
 // fopen through pfResolvePath; null when the path cannot be resolved or opened.
 // A path of the memory folder opened for reading reads its bytes instead.
 FILE* pfOpenFile(const char* path, const char* mode);
+// fopen of the path as written (no case matching), with the memory folder
+// as pfOpenFile has it.
+FILE* pfOpenExact(const char* path, const char* mode);
 
 // The memory folder, for fuzz targets that would otherwise spend their time
 // writing files: a file put here under a path (compared exactly) is read by
@@ -31,3 +34,22 @@ int pfPutMemoryFile(const char* path, const void* bytes, size_t size);
 void pfRemoveMemoryFile(const char* path);
 // Whether the path names a file of the memory folder.
 int pfIsMemoryFile(const char* path);
+
+// With 1, the memory folder stands for the whole file system: pfOpenFile opens
+// only its files (missing ones do not open) and, for writing ("w" modes),
+// makes a file there whose bytes the folder keeps once the stream is closed;
+// pfResolvePath, pfPathKind, pfMakeDir, pfRemoveFile, pfRename and
+// pfOpenInputFile work on it alone (folders
+// are implied by the paths of its files: making one does nothing and
+// succeeds). The disk is not touched, for fuzz targets of readers that also
+// write. A file must be closed before it is renamed or removed. 0 again by
+// default: the disk, with the memory folder's files only read.
+void pfUseMemoryFolder(int only);
+int pfMemoryFolderOnly();
+// The memory folder's side of those calls while it stands for the disk.
+int pfMemoryPathKind(const char* path);  // a PfPathKind
+int pfRemoveMemoryEntry(const char* path);
+int pfRenameMemoryFile(const char* from, const char* to);
+// A stream reading the memory folder's file at path, with its size in *size;
+// null when the folder has no such file.
+FILE* pfOpenMemoryFile(const char* path, size_t* size);

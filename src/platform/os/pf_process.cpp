@@ -8,4 +8,10 @@ void pfExit(int code) {
   exit(code);
 }
 
-void pfDebugOutput(const char* text) { fputs(text, stderr); }
+static bool sDebugOutput = true;
+
+void pfDebugOutput(const char* text) {
+  if (sDebugOutput) fputs(text, stderr);
+}
+
+void pfSetDebugOutput(int on) { sDebugOutput = on != 0; }

@@ -3,6 +3,7 @@
 #include "platform/win/pf_control_paint.h"
 
 #include "platform/win/pf_controls.h"
+#include "platform/win/pf_gdi_pool.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
 
@@ -22,14 +23,20 @@ void drawEdge(PfDC dc, PfRect r, uint32_t upper, uint32_t lower) {
 }
 
 // Every other pixel along the inside of the rectangle.
+// Only the dots on the surface are visited: a control may be far larger.
 void drawDottedFrame(PfDC dc, PfRect r) {
-  for (int32_t x = r.left; x < r.right; x += 2) {
-    pfSetPixel(dc, x, r.top, PF_DARK_COLOR);
-    pfSetPixel(dc, x, r.bottom - 1, PF_DARK_COLOR);
+  PfPixels p;
+  if (!pfDcSurface(dc, &p)) return;
+  // The first dot at or after 0 in the pattern that starts at from.
+  auto firstOn = [](int64_t from) { return from >= 0 ? from : from + (-from + 1) / 2 * 2; };
+  int64_t xEnd = r.right < p.width ? r.right : p.width, yEnd = r.bottom < p.height ? r.bottom : p.height;
+  for (int64_t x = firstOn(r.left); x < xEnd; x += 2) {
+    pfSetPixel(dc, (int32_t)x, r.top, PF_DARK_COLOR);
+    pfSetPixel(dc, (int32_t)x, r.bottom - 1, PF_DARK_COLOR);
   }
-  for (int32_t y = r.top; y < r.bottom; y += 2) {
-    pfSetPixel(dc, r.left, y, PF_DARK_COLOR);
-    pfSetPixel(dc, r.right - 1, y, PF_DARK_COLOR);
+  for (int64_t y = firstOn(r.top); y < yEnd; y += 2) {
+    pfSetPixel(dc, r.left, (int32_t)y, PF_DARK_COLOR);
+    pfSetPixel(dc, r.right - 1, (int32_t)y, PF_DARK_COLOR);
   }
 }
 

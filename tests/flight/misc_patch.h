@@ -1,0 +1,71 @@
+// A valid MISC.BIN image edited by a fuzz input, kept between inputs so that
+// each input costs only the bytes it edits: the edits are undone afterwards
+// from the unedited image. Input: u32 new length (0 keeps the whole image,
+// else taken modulo its size + 1), then patches: u32 offset (modulo the
+// length), u8 count, count bytes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "flight/misc_codec.h"
+
+class PatchedMiscImage {
+ public:
+  explicit PatchedMiscImage(std::vector<uint8_t> base) : base_(std::move(base)), image_(base_) {}
+
+  const std::vector<uint8_t>& base() const { return base_; }
+  const std::vector<uint8_t>& image() const { return image_; }
+
+  // Undoes the last input's edits and applies this one's.
+  const std::vector<uint8_t>& apply(const uint8_t* data, size_t size) {
+    undo();
+    size_t at = 0;
+    if (size >= 4) {
+      uint32_t length = (uint32_t)pdGetLE32(data);
+      if (length) image_.resize(length % (base_.size() + 1));
+      at = 4;
+    }
+    while (at + 5 <= size && !image_.empty()) {
+      size_t offset = (uint32_t)pdGetLE32(data + at) % image_.size();
+      size_t count = data[at + 4];
+      at += 5;
+      size_t from = offset;
+      for (size_t i = 0; i < count && at < size && offset + i < image_.size(); i++, at++) image_[offset + i] = data[at];
+      size_t end = offset + count < image_.size() ? offset + count : image_.size();
+      if (end > from) edits_.push_back({from, end - from});
+    }
+    return image_;
+  }
+
+  // Whether the image's bytes from..from+length are those of the unedited
+  // image (in an image of the same length).
+  bool same(size_t from, size_t length) const {
+    if (image_.size() != base_.size()) return false;
+    for (const Edit& e : edits_) {
+      size_t a = e.from > from ? e.from : from;
+      size_t b = e.from + e.length < from + length ? e.from + e.length : from + length;
+      for (size_t i = a; i < b; i++)
+        if (image_[i] != base_[i]) return false;
+    }
+    return true;
+  }
+
+ private:
+  struct Edit {
+    size_t from, length;
+  };
+
+  void undo() {
+    size_t kept = image_.size();
+    for (const Edit& e : edits_)
+      for (size_t i = e.from; i < e.from + e.length && i < kept; i++) image_[i] = base_[i];
+    edits_.clear();
+    if (kept < base_.size()) image_.insert(image_.end(), base_.begin() + (ptrdiff_t)kept, base_.end());
+  }
+
+  std::vector<uint8_t> base_;
+  std::vector<uint8_t> image_;
+  std::vector<Edit> edits_;
+};
