@@ -7,6 +7,7 @@
 #include "flight/coords.h"
 #include "flight/matrix.h"
 #include "flight/plane_data.h"
+#include "flight/plane_shape.h"
 #include "flight/plane_state.h"
 #include "flight/surface.h"
 
@@ -80,6 +81,13 @@ void DroneModel::Reset() {
   s_.speed = sqrt(mxDot(s_.worldVelocity, s_.worldVelocity));
   s_.previousYaw = record_.attitude[2];
   fmRadiansToAngles(record_.attitude, visual_->angles16);
+  if (ownsVisual_ && record_.shape) {
+    int32_t world[3];
+    fmFeetToWorld(record_.position, world);
+    const WorldVector at = {world[0], world[1], world[2]};
+    plPlaceShape(&at, &record_);
+    plSetShapeFromFlight(&record_, record_.position, record_.attitude);
+  }
   if (!record_.gearOperable) plSetPlaneState(visual_, 0x10, 1);
   for (Engine& e : engines_) e = {0.0, 1.0, 3.0, 1.0};
   lastUpdateMs_ = 0;
@@ -265,12 +273,8 @@ void DroneModel::showOnScene(int32_t leftoverMs) {
   for (int i = 0; i < 3; i++) shown[i] = record_.position[i] + s_.worldVelocity[i] * t;
   double attitude[3];
   integrateAttitude(s_.rates, t, attitude);
-  if (visual_ != &record_) {
-    fmRadiansToAngles(attitude, visual_->angles16);
-    (void)shown;  // placing the scene aircraft belongs to the plane visual state
-  } else {
-    fmRadiansToAngles(attitude, record_.angles16);
-  }
+  fmRadiansToAngles(attitude, visual_->angles16);
+  plSetShapeFromFlight(visual_, shown, attitude);
   const double* v = s_.worldVelocity;
   const double* a = s_.worldAccel;
   const double vw[3] = {v[0], v[1], v[2]}, aw[3] = {a[0], a[1], a[2]};

@@ -144,6 +144,7 @@ int cfWriteFlight(const FlightConfig* in);
 int cfReadStick(StickConfig* out);
 int cfWriteStick(const StickConfig* in);
 int cfReadRadio(RadioConfig* out);
+void cfDefaultRadio(RadioConfig* out);  // 101, 100, 110, 100
 int cfWriteRadio(const RadioConfig* in);
 int cfReadHeadToHead(HeadToHeadConfig* out);
 int cfWriteHeadToHead(const HeadToHeadConfig* in);

@@ -3,9 +3,13 @@
 
 #include "core/config_io.h"
 
-int cfReadRadio(RadioConfig* out) {
+void cfDefaultRadio(RadioConfig* out) {
   static const int32_t kDefaults[4] = {101, 100, 110, 100};
   for (int i = 0; i < 4; i++) out->channels[i] = kDefaults[i];
+}
+
+int cfReadRadio(RadioConfig* out) {
+  cfDefaultRadio(out);
   FILE* file = cfOpen("radio.cfg", "rb");
   if (!file) return -1;
   for (int32_t& channel : out->channels) cfReadInt(file, &channel);

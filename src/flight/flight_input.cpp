@@ -21,6 +21,8 @@ FlightInputState gFlightInput;
 
 namespace {
 
+FcInterfaceKeys gInterfaceKeys;
+
 constexpr int32_t kScanF4 = 0x3E;
 constexpr int32_t kScanEscape = 0x01;
 constexpr int32_t kThrottleStep = 50;
@@ -84,8 +86,25 @@ int fcHoldDownViews() {
   return index;
 }
 
+void fcSetInterfaceKeys(const FcInterfaceKeys* keys) { gInterfaceKeys = keys ? *keys : FcInterfaceKeys{}; }
+
 int fcKeyCommand(int32_t function) {
   switch (function) {
+    case KF_TALKR1:
+    case KF_TALKR2:
+    case KF_TALKR3:
+    case KF_TALKR4:
+      if (gInterfaceKeys.selectRadio) gInterfaceKeys.selectRadio(function - KF_TALKR1);
+      return 1;
+    case KF_TOGGLEMSGWND:
+      if (gInterfaceKeys.toggleConsoleSize) gInterfaceKeys.toggleConsoleSize();
+      return 1;
+    case KF_MOVEMSGWND:
+      if (gInterfaceKeys.toggleConsoleExtra) gInterfaceKeys.toggleConsoleExtra();
+      return 1;
+    case KF_KEYHELP:
+      if (gInterfaceKeys.openKeyReference) gInterfaceKeys.openKeyReference();
+      return 1;
     case KF_SAVESCREEN:
       if (gClock.nowMs - gFlightInput.lastScreenshotMs < 1999) {
         apPrint(2, "\nScreenshots limited to 1 per 2 seconds");

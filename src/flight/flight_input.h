@@ -27,6 +27,16 @@ int fcAircraftKeyCommand(int32_t function);
 // A key function from the message console window: fcKeyCommand, then while
 // flying the pilot's commands. 1 when handled.
 int fcConsoleKeyCommand(int32_t function);
+// What the keys reach of the interface above the flight: the radio on which
+// typed lines go out (0..3) with the radio tuner, the console's size and
+// edge, the key reference. Null entries do nothing.
+struct FcInterfaceKeys {
+  void (*selectRadio)(int32_t radio);
+  void (*toggleConsoleSize)();
+  void (*toggleConsoleExtra)();
+  void (*openKeyReference)();
+};
+void fcSetInterfaceKeys(const FcInterfaceKeys* keys);
 // The view index of the held view keys (1 forward, 2 left, 4 back, 8 right,
 // 16 up and their combinations).
 int fcHoldDownViews();

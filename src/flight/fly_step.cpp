@@ -26,7 +26,9 @@
 #include "flight/matrix.h"
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
+#include "flight/plane_shape.h"
 #include "flight/plane_state.h"
+#include "flight/to_int.h"
 #include "platform/os/pf_file.h"
 #include "scene/model.h"
 #include "scene/nodes.h"
@@ -162,6 +164,11 @@ int fcStartFlightNow() {
   if (result < 0) return result == -1 ? -1 : -2;
   gFmFlight.crashed = gFmFlight.crashTimer = gFmFlight.crashReason = 0;
   gFmSession.landingTexts = !gNetworkActive;
+  // The aircraft's model into the world where the flight starts.
+  const WorldVector at = {fmToInt32(gOwnPlane.position[0] * -120), fmToInt32(gOwnPlane.position[2] * 120),
+                          fmToInt32(gOwnPlane.position[1] * 120)};
+  plPlaceShape(&at, &gOwnPlane);
+  plSetShapeFromFlight(&gOwnPlane, gOwnPlane.position, gOwnPlane.attitude);
   // The gun positions of the chosen loadout; a loadout the type does not
   // have is its first.
   const PlaneParams* block = pdGetPlaneBlock(gPlaneTypes, plane);
@@ -219,6 +226,7 @@ void fcFlyStep() {
   interpolate(r);
   if (!p.flightEnded.value) warnings();
   fmRadiansToAngles(p.attitude, p.angles16);
+  plSetShapeFromFlight(&p, gFly.eyePos, gFly.drawnAttitude);
   fmGauges();
   if (!endedBefore && p.flightEnded.value && !(p.stateFlags & kPlaneBailedOut)) fmEndFlight(p.endReason);
 }

@@ -6,6 +6,7 @@
 #include "flight/flight_ctrl.h"
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
+#include "flight/plane_shape.h"
 #include "scene/model.h"
 #include "scene/nodes.h"
 #include "scene/parts.h"
@@ -329,6 +330,7 @@ int plAttachShape(int32_t planeType, PlaneRecord* record) {
 void plDetachShape(PlaneRecord* record) {
   if (!record) return;
   SceneModel* model = (SceneModel*)obRefGet(record->debrisObjects);
+  plFreeShapeHook(record);
   for (int32_t* h : {&record->shape, &record->shadowNode, &record->interiorNode, &record->atNode}) {
     obRefFree(*h);
     *h = 0;

@@ -46,6 +46,17 @@ void arSetNetworkActive(int32_t flag);
 void hhSetHostName(const char* host);
 const char* hhGetHostName();
 void hhSetRole(int32_t role);
+enum { HH_ROLE_HOST = 0, HH_ROLE_CLIENT = 1 };
+int32_t hhGetRole();
+// The other player's id in a head-to-head game as its link announced it (0
+// until then): what arrives on the link comes from that player, whatever a
+// record says.
+uint32_t hhGetPeerPlayerId();
+void hhSetPeerPlayerId(uint32_t id);
+// Runs a radio line's text as the head-to-head host's command: the
+// commanding player is the host for LocalConnection, else the client. 0.
+struct MessageRecord;
+int hhHostCommand(int connection, MessageRecord* record);
 void hhSetTransport(int32_t transport);
 // 0 when the link opened, 1 when it cannot be opened. There is no link code
 // yet: unless a test stands in for the peer, a box says so and the result is 1.
@@ -67,6 +78,13 @@ typedef int (*OpenLinkScript)();
 void hhScriptOpenLink(OpenLinkScript script);
 typedef int (*VersionDownloadScript)(int32_t product, int32_t version, const char* gameId, char* fileName);
 void xfScriptVersionDownload(VersionDownloadScript script);
+
+// Gunner attach messages (util family): ask to ride at a gun position of a
+// player's aircraft; accept (1) or reject (0) a rider (0: all); move to
+// another gun position (-2: bailing out) with the rounds left.
+int send_utilATTACH_REQUEST(int connection, uint32_t player, int32_t position);
+int send_utilATTACH_ACCEPT(int connection, uint32_t player, int32_t accept);
+int send_utilATTACH_JUMP(int connection, int32_t position, int32_t rounds);
 
 // 1 while a head-to-head game runs (hhSetActive sets it).
 extern int32_t gHthActive;

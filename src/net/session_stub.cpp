@@ -8,6 +8,11 @@
 
 #include <cstdio>
 
+namespace {
+int32_t gHhRole;
+uint32_t gHhPeerId;
+}  // namespace
+
 void arStartSlots() { ssLogStep("arStartSlots"); }
 void arStopSlots() { ssLogStep("arStopSlots"); }
 void arUpdateRemotePlayers() { ssLogStep("arUpdateRemotePlayers"); }
@@ -24,6 +29,8 @@ void hhEnd() {
   ssLogStep("hhEnd");
   gNetworkActive = 0;
   gHthActive = 0;
+  gHhRole = HH_ROLE_HOST;
+  gHhPeerId = 0;
 }
 void lsKeepAlive() {}
 void lsCloseAllConnections() {
@@ -79,7 +86,14 @@ void hhSetHostName(const char* host) {
 }
 
 const char* hhGetHostName() { return gHostName; }
-void hhSetRole(int32_t) { ssLogStep("hhSetRole"); }
+void hhSetRole(int32_t role) {
+  ssLogStep("hhSetRole");
+  gHhRole = role;
+}
+int32_t hhGetRole() { return gHhRole; }
+uint32_t hhGetPeerPlayerId() { return gHhPeerId; }
+void hhSetPeerPlayerId(uint32_t id) { gHhPeerId = id; }
+int hhHostCommand(int, MessageRecord*) { return ssLogStep("hhHostCommand"), 0; }
 void hhSetTransport(int32_t) { ssLogStep("hhSetTransport"); }
 
 int hhOpenLink() {

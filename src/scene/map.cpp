@@ -1,5 +1,7 @@
 #include "scene/map.h"
 
+#include "scene/map_internal.h"
+
 #include "core/alloc.h"
 #include "core/console.h"
 #include "core/session_flags.h"
@@ -12,23 +14,18 @@ StateVar gMapZoom;
 int32_t gMapHeight = 96000000;
 int32_t gMapVector[2] = {-1, -1};
 
-namespace {
+MapState gMap = {nullptr, 0, 0, {-1, -1, -1, -1, -1}, nullptr, 0, 0, nullptr, {nullptr, nullptr}, {}, 0, 0};
 
-struct MapState {
-  StateVarGroup* group;
-  int32_t threshold;
-  uint32_t options;
-  int32_t radarRange[5];
-  RadarContact* contacts;
-  int32_t nextContact;
-  int32_t resetRequested;
-  int32_t (*planeCountry)(const SceneNode*);
-};
-MapState gMap = {nullptr, 0, 0, {-1, -1, -1, -1, -1}, nullptr, 0, 0, nullptr};
+namespace {
 
 int zoomChanged(StateVar*, int32_t zoom) {
   int32_t h = 96000000 >> (zoom < 0 ? 0 : zoom > 30 ? 30 : zoom);
   gMapHeight = h < MP_MIN_HEIGHT ? MP_MIN_HEIGHT : h;
+  if (SceneNode* n = gMap.views[0].node) {
+    n->position.y = gMapHeight;
+    gMap.views[0].position.y = gMapHeight;
+    mpRefreshView(0);
+  }
   return 1;
 }
 
@@ -61,6 +58,7 @@ void mpShutdown() {
   ssLogStep("mpShutdown");
   if (gMap.group) svFreeGroup(gMap.group);
   gMap.group = nullptr;
+  mpResetViews();
   gMapShown = 0;
   gMap.resetRequested = 0;
   freeContacts();
@@ -72,8 +70,6 @@ void mpClearResetFlag() {
   gMap.resetRequested = 0;
 }
 int mpResetRequested() { return gMap.resetRequested; }
-void mpFollowViewer() { ssLogStep("mpFollowViewer"); }
-void mpDrawOverlay(Camera*) {}
 
 void mpSetPlaneCountryReader(int32_t (*reader)(const SceneNode*)) { gMap.planeCountry = reader; }
 

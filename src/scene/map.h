@@ -3,11 +3,15 @@
 // and which aircraft show on the map.
 #pragma once
 #include "core/statevar.h"
+#include "scene/camera.h"
 #include "scene/model.h"
 
 #include <cstdint>
 
+struct RenderPort;
+
 enum {
+  MP_VIEWS = 3,
   MP_CONTACTS = 400,
   MP_SQUARES = 20,
   MP_SQUARE = 12672000,  // world units (20 miles)
@@ -60,3 +64,40 @@ int32_t mpSquareIndex(int32_t coordinate);
 void mpCountContacts(int32_t counts[4][MP_SQUARES][MP_SQUARES]);
 // The grid's squares per side at the map height, 0 when no grid is drawn.
 int32_t mpGridSquares(int32_t height);
+
+// What the map needs of the flight: the player's aircraft node while flying
+// and hiding its cockpit interior. Either may be null.
+struct MapFlightLink {
+  SceneNode* (*playerNode)();
+  void (*hideInterior)();
+};
+void mpSetFlightLink(const MapFlightLink* link);
+
+// Shows or hides the map in view 0 (gMapShown follows), then updates the views.
+int mpToggle();
+// Shows the map in a view with its camera node at position (x, height, z);
+// -1 for a view outside 0..2 or when the camera node cannot be made.
+int mpOpenInView(int32_t view, const WorldVector* position);
+// Restores a view shown as a map.
+void mpCloseInView(int32_t view);
+// Marks the view's background to be redrawn and refreshes the terrain tiles.
+void mpRefreshView(int32_t view);
+void mpSetViewHeight(int32_t view, int32_t height);
+void mpMoveView(int32_t view, const WorldVector* position);
+// The index (number - 1) of the field whose spawn point lies nearest to the
+// screen point on the view's map, or -1.
+int32_t mpPickField(int32_t view, int32_t screenX, int32_t screenY);
+// The camera node of a view's map, null before it was first shown.
+SceneNode* mpViewNode(int32_t view);
+
+// How the overlay draws: lines and text in port coordinates. Tests may
+// replace it; null restores the render port's own.
+struct MapPainter {
+  void (*line)(RenderPort* port, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel);
+  void (*text)(RenderPort* port, int32_t x, int32_t y, const char* text, uint16_t pixel, int32_t size);
+};
+void mpSetPainter(const MapPainter* painter);
+// A world point (x, z) and a length in feet on a map camera's overlay.
+void mpProjectMapPoint(const Camera* camera, int32_t height, int32_t x, int32_t z, int32_t* sx, int32_t* sy);
+int32_t mpProjectMapLength(const Camera* camera, int32_t height, int32_t feet);
+int mpDrawLine(RenderPort* port, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel);

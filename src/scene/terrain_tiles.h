@@ -112,6 +112,9 @@ int obHideObject(SceneModel* model);
 
 // Draw passes, in the order the views use them.
 void trDrawTerrain(Camera* camera);
+// A map-mode camera's coloured top-down map: the sea colour over its port,
+// every land cell a square of its colour. Nothing without a map or a port.
+void trDrawHeightMap(Camera* camera);
 void trDrawLowerLayer(int32_t level, Camera* camera);
 void trDrawTileObjects(int32_t level, Camera* camera);
 void trDrawMapLayer(Camera* camera);

@@ -442,6 +442,7 @@ void vwRenderView(int32_t view) {
   rnUnbindTexture();
   if (c->flags & CAM_MAP_MODE) {
     rnSetViewFog(0);
+    trDrawHeightMap(c);
     trDrawTerrain(c);
     if (c->flags & CAM_MAP_OBJECTS) trDrawMapLayer(c);
     mpDrawOverlay(c);

@@ -32,6 +32,8 @@ int ssStartSession(int32_t kind, int32_t launchMode, LaunchRecord* record);
 int ssInitModules(int32_t kind, const char* terrain);
 // Gives the cockpit what it reads of the scene and the flight code.
 void ssLinkCockpit();
+// Gives the dot commands and the console what they reach above them.
+void ssLinkDotCommands();
 // One frame: 0 without a session, else gQuitRequested (the session has been
 // shut down when it is set).
 int ssFrame();

@@ -1,6 +1,7 @@
 // The module start of a session, in its fixed order.
 #include "devices/devices.h"
 #include "devices/sound_inputs.h"
+#include "flight/map_feed.h"
 #include "flight/sound_feed.h"
 #include "devices/force_feedback.h"
 #include "devices/sound.h"
@@ -82,12 +83,14 @@ int ssInitModules(int32_t kind, const char* terrain) {
   kbReset();
   if (!sdInit()) utFatal("Sound initialization failed");
   sdSetFlightLink(fmSoundFlightLink());
+  mpSetFlightLink(fmMapFlightLink());
   sdPlayEngineStart();
   startArchives();
   if (!gClient2D) rnLoadUiTextures();
   if (!maInit(2000)) utFatal("maInit Failed");
   if (!coInit()) utFatal("coInit failed");
   ssLinkCockpit();
+  ssLinkDotCommands();
   ckInit();
   if (!rnInit()) utFatal("rnInit failed");
   if (!obInit()) utFatal("obInit failed");

@@ -1,6 +1,7 @@
 #include "ui/ui.h"
 
 #include "core/config.h"
+#include "core/program_vars.h"
 #include "core/steplog.h"
 #include "render/font_atlas.h"
 #include "core/console.h"
@@ -21,7 +22,10 @@ int apPreTranslateMessage(const PfMsg*) { return 0; }
 int uiPanelsInit() { return ssLogStep("uiPanelsInit"), 0; }
 int uiPanelsFrame() { return ssLogStep("uiPanelsFrame"), 0; }
 void uiTickPanelTimers() { ssLogStep("uiTickPanelTimers"); }
-void uiPaintPanels() { ssLogStep("uiPaintPanels"); }
+void uiPaintPanels() {
+  ssLogStep("uiPaintPanels");
+  if (!gClient2D) apPaintConsole();
+}
 void apInit() { ssLogStep("apInit"); }
 void apCloseAllPanels() { ssLogStep("apCloseAllPanels"); }
 void apShowDisplayFile(const char*) { ssLogStep("apShowDisplayFile"); }
@@ -34,7 +38,6 @@ void suOpenSetup(int32_t) {
       "them.",
       "Setup", 1);
 }
-void cmInit() { ssLogStep("cmInit"); }
 
 int apSelectArena(char*, const char*, const char*, LaunchRecord*, int32_t) {
   return ssLogStep("apSelectArena") ? -1 : 0;

@@ -5,6 +5,10 @@
 // in the step log.
 #pragma once
 #include "platform/win/pf_winmsg.h"
+#include "ui/chat.h"
+#include "ui/console_lines.h"
+#include "ui/radio.h"
+#include "ui/tuner.h"
 
 struct LaunchRecord;
 

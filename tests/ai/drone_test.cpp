@@ -18,6 +18,7 @@
 #include "flight/plane_record.h"
 #include "flight/surface.h"
 #include "scene/archives.h"
+#include "support/math_tables.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ class Drones : public testing::Test {
   static void SetUpTestSuite() {
     ASSERT_EQ(chdir(TV_GAME_DIR), 0);
     pdLoadMisc();
+    ASSERT_TRUE(loadMathTables("def3d.trn"));
   }
   void SetUp() override {
     aiResetForTests();

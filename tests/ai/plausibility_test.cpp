@@ -4,6 +4,7 @@
 // third of the fuel aboard, 120 s), every aircraft type of the aircraft data
 // settles within 10 % of the flight model's speed.
 #include <gtest/gtest.h>
+#include "support/math_tables.h"
 
 #include <unistd.h>
 
@@ -81,6 +82,7 @@ double droneSpeed(const char* name, double altitude, double mph) {
 TEST(Plausibility, DroneTopSpeedsLieWithinTenPercentOfTheFlightModel) {
   ASSERT_EQ(chdir(TV_GAME_DIR), 0);
   pdLoadMisc();
+  ASSERT_TRUE(loadMathTables("def3d.trn"));
   printf("%-8s %9s %11s %11s %8s\n", "type", "alt_ft", "player_mph", "drone_mph", "diff_%");
   int flown = 0;
   for (int plane = 0; plane < gPlaneTypeCount; plane++) {

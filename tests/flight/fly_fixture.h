@@ -1,6 +1,7 @@
 // A flight started as the session starts one, over the flat test world, with
 // the program's aircraft data; the frame clock driven by the test.
 #pragma once
+#include "support/math_tables.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +34,7 @@ class FlyTest : public ::testing::Test {
     std::filesystem::current_path(TV_GAME_DIR);
     static bool loaded = [] {
       pdLoadMisc();
+      loadMathTables("def3d.trn");
       obOpenArchives("def3d.trn", "def3d.tex");
       return true;
     }();

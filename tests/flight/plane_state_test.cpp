@@ -4,6 +4,9 @@
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/plane_state.h"
+#include "flight/plane_shape.h"
+#include "core/clock.h"
+#include "core/console.h"
 #include "core/matab.h"
 #include "scene/camera.h"
 #include "scene/draw_object.h"
@@ -218,6 +221,93 @@ TEST_F(PlaneState, AnOutsideViewShowsTheGearOnlyWhenItIsDown) {
   EXPECT_EQ(added, (std::set<int>{145, 146, 147, 148, 149, 150}));
   for (int p : up) EXPECT_TRUE(down.count(p)) << p;
   EXPECT_TRUE(up.count(157) || up.count(101)) << "the body was not drawn";
+}
+
+// Placing the aircraft: shape, shadow and interior at the position, the
+// interior hidden, the draw hook installed and leading back to the record.
+TEST_F(PlaneState, PlacingMovingAndTheDrawHook) {
+  SceneNode* shape = (SceneNode*)obRefGet(record.shape);
+  const WorldVector at = {120000, 36000, -240000};
+  plPlaceShape(&at, &record);
+  EXPECT_EQ(shape->position.x, at.x);
+  EXPECT_EQ(shape->position.y, at.y);
+  EXPECT_EQ(((SceneNode*)obRefGet(record.atNode))->position.z, at.z);
+  EXPECT_EQ(plNodeOwner(shape), &record);
+  EXPECT_EQ(plNodeOwner(obChild(shape)), nullptr) << "only the shape and the interior carry the hook";
+  // From the flight: feet (x, y, altitude) and radians (pitch, roll, heading).
+  const double feet[3] = {-1000, 2000, 300}, radians[3] = {0.5, -0.25, 3.0};
+  plSetShapeFromFlight(&record, feet, radians);
+  EXPECT_EQ(shape->position.x, 120000);
+  EXPECT_EQ(shape->position.y, 36000);
+  EXPECT_EQ(shape->position.z, 240000);
+  EXPECT_EQ(record.lastPosition[2], -240000);
+  EXPECT_EQ(record.angles16[0], (int16_t)(-0.25 * 32768 / 3.14159));
+  EXPECT_EQ(record.angles16[1], (int16_t)(0.5 * 32768 / 3.14159));
+  ASSERT_NE(obOrientation(shape), nullptr);
+  EXPECT_EQ(obOrientation(shape)->angles.heading, (int16_t)(int32_t)(3.0 * 32768 / 3.14159));
+  // The hook turns the propeller over in frames that cross 100 ms: still,
+  // frame A, frame B, frame A...
+  NodeHook* hook = obNodeHook(shape);
+  ASSERT_NE(hook, nullptr);
+  gClock.ticks100 = 1;
+  hook->draw(shape, nullptr);
+  EXPECT_EQ(record.propState[0], 3);
+  EXPECT_EQ(shown(137), 1);
+  EXPECT_EQ(shown(133), 0);
+  hook->draw(shape, nullptr);
+  EXPECT_EQ(record.propState[0], 4);
+  EXPECT_EQ(shown(141), 1);
+  EXPECT_EQ(shown(137), 0);
+  gClock.ticks100 = 0;
+  hook->draw(shape, nullptr);
+  EXPECT_EQ(record.propState[0], 4) << "no 100 ms boundary, no turn";
+  // Sinking lowers the aircraft by 120 units a second.
+  plStartSinking(&record);
+  EXPECT_TRUE(((SceneNode*)obRefGet(record.shadowNode))->flags & OB_NODE_HIDDEN);
+  gClock.frameMs = 500;
+  const int32_t y = shape->position.y;
+  hook->draw(shape, nullptr);
+  EXPECT_EQ(shape->position.y, y - 60);
+  plSetShapeFromFlight(&record, feet, radians);
+  EXPECT_EQ(shape->position.y, y - 60) << "a sinking aircraft no longer follows the flight";
+  gClock = FrameClock{};
+  // Released with the model: the hook goes with it.
+  plDetachShape(&record);
+  EXPECT_EQ(record.hook[0], 0);
+  ASSERT_EQ(plAttachShape(kType, &record), 0);
+}
+
+TEST_F(PlaneState, StoresShowTheFirstPartsAndSetTheirBits) {
+  const int32_t none[9] = {}, some[9] = {0, 0, 1, 0, 0, 0, 9, 0, 0};
+  plShowStores(&record, some);
+  EXPECT_EQ(record.visualState & 0x60u, 0x60u);
+  EXPECT_EQ(shown(169), 1);
+  EXPECT_EQ(shown(162), 1);
+  EXPECT_EQ(shown(163), 0) << "one bay load of two";
+  plShowStores(&record, none);
+  EXPECT_EQ(record.visualState & 0x460u, 0u);
+  EXPECT_EQ(shown(169), 0);
+}
+
+TEST_F(PlaneState, ModelPointsAndIconModes) {
+  SceneNode* shape = (SceneNode*)obRefGet(record.shape);
+  int32_t p[3] = {1, 1, 1};
+  EXPECT_EQ(plEyePoint(shape, p), 0);
+  EXPECT_EQ(p[0], 0) << "no part 151: zero";
+  EXPECT_EQ(plGunPoint(shape, p), 1);
+  EXPECT_EQ(plCockpitEyePoint(shape, p), 1);
+  EXPECT_EQ(plGunPoint(nullptr, p), 1);
+  std::vector<std::string> lines;
+  static std::vector<std::string>* sink;
+  sink = &lines;
+  apSetPrintSink([](int, const char* t) { sink->push_back(t); });
+  gIconMode = PL_ICONS_DEFAULT;
+  for (int i = 0; i < 5; i++) plCycleIconMode();
+  apSetPrintSink(nullptr);
+  EXPECT_EQ(gIconMode, PL_ICONS_DEFAULT);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[3], "\nPlane icons turned off.");
+  EXPECT_EQ(lines[4], "\nPlane icons set to arena default.");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // tests/scene/reference/ (regenerate with TV_UPDATE_REFERENCES=1).
 #include "support/scratch_dir.h"
 #include "world_fixture.h"
+#include "render/pixel_format.h"
+#include "scene/scene.h"
 
 #include <cmath>
 #include <fstream>
@@ -203,6 +205,46 @@ TEST_F(WorldView, NoonAndNight) {
   for (int32_t y = 0; y < 200; y++)
     for (int32_t x = 0; x < 640; x++) noonStars += distance(noon.at(x, y), noonSky) > 60;
   EXPECT_EQ(noonStars, 0) << "stars by day";
+}
+
+// The map over field 1 at zoom 2: the terrain below as the height map, the
+// grid in grey with its square numbers, field numbers and the viewer's
+// white marker in the middle.
+TEST_F(WorldView, TheMapOverFieldOne) {
+  const int32_t cx = 0, cz = -4;  // field 1
+  place(cellCentre(cx), 36000, cellCentre(cz), 0, 0);
+  grSetPixelMasks(0xF800, 0x07E0, 0x001F);  // as the display's start sets them
+  mpInit();
+  svSet(&gMapZoom, 2);
+  ASSERT_EQ(mpToggle(), 0);
+  ASSERT_NE(mpViewNode(0), nullptr);
+  // In flight the cockpit puts view 0 on the map's node; here the test does.
+  vwSetFixedCamera(0, mpViewNode(0), nullptr, nullptr);
+  vwUpdateViews();
+  drawFrame();
+  Frame f = screenshot();
+  mpToggle();
+  mpShutdown();
+  ASSERT_EQ(f.width, 640);
+  const uint32_t grid = coApplyRamp(coGetColor(4)), marker = coApplyRamp(coGetColor(5));
+  int gridPixels = 0, land = 0, sea = 0;
+  for (int32_t y = 0; y < 480; y++)
+    for (int32_t x = 0; x < 640; x++) {
+      uint32_t p = f.at(x, y);
+      gridPixels += distance(p, rgbOfScene(grid)) <= 12;
+      int r = channel(p, 0), g = channel(p, 1), b = channel(p, 2);
+      land += g > b && g > 40;
+      sea += b > r + 20 && b > g;
+    }
+  EXPECT_GT(gridPixels, 2 * 480) << "no grid lines";
+  EXPECT_GT(land, 2000) << "no land on the map";
+  EXPECT_GT(sea, 2000) << "no sea on the map";
+  // The marker: white strokes 4 to 12 pixels above the centre.
+  int markerPixels = 0;
+  for (int32_t y = 240 - 13; y <= 240 - 3; y++)
+    for (int32_t x = 318; x <= 322; x++) markerPixels += distance(f.at(x, y), rgbOfScene(marker)) <= 24;
+  EXPECT_GE(markerPixels, 6) << "no marker at the centre";
+  checkReference(f, "map");
 }
 
 }  // namespace
