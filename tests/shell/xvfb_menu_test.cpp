@@ -5,6 +5,7 @@
 // that it shows nothing; Esc and closing that window bring the front end
 // back, and closing the front end ends the program with status 0. The 2D
 // client's flight window says the same.
+#include "support/png_write.h"
 #include "support/scratch_dir.h"
 #include "support/xdisplay.h"
 
@@ -26,6 +27,23 @@ const uint32_t kSand = 0xB89A64, kButtonEdge = 0x8C9CB0;
 const int32_t kMenuX = 148, kMenuY = 188, kButtonX = 228, kButtonY = 204, kButtonStep = 30;
 const int32_t kButtonW = 160, kButtonH = 26;
 enum Button { PLAY, OFFLINE, HEAD_TO_HEAD, SETUP, CREATE_ACCOUNT, WEB_PAGE, HELP, EXIT };
+
+bool menuShown(const XdShot& s);
+
+// The setup sheet over the front end: a light face in the window's middle
+// with dark text on it, and the menu gone.
+bool sheetShown(const XdShot& s) {
+  if (s.width < 640 || s.height < 480 || menuShown(s)) return false;
+  int32_t light = 0, dark = 0;
+  for (int32_t y = s.height / 2 - 120; y < s.height / 2 + 120; y++)
+    for (int32_t x = s.width / 2 - 200; x < s.width / 2 + 200; x++) {
+      uint32_t p = s.at(x, y);
+      int32_t level = (int32_t)((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3;
+      if (level > 170) light++;
+      else if (level < 60) dark++;
+    }
+  return light > 400 * 240 / 2 && dark > 300;
+}
 
 bool menuShown(const XdShot& s) {
   if (s.width < kMenuX + 320 || s.height < kMenuY + 272) return false;
@@ -142,7 +160,15 @@ TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
 
   // Buttons of features this version does not have: a box each.
   expectBox(PLAY, "Play");
-  expectBox(SETUP, "Setup");
+
+  // Setup: the sheet takes the menu's place; Esc cancels it.
+  press(SETUP);
+  ASSERT_TRUE(await(sheetShown)) << "the setup sheet did not appear:\n" << gameErrors();
+  XdShot sheet;
+  ASSERT_TRUE(display_.shoot(window_, &sheet));
+  pngWrite("setup_sheet_x11.png", sheet.px, sheet.width, sheet.height);
+  display_.key(window_, "Escape");
+  ASSERT_TRUE(await(menuShown)) << "Esc did not close the setup sheet:\n" << gameErrors();
   expectBox(CREATE_ACCOUNT, "Create Account");
   expectBox(WEB_PAGE, "Web Page");
 
