@@ -15,6 +15,8 @@
 
 namespace {
 
+// The tabs' labels are short, so that the ten fit the 640-pixel front end;
+// the pages' captions in the templates give the long names.
 struct PageKind {
   uint16_t dialog;
   PfDlgProc proc;
@@ -27,10 +29,10 @@ const PageKind kPages[SU_PAGES] = {
     {SU_DLG_HTH, suHthPageProc, "HTH"},
     {SU_DLG_COLORS, suColorsPageProc, "Colors"},
     {SU_DLG_VIDEO, suVideoPageProc, "Video"},
-    {SU_DLG_FORCE, suStickForcePageProc, "Stick Force"},
+    {SU_DLG_FORCE, suStickForcePageProc, "Force"},
     {SU_DLG_NETWORK, suNetworkPageProc, "Network"},
-    {SU_DLG_KEYS, suKeyboardPageProc, "Keyboard Settings"},
-    {SU_DLG_BUTTONS, suJoystickMapperProc, "JS Mapper"},
+    {SU_DLG_KEYS, suKeyboardPageProc, "Keys"},
+    {SU_DLG_BUTTONS, suJoystickMapperProc, "Buttons"},
 };
 
 struct SheetState {

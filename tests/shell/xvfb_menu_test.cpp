@@ -166,7 +166,16 @@ TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
   ASSERT_TRUE(await(sheetShown)) << "the setup sheet did not appear:\n" << gameErrors();
   XdShot sheet;
   ASSERT_TRUE(display_.shoot(window_, &sheet));
-  pngWrite("setup_sheet_x11.png", sheet.px, sheet.width, sheet.height);
+  pngWrite((scratch_.path().parent_path() / "setup_sheet_x11.png").string(), sheet.px, sheet.width, sheet.height);
+  // Ctrl+Tab walks the pages; each is drawn (pictures for a person to look at).
+  for (int i = 1; i < 10; i++) {
+    display_.key(window_, "ctrl+Tab");
+    xdPause(400);
+    ASSERT_TRUE(await(sheetShown)) << "page " << i << " did not draw";
+    display_.shoot(window_, &sheet);
+    pngWrite((scratch_.path().parent_path() / ("setup_page" + std::to_string(i) + "_x11.png")).string(), sheet.px,
+             sheet.width, sheet.height);
+  }
   display_.key(window_, "Escape");
   ASSERT_TRUE(await(menuShown)) << "Esc did not close the setup sheet:\n" << gameErrors();
   expectBox(CREATE_ACCOUNT, "Create Account");

@@ -242,8 +242,8 @@ TEST_F(SetupSheet, SheetHasTheTenPagesInOrder) {
             }
           },
           [] { press(PSBTN_CANCEL); }});
-  EXPECT_EQ(labels, (std::vector<std::string>{"Stick", "Flight", "Sound", "HTH", "Colors", "Video", "Stick Force",
-                                              "Network", "Keyboard Settings", "JS Mapper"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"Stick", "Flight", "Sound", "HTH", "Colors", "Video", "Force",
+                                              "Network", "Keys", "Buttons"}));
 }
 
 TEST_F(SetupSheet, FaultyInputIsRefusedOrKept) {
