@@ -29,7 +29,6 @@ void uiPaintPanels() {
 void apInit() { ssLogStep("apInit"); }
 void apCloseAllPanels() { ssLogStep("apCloseAllPanels"); }
 void apShowDisplayFile(const char*) { ssLogStep("apShowDisplayFile"); }
-void feOpenPlaneSelector(int32_t) { ssLogStep("feOpenPlaneSelector"); }
 
 int apSelectArena(char*, const char*, const char*, LaunchRecord*, int32_t) {
   return ssLogStep("apSelectArena") ? -1 : 0;

@@ -11,7 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
+#include "platform/pf_text.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ FlightConfig gFlight;
 
 void addTerrain(const char* name, void* context) {
   PfWindow page = *(PfWindow*)context;
-  if (strcasecmp(name, "DEFOBJ.TRN") == 0 || strcasecmp(name, "DEF3D.TRN") == 0) return;
+  if (pfCaseCompare(name, "DEFOBJ.TRN") == 0 || pfCaseCompare(name, "DEF3D.TRN") == 0) return;
   if (strlen(name) > TERRAIN_NAME) return;
   if (pfSendDlgItemMessage(page, IDC_TERRAIN, CB_GETCOUNT, 0, 0) >= TERRAIN_NAMES) return;
   char upper[TERRAIN_NAME + 1];

@@ -2,9 +2,11 @@
 // run of a page procedure.
 #include "ui/setup.h"
 
+#include "core/console.h"
 #include "core/program_vars.h"
 #include "platform/win/pf_commctl.h"
 #include "platform/win/pf_controls.h"
+#include "platform/win/pf_msgbox.h"
 #include "platform/win/pf_propsheet.h"
 #include "platform/win/pf_window.h"
 #include "ui/setup_internal.h"
@@ -51,6 +53,10 @@ const char* const kSuRouteHosts[3] = {"arena.talvenor.net", "192.0.2.17", "198.5
 
 void suOpenSetup(int32_t modal) {
   if (gSheet.window) return;
+  if (!gDialogLibrary) {
+    apMessageBox("The setup pages cannot be shown: the dialog library tvdlgs.dll is missing.", "Setup", AP_BOX_OK);
+    return;
+  }
   PfPropSheetPage pages[SU_PAGES];
   int count = modal ? SU_PAGES : SU_OVERLAY_PAGES;
   for (int i = 0; i < count; i++)
@@ -85,6 +91,11 @@ PfResult suRunPage(const SetupPageOps& ops, PfWindow page, uint32_t message, PfW
       ops.open(page);
       return 1;
     case WM_COMMAND:
+      // OK or Cancel given to a page (not from one of its controls) is the sheet's.
+      if (!lParam && ((wParam & 0xFFFF) == IDOK || (wParam & 0xFFFF) == IDCANCEL)) {
+        pfPostMessage(pfGetParent(page), PSM_PRESSBUTTON, (wParam & 0xFFFF) == IDOK ? PSBTN_OK : PSBTN_CANCEL, 0);
+        return 1;
+      }
       if (ops.control) ops.control(page, (int32_t)(wParam & 0xFFFF), (int32_t)((wParam >> 16) & 0xFFFF));
       if (lParam) pfSendMessage(pfGetParent(page), PSM_CHANGED, (PfWParam)page, 0);
       return 1;

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
+#include "platform/pf_text.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void open(PfWindow page) {
   suChooseRadio(page, kResolution, 2, gVideo.width >= 1024 ? 1 : 0);
   int32_t font = 0;
   for (int i = 0; i < 3; i++)
-    if (strcasecmp(gVideo.fontSize, kFontNames[i]) == 0) font = i;
+    if (pfCaseCompare(gVideo.fontSize, kFontNames[i]) == 0) font = i;
   suChooseRadio(page, kFont, 3, font);
   suCheck(page, IDC_COMPACT, gVideo.compactConsole);
   suShow(page, IDC_OPTION_A, 0);

@@ -196,15 +196,36 @@ TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
   for (int i = 0; i < 5 && !await(menuShown, 10); i++) display_.key(window_, "Escape");
   ASSERT_TRUE(await(menuShown)) << "Esc did not lead back from the head-to-head dialogs:\n" << gameErrors();
 
-  // Offline: the flight window shows the world; Esc ends the session.
+  // Offline: the plane selector comes first; Esc there leaves the player in
+  // the world without a flight, and Esc again ends the session.
   press(OFFLINE);
+  ASSERT_TRUE(await(sheetShown)) << "the plane selector did not appear:\n" << gameErrors();
+  ASSERT_TRUE(display_.shoot(window_, &sheet));
+  pngWrite((scratch_.path().parent_path() / "plane_selector_x11.png").string(), sheet.px, sheet.width, sheet.height);
+  for (int i = 0; i < 2; i++) {
+    display_.key(window_, "ctrl+Tab");
+    xdPause(400);
+    ASSERT_TRUE(await(sheetShown));
+    display_.shoot(window_, &sheet);
+    pngWrite((scratch_.path().parent_path() / ("plane_selector" + std::to_string(i + 1) + "_x11.png")).string(),
+             sheet.px, sheet.width, sheet.height);
+  }
+  // Esc again while a loaded display may still be drawing the sheet.
+  for (int i = 0; i < 5; i++) {
+    display_.key(window_, "Escape");
+    if (await([](const XdShot& s) { return !sheetShown(s); }, 10)) break;
+  }
   ASSERT_TRUE(await(worldShown)) << "the flight window shows no world:\n" << gameErrors();
   display_.key(window_, "Escape");
   ASSERT_TRUE(await(menuShown)) << "Esc did not bring the front end back:\n" << gameErrors();
 
-  // Offline again; closing the flight window ends the session only.
+  // Offline again, and Fly; closing the flight window ends the session only.
   press(OFFLINE);
+  ASSERT_TRUE(await(sheetShown)) << "the plane selector did not appear:\n" << gameErrors();
+  display_.key(window_, "Return");
   ASSERT_TRUE(await(worldShown)) << "the flight window shows no world:\n" << gameErrors();
+  ASSERT_TRUE(display_.shoot(window_, &sheet));
+  pngWrite((scratch_.path().parent_path() / "offline_flight_x11.png").string(), sheet.px, sheet.width, sheet.height);
   display_.run({TV_XCLOSE, window_});
   ASSERT_TRUE(await(menuShown)) << "closing the flight window did not bring the front end back:\n" << gameErrors();
 
@@ -219,6 +240,8 @@ TEST_F(XvfbMenu, TheTwoDClientsFlightWindowSaysItShowsNothingAndEscReturns) {
   ASSERT_FALSE(window_.empty()) << "no window captioned Talvenor:\n" << gameErrors();
   ASSERT_TRUE(await(menuShown)) << "the main menu did not appear:\n" << gameErrors();
   press(OFFLINE);
+  ASSERT_TRUE(await(sheetShown)) << "the plane selector did not appear:\n" << gameErrors();
+  display_.key(window_, "Return");
   ASSERT_TRUE(await(noticeShown)) << "the flight window shows no notice:\n" << gameErrors();
   display_.key(window_, "Escape");
   ASSERT_TRUE(await(menuShown)) << "Esc did not bring the front end back:\n" << gameErrors();
