@@ -215,7 +215,11 @@ TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
     display_.key(window_, "Escape");
     if (await([](const XdShot& s) { return !sheetShown(s); }, 10)) break;
   }
-  ASSERT_TRUE(await(worldShown)) << "the flight window shows no world:\n" << gameErrors();
+  if (!await(worldShown)) {
+    display_.shoot(window_, &sheet);
+    pngWrite((scratch_.path().parent_path() / "no_world_x11.png").string(), sheet.px, sheet.width, sheet.height);
+    FAIL() << "the flight window shows no world after the selector's Cancel:\n" << gameErrors();
+  }
   display_.key(window_, "Escape");
   ASSERT_TRUE(await(menuShown)) << "Esc did not bring the front end back:\n" << gameErrors();
 

@@ -3,6 +3,7 @@
 // flight of the chosen aircraft from the chosen field, by mouse and keyboard
 // input alone; and the pages' rules for what is typed into them.
 #include "core/session_flags.h"
+#include "scene/ground_objects.h"
 #include "flight/fly_step.h"
 #include "flight/misc_file.h"
 #include "platform/win/pf_commctl.h"
@@ -80,6 +81,7 @@ class PlaneSelector : public ShellTest {
       std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/" + name, name);
     EXPECT_EQ(useDialogLibrary(), 1);
     feResetSelector();
+    gOwnCountry = 0;
     gScript.clear();
     gStep = 0;
     pfHeadlessSetIdle(runScript);
@@ -211,6 +213,29 @@ TEST_F(PlaneSelector, TypedValuesFollowThePagesRules) {
   gStep = 0;
   feOpenPlaneSelector(0);
   EXPECT_DOUBLE_EQ(fmGetFuelFraction(), 1.0);
+}
+
+TEST_F(PlaneSelector, ACountryButtonOffersThatCountrysFieldsAndHQ) {
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  ASSERT_GT(gFieldCount, 1);
+  std::vector<std::string> places;
+  gScript = {[] {
+               pfSendMessage(sheet(), PSM_SETCURSEL, 1, 0);
+               click(pfGetDlgItem(page(), 1225), 5, 5);  // country 2
+             },
+             [&places] {
+               for (int i = 0; i < (int)pfSendDlgItemMessage(page(), 1028, CB_GETCOUNT, 0, 0); i++)
+                 places.push_back(comboText(1028, i));
+             },
+             [] { click(pfGetDlgItem(sheet(), IDCANCEL), 5, 5); }};
+  feOpenPlaneSelector(0);
+  EXPECT_EQ(gOwnCountry, 2);
+  std::vector<std::string> expected;
+  for (int32_t field = 1; field <= gFieldCount; field++)
+    if (wdFieldOwner(field - 1) == 2) expected.push_back("Field: " + std::to_string(field));
+  expected.push_back("HQ");
+  EXPECT_GE(expected.size(), 2u) << "the terrain gives country 2 no field";
+  EXPECT_EQ(places, expected);
 }
 
 }  // namespace

@@ -363,4 +363,23 @@ TEST_F(SetupSheet, ButtonMapperBindsAStickButtonAndAHatDirection) {
   EXPECT_EQ(gKeyMap.stickSets[0][hatFwd].keys[0], gearKey);
 }
 
+TEST_F(SetupSheet, FlightPageListsTheTerrainsButNotTheDefaultArchives) {
+  for (const char* name : {"tvawt3.trn", "other.TRN", "notes.txt"}) std::ofstream(name) << "x";
+  // def3d.trn and defobj.trn are in the folder already (the fixture's).
+  std::vector<std::string> names;
+  int32_t chosen = -2;
+  run(1, {[&names, &chosen] {
+            PfWindow combo = pfGetDlgItem(page(), 1075);
+            for (int i = 0; i < (int)pfSendMessage(combo, CB_GETCOUNT, 0, 0); i++) {
+              char name[PF_COMBO_TEXT];
+              pfSendMessage(combo, CB_GETLBTEXT, (PfWParam)i, (PfLParam)name);
+              names.push_back(name);
+            }
+            chosen = (int32_t)pfSendMessage(combo, CB_GETCURSEL, 0, 0);
+          },
+          [] { press(PSBTN_CANCEL); }});
+  EXPECT_EQ(names, (std::vector<std::string>{"OTHER.TRN", "TVAWT3.TRN"}));
+  EXPECT_EQ(chosen, 1);  // the stored terrain, whatever its case
+}
+
 }  // namespace
