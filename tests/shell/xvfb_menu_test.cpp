@@ -26,6 +26,8 @@ namespace {
 const uint32_t kSand = 0xB89A64, kButtonEdge = 0x8C9CB0;
 const int32_t kMenuX = 148, kMenuY = 188, kButtonX = 228, kButtonY = 204, kButtonStep = 30;
 const int32_t kButtonW = 160, kButtonH = 26;
+// The plane selector's Fly and Cancel buttons, centred in the 640 x 480 window.
+const int32_t kSelectorFlyX = 456, kSelectorCancelX = 550, kSelectorButtonY = 419;
 enum Button { PLAY, OFFLINE, HEAD_TO_HEAD, SETUP, CREATE_ACCOUNT, WEB_PAGE, HELP, EXIT };
 
 bool menuShown(const XdShot& s);
@@ -210,11 +212,9 @@ TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
     pngWrite((scratch_.path().parent_path() / ("plane_selector" + std::to_string(i + 1) + "_x11.png")).string(),
              sheet.px, sheet.width, sheet.height);
   }
-  // Esc again while a loaded display may still be drawing the sheet.
-  for (int i = 0; i < 5; i++) {
-    display_.key(window_, "Escape");
-    if (await([](const XdShot& s) { return !sheetShown(s); }, 10)) break;
-  }
+  // Its Cancel button (a click: a key held long on a loaded machine repeats,
+  // and a repeated Esc would end the session too).
+  display_.click(window_, kSelectorCancelX, kSelectorButtonY);
   if (!await(worldShown)) {
     display_.shoot(window_, &sheet);
     pngWrite((scratch_.path().parent_path() / "no_world_x11.png").string(), sheet.px, sheet.width, sheet.height);
@@ -226,7 +226,7 @@ TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
   // Offline again, and Fly; closing the flight window ends the session only.
   press(OFFLINE);
   ASSERT_TRUE(await(sheetShown)) << "the plane selector did not appear:\n" << gameErrors();
-  display_.key(window_, "Return");
+  display_.click(window_, kSelectorFlyX, kSelectorButtonY);
   ASSERT_TRUE(await(worldShown)) << "the flight window shows no world:\n" << gameErrors();
   ASSERT_TRUE(display_.shoot(window_, &sheet));
   pngWrite((scratch_.path().parent_path() / "offline_flight_x11.png").string(), sheet.px, sheet.width, sheet.height);
@@ -245,7 +245,7 @@ TEST_F(XvfbMenu, TheTwoDClientsFlightWindowSaysItShowsNothingAndEscReturns) {
   ASSERT_TRUE(await(menuShown)) << "the main menu did not appear:\n" << gameErrors();
   press(OFFLINE);
   ASSERT_TRUE(await(sheetShown)) << "the plane selector did not appear:\n" << gameErrors();
-  display_.key(window_, "Return");
+  display_.click(window_, kSelectorFlyX, kSelectorButtonY);
   ASSERT_TRUE(await(noticeShown)) << "the flight window shows no notice:\n" << gameErrors();
   display_.key(window_, "Escape");
   ASSERT_TRUE(await(menuShown)) << "Esc did not bring the front end back:\n" << gameErrors();
