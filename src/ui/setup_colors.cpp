@@ -1,6 +1,7 @@
 // The Colors page: brightness factors, the seven settable colours and the
 // sight switch. "color.cfg"; entries 15 to 18 of the colour table and the
 // panels' translucency follow at once.
+#include "platform/win/pf_control_paint.h"
 #include "platform/win/pf_controls.h"
 #include "platform/win/pf_propsheet.h"
 #include "render/color.h"
@@ -23,9 +24,14 @@ const int32_t kChannelTexts[3] = {1397, 1398, 1401};
 // The base colours of table entries 15 to 18.
 const CoDefaultColor kEntryBase[4] = {CO_RED, CO_GREEN, CO_ORANGE, CO_PURPLE};
 
+// The swatches: entries 15 to 18, the panels' grey and the chosen colour.
+const int32_t kSwatches[] = {1228, 1229, 1230, 1231, 1236, 1403};
+enum { SWATCHES = 6 };
+
 struct ColorsPage {
   ColorConfig config;
   int32_t chosen;
+  PfGdiObj brushes[SWATCHES];  // the last brush each swatch was painted with
 };
 ColorsPage gColors;
 
@@ -40,6 +46,29 @@ void setEntries() {
   for (int i = 0; i < 4; i++) coSetColor(FIRST_ENTRY + i, scaled(gDefaultColors[kEntryBase[i]], gColors.config.factors[i]));
 }
 
+// A packed 0x00BBGGRR colour as the window system's 0x00RRGGBB.
+uint32_t windowColor(uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
+
+uint32_t swatchColor(int i) {
+  if (i < 4) return scaled(gDefaultColors[kEntryBase[i]], gColors.config.factors[i]);
+  if (i == 4) {
+    uint32_t grey = (uint32_t)(255 - suRound(gColors.config.factors[5] * 255 - 0.5, 0, 255));
+    return grey | grey << 8 | grey << 16;
+  }
+  return gColors.config.colors[gColors.chosen];
+}
+
+void repaintSwatches(PfWindow page) {
+  for (int32_t id : kSwatches) pfInvalidateRect(pfGetDlgItem(page, id), nullptr, 1);
+}
+
+void freeBrushes() {
+  for (PfGdiObj& brush : gColors.brushes) {
+    if (brush) pfDeleteObject(brush);
+    brush = 0;
+  }
+}
+
 void showChosen(PfWindow page) {
   uint32_t color = gColors.config.colors[gColors.chosen];
   for (int c = 0; c < 3; c++) {
@@ -47,6 +76,7 @@ void showChosen(PfWindow page) {
     suSetTrackbar(page, kChannelBars[c], 0, 255, value);
     suSetInt(page, kChannelTexts[c], value);
   }
+  repaintSwatches(page);
 }
 
 void show(PfWindow page) {
@@ -65,6 +95,7 @@ void takeFactors(PfWindow page) {
 }
 
 void open(PfWindow page) {
+  freeBrushes();
   gColors = ColorsPage{};
   cfReadColor(&gColors.config);
   show(page);
@@ -84,10 +115,12 @@ void control(PfWindow page, int32_t id, int32_t code) {
       uint32_t& color = gColors.config.colors[gColors.chosen];
       color = (color & ~(0xFFu << (8 * c))) | (uint32_t)value << (8 * c);
       suSetInt(page, kChannelTexts[c], value);
+      repaintSwatches(page);
     }
-  if (id >= IDC_FACTOR && id < IDC_FACTOR + 4) {
+  if ((id >= IDC_FACTOR && id < IDC_FACTOR + 4) || id == IDC_PANEL) {
     takeFactors(page);
     setEntries();
+    repaintSwatches(page);
   }
   if (id == IDC_DEFAULTS && code == BN_CLICKED) {
     ColorConfig& c = gColors.config;
@@ -110,7 +143,23 @@ int apply(PfWindow page) {
   return PSNRET_NOERROR;
 }
 
-const SetupPageOps kOps = {open, apply, control, nullptr, nullptr};
+// The swatches are painted in their colours.
+int other(PfWindow, uint32_t message, PfWParam, PfLParam lParam, PfResult* result) {
+  if (message != WM_CTLCOLORSTATIC || !lParam) return 0;
+  int32_t id = (int32_t)pfGetWindowLong((PfWindow)lParam, GWL_ID);
+  for (int i = 0; i < SWATCHES; i++) {
+    if (id != kSwatches[i]) continue;
+    if (gColors.brushes[i]) pfDeleteObject(gColors.brushes[i]);
+    gColors.brushes[i] = pfCreateSolidBrush(windowColor(swatchColor(i)));
+    *result = (PfResult)gColors.brushes[i];
+    return 1;
+  }
+  return 0;
+}
+
+void close(PfWindow) { freeBrushes(); }
+
+const SetupPageOps kOps = {open, apply, control, close, other};
 
 }  // namespace
 
