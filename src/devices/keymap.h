@@ -94,6 +94,8 @@ int kmBind(int32_t code, int32_t slot, int32_t function);
 // The function's key as the mapper shows it ("KEY_G", "KEY_1,SHIFT"), or an
 // empty text when it has none. out needs 24 bytes.
 void kmKeyText(int32_t function, char* out, int size);
+// The same from a copy of the bindings (a mapper's working copy).
+void kmBindingText(const uint8_t (*bindings)[KM_SLOTS], int32_t function, char* out, int size);
 
 // Reads a stick map over the stick sets; as kmLoadKeyMap.
 int kmLoadStickMap(const char* name);

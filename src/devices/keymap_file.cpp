@@ -77,12 +77,14 @@ int kmBind(int32_t code, int32_t slot, int32_t function) {
   return 0;
 }
 
-void kmKeyText(int32_t function, char* out, int size) {
+void kmKeyText(int32_t function, char* out, int size) { kmBindingText(gKeyMap.bindings, function, out, size); }
+
+void kmBindingText(const uint8_t (*bindings)[KM_SLOTS], int32_t function, char* out, int size) {
   out[0] = 0;
   if (function <= KF_VOID || function >= KF_COUNT) return;
   for (int32_t code = 0; code < KM_KEYS; code++)
     for (int32_t slot = 0; slot < KM_SLOTS; slot++)
-      if (gKeyMap.bindings[code][slot] == function && kmKeyName(code)) {
+      if (bindings[code][slot] == function && kmKeyName(code)) {
         snprintf(out, (size_t)size, "%s%s", kmKeyName(code), kSlotSuffix[slot]);
         return;
       }

@@ -21,15 +21,6 @@ void uiInit() {
   cfReadVideo(&video);
   uiCreateDialogFonts(video.width);
 }
-void feOpenPlaneSelector(int32_t) { ssLogStep("feOpenPlaneSelector"); }
-void suOpenSetup(int32_t) {
-  ssLogStep("suOpenSetup");
-  apMessageBox(
-      "The setup sheet is not available in this version of Talvenor.\n\nThe settings are plain-text "
-      "files in the folder settings beside the program (Video.cfg and the others); the manual describes "
-      "them.",
-      "Setup", 1);
-}
 
 
 int apSelectArena(char*, const char*, const char*, LaunchRecord*, int32_t) {

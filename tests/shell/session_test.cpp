@@ -5,6 +5,7 @@
 #include "net/message_layer.h"
 #include "net/msgdefs.h"
 #include "platform/win/pf_headless.h"
+#include "platform/win/pf_msgbox.h"
 #include "platform/win/pf_surface.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
@@ -381,11 +382,11 @@ TEST_F(ShellTest, OfflineButtonFliesFramesAndComesBackToTheMenu) {
   video.width = 1024;
   video.height = 768;
   ASSERT_EQ(cfWriteVideo(&video), 0);
-  answerDialogs({{1021}, {1015}});  // Offline, then Exit
+  answerDialogs({{1021}, {IDCANCEL}, {1015}});  // Offline, the plane selector's Cancel, then Exit
 
   // The menu's Offline button starts the session in the borderless form at the Video.cfg size.
   EXPECT_EQ(wsFrontEndLoop(), 0);
-  EXPECT_EQ(dialogAnswersUsed(), 1u);
+  EXPECT_EQ(dialogAnswersUsed(), 2u);
   EXPECT_EQ(steps(), kOfflineStart);
   EXPECT_EQ((uint32_t)pfGetWindowLong(gMainWindow, GWL_STYLE) & WS_CAPTION, 0u);
   PfRect r;
@@ -418,5 +419,5 @@ TEST_F(ShellTest, OfflineButtonFliesFramesAndComesBackToTheMenu) {
   // The front end shows the menu again; its Exit ends the program.
   gTitleRunning = 0;
   EXPECT_EQ(wsFrontEndLoop(), 1);
-  EXPECT_EQ(dialogAnswersUsed(), 2u);
+  EXPECT_EQ(dialogAnswersUsed(), 3u);
 }

@@ -5,6 +5,7 @@
 // that it shows nothing; Esc and closing that window bring the front end
 // back, and closing the front end ends the program with status 0. The 2D
 // client's flight window says the same.
+#include "support/png_write.h"
 #include "support/scratch_dir.h"
 #include "support/xdisplay.h"
 
@@ -25,7 +26,26 @@ namespace {
 const uint32_t kSand = 0xB89A64, kButtonEdge = 0x8C9CB0;
 const int32_t kMenuX = 148, kMenuY = 188, kButtonX = 228, kButtonY = 204, kButtonStep = 30;
 const int32_t kButtonW = 160, kButtonH = 26;
+// The plane selector's Fly and Cancel buttons, centred in the 640 x 480 window.
+const int32_t kSelectorFlyX = 456, kSelectorCancelX = 550, kSelectorButtonY = 419;
 enum Button { PLAY, OFFLINE, HEAD_TO_HEAD, SETUP, CREATE_ACCOUNT, WEB_PAGE, HELP, EXIT };
+
+bool menuShown(const XdShot& s);
+
+// The setup sheet over the front end: a light face in the window's middle
+// with dark text on it, and the menu gone.
+bool sheetShown(const XdShot& s) {
+  if (s.width < 640 || s.height < 480 || menuShown(s)) return false;
+  int32_t light = 0, dark = 0;
+  for (int32_t y = s.height / 2 - 120; y < s.height / 2 + 120; y++)
+    for (int32_t x = s.width / 2 - 200; x < s.width / 2 + 200; x++) {
+      uint32_t p = s.at(x, y);
+      int32_t level = (int32_t)((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3;
+      if (level > 170) light++;
+      else if (level < 60) dark++;
+    }
+  return light > 400 * 240 / 2 && dark > 300;
+}
 
 bool menuShown(const XdShot& s) {
   if (s.width < kMenuX + 320 || s.height < kMenuY + 272) return false;
@@ -143,7 +163,24 @@ TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
 
   // Buttons of features this version does not have: a box each.
   expectBox(PLAY, "Play");
-  expectBox(SETUP, "Setup");
+
+  // Setup: the sheet takes the menu's place; Esc cancels it.
+  press(SETUP);
+  ASSERT_TRUE(await(sheetShown)) << "the setup sheet did not appear:\n" << gameErrors();
+  XdShot sheet;
+  ASSERT_TRUE(display_.shoot(window_, &sheet));
+  pngWrite((scratch_.path().parent_path() / "setup_sheet_x11.png").string(), sheet.px, sheet.width, sheet.height);
+  // Ctrl+Tab walks the pages; each is drawn (pictures for a person to look at).
+  for (int i = 1; i < 10; i++) {
+    display_.key(window_, "ctrl+Tab");
+    xdPause(400);
+    ASSERT_TRUE(await(sheetShown)) << "page " << i << " did not draw";
+    display_.shoot(window_, &sheet);
+    pngWrite((scratch_.path().parent_path() / ("setup_page" + std::to_string(i) + "_x11.png")).string(), sheet.px,
+             sheet.width, sheet.height);
+  }
+  display_.key(window_, "Escape");
+  ASSERT_TRUE(await(menuShown)) << "Esc did not close the setup sheet:\n" << gameErrors();
   expectBox(CREATE_ACCOUNT, "Create Account");
   expectBox(WEB_PAGE, "Web Page");
 
@@ -162,15 +199,38 @@ TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
   for (int i = 0; i < 5 && !await(menuShown, 10); i++) display_.key(window_, "Escape");
   ASSERT_TRUE(await(menuShown)) << "Esc did not lead back from the head-to-head dialogs:\n" << gameErrors();
 
-  // Offline: the flight window shows the world; Esc ends the session.
+  // Offline: the plane selector comes first; Esc there leaves the player in
+  // the world without a flight, and Esc again ends the session.
   press(OFFLINE);
-  ASSERT_TRUE(await(worldShown)) << "the flight window shows no world:\n" << gameErrors();
+  ASSERT_TRUE(await(sheetShown)) << "the plane selector did not appear:\n" << gameErrors();
+  ASSERT_TRUE(display_.shoot(window_, &sheet));
+  pngWrite((scratch_.path().parent_path() / "plane_selector_x11.png").string(), sheet.px, sheet.width, sheet.height);
+  for (int i = 0; i < 2; i++) {
+    display_.key(window_, "ctrl+Tab");
+    xdPause(400);
+    ASSERT_TRUE(await(sheetShown));
+    display_.shoot(window_, &sheet);
+    pngWrite((scratch_.path().parent_path() / ("plane_selector" + std::to_string(i + 1) + "_x11.png")).string(),
+             sheet.px, sheet.width, sheet.height);
+  }
+  // Its Cancel button (a click: a key held long on a loaded machine repeats,
+  // and a repeated Esc would end the session too).
+  display_.click(window_, kSelectorCancelX, kSelectorButtonY);
+  if (!await(worldShown)) {
+    display_.shoot(window_, &sheet);
+    pngWrite((scratch_.path().parent_path() / "no_world_x11.png").string(), sheet.px, sheet.width, sheet.height);
+    FAIL() << "the flight window shows no world after the selector's Cancel:\n" << gameErrors();
+  }
   display_.key(window_, "Escape");
   ASSERT_TRUE(await(menuShown)) << "Esc did not bring the front end back:\n" << gameErrors();
 
-  // Offline again; closing the flight window ends the session only.
+  // Offline again, and Fly; closing the flight window ends the session only.
   press(OFFLINE);
+  ASSERT_TRUE(await(sheetShown)) << "the plane selector did not appear:\n" << gameErrors();
+  display_.click(window_, kSelectorFlyX, kSelectorButtonY);
   ASSERT_TRUE(await(worldShown)) << "the flight window shows no world:\n" << gameErrors();
+  ASSERT_TRUE(display_.shoot(window_, &sheet));
+  pngWrite((scratch_.path().parent_path() / "offline_flight_x11.png").string(), sheet.px, sheet.width, sheet.height);
   display_.run({TV_XCLOSE, window_});
   ASSERT_TRUE(await(menuShown)) << "closing the flight window did not bring the front end back:\n" << gameErrors();
 
@@ -185,6 +245,8 @@ TEST_F(XvfbMenu, TheTwoDClientsFlightWindowSaysItShowsNothingAndEscReturns) {
   ASSERT_FALSE(window_.empty()) << "no window captioned Talvenor:\n" << gameErrors();
   ASSERT_TRUE(await(menuShown)) << "the main menu did not appear:\n" << gameErrors();
   press(OFFLINE);
+  ASSERT_TRUE(await(sheetShown)) << "the plane selector did not appear:\n" << gameErrors();
+  display_.click(window_, kSelectorFlyX, kSelectorButtonY);
   ASSERT_TRUE(await(noticeShown)) << "the flight window shows no notice:\n" << gameErrors();
   display_.key(window_, "Escape");
   ASSERT_TRUE(await(menuShown)) << "Esc did not bring the front end back:\n" << gameErrors();

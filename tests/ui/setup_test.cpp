@@ -1,0 +1,385 @@
+// The setup sheet over the real page templates: each page's load, edit,
+// Apply, reload round trip through its settings file; Cancel writes nothing;
+// the key mapper and button mapper bindings.
+#include "core/config.h"
+#include "core/program_vars.h"
+#include "devices/keymap.h"
+#include "platform/win/pf_commctl.h"
+#include "platform/win/pf_controls.h"
+#include "platform/win/pf_headless.h"
+#include "platform/win/pf_keys.h"
+#include "platform/win/pf_listbox.h"
+#include "platform/win/pf_propsheet.h"
+#include "platform/win/pf_queue.h"
+#include "platform/win/pf_window.h"
+#include "render/color_config.h"
+#include "ui/setup.h"
+#include "ui/ui.h"
+
+#include "../shell/shell_fixture.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::function<void()>> gScript;
+size_t gStep;
+
+int runScript(int32_t) {
+  if (gStep >= gScript.size()) return -1;
+  gScript[gStep++]();
+  return 0;
+}
+
+PfWindow sheet() {
+  for (PfWindow p = pfGetFocus(); p; p = pfGetParent(p))
+    if (pfGetDlgItem(p, PF_SHEET_TAB_ID)) return p;
+  return 0;
+}
+PfWindow page() { return (PfWindow)pfSendMessage(sheet(), PSM_GETCURRENTPAGEHWND, 0, 0); }
+
+// A control changed as the user would change it: its value, then the
+// notification the page hears.
+void notify(int32_t id, uint32_t code) {
+  pfSendMessage(page(), WM_COMMAND, (PfWParam)(id | code << 16), (PfLParam)pfGetDlgItem(page(), id));
+}
+void slide(int32_t id, int32_t position) {
+  pfSendDlgItemMessage(page(), id, TBM_SETPOS, 1, position);
+  pfSendMessage(page(), WM_HSCROLL, 4, (PfLParam)pfGetDlgItem(page(), id));
+}
+void type(int32_t id, const char* text) {
+  pfSetDlgItemText(page(), id, text);
+  notify(id, EN_CHANGE);
+}
+void click(int32_t id, uint32_t checked = BST_CHECKED) {
+  pfCheckDlgButton(page(), id, checked);
+  notify(id, BN_CLICKED);
+}
+void choose(int32_t id, int32_t item) {
+  pfSendDlgItemMessage(page(), id, CB_SETCURSEL, (PfWParam)item, 0);
+  notify(id, CBN_SELCHANGE);
+}
+void press(int button) { pfSendMessage(sheet(), PSM_PRESSBUTTON, (PfWParam)button, 0); }
+int32_t trackbar(int32_t id) { return (int32_t)pfSendDlgItemMessage(page(), id, TBM_GETPOS, 0, 0); }
+std::string text(int32_t id) {
+  char out[300];
+  pfGetDlgItemText(page(), id, out, sizeof out);
+  return out;
+}
+
+class SetupSheet : public ShellTest {
+ protected:
+  SetupSheet() {
+    EXPECT_EQ(useDialogLibrary(), 1);
+    gScript.clear();
+    gStep = 0;
+    pfHeadlessSetIdle(runScript);
+    kmResetDefaults();
+  }
+  ~SetupSheet() override { pfHeadlessSetIdle(nullptr); }
+  // Opens the modal sheet on the page and runs the steps there.
+  void run(int pageIndex, std::vector<std::function<void()>> steps) {
+    gScript = {[pageIndex] { pfSendMessage(sheet(), PSM_SETCURSEL, (PfWParam)pageIndex, 0); }};
+    for (auto& s : steps) gScript.push_back(s);
+    gStep = 0;
+    suOpenSetup(1);
+    EXPECT_EQ(gStep, gScript.size()) << "the sheet closed before the script ended";
+  }
+  static std::vector<std::string> settingsFiles() {
+    std::vector<std::string> out;
+    if (std::filesystem::is_directory("settings"))
+      for (const auto& e : std::filesystem::directory_iterator("settings")) out.push_back(e.path().filename());
+    return out;
+  }
+};
+
+struct PageCase {
+  const char* name;
+  int page;
+  std::function<void()> edit;
+  std::function<void()> checkFile;
+  std::function<void()> checkShown;  // on the page opened again
+};
+
+TEST_F(SetupSheet, EveryPageRoundTripsItsFileAndCancelWritesNothing) {
+  const PageCase cases[] = {
+      {"Stick: a curve point past 100 is clamped; a dead band of 300 is stored as 3000", 0,
+       [] {
+         type(1100, "250");
+         type(1101, "40");
+         slide(1017, 300);
+       },
+       [] {
+         StickConfig c;
+         ASSERT_EQ(cfReadStick(&c), 0);
+         EXPECT_EQ(c.scale[0][0], 100);
+         EXPECT_EQ(c.scale[0][1], 40);
+         EXPECT_EQ(c.scale[0][9], 100);
+         EXPECT_EQ(c.deadbands[0], 3000);
+       },
+       [] {
+         EXPECT_EQ(text(1101), "40");
+         EXPECT_EQ(trackbar(1002), 60);  // shown as 100 minus the value
+         EXPECT_EQ(trackbar(1017), 300);
+       }},
+      {"Flight: flags, visibility and the number", 1,
+       [] {
+         click(1040, BST_UNCHECKED);
+         click(1043);
+         slide(1408, 70);
+         type(1071, "5");
+       },
+       [] {
+         FlightConfig c;
+         cfReadFlight(&c);
+         EXPECT_EQ(c.flags, CF_FLIGHT_SHADING);
+         EXPECT_EQ(c.options[7], 70);
+         EXPECT_EQ(c.number, 5);
+       },
+       [] {
+         EXPECT_EQ(pfIsDlgButtonChecked(page(), 1043), (uint32_t)BST_CHECKED);
+         EXPECT_EQ(trackbar(1408), 70);
+       }},
+      {"Sound: the master level", 2, [] { slide(1100, 40); },
+       [] {
+         SoundSettings s;
+         cfReadSound(&s);
+         EXPECT_EQ(s.levels[0], 40);
+       },
+       [] { EXPECT_EQ(trackbar(1100), 40); }},
+      {"HTH: a six-character id and the altitude", 3,
+       [] {
+         type(1029, "ABCDEF");
+         slide(1007, 15000);
+       },
+       [] {
+         HeadToHeadConfig h;
+         ASSERT_EQ(cfReadHeadToHead(&h), 0);
+         EXPECT_STREQ(h.playerId, "ABCDEF");
+         EXPECT_STREQ(h.playerName, "ABCDEF");
+         EXPECT_EQ(h.airStartAltitude, 5000);
+       },
+       [] { EXPECT_EQ(text(1029), "ABCDEF"); }},
+      {"Colors: a brightness factor and the panels' translucency", 4,
+       [] {
+         slide(1232, 150);
+         slide(1237, 200);
+       },
+       [] {
+         ColorConfig c;
+         ASSERT_EQ(cfReadColor(&c), 0);
+         EXPECT_NEAR(c.factors[0], 1.5, 1e-6);
+         EXPECT_NEAR(c.factors[5], 200 / 255.0, 1e-4);
+       },
+       [] { EXPECT_EQ(trackbar(1232), 150); }},
+      {"Video: resolution and font", 5,
+       [] {
+         click(1011, BST_UNCHECKED);
+         click(1012);
+         for (int32_t id : {1237, 1238}) click(id, BST_UNCHECKED);
+         click(1239);
+       },
+       [] {
+         VideoConfig v;
+         cfReadVideo(&v);
+         EXPECT_EQ(v.width, 1024);
+         EXPECT_EQ(v.height, 768);
+         EXPECT_STREQ(v.fontSize, "large");
+       },
+       [] { EXPECT_EQ(pfIsDlgButtonChecked(page(), 1239), (uint32_t)BST_CHECKED); }},
+      {"Stick Force: enable and a strength", 6,
+       [] {
+         click(1069);
+         slide(1083, 77);
+       },
+       [] {
+         ForceFeedbackSettings f;
+         ASSERT_EQ(cfReadForceFeedback(&f), 0);
+         EXPECT_EQ(f.enable, 1);
+         EXPECT_EQ(f.groups[0].strength, 77);
+       },
+       [] { EXPECT_EQ(trackbar(1083), 77); }},
+      {"Network: the second route", 7,
+       [] {
+         click(1243, BST_UNCHECKED);
+         click(1244);
+       },
+       [] {
+         NetConfig n;
+         cfReadNet(&n);
+         EXPECT_STREQ(n.host, kSuRouteHosts[1]);
+       },
+       [] { EXPECT_EQ(pfIsDlgButtonChecked(page(), 1244), (uint32_t)BST_CHECKED); }},
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("settings");
+    // Cancel after the edit writes nothing.
+    run(c.page, {c.edit, [] { press(PSBTN_CANCEL); }});
+    EXPECT_TRUE(settingsFiles().empty());
+    // Apply writes; the page opened again shows what was written.
+    run(c.page, {c.edit, [] { press(PSBTN_APPLYNOW); }, [] { press(PSBTN_CANCEL); }});
+    c.checkFile();
+    run(c.page, {c.checkShown, [] { press(PSBTN_CANCEL); }});
+  }
+}
+
+TEST_F(SetupSheet, SheetHasTheTenPagesInOrder) {
+  std::vector<std::string> labels;
+  run(0, {[&labels] {
+            PfWindow tab = pfGetDlgItem(sheet(), PF_SHEET_TAB_ID);
+            int count = (int)pfSendMessage(tab, TCM_GETITEMCOUNT, 0, 0);
+            for (int i = 0; i < count; i++) {
+              char label[PF_TAB_TEXT];
+              PfTcItem item = {TCIF_TEXT, 0, 0, label, (int32_t)sizeof label, 0, 0};
+              pfSendMessage(tab, TCM_GETITEM, (PfWParam)i, (PfLParam)&item);
+              labels.push_back(label);
+            }
+          },
+          [] { press(PSBTN_CANCEL); }});
+  EXPECT_EQ(labels, (std::vector<std::string>{"Stick", "Flight", "Sound", "HTH", "Colors", "Video", "Force",
+                                              "Network", "Keys", "Buttons"}));
+}
+
+TEST_F(SetupSheet, FaultyInputIsRefusedOrKept) {
+  // A five-character id is refused: the old one comes back with the warning.
+  HeadToHeadConfig h;
+  cfReadHeadToHead(&h);
+  snprintf(h.playerId, sizeof h.playerId, "%s", "PILOT7");
+  ASSERT_EQ(cfWriteHeadToHead(&h), 0);
+  run(3, {[] { type(1029, "ABCDE"); }, [] { press(PSBTN_APPLYNOW); },
+          [] {
+            EXPECT_EQ(text(1029), "PILOT7");
+            EXPECT_TRUE(pfIsWindowVisible(pfGetDlgItem(page(), 1032)));
+          },
+          [] { press(PSBTN_CANCEL); }});
+  cfReadHeadToHead(&h);
+  EXPECT_STREQ(h.playerId, "PILOT7");
+
+  // A host the player set by hand survives opening and applying the page.
+  NetConfig net;
+  cfReadNet(&net);
+  snprintf(net.host, sizeof net.host, "%s", "games.example.org");
+  ASSERT_EQ(cfWriteNet(&net), 0);
+  run(7, {[] { EXPECT_NE(text(1243).find("games.example.org"), std::string::npos); }, [] { press(PSBTN_OK); }});
+  cfReadNet(&net);
+  EXPECT_STREQ(net.host, "games.example.org");
+}
+
+// The key mapper: the row of a function or hold-down, by its item data.
+int32_t rowOf(PfLParam param) {
+  PfWindow list = pfGetDlgItem(page(), 1003);
+  int32_t rows = (int32_t)pfSendMessage(list, LVM_GETITEMCOUNT, 0, 0);
+  for (int32_t row = 0; row < rows; row++) {
+    PfLvItem item{};
+    item.mask = LVIF_PARAM;
+    item.item = row;
+    pfSendMessage(list, LVM_GETITEM, 0, (PfLParam)&item);
+    if (item.param == param) return row;
+  }
+  return -1;
+}
+void selectRow(PfLParam param) {
+  PfLvItem item{};
+  item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  pfSendDlgItemMessage(page(), 1003, LVM_SETITEMSTATE, (PfWParam)rowOf(param), (PfLParam)&item);
+}
+void keyPress(int scan, int vk) {
+  pfPostKey(pfGetFocus(), scan, vk, 1, 0, 0);
+  pfPostKey(pfGetFocus(), scan, vk, 0, 0, 0);
+}
+// Binds the row by the Set key button and the keys given.
+std::function<void()> bindRow(PfLParam row, std::vector<std::pair<int, int>> keys) {
+  return [row, keys] {
+    selectRow(row);
+    notify(3, BN_CLICKED);
+    for (auto k : keys) keyPress(k.first, k.second);
+  };
+}
+
+TEST_F(SetupSheet, KeyMapperBindsKeysModifiersAndHoldDowns) {
+  const int32_t keyG = kmFindKey("KEY_G"), keyH = kmFindKey("KEY_H"), key1 = kmFindKey("KEY_1"),
+                keyZ = kmFindKey("KEY_Z");
+  ASSERT_EQ(gKeyMap.bindings[keyG][KM_PLAIN], KF_GEAR);
+  run(8, {bindRow(KF_GEAR, {{keyH, 'H'}}), bindRow(KF_FLAPSDOWN, {{42, VK_SHIFT}, {key1, '1'}}),
+          bindRow(KF_FLAPSUP, {{42, VK_SHIFT}, {key1, '1'}}),
+          [] {  // the key's former function is named, not silently lost
+            EXPECT_EQ(text(1005), "That key started KF_FLAPSDOWN; it now starts KF_FLAPSUP.");
+          },
+          bindRow(KF_FLAPSDOWN, {{29, VK_CONTROL}, {56, VK_MENU}, {key1, '1'}}),
+          bindRow((PfLParam)(0x80000000u | HD_LEFTVIEW), {{keyZ, 'Z'}}),
+          [] { press(PSBTN_OK); }});
+  // The program's tables took the bindings, and so did the file.
+  for (int pass = 0; pass < 2; pass++) {
+    SCOPED_TRACE(pass ? "after reload" : "after Apply");
+    if (pass) {
+      kmResetDefaults();
+      ASSERT_GE(kmLoadKeyMap("keymap.asc"), 0);
+    }
+    EXPECT_EQ(gKeyMap.bindings[keyH][KM_PLAIN], KF_GEAR);
+    EXPECT_NE(gKeyMap.bindings[keyG][KM_PLAIN], KF_GEAR);
+    EXPECT_EQ(gKeyMap.bindings[key1][KM_SHIFT], KF_FLAPSUP);
+    EXPECT_EQ(gKeyMap.bindings[key1][KM_ALT], KF_FLAPSDOWN);  // CTRL then ALT: only ALT
+    EXPECT_NE(gKeyMap.bindings[key1][KM_CTRL], KF_FLAPSDOWN);
+    EXPECT_EQ(gKeyMap.holdDown[HD_LEFTVIEW], keyZ);
+  }
+}
+
+TEST_F(SetupSheet, KeyMapperCancelLeavesTablesAndFile) {
+  const int32_t keyH = kmFindKey("KEY_H");
+  run(8, {bindRow(KF_GEAR, {{keyH, 'H'}}), [] { press(PSBTN_CANCEL); }});
+  EXPECT_NE(gKeyMap.bindings[keyH][KM_PLAIN], KF_GEAR);
+  EXPECT_TRUE(settingsFiles().empty());
+}
+
+TEST_F(SetupSheet, ButtonMapperBindsAStickButtonAndAHatDirection) {
+  const int32_t but2 = kmFindStickTag("BUT2"), hatFwd = kmFindStickTag("HAT_FWD");
+  const int32_t fireKey = gKeyMap.holdDown[HD_FIREGUNS], gearKey = kmFindKey("KEY_G");
+  ASSERT_GE(but2, 0);
+  ASSERT_GE(hatFwd, 0);
+  auto selectTag = [](int32_t tag) {
+    return [tag] {
+      pfSendDlgItemMessage(page(), 1001, LB_SETCURSEL, (PfWParam)tag, 0);
+      notify(1001, LBN_SELCHANGE);
+    };
+  };
+  run(9, {[] { click(1004); }, selectTag(but2), [] { choose(1008, 1 + HD_FIREGUNS); }, selectTag(hatFwd),
+          [] { choose(1008, 1 + HD_COUNT + KF_GEAR - 1); },
+          [] {
+            EXPECT_FALSE(pfIsWindowEnabled(pfGetDlgItem(page(), 1009)));  // a key function stands alone
+            EXPECT_EQ(text(1015), "KF_GEAR");
+          },
+          [] { press(PSBTN_OK); }});
+  kmResetDefaults();
+  ASSERT_GE(kmLoadStickMap("win95.asc"), 0);
+  EXPECT_EQ(gKeyMap.stickSets[0][but2].stroke, SA_HOLD);
+  EXPECT_EQ(gKeyMap.stickSets[0][but2].keys[0], fireKey);
+  EXPECT_EQ(gKeyMap.stickSets[0][hatFwd].stroke, SA_STROKE);
+  EXPECT_EQ(gKeyMap.stickSets[0][hatFwd].keys[0], gearKey);
+}
+
+TEST_F(SetupSheet, FlightPageListsTheTerrainsButNotTheDefaultArchives) {
+  for (const char* name : {"tvawt3.trn", "other.TRN", "notes.txt"}) std::ofstream(name) << "x";
+  // def3d.trn and defobj.trn are in the folder already (the fixture's).
+  std::vector<std::string> names;
+  int32_t chosen = -2;
+  run(1, {[&names, &chosen] {
+            PfWindow combo = pfGetDlgItem(page(), 1075);
+            for (int i = 0; i < (int)pfSendMessage(combo, CB_GETCOUNT, 0, 0); i++) {
+              char name[PF_COMBO_TEXT];
+              pfSendMessage(combo, CB_GETLBTEXT, (PfWParam)i, (PfLParam)name);
+              names.push_back(name);
+            }
+            chosen = (int32_t)pfSendMessage(combo, CB_GETCURSEL, 0, 0);
+          },
+          [] { press(PSBTN_CANCEL); }});
+  EXPECT_EQ(names, (std::vector<std::string>{"OTHER.TRN", "TVAWT3.TRN"}));
+  EXPECT_EQ(chosen, 1);  // the stored terrain, whatever its case
+}
+
+}  // namespace
