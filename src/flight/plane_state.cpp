@@ -7,6 +7,7 @@
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/plane_shape.h"
+#include "flight/weapons_feed.h"
 #include "scene/model.h"
 #include "scene/nodes.h"
 #include "scene/parts.h"
@@ -330,6 +331,8 @@ int plAttachShape(int32_t planeType, PlaneRecord* record) {
 void plDetachShape(PlaneRecord* record) {
   if (!record) return;
   SceneModel* model = (SceneModel*)obRefGet(record->debrisObjects);
+  // Nothing may keep reaching the model once it is freed.
+  fmWeaponsForgetObject(node(record->shape));
   plFreeShapeHook(record);
   for (int32_t* h : {&record->shape, &record->shadowNode, &record->interiorNode, &record->atNode}) {
     obRefFree(*h);

@@ -10,7 +10,9 @@
 #include "flight/shake.h"
 #include "weapons/effect_spawn.h"
 #include "weapons/gun_stations.h"
+#include "weapons/effects.h"
 #include "weapons/ordnance_physics.h"
+#include "weapons/projectile_pools.h"
 #include "weapons/weapon_links.h"
 
 namespace {
@@ -49,4 +51,16 @@ void fmWeaponsAtFlightStart() {
   SceneNode* own = ownObject();
   wpSetEyeObject(own);
   fxSetListener(own);
+}
+
+void fmWeaponsForgetObject(SceneNode* node) {
+  if (!node) return;
+  fxDetachObject(node);
+  wpFreeGunStationsOf(node);
+  wpForgetTarget(node);
+  wpForgetObject(node);
+  if (wpEyeObject() == node) {
+    wpSetEyeObject(nullptr);
+    fxSetListener(nullptr);
+  }
 }

@@ -87,6 +87,8 @@ void wpUpdate() {
 
 void wpShutdown() {
   ssLogStep("wpShutdown");
+  wpSetEyeObject(nullptr);  // the session's models are going
+  fxSetListener(nullptr);
   wpFreeAllGunStations();
   wpFreeStations();
   wpFreePools();
