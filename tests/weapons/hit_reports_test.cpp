@@ -2,6 +2,7 @@
 // receives over a loopback link (gun rounds batched 16 to a message, sent
 // after 500 ms or when the target changes; explosive hits singly), and the
 // damage a hit does offline. Also the polygon test against a ground object.
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "weapons/hit_tests.h"
 #include "weapons/projectile.h"
 #include "weapons/projectile_pools.h"
+#include "weapons/weapon_links.h"
 #include "weapons/weapon_table.h"
 
 namespace {
@@ -39,8 +41,13 @@ int onAccept(int connection, const uint8_t* bytes, int32_t count, int event) {
   return nmResetChannel(connection, bytes, count, event);
 }
 
-// Two aircraft nodes the flight would answer for: player ids 100 and 200.
+// Two aircraft nodes the flight would answer for: player ids 100 and 200;
+// the first is the player's own when he flies. Their hit grid has a
+// fuselage of part 6 along the middle.
 SceneNode gAircraft[2];
+uint8_t gGrid[kHitGridBytes];
+int gHitsTaken;
+SceneNode* ownAircraft() { return &gAircraft[0]; }
 
 int weaponWith(uint32_t flags, uint32_t without) {
   for (int i = 0; i < kWeaponCount; i++) {
@@ -69,10 +76,14 @@ class HitReports : public FieldTest {
           if (node != &gAircraft[0] && node != &gAircraft[1]) return 0;
           out->id = node == &gAircraft[0] ? 100 : 200;
           out->previous = node->position;
+          out->hitGrid = gGrid;
           return 1;
         },
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, [] { gHitsTaken++; }, nullptr, nullptr, nullptr,
     };
+    gHitsTaken = 0;
+    memset(gGrid, 0, sizeof gGrid);
+    for (int c = 2; c < 30; c++) gGrid[c + kHitGridColumns * (16 + kHitGridRows * 2)] = 7;
     wpSetHitLinks(&links);
     gun = weaponWith(kWfGunRound, kWfExplosive);
     bomb = weaponWith(kWfExplosive, kWfGunRound);
@@ -90,6 +101,8 @@ class HitReports : public FieldTest {
       ntSetListenAddress(nullptr);
     }
     gNetworkActive = 0;
+    gFlying = 0;
+    wpSetFlightLink(nullptr);
     wpFreePools();
     FieldTest::TearDown();
   }
@@ -142,6 +155,14 @@ class HitReports : public FieldTest {
     for (int32_t i = 0; i < gGroundObjectCount && out.size() < n; i++)
       if (wdKindScores(wdGroundObjectKind(i)) && gGroundObjectNodes[i]) out.push_back(gGroundObjectNodes[i]);
     return out;
+  }
+
+  // The player flying the first aircraft.
+  static void flyFirst() {
+    static const WpFlightLink link = {ownAircraft, nullptr, [] { return (int32_t)100; }, nullptr, nullptr,
+                                      nullptr,     nullptr, nullptr, nullptr, nullptr};
+    wpSetFlightLink(&link);
+    gFlying = 1;
   }
 
   int gun = -1, bomb = -1;
@@ -305,6 +326,52 @@ TEST_F(HitReports, ARoundThroughAGroundObjectHitsItAndOneAboveItDoesNot) {
   p.previousPosition.y = p.position.y = c.y + r / 8;
   EXPECT_EQ(wpHitTest(&p, list, 1, &part, &point), object);
   EXPECT_EQ(part, 0);
+}
+
+TEST_F(HitReports, ARoundAlongAnAircraftFindsThePartInItsGrid) {
+  SceneNode* plane = &gAircraft[1];
+  Projectile p = shot(gun);
+  p.hitRadius = 20;
+  // Along the aircraft's x axis through its centre, a little above the middle layer.
+  const WorldVector c = plane->position;
+  p.previousPosition = {c.x - 6000, c.y + 50, c.z};
+  p.position = {c.x + 6000, c.y + 50, c.z};
+  SceneNode* list[2] = {plane, nullptr};
+  int32_t part = -1;
+  WorldVector point{};
+  EXPECT_EQ(wpHitTest(&p, list, 1, &part, &point), plane);
+  EXPECT_EQ(part, 6);
+  // Beside the fuselage the grid is empty: the sphere touches, no part is hit.
+  p.previousPosition.z = p.position.z = c.z + 1200;
+  EXPECT_EQ(wpHitTest(&p, list, 1, &part, &point), nullptr);
+  // A shot from the aircraft itself passes through it.
+  p.previousPosition.z = p.position.z = c.z;
+  p.launcher = plane;
+  EXPECT_EQ(wpHitTest(&p, list, 1, &part, &point), nullptr);
+}
+
+TEST_F(HitReports, ThePlayerIsACandidateOnlyForShotsThatMayHitHim) {
+  flyFirst();
+  Projectile p = shot(gun, kLaunchHitTest | kLaunchHitsObjects);
+  p.position = {gAircraft[0].position.x + 30000, gAircraft[0].position.y - 30000, gAircraft[0].position.z};
+  SceneNode* list[kHitCandidates];
+  const int withoutPlayer = wpGatherCandidates(&p, list, kHitCandidates);
+  for (int i = 0; i < withoutPlayer; i++) EXPECT_NE(list[i], &gAircraft[0]);
+  p.flags |= kLaunchHitsPlayer;
+  ASSERT_EQ(wpGatherCandidates(&p, list, kHitCandidates), withoutPlayer + 1);
+  EXPECT_EQ(list[withoutPlayer], &gAircraft[0]);
+  p.position.x += 20000;  // beyond the search on one axis
+  EXPECT_EQ(wpGatherCandidates(&p, list, kHitCandidates), withoutPlayer);
+}
+
+TEST_F(HitReports, ABombBurstingNearThePlayerHitsHimOnce) {
+  flyFirst();
+  Projectile p = shot(bomb, kLaunchHitTest | kLaunchHitsAircraft | kLaunchHitsObjects | kLaunchHitsPlayer);
+  const WorldVector below = {gAircraft[0].position.x, gAircraft[0].position.y - 100, gAircraft[0].position.z};
+  p.position = below;
+  ASSERT_GT(p.weapon->blastRadius, 100);
+  wpGroundImpact(&p, &below);
+  EXPECT_EQ(gHitsTaken, 1);
 }
 
 }  // namespace
