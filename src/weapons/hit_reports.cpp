@@ -49,12 +49,6 @@ int32_t held(double v) {
 SceneNode* ownObject() { return gFlying && gWpFlight.ownObject ? gWpFlight.ownObject() : nullptr; }
 int32_t ownPlayerId() { return gWpFlight.playerId ? gWpFlight.playerId() : (int32_t)arGetOwnPlayerId(); }
 
-Projectile* flyingOfNode(const SceneNode* node) {
-  for (Projectile* q = wpListFirst(kListFlying); q; q = wpListNext(q))
-    if (q->node == node) return q;
-  return nullptr;
-}
-
 // What owns an object: an aircraft (the id of the player flying it), a ground
 // object (its index) or a flying projectile (its serial); none for the rest.
 int32_t ownerOf(SceneNode* node, int32_t* id, WpHitAircraft* aircraft, bool* hasRecord) {
@@ -74,7 +68,7 @@ int32_t ownerOf(SceneNode* node, int32_t* id, WpHitAircraft* aircraft, bool* has
     return kOwnerAircraft;
   }
   if (node->flags & OB_NODE_PROJECTILE) {
-    Projectile* q = flyingOfNode(node);
+    Projectile* q = wpFlyingOfNode(node);
     if (!q) return kOwnerNone;
     *id = q->serial;
     return kOwnerProjectile;

@@ -64,12 +64,6 @@ int32_t countryOf(SceneNode* node) {
   return arGetObjectCountry(node);
 }
 
-Projectile* flyingOfNode(const SceneNode* node) {
-  for (Projectile* q = wpListFirst(kListFlying); q; q = wpListNext(q))
-    if (q->node == node) return q;
-  return nullptr;
-}
-
 // The player's aircraft appended when the launch may hit him and it lies
 // within range on each axis (and is not in the list already).
 int appendPlayer(const Projectile* p, SceneNode** out, int n, int capacity, int32_t range) {
@@ -132,7 +126,7 @@ bool aircraftHit(Projectile* p, SceneNode* c, int32_t* part, WorldVector* point)
 }
 
 bool projectileHit(Projectile* p, SceneNode* c, WorldVector* point) {
-  Projectile* target = flyingOfNode(c);
+  Projectile* target = wpFlyingOfNode(c);
   if (!target) return false;
   const MovingSphere a = {p->previousPosition, p->position, sphereRadius(p)};
   WorldVector offset{}, motion{};
@@ -158,6 +152,12 @@ int32_t walk(const uint8_t* grid, const double start[3], const double ray[3]) {
 }
 
 }  // namespace
+
+Projectile* wpFlyingOfNode(const SceneNode* node) {
+  for (Projectile* q = wpListFirst(kListFlying); q; q = wpListNext(q))
+    if (q->node == node) return q;
+  return nullptr;
+}
 
 double wpSetHitRadiusFactor(double factor) {
   double old = gRadiusFactor;

@@ -51,6 +51,9 @@ int32_t wpNearestPart(const uint8_t* grid, int32_t nodeRadius, const WorldVector
                       const WorldVector* direction, int32_t spread);
 // The test against an ordinary object standing still: 1 with the hit point.
 int wpObjectHit(Projectile* p, SceneNode* object, WorldVector* point);
+// The flying projectile whose shape is the node (a projectile that is a
+// target itself), or null.
+Projectile* wpFlyingOfNode(const SceneNode* node);
 // Replaces the factor 2.0 of the hit radius in the gathering and the tests:
 // the old factor.
 double wpSetHitRadiusFactor(double factor);
