@@ -4,13 +4,16 @@
 #include "flight/flight.h"
 #include "flight/flight_ctrl.h"
 #include "flight/gun_positions.h"
+#include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/plane_shape.h"
 #include "flight/services.h"
 #include "flight/shake.h"
+#include "net/net.h"
 #include "weapons/effect_spawn.h"
 #include "weapons/gun_stations.h"
 #include "weapons/effects.h"
+#include "weapons/hit_tests.h"
 #include "weapons/ordnance_physics.h"
 #include "weapons/projectile_pools.h"
 #include "weapons/weapon_links.h"
@@ -37,6 +40,18 @@ double density(double feet) {
   return ratio;
 }
 
+// The player's own aircraft as the hit tests see it: where it was at the
+// start of the frame, how it moves and its type's hit grid.
+int hitAircraft(SceneNode* node, WpHitAircraft* out) {
+  if (!node || node != ownObject()) return 0;
+  out->id = (int32_t)arGetOwnPlayerId();
+  out->previous = {gOwnPlane.lastPosition[0], gOwnPlane.lastPosition[1], gOwnPlane.lastPosition[2]};
+  out->velocity = {gOwnPlane.worldVelocity[0], gOwnPlane.worldVelocity[1], gOwnPlane.worldVelocity[2]};
+  out->hitGrid = pdWeaponBlock(&gOwnPlane);
+  return 1;
+}
+const WpHitLinks kHitLinks = {hitAircraft, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
 const WpFlightLink kLink = {ownObject, velocity,      nullptr, fcBayDoorsOpen, nullptr,
                             fmAddRecoilImpulse, shake, loadout, atGunPosition, showStores};
 
@@ -44,6 +59,7 @@ const WpFlightLink kLink = {ownObject, velocity,      nullptr, fcBayDoorsOpen, n
 
 void fmLinkWeapons() {
   wpSetFlightLink(&kLink);
+  wpSetHitLinks(&kHitLinks);
   wpSetAirDensity(density);
 }
 

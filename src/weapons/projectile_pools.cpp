@@ -419,13 +419,14 @@ int wpGroundImpact(Projectile* p, const WorldVector* point) {
   if (p->node) obSetPosition(p->node, &p->position);
   wpImpactObject(p, nullptr, 0, point, kImpactGround);
   int32_t blast = (int32_t)p->weapon->blastRadius;
+  SceneNode* own = gFlying && gWpFlight.ownObject ? gWpFlight.ownObject() : nullptr;
   SceneNode* candidates[kHitCandidates];
   int n = wpGatherBlastCandidates(p, candidates, kHitCandidates);
   for (int i = 0; i < n; i++) {
+    if (candidates[i] == own) continue;  // taken once below
     int32_t d = distanceBetween(candidates[i]->position, *point);
     if (d < blast) wpApplyHit(p, candidates[i], 0, d);
   }
-  SceneNode* own = gFlying && gWpFlight.ownObject ? gWpFlight.ownObject() : nullptr;
   if (own) {
     int32_t d = distanceBetween(own->position, *point);
     if (d < blast) wpApplyHit(p, own, 0, d);

@@ -10,6 +10,7 @@
 #include "render/color_config.h"
 #include "scene/model.h"
 #include "scene/nodes.h"
+#include "weapons/hit_tests.h"
 #include "weapons/ordnance_handlers.h"
 #include "weapons/projectile_pools.h"
 #include "weapons/weapon_links.h"
@@ -230,6 +231,7 @@ int32_t wpOrdnanceReady() { return st.ordnanceReady; }
 int32_t wpLoadedOfKind(int kind) { return kind >= 0 && kind < kOrdnanceKinds ? st.loadedOfKind[kind] : 0; }
 int32_t wpShotsFired() { return st.shotsFired; }
 int32_t wpHitsScored() { return st.hitsScored; }
+void wpCountHitScored() { st.hitsScored++; }
 void wpMarkStationDirty(int entry) {
   if (WeaponStation* s = wpStation(entry)) s->disabled = 1;
 }
@@ -318,6 +320,7 @@ void wpEndFlightLog() {
 
 int wpRecountStations() {
   st.selectedOrdnanceStation = -1;
+  wpResetHitTotal();
   svStepWrap(&gSelectedOrdnance, 1);
   countStores();
   wpResetFiringSounds();

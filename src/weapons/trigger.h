@@ -92,6 +92,8 @@ int wpLoadStation(SceneNode* gunObject, int weapon, int32_t count, int32_t round
                   const WorldVector* mount, int32_t phase, int32_t tracerEvery);
 int wpResetOrdnance();
 int wpRecountStations();
+// One more hit scored by the player's counted rounds this flight.
+void wpCountHitScored();
 void wpUpdateStationGauges();
 // One shot of a station: 0 fired, -1 not.
 int wpFireStation(int station);

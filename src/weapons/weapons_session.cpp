@@ -1,6 +1,7 @@
 #include "core/steplog.h"
 #include "weapons/artillery.h"
 #include "weapons/gun_stations.h"
+#include "weapons/hit_tests.h"
 #include "devices/force_feedback.h"
 #include "devices/sound.h"
 #include "devices/sound_engine.h"
@@ -78,6 +79,7 @@ void wpInit() {
   wpInitPools();
   wpLoadWeaponShapes();
   wpResetHitSounds();
+  wpResetHitBatches();
 }
 
 void wpUpdate() {
