@@ -13,6 +13,8 @@
 #include "scene/parts.h"
 #include "scene/place.h"
 #include "scene/refs.h"
+#include "scene/views.h"
+#include "render/cockpit.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -333,6 +335,10 @@ void plDetachShape(PlaneRecord* record) {
   SceneModel* model = (SceneModel*)obRefGet(record->debrisObjects);
   // Nothing may keep reaching the model once it is freed.
   fmWeaponsForgetObject(node(record->shape));
+  for (int32_t handle : {record->shape, record->interiorNode}) {
+    vwForgetNode(node(handle));
+    ckForgetObject(node(handle));
+  }
   plFreeShapeHook(record);
   for (int32_t* h : {&record->shape, &record->shadowNode, &record->interiorNode, &record->atNode}) {
     obRefFree(*h);

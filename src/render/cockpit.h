@@ -119,6 +119,8 @@ int32_t ckGetCameraMode();
 void ckSetZoom(int32_t zoom);
 void ckSetCameraMode(int32_t mode);
 void* ckSetCameraObject(void* object);
+// An object about to be freed stops being the camera's (nothing is updated).
+void ckForgetObject(const void* object);
 void ckSetCameraOffset(const int32_t offset[3]);
 void ckSetLookAngles(const int32_t angles[3]);
 void ckComposeAngles(int32_t out[3], const int32_t head[3], const int32_t base[3]);

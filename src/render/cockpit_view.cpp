@@ -143,6 +143,9 @@ void* ckSetCameraObject(void* object) {
   ckCameraUpdate();
   return old;
 }
+void ckForgetObject(const void* object) {
+  if (object && gCkCamera.object == object) gCkCamera.object = nullptr;
+}
 void ckSetCameraOffset(const int32_t offset[3]) {
   copy3(gCkCamera.eye, offset);
   ckCameraUpdate();

@@ -377,6 +377,14 @@ uint32_t vwSwapViewFlags(int32_t view, uint32_t flags) {
   return previous;
 }
 
+void vwForgetNode(const SceneNode* node) {
+  if (!node) return;
+  for (ViewRecord& v : gViews) {
+    if (v.target == node) v.target = nullptr;
+    if (v.anchor == node) v.anchor = nullptr;
+  }
+}
+
 void vwSetViewFlag(int32_t view, uint32_t bits, int32_t on) {
   if (ViewRecord* v = viewOf(view)) v->camera->flags = on ? v->camera->flags | bits : v->camera->flags & ~bits;
 }

@@ -66,6 +66,8 @@ void vwSetViewFov(int32_t view, int32_t fov);
 void vwSetViewAngles(int32_t view, int32_t heading, int32_t pitch);
 void vwSetViewTurnRates(int32_t view, int32_t headingRate, int32_t pitchRate);
 
+// A node about to be freed stops being any view's target or anchor.
+void vwForgetNode(const SceneNode* node);
 Camera* vwGetCamera(int32_t view);
 RenderPort* vwGetViewport(int32_t view);
 uint32_t vwGetViewFlags(int32_t view);

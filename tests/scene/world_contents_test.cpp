@@ -8,6 +8,7 @@
 #include "core/timerq.h"
 #include "render/color.h"
 #include "scene/grid.h"
+#include "scene/height.h"
 #include "scene/nodes.h"
 #include "scene/parts.h"
 #include "scene/archives.h"
@@ -308,6 +309,26 @@ TEST_F(WorldContents, TaskGroupVelocityOfItsNodes) {
   EXPECT_EQ(v[2], 20);
   EXPECT_EQ(wdTaskGroupVelocityOf(obFindNode("F01HG00"), v), 0);
   EXPECT_EQ(wdTaskGroupVelocityOf(nullptr, v), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The field model's objects stand on the ground where they are placed: a
+// building's base and a runway's strip at the terrain's height under them,
+// not above it.
+TEST_F(WorldContents, FieldObjectsStandOnTheGround) {
+  load();
+  int checked = 0;
+  for (const char* name : {"F01C000", "F01TW00", "F01RW00", "F01E000", "F02C000", "F03C000", "F01HG00", "C01C100"}) {
+    SceneNode* n = obFindNode(name);
+    if (!n) continue;
+    const int32_t ground = obGroundHeight(&n->position);
+    EXPECT_NEAR(n->position.y, ground, 2400) << name;
+    checked++;
+  }
+  EXPECT_GE(checked, 4);
 }
 
 }  // namespace

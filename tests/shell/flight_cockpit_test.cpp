@@ -114,6 +114,18 @@ TEST_F(FlightSession, TheMapKeyShowsTheMapAndGivesTheCockpitBack) {
   EXPECT_NEAR(camera->position.y, shape->position.y, 30 * 120) << "back in the cockpit";
 }
 
+// Starting a flight again while flying frees the first aircraft's model;
+// the views and the cockpit let go of it first.
+TEST_F(FlightSession, AFlightStartedAgainLeavesNothingOnTheOldModel) {
+  enterFlight("SPIT5", 3000);
+  frame(40);
+  gEnterFlight = 1;
+  frame(40);
+  frame(40);
+  EXPECT_EQ(gFly.started, 1);
+  EXPECT_NE(plShapeObject(&gOwnPlane), nullptr);
+}
+
 TEST_F(FlightSession, ViewKeysTurnTheHeadAndLeaveTheAircraft) {
   enterFlight("SPIT5", 3000);
   int32_t front = gCkCamera.base[2];

@@ -77,7 +77,10 @@ std::string tgFieldModelText(const TgDescription& d, const std::vector<int32_t>&
   t << "# The field model: fields, countries, field-type markers and convoys.\nmodel placed\n";
   for (size_t k = 0; k < d.fields.size(); k++) {
     const TgField& f = d.fields[k];
-    int32_t n = (int32_t)k + 1, y = heights[k];
+    // The markers (hidden, never settled) stand at the field's height; every
+    // other node is stored relative to the ground, on which the loader
+    // settles it when it places the model.
+    int32_t n = (int32_t)k + 1, y = heights[k], base = 0;
     int32_t cx = cellCentre(f.x), cz = cellCentre(f.z);
     // Runway axis (ax, az) and across it (px, pz), as unit steps.
     int32_t ax = f.alongX ? 1 : 0, az = f.alongX ? 0 : 1, px = az, pz = ax;
@@ -90,14 +93,14 @@ std::string tgFieldModelText(const TgDescription& d, const std::vector<int32_t>&
     marker(t, name7("F%02dE001", n), cx + ax * (half - 20000), y, cz + az * (half - 20000), -ax * 1000, -az * 1000);
     marker(t, name7("F%02dE002", n), cx + px * 300000, y, cz + pz * 300000, ax * 1000, az * 1000);
     // The runway and its taxiway: flat ground-test strips.
-    t << "node " << name7("F%02dRW00", n) << " kind 1 at " << cx << ' ' << y << ' ' << cz << "\n";
+    t << "node " << name7("F%02dRW00", n) << " kind 1 at " << cx << ' ' << base << ' ' << cz << "\n";
     int32_t w = 9000, l = half;
     int32_t rx = ax ? l : w, rz = ax ? w : l;
     t << "  poly " << -rx << " 20 " << -rz << ' ' << -rx << " 20 " << rz << ' ' << rx << " 20 " << rz << ' ' << rx
       << " 20 " << -rz << " part " << kPartRunway << " flags 1 color 0xFF6A7070\nend\n";
     int32_t tx, tz;
     at(0, 330000, &tx, &tz);
-    t << "node " << name7("F%02dTX00", n) << " kind 1 at " << tx << ' ' << y << ' ' << tz << "\n";
+    t << "node " << name7("F%02dTX00", n) << " kind 1 at " << tx << ' ' << base << ' ' << tz << "\n";
     rx = ax ? 200000 : 5000, rz = ax ? 5000 : 200000;
     t << "  poly " << -rx << " 20 " << -rz << ' ' << -rx << " 20 " << rz << ' ' << rx << " 20 " << rz << ' ' << rx
       << " 20 " << -rz << " part " << kPartRunway << " flags 1 color 0xFF707474\nend\n";
@@ -107,7 +110,7 @@ std::string tgFieldModelText(const TgDescription& d, const std::vector<int32_t>&
       std::string name = "F" + name7("%02d", n) + o.code;
       bool eye = o.code[0] == 'C' && o.code[2] == '0';
       bool guns = o.code[0] == 'W' && o.code[1] == 'M';
-      building(t, name, x, y, z, o.size, o.height, eye, guns);
+      building(t, name, x, base, z, o.size, o.height, eye, guns);
     }
     // Field types placed at the field: one turned with the marker (LT),
     // one keeping its heights (UT).
@@ -118,13 +121,13 @@ std::string tgFieldModelText(const TgDescription& d, const std::vector<int32_t>&
     marker(t, name7("UT%02dF%02d", TG_DESIGNED_TYPES + (int32_t)k, n), mx, y, mz, 0, 1000);
   }
   for (const TgCountry& c : d.countries) {
-    int32_t x = cellCentre(c.x), z = cellCentre(c.z), y = c.height;
+    int32_t x = cellCentre(c.x), z = cellCentre(c.z), y = c.height, base = 0;
     // Country 2's headquarters is written with the alternative first
     // letter the loader rewrites.
-    building(t, name7(c.number == 2 ? "^%02dHQ00" : "C%02dHQ00", c.number), x, y, z, 2500, 2000, false);
-    building(t, name7("C%02dC100", c.number), x + 60000, y, z, 1500, 4000, true);
-    building(t, name7("C%02dST00", c.number), x - 60000, y, z + 60000, 3000, 2200, false);
-    building(t, name7("C%02dST01", c.number), x + 60000, y, z + 120000, 3000, 2200, false);
+    building(t, name7(c.number == 2 ? "^%02dHQ00" : "C%02dHQ00", c.number), x, base, z, 2500, 2000, false);
+    building(t, name7("C%02dC100", c.number), x + 60000, base, z, 1500, 4000, true);
+    building(t, name7("C%02dST00", c.number), x - 60000, base, z + 60000, 3000, 2200, false);
+    building(t, name7("C%02dST01", c.number), x + 60000, base, z + 120000, 3000, 2200, false);
     marker(t, name7("LT%02dC%02d", TG_TOWN_TYPE, c.number), x, y, z - 120000, 1000, 0);
   }
   for (size_t k = 0; k < d.convoys.size(); k++) {
