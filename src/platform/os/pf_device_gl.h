@@ -10,9 +10,9 @@
 #include "platform/win/pf_device.h"
 
 const PfDeviceBackend* pfGlDevice();
-// 1 when an OpenGL 3.3 core context can be made here: one is made on a
-// hidden window and released again (no device is built). 0 while a device
-// is started.
+// 1 when an OpenGL 3.3 core context can be made here: a short-lived copy of
+// the program makes one on a hidden window (no device is built, and this
+// process does not load the driver). 0 while a device is started.
 int pfGlDeviceAvailable();
 
 // Reads a rectangle of the framebuffer, rows top-down, as 0x00RRGGBB words
