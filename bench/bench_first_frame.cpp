@@ -1,10 +1,13 @@
 // Start-up side by side, on a virtual X display: the time from starting a
 // program to its first frame, and its memory then. Each iteration starts
 // the reference (a bare program that opens an SDL window of the front end's
-// size and fills it) and then the client, whose title is skipped by a key
-// as soon as its window is there; the client's figure is its first frame of
-// the main menu. Counters, per iteration and in the same run:
-//   frame_ratio  = client's first menu frame / reference's first frame
+// size and fills it) twice, once at once and once after a key, and then the
+// client, whose title is skipped by a key as soon as its window is there;
+// the client's figure is its first frame of the main menu. The keys are
+// typed by the same helper for both, so its own delay is in both figures.
+// Counters, per iteration and in the same run:
+//   frame_ratio  = client's first menu frame / keyed reference's frame
+//   frame_ratio_plain = the same against the reference that needs no key
 //   memory_ratio = client's resident memory at the menu /
 //                  (reference's resident memory + the front end's own data)
 // where the front end's own data are the resource libraries it holds while
@@ -157,10 +160,12 @@ void BM_MenuAgainstBareWindow(benchmark::State& state, const char* program) {
     return;
   }
   const long dataKiB = frontEndDataKiB();
-  double frameRatio = 0, memoryRatio = 0, bareMs = 0, menuMs = 0, bareMiB = 0, menuMiB = 0;
+  double frameRatio = 0, plainRatio = 0, memoryRatio = 0, bareMs = 0, keyedMs = 0, menuMs = 0, bareMiB = 0,
+         menuMiB = 0;
   for (auto _ : state) {
-    Result bare, menu;
-    if (!measure(s, {TV_BARE_WINDOW}, nullptr, "bare", bareShown, false, &bare)) {
+    Result bare, keyed, menu;
+    if (!measure(s, {TV_BARE_WINDOW}, nullptr, "bare", bareShown, false, &bare) ||
+        !measure(s, {TV_BARE_WINDOW, "--after-key"}, nullptr, "bare", bareShown, true, &keyed)) {
       state.SkipWithError("the bare window did not show");
       return;
     }
@@ -169,13 +174,17 @@ void BM_MenuAgainstBareWindow(benchmark::State& state, const char* program) {
       return;
     }
     state.SetIterationTime(menu.seconds);
-    frameRatio += menu.seconds / bare.seconds;
+    frameRatio += menu.seconds / keyed.seconds;
+    plainRatio += menu.seconds / bare.seconds;
+    keyedMs += keyed.seconds * 1000;
     memoryRatio += (double)menu.rssKiB / (double)(bare.rssKiB + dataKiB);
     bareMs += bare.seconds * 1000, menuMs += menu.seconds * 1000;
     bareMiB += bare.rssKiB / 1024.0, menuMiB += menu.rssKiB / 1024.0;
   }
   using C = benchmark::Counter;
   state.counters["frame_ratio"] = C(frameRatio, C::kAvgIterations);
+  state.counters["frame_ratio_plain"] = C(plainRatio, C::kAvgIterations);
+  state.counters["bare_key_ms"] = C(keyedMs, C::kAvgIterations);
   state.counters["memory_ratio"] = C(memoryRatio, C::kAvgIterations);
   state.counters["bare_ms"] = C(bareMs, C::kAvgIterations);
   state.counters["menu_ms"] = C(menuMs, C::kAvgIterations);

@@ -42,6 +42,16 @@ TEST(GlProbe, TheAnswerComesFromACopyAndThisProcessLoadsNoDriver) {
   else unsetenv("SDL_VIDEODRIVER");
 }
 
+TEST(GlProbe, AQuestionAskedAheadIsAnsweredOnceAndASecondAskDoesNotStartAnother) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ASSERT_EQ(pfGlProbeStart(), 0);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(pfGlProbeStart(), 0);  // the copy already asked keeps its place
+  EXPECT_EQ(pfGlProbeAnswer(20000), 1) << "the answer of the copy started under the off-screen driver";
+  EXPECT_EQ(pfGlProbeAnswer(20000), 0) << "taken once: a new copy is asked, under the dummy driver";
+  expectNoDriverMapped("after questions asked ahead");
+}
+
 TEST(GlProbe, ACopyThatCannotAnswerInTimeCountsAsNo) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   EXPECT_EQ(pfGlProbeInChild(0), 0);

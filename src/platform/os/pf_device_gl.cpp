@@ -504,8 +504,10 @@ const PfDeviceBackend* pfGlDevice() { return &kGl; }
 // does not load the driver before a device is started.
 int pfGlDeviceAvailable() {
   if (g.context || pfTakeDisplayFault(PF_FAULT_DEVICE)) return 0;
-  return pfGlProbeInChild(kProbeTimeoutMs);
+  return pfGlProbeAnswer(kProbeTimeoutMs);
 }
+
+void pfGlDeviceAskAhead() { pfGlProbeStart(); }
 
 int pfGlReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) {
   return readRows(x, y, width, height, out);

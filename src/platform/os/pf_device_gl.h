@@ -14,6 +14,9 @@ const PfDeviceBackend* pfGlDevice();
 // the program makes one on a hidden window (no device is built, and this
 // process does not load the driver). 0 while a device is started.
 int pfGlDeviceAvailable();
+// Starts that question now, so that it runs beside the rest of start-up;
+// pfGlDeviceAvailable then takes its answer.
+void pfGlDeviceAskAhead();
 
 // Reads a rectangle of the framebuffer, rows top-down, as 0x00RRGGBB words
 // (width x height of them; the framebuffer keeps no alpha): 0, or -1 when the device is not started or the

@@ -24,6 +24,13 @@ const char kSelf[] = "/proc/self/exe";
 
 const char kYes = '1', kNo = '0';
 
+// The copy asked and the end of the pipe its answer comes on.
+struct Asked {
+  pid_t pid = 0;
+  int fd = -1;
+};
+Asked gAsked;
+
 // The copy's side: runs before any constructor of the program's own code
 // that might start the display, answers, and ends without exit handlers (a
 // leak checker would otherwise report the driver's own allocations).
@@ -57,9 +64,10 @@ void collect(pid_t pid) {
 
 }  // namespace
 
-int pfGlProbeInChild(int32_t timeoutMs) {
+int pfGlProbeStart() {
+  if (gAsked.pid > 0) return 0;
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return 0;
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
@@ -72,13 +80,26 @@ int pfGlProbeInChild(int32_t timeoutMs) {
   close(fds[1]);
   if (started != 0) {
     close(fds[0]);
-    return 0;
+    return -1;
   }
-  char answer = readAnswer(fds[0], timeoutMs);
-  close(fds[0]);
-  if (answer != kYes && answer != kNo) kill(pid, SIGKILL);
-  collect(pid);
+  gAsked = Asked{pid, fds[0]};
+  return 0;
+}
+
+int pfGlProbeAnswer(int32_t timeoutMs) {
+  if (pfGlProbeStart() != 0) return 0;
+  Asked asked = gAsked;
+  gAsked = Asked{};
+  char answer = readAnswer(asked.fd, timeoutMs);
+  close(asked.fd);
+  if (answer != kYes && answer != kNo) kill(asked.pid, SIGKILL);
+  collect(asked.pid);
   return answer == kYes;
+}
+
+int pfGlProbeInChild(int32_t timeoutMs) {
+  pfGlProbeStart();
+  return pfGlProbeAnswer(timeoutMs);
 }
 
 int pfGlContextHere() {

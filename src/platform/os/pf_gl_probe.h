@@ -11,9 +11,15 @@
 // (main or the test runner) and ends.
 extern const char kPfGlProbeOption[];
 
-// 1 when the copy answered "1" within timeoutMs; 0 when it answered "0",
-// could not be started, ended without an answer or ran out of time (it is
-// then ended).
+// Starts the copy and returns at once (the question then runs beside this
+// process's own start-up); a second call while one is asked does nothing.
+// 0, or -1 when the copy cannot be started.
+int pfGlProbeStart();
+// The answer of the copy started (one is started first when none is): 1 when
+// it answered "1" within timeoutMs; 0 when it answered "0", could not be
+// started, ended without an answer or ran out of time (it is then ended).
+int pfGlProbeAnswer(int32_t timeoutMs);
+// Both in one.
 int pfGlProbeInChild(int32_t timeoutMs);
 
 // 1 when a context can be made in this process (it is then released; the
