@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -52,14 +53,18 @@ struct Screen {
     home = folder;
     return true;
   }
+  // At exit: the connection closed, the scratch home removed, and the
+  // server ended (by its record).
+  ~Screen() {
+    if (x) XCloseDisplay(x);
+    if (!home.empty()) std::filesystem::remove_all(home);
+  }
 };
 
 Screen* screen() {
-  static Screen* s = [] {
-    Screen* made = new Screen;
-    return made->start() ? made : nullptr;
-  }();
-  return s;
+  static Screen s;
+  static bool started = s.start();
+  return started ? &s : nullptr;
 }
 
 Window findWindow(Display* x, const char* name) {
