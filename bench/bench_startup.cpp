@@ -1,9 +1,10 @@
 // Start-up: the hardware-3D probe beside what a bare program does first,
-// opening an SDL window of the front end's size and showing it once. Each
-// iteration runs in this one process, so after the first the driver is
-// already loaded (the probe keeps it, as the session's device needs it):
-// the figures are the probe's own work. Runs under SDL's off-screen driver
-// unless SDL_VIDEODRIVER names another.
+// opening an SDL window of the front end's size and showing it once. The
+// probe is answered by a short-lived copy of this program, so each
+// iteration includes starting it and the copy's first load of the driver;
+// this process loads no driver. Runs under SDL's off-screen driver unless
+// SDL_VIDEODRIVER names another. The whole start-up, to the first frame of
+// the menu, is measured by bench_first_frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>

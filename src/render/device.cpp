@@ -62,6 +62,8 @@ int rnProbeHardware3D() {
   return 1;
 }
 
+void rnProbeHardware3DAhead() { pfGlDeviceAskAhead(); }
+
 void rnBeginScene() {
   if (!gDevice) return;
   PfSurface front = gDisplay.surfaces[GR_SLOT_FRONT].surface;

@@ -35,6 +35,8 @@ const PfDeviceBackend* rnGetDevice();
 // 1 when a hardware 3D device can be created here (an OpenGL 3.3 core
 // context); the sessions then draw through it.
 int rnProbeHardware3D();
+// Starts the probe early; rnProbeHardware3D then takes its answer.
+void rnProbeHardware3DAhead();
 
 // Scene brackets of a frame: the begin restores a lost front surface first.
 void rnBeginScene();

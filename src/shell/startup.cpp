@@ -65,6 +65,9 @@ int wsCheckDirectX6() { return pfSdlStart() == 0; }
 int wsFindHardware3D() { return wsCheckDirectX6() && rnProbeHardware3D(); }
 
 int wsWinMain(const char* commandLine) {
+  // The hardware-3D question takes a while: asked now, it is answered by the
+  // time the window and the data files have been checked.
+  if (!gClient2D) rnProbeHardware3DAhead();
   char path[256];
   if (pfProgramPath(path, sizeof path) != 0 || wsSetProgramPath(path) != 0) {
     failure("Talvenor cannot find its own folder, or its path is longer than 255 characters.", "Failure");

@@ -1,4 +1,5 @@
 #include "platform/os/pf_device_gl.h"
+#include "platform/os/pf_gl_probe.h"
 
 #include "platform/win/pf_surface.h"
 
@@ -126,6 +127,9 @@ struct GlDevice {
 };
 
 GlDevice g;
+// How long the copy of the program that answers the probe may take (the
+// driver's first load on a busy machine is the slow part).
+constexpr int32_t kProbeTimeoutMs = 20000;
 // The GL driver stays loaded from the first start to the end of the process:
 // unloading it between sessions orphans the driver's own allocations.
 bool gDriverKept;
@@ -496,21 +500,14 @@ int readRows(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out)
 
 const PfDeviceBackend* pfGlDevice() { return &kGl; }
 
-// Only a context is made: no shaders, no target. The driver it loads stays
-// loaded, as after any start (see gDriverKept).
+// Asked of a copy of the program (see pf_gl_probe.h), so that this process
+// does not load the driver before a device is started.
 int pfGlDeviceAvailable() {
   if (g.context || pfTakeDisplayFault(PF_FAULT_DEVICE)) return 0;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (context) keepDriver(), SDL_GL_DeleteContext(context);
-  if (window) SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return context != nullptr;
+  return pfGlProbeAnswer(kProbeTimeoutMs);
 }
+
+void pfGlDeviceAskAhead() { pfGlProbeStart(); }
 
 int pfGlReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) {
   return readRows(x, y, width, height, out);

@@ -10,10 +10,13 @@
 #include "platform/win/pf_device.h"
 
 const PfDeviceBackend* pfGlDevice();
-// 1 when an OpenGL 3.3 core context can be made here: one is made on a
-// hidden window and released again (no device is built). 0 while a device
-// is started.
+// 1 when an OpenGL 3.3 core context can be made here: a short-lived copy of
+// the program makes one on a hidden window (no device is built, and this
+// process does not load the driver). 0 while a device is started.
 int pfGlDeviceAvailable();
+// Starts that question now, so that it runs beside the rest of start-up;
+// pfGlDeviceAvailable then takes its answer.
+void pfGlDeviceAskAhead();
 
 // Reads a rectangle of the framebuffer, rows top-down, as 0x00RRGGBB words
 // (width x height of them; the framebuffer keeps no alpha): 0, or -1 when the device is not started or the

@@ -1,0 +1,212 @@
+// Start-up side by side, on a virtual X display: the time from starting a
+// program to its first frame, and its memory then. Each iteration starts
+// the reference (a bare program that opens an SDL window of the front end's
+// size and fills it) twice, once at once and once after a key, and then the
+// client, whose title is skipped by a key as soon as its window is there;
+// the client's figure is its first frame of the main menu. The keys are
+// typed by the same helper for both, so its own delay is in both figures.
+// Counters, per iteration and in the same run:
+//   frame_ratio  = client's first menu frame / keyed reference's frame
+//   frame_ratio_plain = the same against the reference that needs no key
+//   memory_ratio = client's resident memory at the menu /
+//                  (reference's resident memory + the front end's own data)
+// where the front end's own data are the resource libraries it holds while
+// the menu shows. Needs Xvfb and xdotool; the programs of this build.
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "support/xdisplay.h"
+
+namespace {
+
+// The menu's frame and its first button's light edge (client pixels).
+const uint32_t kSand = 0xB89A64, kButtonEdge = 0x8C9CB0, kBareFill = 0x336699;
+const int kMenuX = 148, kMenuY = 188, kButtonX = 238, kButtonY = 204;
+const double kGiveUpSeconds = 60;
+// The resource libraries the front end keeps loaded while the menu shows.
+const char* const kFrontEndData[] = {"title.dll", "dlgbit.dll"};
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }  // windows come and go while we look
+
+struct Screen {
+  XDisplay server;
+  Display* x = nullptr;
+  std::string home;
+  bool start() {
+    if (!xdOnPath("Xvfb") || !xdOnPath("xdotool") || !server.start()) return false;
+    x = XOpenDisplay(server.name().c_str());
+    if (!x) return false;
+    XSetErrorHandler(ignoreErrors);
+    char folder[] = "/tmp/tv-bench-home-XXXXXX";
+    if (!mkdtemp(folder)) return false;
+    home = folder;
+    return true;
+  }
+  // At exit: the connection closed, the scratch home removed, and the
+  // server ended (by its record).
+  ~Screen() {
+    if (x) XCloseDisplay(x);
+    if (!home.empty()) std::filesystem::remove_all(home);
+  }
+};
+
+Screen* screen() {
+  static Screen s;
+  static bool started = s.start();
+  return started ? &s : nullptr;
+}
+
+Window findWindow(Display* x, const char* name) {
+  Window root = 0, parent = 0, *children = nullptr, found = 0;
+  unsigned count = 0;
+  if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; i++) {
+    char* title = nullptr;
+    if (XFetchName(x, children[i], &title) && title) {
+      if (strcmp(title, name) == 0) found = children[i];
+      XFree(title);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+uint32_t pixelAt(Display* x, Window w, int px, int py) {
+  XImage* image = XGetImage(x, w, px, py, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0xFFFFFFFF;
+  uint32_t v = (uint32_t)XGetPixel(image, 0, 0) & 0xFFFFFF;
+  XDestroyImage(image);
+  return v;
+}
+
+long residentKiB(pid_t pid) {
+  std::string path = "/proc/" + std::to_string(pid) + "/status";
+  FILE* f = fopen(path.c_str(), "r");
+  if (!f) return -1;
+  char line[256];
+  long kib = -1;
+  while (fgets(line, sizeof line, f))
+    if (sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+  fclose(f);
+  return kib;
+}
+
+struct Result {
+  double seconds = 0;
+  long rssKiB = -1;
+};
+
+// Starts the program and waits until `shown` holds for its window named
+// `name`; with `skipKey`, a key is typed into the window until it does.
+bool measure(Screen* s, const std::vector<std::string>& argv, const char* folder, const char* name,
+             bool (*shown)(Display*, Window), bool skipKey, Result* out) {
+  XdChild child;
+  std::vector<std::unique_ptr<XdChild>> keys;
+  const std::string display = "DISPLAY=" + s->server.name();
+  double start = xdNow(), nextKey = 0;
+  xdStart(&child, argv,
+          {display, "HOME=" + s->home, "XDG_CONFIG_HOME=" + s->home, "SDL_VIDEODRIVER=x11", "PATH=/usr/bin:/bin"},
+          folder, -1, -1);
+  bool ok = false;
+  while (xdNow() - start < kGiveUpSeconds) {
+    if (child.waitFor(0) >= 0) break;
+    Window w = findWindow(s->x, name);
+    if (w && shown(s->x, w)) {
+      out->seconds = xdNow() - start;
+      ok = true;
+      break;
+    }
+    if (w && skipKey && xdNow() >= nextKey) {
+      char id[32];
+      snprintf(id, sizeof id, "%lu", (unsigned long)w);
+      keys.push_back(std::make_unique<XdChild>());
+      xdStart(keys.back().get(), {"/usr/bin/xdotool", "windowfocus", id, "key", "shift"}, {display}, nullptr, -1, -1);
+      nextKey = xdNow() + 0.15;
+    }
+    xdPause(1);
+  }
+  for (auto& k : keys) k->waitFor(5);
+  if (ok) {
+    xdPause(300);  // what the first frames allocate is settled
+    out->rssKiB = residentKiB(child.pid);
+  }
+  return ok && out->rssKiB > 0;
+}
+
+bool bareShown(Display* x, Window w) { return pixelAt(x, w, 320, 240) == kBareFill; }
+bool menuShown(Display* x, Window w) {
+  return pixelAt(x, w, kMenuX, kMenuY) == kSand && pixelAt(x, w, kButtonX, kButtonY) == kButtonEdge;
+}
+
+long frontEndDataKiB() {
+  long bytes = 0;
+  for (const char* file : kFrontEndData) {
+    struct stat st;
+    if (stat((std::string(TV_GAME_DIR) + "/" + file).c_str(), &st) == 0) bytes += (long)st.st_size;
+  }
+  return bytes / 1024;
+}
+
+void BM_MenuAgainstBareWindow(benchmark::State& state, const char* program) {
+  Screen* s = screen();
+  if (!s) {
+    state.SkipWithError("no Xvfb, xdotool or X connection");
+    return;
+  }
+  const long dataKiB = frontEndDataKiB();
+  double frameRatio = 0, plainRatio = 0, memoryRatio = 0, bareMs = 0, keyedMs = 0, menuMs = 0, bareMiB = 0,
+         menuMiB = 0;
+  for (auto _ : state) {
+    Result bare, keyed, menu;
+    if (!measure(s, {TV_BARE_WINDOW}, nullptr, "bare", bareShown, false, &bare) ||
+        !measure(s, {TV_BARE_WINDOW, "--after-key"}, nullptr, "bare", bareShown, true, &keyed)) {
+      state.SkipWithError("the bare window did not show");
+      return;
+    }
+    if (!measure(s, {std::string(TV_GAME_DIR) + "/" + program}, TV_GAME_DIR, "Talvenor", menuShown, true, &menu)) {
+      state.SkipWithError("the main menu did not show");
+      return;
+    }
+    state.SetIterationTime(menu.seconds);
+    frameRatio += menu.seconds / keyed.seconds;
+    plainRatio += menu.seconds / bare.seconds;
+    keyedMs += keyed.seconds * 1000;
+    memoryRatio += (double)menu.rssKiB / (double)(bare.rssKiB + dataKiB);
+    bareMs += bare.seconds * 1000, menuMs += menu.seconds * 1000;
+    bareMiB += bare.rssKiB / 1024.0, menuMiB += menu.rssKiB / 1024.0;
+  }
+  using C = benchmark::Counter;
+  state.counters["frame_ratio"] = C(frameRatio, C::kAvgIterations);
+  state.counters["frame_ratio_plain"] = C(plainRatio, C::kAvgIterations);
+  state.counters["bare_key_ms"] = C(keyedMs, C::kAvgIterations);
+  state.counters["memory_ratio"] = C(memoryRatio, C::kAvgIterations);
+  state.counters["bare_ms"] = C(bareMs, C::kAvgIterations);
+  state.counters["menu_ms"] = C(menuMs, C::kAvgIterations);
+  state.counters["bare_MiB"] = C(bareMiB, C::kAvgIterations);
+  state.counters["menu_MiB"] = C(menuMiB, C::kAvgIterations);
+  state.counters["data_MiB"] = dataKiB / 1024.0;
+}
+
+BENCHMARK_CAPTURE(BM_MenuAgainstBareWindow, talvenor, "talvenor")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_MenuAgainstBareWindow, talvenor2d, "talvenor2d")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5);
+
+}  // namespace
