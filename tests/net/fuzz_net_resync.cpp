@@ -5,7 +5,9 @@
 // same order, and none may be missing; nmCutFrameSummed cuts the whole
 // stream as nmCutFrame does. When bit 7 of the second byte is set, the body
 // is repeated as often as its low 7 bits say, which makes long runs of false
-// start bytes from a short input.
+// start bytes from a short input. Streams are kept to 4 KB: the direct
+// scan that serves as the reference is quadratic in false starts, and longer
+// runs find nothing shorter ones do not.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,12 +38,13 @@ bool setUp() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = setUp();
   (void)ready;
-  if (size < 2) return 0;
+  constexpr size_t kMaxStream = 4096;
+  if (size < 2 || size > kMaxStream) return 0;
   size_t chunk = (size_t)data[0] * 97 + 1;  // 1 .. 24,736 bytes a receive
   std::vector<uint8_t> stream(data + 2, data + size);
   if (data[1] & 0x80) {
     size_t times = data[1] & 0x7F;
-    for (size_t i = 0; i < times && stream.size() < 200000; i++) stream.insert(stream.end(), data + 2, data + size);
+    for (size_t i = 0; i < times && stream.size() < kMaxStream; i++) stream.insert(stream.end(), data + 2, data + size);
   }
   // The direct scan, by plain sums and by running sums alike.
   std::vector<uint8_t> sums(stream.size() + 1, 0);
