@@ -396,9 +396,11 @@ void impactShell(Projectile* p, SceneNode* object, int32_t, const WorldVector* p
   }
 }
 
-void impactExplosive(Projectile* p, SceneNode*, int32_t, const WorldVector* point, int) {
+// A shell's burst: in the air (the burst given), debris on water (silent),
+// a crater and flash on the ground.
+void impactShell(Projectile* p, const WorldVector* point, void (*burst)(const WorldVector*)) {
   if (aboveGround(point)) {
-    WP_CALL(gWpEffects, hitBurst, point);
+    if (burst) burst(point);
   } else if (onWater(point)) {
     WP_CALL(gWpEffects, debrisShower, point, 1);
     return;
@@ -406,6 +408,10 @@ void impactExplosive(Projectile* p, SceneNode*, int32_t, const WorldVector* poin
     craterAndFlash(point, 2);
   }
   wpPlayExplosionSound(p->weapon, p->node);
+}
+
+void impactExplosive(Projectile* p, SceneNode*, int32_t, const WorldVector* point, int) {
+  impactShell(p, point, gWpEffects.hitBurst);
 }
 
 void impactBomb(Projectile* p, SceneNode*, int32_t, const WorldVector* point, int) {
@@ -421,15 +427,7 @@ void impactBomb(Projectile* p, SceneNode*, int32_t, const WorldVector* point, in
 }
 
 void impactFlak(Projectile* p, SceneNode*, int32_t, const WorldVector* point, int) {
-  if (aboveGround(point)) {
-    WP_CALL(gWpEffects, flakBurst, point);
-  } else if (onWater(point)) {
-    WP_CALL(gWpEffects, debrisShower, point, 1);
-    return;
-  } else {
-    craterAndFlash(point, 2);
-  }
-  wpPlayExplosionSound(p->weapon, p->node);
+  impactShell(p, point, gWpEffects.flakBurst);
 }
 
 void impactTorpedo(Projectile* p, SceneNode*, int32_t, const WorldVector* point, int) {
