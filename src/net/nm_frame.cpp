@@ -62,11 +62,17 @@ int nextFrame(StreamBuffer* stream, int32_t* length) {
 
 // The payload of a checked frame into host slots: bytes read, or -1 for an
 // unknown message or a payload its format refuses.
+// The record is cleared to the row's size first: a text shorter than its
+// field, or an array shorter than its room, leaves nothing of the message
+// before it (perhaps another peer's) behind its end.
 int unpackPayload(const uint8_t* frame, int32_t length, uint32_t* slots) {
+  const MessageDef* row = nmRow(frame[3], frame[4]);
+  if (!row) return -1;
+  size_t clear = row->hostSize < sizeof gReceiveRecord.slot ? row->hostSize : sizeof gReceiveRecord.slot;
+  memset(slots, 0, clear);
   if (const NmProgram* program = nmProgram(frame[3], frame[4]))
     return nmUnpackProgram(frame + HEADER, length - HEADER - 1, program, slots);
-  const MessageDef* row = nmRow(frame[3], frame[4]);
-  return row ? nmUnpack(frame + HEADER, length - HEADER - 1, row->format, slots, nullptr) : -1;
+  return nmUnpack(frame + HEADER, length - HEADER - 1, row->format, slots, nullptr);
 }
 
 // Processes every complete frame in the channel's buffer: 0 when more bytes

@@ -214,3 +214,36 @@ TEST_F(Scanner, AHandlerThatRebuildsTheLayerEndsTheScan) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t>& loginFields() {
+  static std::vector<uint8_t> bytes;
+  return bytes;
+}
+
+int keepLogin(int, MessageRecord* r) {
+  const uint8_t* p = (const uint8_t*)r->slot;
+  loginFields().assign(p, p + 40);  // "s14s14": two texts of 0x14 bytes
+  return 0;
+}
+
+TEST_F(Scanner, ARecordKeepsNothingOfTheMessageBeforeIt) {
+  nmSetHandler(FAMILY_TK, tkLOGIN, keepLogin);
+  MessageRecord longer{FAMILY_TK, tkLOGIN, {}};
+  strcpy(nmText(&longer, 0), "SECRETLOGIN12");
+  strcpy(nmText(&longer, 5), "PASSWORD12345");
+  MessageRecord shorter{FAMILY_TK, tkLOGIN, {}};
+  strcpy(nmText(&shorter, 0), "ab");
+  for (const MessageRecord* r : {&longer, &shorter}) ASSERT_GT(nmSendFramed(3, r, SentFrames::send), 0);
+  // The frames come from peers on two connections.
+  receive(2, SentFrames::frames()[0]);
+  ASSERT_EQ(loginFields().size(), 40u);
+  EXPECT_STREQ((const char*)loginFields().data() + 20, "PASSWORD12345");
+  receive(5, SentFrames::frames()[1]);
+  std::vector<uint8_t> want(40, 0);
+  want[0] = 'a', want[1] = 'b';
+  EXPECT_EQ(loginFields(), want);
+}
+
+}  // namespace
