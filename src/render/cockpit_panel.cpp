@@ -62,7 +62,10 @@ int32_t ckDecodeRle(uint8_t* out, int32_t outSize, const uint8_t* code, int32_t 
     }
     if (i >= codeSize) break;
     uint8_t v = code[i++];
-    for (int32_t n = b & 0x3F; n > 0 && o < outSize; n--) out[o++] = v;
+    int32_t n = b & 0x3F;
+    if (n > outSize - o) n = outSize - o;
+    memset(out + o, v, (size_t)n);
+    o += n;
   }
   return o;
 }

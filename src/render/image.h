@@ -33,6 +33,10 @@ int bmWriteScreenBmp(const char* fileName, const uint16_t* pixels, int32_t width
 // a bad version is reported on the standard output. The palette (256
 // entries) is filled when asked for and the file has one.
 uint8_t* bmDecodePcx(const uint8_t* image, int32_t size, BmColor* palette, int32_t* width, int32_t* height);
+// The size a PCX picture's header declares, as bmDecodePcx would give it (the
+// width rounded up to even), without decoding: 1, or 0 when the header is
+// short, of another version or declares no pixels (nothing is printed).
+int bmPcxSize(const uint8_t* image, int32_t size, int32_t* width, int32_t* height);
 // The same for a file.
 uint8_t* bmReadPcxFile(const char* fileName, BmColor* palette, int32_t* width, int32_t* height);
 // Decodes one row of width pixels from size bytes of PCX runs: the bytes

@@ -23,7 +23,8 @@ int32_t bmDecodePcxRun(const uint8_t* data, int32_t size, uint8_t* row, int32_t 
     if (pos >= size) return -1;
     uint8_t value = data[pos++];
     if (count > width - x) return -1;  // a run may not pass the end of the row
-    for (int32_t i = 0; i < count; i++) row[x++] = value;
+    memset(row + x, value, (size_t)count);
+    x += count;
   }
   return pos;
 }
@@ -37,6 +38,16 @@ int32_t bmDecodePcxRow(const uint8_t* data, int32_t size, uint8_t* rows, int32_t
     pos += used;
   }
   return pos;
+}
+
+int bmPcxSize(const uint8_t* image, int32_t size, int32_t* width, int32_t* height) {
+  if (!image || size < BM_PCX_HEADER || image[0] != PCX_MANUFACTURER || (image[1] != 5 && image[1] != 2)) return 0;
+  int32_t w = (int16_t)utGetLE16(image + 8) - (int16_t)utGetLE16(image + 4) + 1;
+  int32_t h = (int16_t)utGetLE16(image + 10) - (int16_t)utGetLE16(image + 6) + 1;
+  if (w <= 0 || h <= 0) return 0;
+  *width = (w + 1) & ~1;
+  *height = h;
+  return 1;
 }
 
 uint8_t* bmDecodePcx(const uint8_t* image, int32_t size, BmColor* palette, int32_t* width, int32_t* height) {

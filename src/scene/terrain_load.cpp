@@ -31,16 +31,17 @@ int32_t mapIndex(int32_t cx, int32_t cz) { return (cx & 0xFF) << 8 | (cz & 0xFF)
 
 uint8_t* trDecodeTerrainPicture(const uint8_t* bytes, uint32_t size, const char* member, BmColor* palette) {
   int32_t width = 0, height = 0;
-  uint8_t* pixels = bytes && size <= 0x7FFFFFFF ? bmDecodePcx(bytes, (int32_t)size, palette, &width, &height) : nullptr;
-  if (!pixels) {
-    apPrint(gConsoleChannel1, "\nTerrain picture %s is damaged", member);
+  // Only a 512 x 512 picture is read as the map (a 1024 x 256 one has as
+  // many pixels but not the layout); another size is refused from its header,
+  // before any pixel is decoded.
+  bool readable = bytes && size <= 0x7FFFFFFF;
+  if (readable && bmPcxSize(bytes, (int32_t)size, &width, &height) && (width != 512 || height != 512)) {
+    apPrint(gConsoleChannel1, "\nTerrain picture %s is %d x %d, not 512 x 512", member, width, height);
     return nullptr;
   }
-  // Only a 512 x 512 picture is read as the map (a 1024 x 256 one has as
-  // many pixels but not the layout).
-  if (width != 512 || height != 512) {
-    apPrint(gConsoleChannel1, "\nTerrain picture %s is %d x %d, not 512 x 512", member, width, height);
-    utFree(pixels);
+  uint8_t* pixels = readable ? bmDecodePcx(bytes, (int32_t)size, palette, &width, &height) : nullptr;
+  if (!pixels) {
+    apPrint(gConsoleChannel1, "\nTerrain picture %s is damaged", member);
     return nullptr;
   }
   return pixels;
@@ -72,7 +73,6 @@ int trMapsFromMembers(const uint8_t* const bytes[3], const uint32_t sizes[3]) {
   uint8_t* picture = nullptr;
   BmColor palette[BM_PALETTE_COLORS] = {};
   bool ok = map && colors;
-  if (ok) memset(map, 0, TR_MAP_BYTES);
   if (ok && (ok = (picture = trDecodeTerrainPicture(bytes[0], sizes[0], "TTMELV", nullptr)) != nullptr)) {
     for (int32_t cx = -128; cx < 128; cx++)
       for (int32_t cz = -128; cz < 128; cz++) {

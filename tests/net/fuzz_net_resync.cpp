@@ -8,6 +8,7 @@
 // start bytes from a short input. Streams are kept to 4 KB: the direct
 // scan that serves as the reference is quadratic in false starts, and longer
 // runs find nothing shorter ones do not.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -67,9 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The channel.
   gSeen.clear();
   nmResetChannel(1, nullptr, 0, 1);
+  // Each receive is copied into a block of exactly its size, so that a read
+  // past it is caught; the block is made anew only when the size changes.
+  static std::vector<uint8_t> receive;
   for (size_t at = 0; at < stream.size(); at += chunk) {
     size_t take = stream.size() - at < chunk ? stream.size() - at : chunk;
-    std::vector<uint8_t> receive(stream.begin() + (long)at, stream.begin() + (long)(at + take));
+    if (receive.size() != take) std::vector<uint8_t>(take).swap(receive);
+    std::copy(stream.begin() + (long)at, stream.begin() + (long)(at + take), receive.begin());
     nmReceive(1, receive.data(), (int32_t)take, 2);
   }
   if (gSeen != want) __builtin_trap();

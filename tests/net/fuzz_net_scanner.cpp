@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "net/msgdefs.h"
 
@@ -44,14 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t left = size - 1 - sizes, at = 0, turn = 0;
   nmResetChannel(3, nullptr, 0, 1);
   nmResetChannel(7, nullptr, 0, 1);
+  // Each receive in a block of its own size, so any read past it is seen: a
+  // block for each chunk size and one for the last, shorter receive, kept
+  // from input to input and made anew only when its size changes.
+  static std::vector<uint8_t> blocks[8];
   while (at < left) {
+    size_t pick = sizes ? turn % sizes : 0;
     size_t take = sizes ? (size_t)chunkSizes[turn++ % sizes] * 16 + 1 : left;  // up to 4,081 bytes
-    if (take > left - at) take = left - at;
-    // Each receive in a block of its own size, so any read past it is seen.
-    uint8_t* receive = new uint8_t[take];
-    memcpy(receive, stream + at, take);
-    nmReceive(turn % 2 ? 3 : 7, receive, (int32_t)take, 2);
-    delete[] receive;
+    if (take > left - at) take = left - at, pick = 7;
+    std::vector<uint8_t>& receive = blocks[pick];
+    if (receive.size() != take) std::vector<uint8_t>(take).swap(receive);
+    memcpy(receive.data(), stream + at, take);
+    nmReceive(turn % 2 ? 3 : 7, receive.data(), (int32_t)take, 2);
     at += take;
   }
   return 0;

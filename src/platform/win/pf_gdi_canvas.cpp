@@ -19,6 +19,7 @@ struct Canvas {
 
 Canvas gCanvases[PF_MAX_WINDOWS];
 PfPixels gFrame;  // the composed frame of the last present
+bool gAnyTouched;  // some canvas may be touched: presenting has work to look for
 
 int slotOf(const PfWindowRec* rec) { return (int)(rec - pfWindowSlot(0)); }
 
@@ -136,9 +137,12 @@ void pfCanvasTouch(PfWindow window) {
   Canvas* c = &gCanvases[slotOf(rec)];
   if (c->window != rec->handle) dropPixels(c), c->window = rec->handle;
   c->touched = 1;
+  gAnyTouched = true;
 }
 
 void pfPresentCanvases() {
+  if (!gAnyTouched) return;  // called on every poll: most find nothing to do
+  gAnyTouched = false;
   for (int i = 0; i < PF_MAX_WINDOWS; i++) {
     Canvas* c = &gCanvases[i];
     if (!c->touched) continue;

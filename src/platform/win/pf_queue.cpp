@@ -84,16 +84,26 @@ PfMsg makeMessage(PfWindow window, uint32_t message, PfWParam wParam, PfLParam l
   return PfMsg{window, message, wParam, lParam, pfTimeMs(), gMouse};
 }
 
+// Some window may have an invalid area: set by every invalidation, cleared
+// by a look through the pool that finds none (a message peek on an empty
+// queue need not look through every slot).
+bool gPaintPending;
+
 // A visible window with an invalid area, parents before their children.
 PfWindow windowToPaint() {
+  if (!gPaintPending) return 0;
+  bool pending = false;
   for (int i = 0; i < PF_MAX_WINDOWS; i++) {
     PfWindowRec* rec = pfWindowSlot(i);
-    if (!rec->handle || !rec->needsPaint || !pfIsWindowVisible(rec->handle)) continue;
+    if (!rec->handle || !rec->needsPaint) continue;
+    pending = true;  // invalid, if hidden: it is painted once shown
+    if (!pfIsWindowVisible(rec->handle)) continue;
     PfWindow pick = rec->handle;
     for (PfWindowRec* up = pfWindowRecord(rec->parent); up; up = pfWindowRecord(up->parent))
       if (up->needsPaint) pick = up->handle;
     return pick;
   }
+  gPaintPending = pending;
   return 0;
 }
 
@@ -234,6 +244,7 @@ int pfInvalidateRect(PfWindow window, const PfRect* rect, int erase) {
     if (r.bottom > rec->update.bottom) rec->update.bottom = r.bottom;
   }
   rec->needsPaint = 1;
+  gPaintPending = true;
   if (erase) rec->needsErase = 1;
   return 1;
 }
