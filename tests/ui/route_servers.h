@@ -17,6 +17,7 @@ enum class RouteAnswer { Echo, Silent, Forge };
 struct RouteServer {
   RouteAnswer answer = RouteAnswer::Echo;
   uint32_t delayMs = 0;  // of the echo, on the test clock
+  uint32_t jitterMs = 0;  // added to every other echo's delay
   int listener = -1;
   std::vector<int> clients;  // open connections; -1 once closed
   int32_t accepted = 0, closed = 0;
@@ -138,7 +139,7 @@ class RouteServers {
     uint32_t time = (uint32_t)b[5] << 24 | (uint32_t)b[6] << 16 | (uint32_t)b[7] << 8 | b[8];
     switch (s.answer) {
       case RouteAnswer::Echo:
-        s.replies.push_back({client, now + s.delayMs, frame});
+        s.replies.push_back({client, now + s.delayMs + (s.pings % 2 ? s.jitterMs : 0), frame});
         break;
       case RouteAnswer::Silent:
         break;

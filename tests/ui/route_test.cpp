@@ -162,8 +162,10 @@ class RouteTestPage : public ShellTest {
 
 TEST_F(RouteTestPage, AutoSelectWaitsForTwentyRepliesAPieceAndChoosesTheFastest) {
   servers.route[0].delayMs = 400;
+  servers.route[0].jitterMs = 300;
   servers.route[1].delayMs = 0;
   servers.route[2].delayMs = 150;
+  servers.route[2].jitterMs = 100;
   int32_t fewestWhileWaiting = 1 << 30;
   run({once([] {
          slide(1393, 10);
