@@ -22,7 +22,6 @@ int arInitPcFamily() { return ssLogStep("arInitPcFamily"), 0; }
 int arInitBgHandlers() { return ssLogStep("arInitBgHandlers"), 0; }
 int arInitArnaHandlers() { return ssLogStep("arInitArnaHandlers"), 0; }
 int arInitUtilHandlers() { return ssLogStep("arInitUtilHandlers"), 0; }
-int lsInitCnFamily() { return ssLogStep("lsInitCnFamily"), 0; }
 void xfSetTransferFolder(const char*) { ssLogStep("xfSetTransferFolder"); }
 void ntDpShutdown() { ssLogStep("ntDpShutdown"); }
 void hhEnd() {

@@ -21,3 +21,7 @@ enum { SU_PAGES = 10, SU_OVERLAY_PAGES = 5 };
 // The built-in route servers of the Network page: a host name and two
 // numeric addresses.
 extern const char* const kSuRouteHosts[3];
+// The route servers the Network page offers and tests: the built-in ones
+// unless others were set (tests set loopback servers; null restores them).
+void suSetRouteHosts(const char* const hosts[3]);
+const char* suRouteHost(int32_t route);

@@ -46,9 +46,6 @@ void setEntries() {
   for (int i = 0; i < 4; i++) coSetColor(FIRST_ENTRY + i, scaled(gDefaultColors[kEntryBase[i]], gColors.config.factors[i]));
 }
 
-// A packed 0x00BBGGRR colour as the window system's 0x00RRGGBB.
-uint32_t windowColor(uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
-
 uint32_t swatchColor(int i) {
   if (i < 4) return scaled(gDefaultColors[kEntryBase[i]], gColors.config.factors[i]);
   if (i == 4) {
@@ -150,7 +147,7 @@ int other(PfWindow, uint32_t message, PfWParam, PfLParam lParam, PfResult* resul
   for (int i = 0; i < SWATCHES; i++) {
     if (id != kSwatches[i]) continue;
     if (gColors.brushes[i]) pfDeleteObject(gColors.brushes[i]);
-    gColors.brushes[i] = pfCreateSolidBrush(windowColor(swatchColor(i)));
+    gColors.brushes[i] = pfCreateSolidBrush(suWindowColor(swatchColor(i)));
     *result = (PfResult)gColors.brushes[i];
     return 1;
   }

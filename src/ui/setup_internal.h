@@ -39,6 +39,8 @@ void suSetInt(PfWindow page, int32_t id, int32_t value);
 // The number in an edit box, clamped; fallback when it holds none.
 int32_t suGetInt(PfWindow page, int32_t id, int32_t low, int32_t high, int32_t fallback);
 void suShow(PfWindow page, int32_t id, int show);
+// A packed 0x00BBGGRR colour as the window system's 0x00RRGGBB.
+inline uint32_t suWindowColor(uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
 
 // Page procedures.
 PfResult suStickPageProc(PfWindow page, uint32_t message, PfWParam wParam, PfLParam lParam);

@@ -51,13 +51,19 @@ class PfDialogs : public ::testing::Test {
     ask.header(WS_POPUP | WS_CAPTION, 2, u"Ask");
     ask.item(kTab | BS_DEFPUSHBUTTON, IDOK, PF_DLG_BUTTON, u"OK");
     ask.item(kTab, IDCANCEL, PF_DLG_BUTTON, u"Cancel");
+    // Dialog 218: an owner-drawn static (1381) and a plain one.
+    TemplateBytes graph;
+    graph.header(WS_POPUP, 2, u"Graph");
+    graph.item((uint32_t)WS_VISIBLE | SS_OWNERDRAW, 1381, PF_DLG_STATIC, u"", 10, 10);
+    graph.item(WS_VISIBLE, 1002, PF_DLG_STATIC, u"Name", 10, 30);
     const uint8_t cut[] = {0, 0, 0};
     const PfResEntry entries[] = {
         {pfResNum(RT_DIALOG), pfResNum(217), menu.b.data(), (uint32_t)menu.b.size()},
         {pfResNum(RT_DIALOG), pfResNum(110), ask.b.data(), (uint32_t)ask.b.size()},
         {pfResNum(RT_DIALOG), pfResNum(99), cut, sizeof cut},
+        {pfResNum(RT_DIALOG), pfResNum(218), graph.b.data(), (uint32_t)graph.b.size()},
     };
-    ASSERT_EQ(pfResWrite("tvdlgs.dll", entries, 3, nullptr), PF_RESW_OK);
+    ASSERT_EQ(pfResWrite("tvdlgs.dll", entries, 4, nullptr), PF_RESW_OK);
     lib_ = pfResLoad("tvdlgs.dll");
     ASSERT_NE(lib_, 0u);
     main_ = W::make();
@@ -176,6 +182,22 @@ TEST_F(PfDialogs, OwnerDrawnButtonAsksItsDialogToDrawIt) {
   EXPECT_EQ(gLastDraw.controlId, 1020u);
   EXPECT_EQ(gLastDraw.controlType, (uint32_t)ODT_BUTTON);
   EXPECT_NE(gLastDraw.itemState & ODS_FOCUS, 0u);
+  EXPECT_EQ(gLastDraw.rect.right, 100);
+}
+
+TEST_F(PfDialogs, OwnerDrawnStaticAsksItsDialogToDrawIt) {
+  std::vector<uint32_t> drawn;
+  gOnMessage = [&](PfWindow d, uint32_t m, PfWParam wp, PfLParam lp) -> PfResult {
+    if (m == WM_INITDIALOG) return 1;
+    if (m != WM_DRAWITEM) return 0;
+    drawn.push_back((uint32_t)wp);
+    EXPECT_NE(((const PfDrawItem*)lp)->dc, 0u);
+    pfEndDialog(d, 5);
+    return 1;
+  };
+  EXPECT_EQ(pfDialogBox(lib_, 218, main_, dlgProc, 0), 5);
+  EXPECT_EQ(drawn, (std::vector<uint32_t>{1381}));  // the plain static draws itself
+  EXPECT_EQ(gLastDraw.controlType, (uint32_t)ODT_STATIC);
   EXPECT_EQ(gLastDraw.rect.right, 100);
 }
 

@@ -17,6 +17,7 @@
 #include "ui/ui.h"
 
 #include "../shell/shell_fixture.h"
+#include "setup_fixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -34,42 +35,6 @@ int runScript(int32_t) {
   if (gStep >= gScript.size()) return -1;
   gScript[gStep++]();
   return 0;
-}
-
-PfWindow sheet() {
-  for (PfWindow p = pfGetFocus(); p; p = pfGetParent(p))
-    if (pfGetDlgItem(p, PF_SHEET_TAB_ID)) return p;
-  return 0;
-}
-PfWindow page() { return (PfWindow)pfSendMessage(sheet(), PSM_GETCURRENTPAGEHWND, 0, 0); }
-
-// A control changed as the user would change it: its value, then the
-// notification the page hears.
-void notify(int32_t id, uint32_t code) {
-  pfSendMessage(page(), WM_COMMAND, (PfWParam)(id | code << 16), (PfLParam)pfGetDlgItem(page(), id));
-}
-void slide(int32_t id, int32_t position) {
-  pfSendDlgItemMessage(page(), id, TBM_SETPOS, 1, position);
-  pfSendMessage(page(), WM_HSCROLL, 4, (PfLParam)pfGetDlgItem(page(), id));
-}
-void type(int32_t id, const char* text) {
-  pfSetDlgItemText(page(), id, text);
-  notify(id, EN_CHANGE);
-}
-void click(int32_t id, uint32_t checked = BST_CHECKED) {
-  pfCheckDlgButton(page(), id, checked);
-  notify(id, BN_CLICKED);
-}
-void choose(int32_t id, int32_t item) {
-  pfSendDlgItemMessage(page(), id, CB_SETCURSEL, (PfWParam)item, 0);
-  notify(id, CBN_SELCHANGE);
-}
-void press(int button) { pfSendMessage(sheet(), PSM_PRESSBUTTON, (PfWParam)button, 0); }
-int32_t trackbar(int32_t id) { return (int32_t)pfSendDlgItemMessage(page(), id, TBM_GETPOS, 0, 0); }
-std::string text(int32_t id) {
-  char out[300];
-  pfGetDlgItemText(page(), id, out, sizeof out);
-  return out;
 }
 
 class SetupSheet : public ShellTest {

@@ -33,6 +33,7 @@ const StyleName kStyles[] = {
     {"UDS_HORZ", UDS_HORZ},       {"UDS_NOTHOUSANDS", UDS_NOTHOUSANDS}, {"LVS_REPORT", LVS_REPORT},
     {"LVS_SINGLESEL", LVS_SINGLESEL}, {"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS}, {"LVS_NOSORTHEADER", LVS_NOSORTHEADER},
     {"SS_LEFT", 0x0},             {"SS_CENTER", 0x1},             {"SS_RIGHT", 0x2},
+    {"SS_OWNERDRAW", 0xD},
     {"ES_LEFT", 0x0},             {"ES_AUTOHSCROLL", 0x80},       {"ES_PASSWORD", 0x20},
 };
 

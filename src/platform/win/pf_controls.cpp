@@ -84,9 +84,27 @@ void paintWith(PfWindow control, void (*painter)(PfWindow, PfDC)) {
   pfEndPaint(control, &paint);
 }
 
+// An owner-drawn static: the parent draws it all.
+void paintOwnerStatic(PfWindow control) {
+  PfPaintInfo paint;
+  pfBeginPaint(control, &paint);
+  PfDrawItem item = {};
+  item.dc = paint.dc;
+  item.controlType = ODT_STATIC;
+  item.controlId = (uint32_t)pfGetWindowLong(control, GWL_ID);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.control = control;
+  pfGetClientRect(control, &item.rect);
+  if (paint.dc) pfSendMessage(pfGetParent(control), WM_DRAWITEM, item.controlId, (PfLParam)&item);
+  pfEndPaint(control, &paint);
+}
+
 PfResult staticProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
   if (m != WM_PAINT) return pfDefWindowProc(w, m, wp, lp);
-  paintWith(w, pfPaintStatic);
+  if (((uint32_t)pfGetWindowLong(w, GWL_STYLE) & SS_TYPEMASK) == SS_OWNERDRAW)
+    paintOwnerStatic(w);
+  else
+    paintWith(w, pfPaintStatic);
   return 0;
 }
 

@@ -17,17 +17,18 @@ enum : uint32_t { BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2
 enum : uint32_t { BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2, BM_SETSTATE = 0x00F3,
                   BM_CLICK = 0x00F5 };
 enum { BST_UNCHECKED = 0, BST_CHECKED = 0x0001, BST_PUSHED = 0x0004, BST_FOCUS = 0x0008, BN_CLICKED = 0 };
-// Static styles (the low 5 bits): the text's alignment and whether it wraps.
+// Static styles (the low 5 bits): the text's alignment and whether it wraps;
+// an owner-drawn static asks its parent to draw it (WM_DRAWITEM, ODT_STATIC).
 enum : uint32_t { SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_SIMPLE = 0xB, SS_LEFTNOWORDWRAP = 0xC,
-                  SS_TYPEMASK = 0x1F };
+                  SS_OWNERDRAW = 0xD, SS_TYPEMASK = 0x1F };
 // Edit styles, messages and notifications.
 enum : uint32_t { ES_PASSWORD = 0x0020 };
 enum : uint32_t { EM_LIMITTEXT = 0x00C5 };
 enum { EN_CHANGE = 0x0300 };
 
-// What an owner-drawn button asks its parent to draw (WM_DRAWITEM, wParam
-// the control id, lParam this record).
-enum { ODT_BUTTON = 4, ODA_DRAWENTIRE = 1, ODS_SELECTED = 0x0001, ODS_FOCUS = 0x0010 };
+// What an owner-drawn button or static asks its parent to draw (WM_DRAWITEM,
+// wParam the control id, lParam this record).
+enum { ODT_STATIC = 5, ODT_BUTTON = 4, ODA_DRAWENTIRE = 1, ODS_SELECTED = 0x0001, ODS_FOCUS = 0x0010 };
 struct PfDrawItem {
   uint32_t controlType, controlId, itemId, itemAction, itemState;
   PfWindow control;
