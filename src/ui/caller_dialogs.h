@@ -33,7 +33,8 @@ extern const char kApGeneralMessages[];
 // Shows the lines of a message file of the program's folder in a modal list:
 // 1 for OK, 0 for Cancel, and 0 at once when the file cannot be opened. The
 // caption is "General Message" for the general messages file, else
-// "Personal message for <player>".
+// "Personal message for <player>". A name that is not of a file in the
+// program's folder itself (a path, ".", "..") ends with 0 too.
 int apShowMessageFile(const char* file, const char* player);
 // Reads a message file line by line (end-of-line characters dropped, at most
 // AP_MESSAGE_LINE - 1 characters a line, the rest of a longer line dropped):

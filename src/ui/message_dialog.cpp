@@ -78,7 +78,8 @@ int32_t apReadMessageFile(const char* file, void (*addLine)(const char* line, vo
 }
 
 int apShowMessageFile(const char* file, const char* player) {
-  if (!file) return 0;
+  // The name may come from a server: only files of the program's folder.
+  if (!apIsPlainFileName(file)) return 0;
   gMessage.file = file;
   if (strcmp(file, kApGeneralMessages) == 0)
     snprintf(gMessage.caption, sizeof gMessage.caption, "General Message");

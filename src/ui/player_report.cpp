@@ -19,6 +19,7 @@
 #include "ui/overlay_dialog.h"
 #include "ui/panel_list.h"
 #include "ui/panels.h"
+#include "ui/text_lines.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -39,17 +40,10 @@ struct Report {
 };
 Report gReport;
 
-bool plainName(const char* name) {
-  if (!name || !name[0] || name[0] == '.') return false;
-  for (const char* p = name; *p; p++)
-    if (*p == '/' || *p == '\\') return false;
-  return true;
-}
-
 // The upload's end: the report has gone, its file goes too.
 int uploaded(int32_t event, const void* data, int32_t) {
   const char* name = (const char*)data;
-  if (event == XF_FINISHED && plainName(name)) utDeleteFile(name);
+  if (event == XF_FINISHED && apIsPlainFileName(name)) utDeleteFile(name);
   return 0;
 }
 

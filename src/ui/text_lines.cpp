@@ -18,3 +18,8 @@ int32_t apReadTextLines(FILE* f, void (*addLine)(const char* line, void* context
   fclose(f);
   return count;
 }
+
+int apIsPlainFileName(const char* name) {
+  if (!name || !name[0] || name[0] == '.') return 0;
+  return strpbrk(name, "/\\") == nullptr;
+}

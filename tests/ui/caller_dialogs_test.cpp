@@ -242,6 +242,15 @@ TEST_F(CallerDialogs, TheMessageDialogListsTheFileUnderItsCaption) {
   gNextTurn = 0;
   EXPECT_EQ(apShowMessageFile("missing.txt", "Ace"), 0);
   EXPECT_EQ(apShowMessageFile(nullptr, "Ace"), 0);
+  // Nor does a file outside the program's folder, even one that exists.
+  std::filesystem::create_directory("sub");
+  writeFile("sub/inner.txt", "inner\n");
+  std::filesystem::current_path("sub");
+  writeFile("../outside.txt", "outside\n");
+  for (const char* name : {"../outside.txt", "/etc/hostname", "..\\outside.txt", ".", ".."})
+    EXPECT_EQ(apShowMessageFile(name, "Ace"), 0) << name;
+  std::filesystem::current_path("..");
+  EXPECT_EQ(apShowMessageFile("sub/inner.txt", "Ace"), 0);
 }
 
 // ---- Player report ----
