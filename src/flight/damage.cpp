@@ -220,6 +220,7 @@ int fmEndFlight(int reason) {
   p.stateFlags = 0;
   wpEndFlightLog();
   if (fcUiLinks().openMenuPanel) fcUiLinks().openMenuPanel();
+  if (!gNetworkActive && !gHthActive && fcUiLinks().showResults) fcUiLinks().showResults();
   svSet(&c.bayDoors, 0);
   svClearChanged(&c.bayDoors);
   return 0;

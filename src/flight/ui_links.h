@@ -7,6 +7,7 @@ struct FcUiLinks {
   int (*openKeyReference)();      // the key reference sheet (KF_KEYHELP)
   int (*closePanelsForFlight)();  // the between-flight panels go when a flight starts
   int (*openMenuPanel)();         // the menu panel comes back when it ends
+  int (*showResults)();           // and, offline, the mission's results panel
 };
 
 // Copies the links (null: none).

@@ -12,6 +12,7 @@
 #include "ui/overlay_dialog.h"
 #include "ui/panel_list.h"
 #include "ui/panels.h"
+#include "ui/text_lines.h"
 #include "ui/ui.h"
 
 #include <cstdio>
@@ -24,6 +25,7 @@ enum { VIEWER_LIST = 1037, TEXT_COLOR = 11, BACK_COLOR = 1 };
 // Redraw all on removal, window panel, show request.
 constexpr uint32_t kViewerFlags = UI_PANEL_DIRTY_ALL_ON_REMOVE | UI_PANEL_WINDOW | UI_PANEL_SHOW;
 const char kDisplayFile[] = "display.txt";
+static_assert((int)AP_DISPLAY_LINE == (int)AP_TEXT_LINE, "a display line is a text line");
 
 struct Viewer {
   PfWindow window;
@@ -44,21 +46,7 @@ void loadFile(PfWindow list) {
 
 int32_t apReadDisplayFile(void (*addLine)(const char* line, void* context), void* context) {
   FILE* f = pfOpenFile(kDisplayFile, "rb");
-  if (!f) return -1;
-  char line[AP_DISPLAY_LINE];
-  int32_t count = 0;
-  while (fgets(line, sizeof line, f)) {
-    size_t n = strlen(line);
-    int whole = n > 0 && line[n - 1] == '\n';
-    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = 0;
-    addLine(line, context);
-    count++;
-    // The rest of an over-long line is dropped.
-    for (int c = 0; !whole && (c = fgetc(f)) != EOF && c != '\n';) {
-    }
-  }
-  fclose(f);
-  return count;
+  return f ? apReadTextLines(f, addLine, context) : -1;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The fixed sets in which the in-arena panels open and close, and the
 // palette brushes of the window-system drawing.
+#include "ai/stats.h"
 #include "core/config.h"
 #include "core/steplog.h"
 #include "flight/ui_links.h"
@@ -9,6 +10,7 @@
 #include "ui/console_lines.h"
 #include "ui/panels.h"
 #include "ui/radio.h"
+#include "ui/results.h"
 #include "ui/ui.h"
 
 namespace {
@@ -29,6 +31,12 @@ int32_t paletteEntry(int32_t index) {
 
 // The colour table holds 0x00BBGGRR; the drawing calls take 0x00RRGGBB.
 uint32_t rgbOf(uint32_t bgr) { return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF); }
+
+// The end of an offline flight shows the mission's results.
+int showResults() {
+  stShowResults();
+  return 0;
+}
 
 }  // namespace
 
@@ -56,8 +64,10 @@ PfGdiObj apPalettePen(int32_t index) { return gPalette.pens[paletteEntry(index)]
 
 void apInit() {
   ssLogStep("apInit");
-  static const FcUiLinks kLinks = {apFocusIsEdit, apOpenKeyReference, apClosePanelsForFlight, apOpenMenuPanel};
+  static const FcUiLinks kLinks = {apFocusIsEdit, apOpenKeyReference, apClosePanelsForFlight, apOpenMenuPanel,
+                                   showResults};
   fcSetUiLinks(&kLinks);
+  stSetResultsOpener(apOpenResultsPanel);
   RadioConfig radio;
   cfReadRadio(&radio);
   for (int32_t i = 0; i < 4; i++) cmSetRadioChannel(i, radio.channels[i]);
@@ -88,6 +98,3 @@ int apOpenMenuPanel() {
   apOpenMenuPanelDlg();
   return 0;
 }
-
-// The results panels of the offline missions are not built yet: nothing is open.
-void apCloseResultsPanels() {}

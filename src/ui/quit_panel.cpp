@@ -3,6 +3,7 @@
 #include "platform/win/pf_msgbox.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
+#include "ui/caller_dialogs.h"
 #include "ui/overlay_dialog.h"
 #include "ui/panel_list.h"
 #include "ui/panels.h"
@@ -51,6 +52,7 @@ PfResult quitProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
 int apOpenQuitConfirmation() {
   if (gQuit.window && pfIsWindow(gQuit.window)) return -1;
   apCloseDisplayViewer();
+  apClosePlayerReport();
   gQuit.panel = OverlayPanel{};
   gQuit.panel.flags = kQuitFlags;
   gQuit.window = apCreatePanelDialogPlain(gDialogLibrary, QUIT_TEMPLATE, gMainWindow, quitProc);

@@ -52,7 +52,7 @@ struct FakeMic {
 int micSource(void* user, uint8_t* out, int bytes) {
   FakeMic* m = (FakeMic*)user;
   int n = (int)std::min<size_t>(bytes, m->stereo.size() - m->at);
-  memcpy(out, m->stereo.data() + m->at, (size_t)n);
+  if (n > 0) memcpy(out, m->stereo.data() + m->at, (size_t)n);
   m->at += (size_t)n;
   if (n == 0) m->done.store(true);
   return n;

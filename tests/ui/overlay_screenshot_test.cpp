@@ -6,6 +6,7 @@
 // TV_OVERLAY_SHOT=<file.ppm> keeps the picture for a look.
 #include "shell/shell_fixture.h"
 
+#include "ai/stats.h"
 #include "core/keys.h"
 #include "core/program_vars.h"
 #include "devices/keymap.h"
@@ -21,6 +22,7 @@
 #include "shell/session.h"
 #include "ui/panels.h"
 #include "ui/property_sheet.h"
+#include "ui/results.h"
 #include "ui/ui.h"
 
 #include <cstdio>
@@ -165,6 +167,50 @@ TEST_F(OverlayScreenshot, TheKeyReferenceOpensOverAFlightAndShowsTheKeyMap) {
   frame();
   const std::vector<uint32_t> after = frame();
   EXPECT_LT(apart(after, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 20);
+}
+
+// The results of a free flight below the menu panel, over the view.
+// TV_RESULTS_SHOT=<file.ppm> keeps the picture for a look.
+TEST_F(OverlayScreenshot, AResultsPanelLiesBelowTheMenuPanelOverTheView) {
+  ASSERT_EQ(useDialogLibrary(), 1);
+  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  frame();
+  const std::vector<uint32_t> before = frame();
+  StatsScript s{};
+  s.shots[0] = 1200;
+  s.targetHits[0][0] = 87;
+  s.kills[0] = 3;
+  s.score = 3087;
+  stLoadScript(&s);
+  ASSERT_EQ(apOpenResultsPanel(0), 0);
+  PfWindow panel = apResultsWindow(0);
+  frame();  // the first pass shows it
+  ASSERT_TRUE(pfIsWindowVisible(panel));
+  const std::vector<uint32_t> with = frame();
+  ASSERT_EQ(with.size(), before.size());
+  if (const char* path = getenv("TV_RESULTS_SHOT")) keep(with, path);
+  PfRect r, menu;
+  ASSERT_TRUE(pfGetWindowRect(panel, &r));
+  ASSERT_TRUE(pfGetWindowRect(apMenuPanelWindow(), &menu));
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, menu.bottom);
+  EXPECT_GT(apart(with, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 2);
+  // The score's digits are drawn in its field.
+  PfRect score;
+  ASSERT_TRUE(pfGetWindowRect(pfGetDlgItem(panel, 1306), &score));
+  size_t bright = 0;
+  for (int32_t y = score.top; y < score.bottom; y++)
+    for (int32_t x = score.left; x < score.right; x++) {
+      uint32_t p = with[(size_t)y * 640 + x];
+      bright += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+    }
+  EXPECT_GT(bright, 10u);
+  apCloseResultsPanels();
+  frame();
+  const std::vector<uint32_t> after = frame();
+  EXPECT_LT(apart(after, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 20);
+  stLoadScript(nullptr);
 }
 
 }  // namespace

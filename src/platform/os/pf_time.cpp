@@ -22,3 +22,11 @@ void pfSleepMs(int32_t ms) {
   timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000L};
   nanosleep(&ts, nullptr);
 }
+
+static int64_t systemSeconds() { return (int64_t)time(nullptr); }
+
+static PfCalendarSource gCalendarSource = systemSeconds;
+
+int64_t pfCalendarSeconds() { return gCalendarSource(); }
+
+void pfSetCalendarSource(PfCalendarSource source) { gCalendarSource = source ? source : systemSeconds; }

@@ -14,3 +14,9 @@ void pfSetTimeSource(PfTimeSource source);
 void pfPause();
 // Sleeps for the given milliseconds (0 or less: returns at once).
 void pfSleepMs(int32_t ms);
+
+// The calendar time: seconds since 1970 (UTC).
+int64_t pfCalendarSeconds();
+// Replaces the calendar source; null restores the system's.
+typedef int64_t (*PfCalendarSource)();
+void pfSetCalendarSource(PfCalendarSource source);

@@ -165,7 +165,12 @@ enum : uint32_t { LVIF_TEXT = 0x0001, LVIF_PARAM = 0x0004, LVIF_STATE = 0x0008 }
 enum : uint32_t { LVIS_FOCUSED = 0x0001, LVIS_SELECTED = 0x0002 };
 enum : uint32_t { LVCF_FMT = 0x0001, LVCF_WIDTH = 0x0002, LVCF_TEXT = 0x0004, LVCF_SUBITEM = 0x0008 };
 enum : uint32_t { LVNI_ALL = 0x0000, LVNI_FOCUSED = 0x0001, LVNI_SELECTED = 0x0002 };
+// Colours are 0x00RRGGBB as the drawing calls take them; CLR_NONE (the
+// default) keeps the window colours and the parent's WM_CTLCOLORLISTBOX brush.
+enum : uint32_t { CLR_NONE = 0xFFFFFFFF };
 enum : uint32_t {
+  LVM_GETBKCOLOR = 0x1000,
+  LVM_SETBKCOLOR = 0x1001,  // lParam the rows' background
   LVM_GETITEMCOUNT = 0x1004,
   LVM_GETITEM = 0x1005,
   LVM_SETITEM = 0x1006,
@@ -179,6 +184,8 @@ enum : uint32_t {
   LVM_GETCOLUMNWIDTH = 0x101D,
   LVM_SETCOLUMNWIDTH = 0x101E,
   LVM_GETTOPINDEX = 0x1027,
+  LVM_GETTEXTCOLOR = 0x1023,
+  LVM_SETTEXTCOLOR = 0x1024,  // lParam the text of rows not chosen
   LVM_GETCOUNTPERPAGE = 0x1028,
   LVM_SETITEMSTATE = 0x102B,  // wParam row (-1: every row), lParam PfLvItem with state and stateMask
   LVM_GETITEMSTATE = 0x102C,  // wParam row, lParam mask

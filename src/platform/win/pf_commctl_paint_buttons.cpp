@@ -138,6 +138,9 @@ void pfPaintListView(PfWindow list, PfDC dc) {
   PfRect all;
   pfGetClientRect(list, &all);
   pfPaintControlBackground(list, dc, WM_CTLCOLORLISTBOX, PF_WINDOW_COLOR);
+  const uint32_t back = (uint32_t)pfSendMessage(list, LVM_GETBKCOLOR, 0, 0);
+  const uint32_t text = (uint32_t)pfSendMessage(list, LVM_GETTEXTCOLOR, 0, 0);
+  if (back != CLR_NONE) pfFillColor(dc, &all, back);
   PfScrollInfo s = {};
   pfSendMessage(list, SBM_GETSCROLLINFO, SB_VERT, (PfLParam)&s);
   int32_t right = all.right - 1 - (s.shown ? PF_SCROLL_WIDTH : 0);
@@ -163,20 +166,20 @@ void pfPaintListView(PfWindow list, PfDC dc) {
     pfDrawBevel(dc, rest, 1);
   }
   const int focused = pfGetFocus() == list;
-  char text[PF_LV_TEXT];
+  char cell[PF_LV_TEXT];
   for (int32_t i = s.top, y = PF_LV_HEADER + 1; i < s.count && y + PF_ITEM_HEIGHT <= all.bottom - 1;
        i++, y += PF_ITEM_HEIGHT) {
     uint32_t state = (uint32_t)pfSendMessage(list, LVM_GETITEMSTATE, (PfWParam)i, LVIS_SELECTED | LVIS_FOCUSED);
     PfRect row = {1, y, right, y + PF_ITEM_HEIGHT};
     int on = (state & LVIS_SELECTED) != 0;
     if (on) pfFillColor(dc, &row, focused ? PF_SELECTION_COLOR : PF_FACE_COLOR);
-    pfSetTextColor(dc, on && focused ? PF_SELECTED_TEXT_COLOR : textColour(list));
+    pfSetTextColor(dc, on && focused ? PF_SELECTED_TEXT_COLOR : text != CLR_NONE ? text : textColour(list));
     int32_t cx = 1;
     for (int32_t c = 0; c < columns && cx < right; cx += widths[c], c++) {
       PfLvItem item = {};
-      item.subItem = c, item.text = text, item.textMax = (int32_t)sizeof text;
+      item.subItem = c, item.text = cell, item.textMax = (int32_t)sizeof cell;
       if (pfSendMessage(list, LVM_GETITEMTEXT, (PfWParam)i, (PfLParam)&item) > 0)
-        pfTextOut(dc, cx + 4, y + 1, text, (int32_t)strlen(text));
+        pfTextOut(dc, cx + 4, y + 1, cell, (int32_t)strlen(cell));
     }
     if (focused && (state & LVIS_FOCUSED)) pfDrawFocus(dc, row);
   }

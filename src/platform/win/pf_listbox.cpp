@@ -18,6 +18,7 @@ namespace {
 struct ListRec {
   PfWindow window;  // 0 while free
   int32_t count, selected, top;
+  int32_t extent;  // the width the rows are scrolled over (kept; the list does not scroll sideways)
   uint8_t dragging;
   int32_t grab;
   char rows[PF_LIST_ROWS][PF_LIST_TEXT];
@@ -95,6 +96,7 @@ PfResult pfListBoxProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
         gLists[i].count = 0;
         gLists[i].selected = LB_ERR;
         gLists[i].top = 0;
+        gLists[i].extent = 0;
         gLists[i].dragging = 0;
         pfSetWindowLong(w, RECORD, i + 1);
         return 0;
@@ -162,6 +164,11 @@ PfResult pfListBoxProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
     }
     case LB_GETTOPINDEX:
       return list ? list->top : LB_ERR;
+    case LB_SETHORIZONTALEXTENT:
+      if (list) list->extent = (int32_t)wp < 0 ? 0 : (int32_t)wp;
+      return 0;
+    case LB_GETHORIZONTALEXTENT:
+      return list ? list->extent : 0;
     case LB_SETTOPINDEX:
       if (!list || (int32_t)wp < 0 || (int32_t)wp >= list->count) return LB_ERR;
       list->top = pfScrollClamp((int32_t)wp, list->count, pageOf(w));

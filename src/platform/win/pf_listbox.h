@@ -15,6 +15,8 @@ enum : uint32_t {
   LB_GETTEXT = 0x0189,      // wParam: the row, lParam: a buffer of PF_LIST_TEXT bytes; the length, or LB_ERR
   LB_GETCOUNT = 0x018B,
   LB_GETTOPINDEX = 0x018E,  // the first row shown
+  LB_GETHORIZONTALEXTENT = 0x0193,
+  LB_SETHORIZONTALEXTENT = 0x0194,  // wParam: the rows' width in pixels (kept; nothing scrolls sideways)
   LB_SETTOPINDEX = 0x0197,
 };
 enum { LB_ERR = -1, LB_ERRSPACE = -2, LBN_SELCHANGE = 1, LBN_DBLCLK = 2 };

@@ -38,6 +38,8 @@ struct ListView {
   int32_t count, columns, top;
   uint8_t dragging, clicked;
   int32_t grab, clickedRow;
+  uint32_t back, text;  // colours kept with the one after them set
+  uint8_t hasBack, hasText;
   Column column[PF_LV_COLUMNS];
   Row rows[PF_LV_ROWS];
 };
@@ -340,6 +342,18 @@ PfResult pfListViewProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
       return l->top;
     case LVM_GETCOUNTPERPAGE:
       return pageOf(l);
+    case LVM_SETBKCOLOR:
+    case LVM_SETTEXTCOLOR: {
+      const bool back = m == LVM_SETBKCOLOR;
+      (back ? l->back : l->text) = (uint32_t)lp;
+      (back ? l->hasBack : l->hasText) = (uint32_t)lp != CLR_NONE;
+      redraw(l);
+      return 1;
+    }
+    case LVM_GETBKCOLOR:
+      return l->hasBack ? (PfResult)l->back : (PfResult)CLR_NONE;
+    case LVM_GETTEXTCOLOR:
+      return l->hasText ? (PfResult)l->text : (PfResult)CLR_NONE;
     case LVM_SETEXTENDEDLISTVIEWSTYLE:
       return 0;  // full-row choice and grid lines are how it always looks
     case SBM_GETSCROLLINFO: {
