@@ -24,6 +24,7 @@
 #include "ui/selector_plane.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -70,6 +71,25 @@ Picture shot() {
   return p;
 }
 
+// A control's rectangle in the picture.
+PfRect rectOf(int32_t id) {
+  PfWindow top = sheet();
+  while (pfGetParent(top)) top = pfGetParent(top);
+  PfRect r{};
+  pfGetWindowRect(pfGetDlgItem(page(), id), &r);
+  PfPoint origin{0, 0};
+  pfClientToScreen(top, &origin);
+  return PfRect{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+}
+
+void click(PfWindow window, int32_t x, int32_t y) {
+  PfPoint at{x, y};
+  pfClientToScreen(window, &at);
+  PfLParam where = (PfLParam)((uint32_t)x | (uint32_t)y << 16);
+  pfPostInput(window, WM_LBUTTONDOWN, MK_LBUTTON, where, at);
+  pfPostInput(window, WM_LBUTTONUP, 0, where, at);
+}
+
 void keep(const Picture& p, const char* name) {
   if (const char* prefix = getenv("TV_SELECTOR_SHOT")) pngWrite(std::string(prefix) + name, p.pixels, p.width, p.height);
 }
@@ -111,13 +131,25 @@ TEST_F(SelectorScreenshot, ThePlanePageShowsTheAircraftAndTheFieldPageTheMap) {
   ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
   ASSERT_NE(rnGetDevice(), nullptr);
   ASSERT_NE(rnGetDevice()->readFrame, nullptr);
-  Picture plane, field;
+  // Every aircraft switched off by the arena: the chosen one shows in grey.
+  for (int32_t i = 0; i < FE_PLANE_TYPES; i++) feSetPlaneEnabled(i, 0);
+  Picture plane, large, field;
+  PfRect combo{}, description{};
   gScript = {[] { pfSendMessage(sheet(), PSM_SETCURSEL, 0, 0); },
              [] {
                for (int i = 0; i < 12; i++) pfSendMessage(page(), WM_TIMER, 1, 0);
              },
              [&] {
                plane = shot();
+               combo = rectOf(1000);
+               click(pfGetDlgItem(page(), 1051), 5, 5);  // Large view
+             },
+             [] {
+               for (int i = 0; i < 12; i++) pfSendMessage(page(), WM_TIMER, 1, 0);
+             },
+             [&] {
+               large = shot();
+               description = rectOf(1053);
                pfSendMessage(sheet(), PSM_SETCURSEL, 1, 0);
              },
              [] {},
@@ -128,7 +160,9 @@ TEST_F(SelectorScreenshot, ThePlanePageShowsTheAircraftAndTheFieldPageTheMap) {
   feOpenPlaneSelector(0);
   ASSERT_FALSE(plane.pixels.empty());
   ASSERT_FALSE(field.pixels.empty());
+  for (int32_t i = 0; i < FE_PLANE_TYPES; i++) feSetPlaneEnabled(i, 1);
   keep(plane, "plane.png");
+  keep(large, "large.png");
   keep(field, "field.png");
 
   // The preview (page pixels 252..532 x 88..256): a sky-coloured view, the
@@ -153,6 +187,36 @@ TEST_F(SelectorScreenshot, ThePlanePageShowsTheAircraftAndTheFieldPageTheMap) {
     red += channel(p, 16) > 200 && channel(p, 8) < 60 && channel(p, 0) < 60;
   }
   EXPECT_GE(red, 6) << "no needle along the full mark";
+  // The chosen aircraft's name in grey (smoothed), no dark text.
+  size_t grey = 0, black = 0;
+  for (int32_t y = combo.top + 2; y < combo.bottom - 2; y++)
+    for (int32_t x = combo.left + 2; x < combo.right - 20; x++) {
+      const uint32_t p = plane.pixels[(size_t)y * plane.width + x];
+      const int r = channel(p, 16), g = channel(p, 8), b = channel(p, 0);
+      grey += r == g && g == b && r >= 0x70 && r <= 0xA0;
+      black += r < 0x40 && g < 0x40 && b < 0x40;
+    }
+  EXPECT_GT(grey, 20u) << "the switched-off aircraft is not grey";
+  EXPECT_EQ(black, 0u);
+
+  // Large: the preview over the choices' place (page 8..300 x 8..292) with the
+  // aircraft in it, the description's lines of dark text beside it.
+  const uint32_t largeSky = large.at(8 + 2, 8 + 2);
+  size_t largeAircraft = 0;
+  for (int32_t y = 8 + 60; y < 292 - 60; y++)
+    for (int32_t x = 8 + 60; x < 300 - 60; x++) largeAircraft += large.at(x, y) != largeSky;
+  EXPECT_GT(largeAircraft, 1500u) << "no aircraft in the large preview";
+  int textRows = 0;
+  for (int32_t y = description.top + 2; y < description.bottom - 2; y++) {
+    int dark = 0;
+    for (int32_t x = description.left + 2; x < description.right - 2; x++) {
+      const uint32_t p = large.pixels[(size_t)y * large.width + x];
+      dark += channel(p, 16) < 0x60 && channel(p, 8) < 0x60 && channel(p, 0) < 0x60;
+    }
+    textRows += dark > 0;
+  }
+  EXPECT_GT(textRows, 40) << "no description";
+
   // The map (page pixels 296..532 x 8..292): the coloured height map, land
   // and sea, many colours.
   EXPECT_GT(colours(field, 296 + 10, 8 + 10, 532 - 10, 292 - 10), 8u) << "no map";
