@@ -60,6 +60,8 @@ int fePreviewOpen(int32_t plane, int32_t width, int32_t height) {
   gPreview.record.planeType = -1;
   gPreview.angles = fePreviewStart();
   if (!feViewOpen(width, height)) return 0;
+  // The Field page's map leaves view 1 at its own field of view.
+  vwSetViewFov(PREVIEW_VIEW, VW_START_FOV);
   gPreview.open = 1;
   if (!placeModel(plane)) {
     fePreviewClose();

@@ -25,6 +25,7 @@
 #include "weapons/trigger.h"
 
 #include "../shell/shell_fixture.h"
+#include "sheet_script.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,29 +37,10 @@
 
 namespace {
 
-std::vector<std::function<void()>> gScript;
-size_t gStep;
+PfWindow sheet() { return scriptSheet(); }
+PfWindow page() { return scriptPage(); }
+void click(PfWindow window, int32_t x, int32_t y) { scriptClick(window, x, y); }
 
-int runScript(int32_t) {
-  if (gStep >= gScript.size()) return -1;
-  gScript[gStep++]();
-  return 0;
-}
-
-PfWindow sheet() {
-  for (PfWindow p = pfGetFocus(); p; p = pfGetParent(p))
-    if (pfGetDlgItem(p, PF_SHEET_TAB_ID)) return p;
-  return 0;
-}
-PfWindow page() { return (PfWindow)pfSendMessage(sheet(), PSM_GETCURRENTPAGEHWND, 0, 0); }
-
-void click(PfWindow window, int32_t x, int32_t y) {
-  PfPoint at{x, y};
-  pfClientToScreen(window, &at);
-  PfLParam where = (PfLParam)((uint32_t)x | (uint32_t)y << 16);
-  pfPostInput(window, WM_LBUTTONDOWN, MK_LBUTTON, where, at);
-  pfPostInput(window, WM_LBUTTONUP, 0, where, at);
-}
 void type(int32_t id, const char* text) {
   pfSetDlgItemText(page(), id, text);
   pfSendMessage(page(), WM_COMMAND, (PfWParam)(id | EN_CHANGE << 16), (PfLParam)pfGetDlgItem(page(), id));
@@ -79,19 +61,16 @@ class SelectorPages : public ShellTest {
     useCockpitArt();
     feResetSelector();
     gOwnCountry = 0;
-    gScript.clear();
-    gStep = 0;
-    pfHeadlessSetIdle(runScript);
+    sheetScript({});
     EXPECT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);  // the selector comes and goes (no script yet)
   }
-  ~SelectorPages() override { pfHeadlessSetIdle(nullptr); }
+  ~SelectorPages() override { sheetScriptStop(); }
   // Runs the script in the selector, then Cancel.
   void run(std::vector<std::function<void()>> script) {
     script.push_back([] { click(pfGetDlgItem(sheet(), IDCANCEL), 5, 5); });
-    gScript = std::move(script);
-    gStep = 0;
+    sheetScript(std::move(script));
     feOpenPlaneSelector(0);
-    EXPECT_EQ(gStep, gScript.size()) << "the selector closed early";
+    EXPECT_EQ(sheetScriptDone(), sheetScriptSize()) << "the selector closed early";
   }
 };
 

@@ -6,6 +6,7 @@
 // TV_SELECTOR_SHOT=<prefix> keeps the pictures as <prefix>plane.png and
 // <prefix>field.png for a look.
 #include "shell/shell_fixture.h"
+#include "sheet_script.h"
 
 #include "core/session_flags.h"
 #include "platform/res/pf_resource.h"
@@ -33,21 +34,9 @@
 
 namespace {
 
-std::vector<std::function<void()>> gScript;
-size_t gStep;
-
-int runScript(int32_t) {
-  if (gStep >= gScript.size()) return -1;
-  gScript[gStep++]();
-  return 0;
-}
-
-PfWindow sheet() {
-  for (PfWindow p = pfGetFocus(); p; p = pfGetParent(p))
-    if (pfGetDlgItem(p, PF_SHEET_TAB_ID)) return p;
-  return 0;
-}
-PfWindow page() { return (PfWindow)pfSendMessage(sheet(), PSM_GETCURRENTPAGEHWND, 0, 0); }
+PfWindow sheet() { return scriptSheet(); }
+PfWindow page() { return scriptPage(); }
+void click(PfWindow window, int32_t x, int32_t y) { scriptClick(window, x, y); }
 
 // The sheet's top-level window as last shown (the sheet lies over the main
 // window's client area), and where the page's client area lies in it.
@@ -82,13 +71,6 @@ PfRect rectOf(int32_t id) {
   return PfRect{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
 }
 
-void click(PfWindow window, int32_t x, int32_t y) {
-  PfPoint at{x, y};
-  pfClientToScreen(window, &at);
-  PfLParam where = (PfLParam)((uint32_t)x | (uint32_t)y << 16);
-  pfPostInput(window, WM_LBUTTONDOWN, MK_LBUTTON, where, at);
-  pfPostInput(window, WM_LBUTTONUP, 0, where, at);
-}
 
 void keep(const Picture& p, const char* name) {
   if (const char* prefix = getenv("TV_SELECTOR_SHOT")) pngWrite(std::string(prefix) + name, p.pixels, p.width, p.height);
@@ -114,12 +96,10 @@ class SelectorScreenshot : public ShellTest {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     for (const char* name : {"MISC.BIN", "tvawt3.trn", "tvawt3.TEX", "plntxt.dll"}) std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/" + name, name);
     pfResetDisplay();
-    gScript.clear();
-    gStep = 0;
-    pfHeadlessSetIdle(runScript);
+    sheetScript({});
   }
   ~SelectorScreenshot() override {
-    pfHeadlessSetIdle(nullptr);
+    sheetScriptStop();
     ssShutdown();
     pfSetDeviceBackend(nullptr);
   }
@@ -135,7 +115,7 @@ TEST_F(SelectorScreenshot, ThePlanePageShowsTheAircraftAndTheFieldPageTheMap) {
   for (int32_t i = 0; i < FE_PLANE_TYPES; i++) feSetPlaneEnabled(i, 0);
   Picture plane, large, field;
   PfRect combo{}, description{};
-  gScript = {[] { pfSendMessage(sheet(), PSM_SETCURSEL, 0, 0); },
+  sheetScript({[] { pfSendMessage(sheet(), PSM_SETCURSEL, 0, 0); },
              [] {
                for (int i = 0; i < 12; i++) pfSendMessage(page(), WM_TIMER, 1, 0);
              },
@@ -156,7 +136,7 @@ TEST_F(SelectorScreenshot, ThePlanePageShowsTheAircraftAndTheFieldPageTheMap) {
              [&] {
                field = shot();
                pfPostMessage(sheet(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-             }};
+             }});
   feOpenPlaneSelector(0);
   ASSERT_FALSE(plane.pixels.empty());
   ASSERT_FALSE(field.pixels.empty());
