@@ -222,6 +222,8 @@ void control(PfWindow page, int32_t id, int32_t code) {
   if (id == IDC_FUEL && code == EN_CHANGE) {
     int32_t fuel = suGetInt(page, id, 0, 100, 0);
     if (fuel != 0) gPlane.fuel = fuel;
+    const PfRect gauge = {FE_GAUGE_LEFT, FE_GAUGE_TOP, FE_GAUGE_RIGHT + 1, FE_GAUGE_BOTTOM + 1};
+    pfInvalidateRect(page, &gauge, 0);  // the needle follows
   }
 }
 
