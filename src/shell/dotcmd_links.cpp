@@ -20,6 +20,7 @@
 #include "scene/viewer.h"
 #include "shell/session.h"
 #include "ui/ui.h"
+#include "weapons/trigger.h"
 #include "weapons/weapons.h"
 
 namespace {
@@ -43,6 +44,7 @@ void ssLinkDotCommands() {
   links.placeTowerView = vwPlaceTowerView;
   links.prepareOfflineFlight = gnResetStations;
   links.setFuelFraction = fmSetFuelFraction;
+  links.setConvergence = wpSetConvergence;
   links.setLoadout = fmSetLoadout;
   links.selectedPlane = selectedPlane;
   links.shotsFired = wpShotsFired;

@@ -22,3 +22,19 @@ void feResetSelector();
 
 enum SelectorDialog : uint16_t { FE_DLG_PLANE = 113, FE_DLG_FIELD = 112, FE_DLG_GAME = 124 };
 enum { FE_OFFLINE_PAGES = 3 };
+
+// The arena's enabled-planes table, one entry per aircraft type (0..63):
+// every type is enabled until the arena says otherwise. An index outside
+// 0..63 is ignored (and reads as enabled).
+enum { FE_PLANE_TYPES = 64 };
+void feSetPlaneEnabled(int32_t index, int32_t flag);
+int feIsPlaneEnabled(int32_t index);
+
+// Where the Field page's map looks from: the middle of the box round every
+// field's first spawn point (fields without one left out), at a height that
+// shows the box's larger side through the map's 90-degree view with a
+// quarter to spare. 1, or 0 when no field has a spawn point.
+struct FeMapPlace {
+  int32_t x, z, height;
+};
+int feMapPlace(FeMapPlace* out);

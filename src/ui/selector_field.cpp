@@ -1,21 +1,53 @@
 // The Field page: where the flight starts (the own country's fields, or the
-// headquarters) and, offline, the own country.
+// headquarters) and, offline, the own country; the arena's map in view 1,
+// on which a click picks a field.
 #include "core/session_flags.h"
 #include "flight/fly_step.h"
 #include "platform/win/pf_commctl.h"
 #include "platform/win/pf_controls.h"
 #include "platform/win/pf_propsheet.h"
+#include "platform/win/pf_control_paint.h"
+#include "platform/win/pf_queue.h"
+#include "platform/win/pf_window.h"
 #include "scene/ground_objects.h"
+#include "scene/map.h"
 #include "scene/viewer.h"
+#include "scene/views.h"
 #include "ui/chat.h"
+#include "ui/selector.h"
 #include "ui/selector_internal.h"
+#include "ui/selector_view.h"
 #include "ui/setup_internal.h"
 
+#include <cmath>
 #include <cstdio>
+
+int feMapPlace(FeMapPlace* out) {
+  int32_t found = 0;
+  int64_t minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+  for (int32_t field = 1; field <= gFieldCount; field++) {
+    char name[16];
+    WorldVector at;
+    AngleTriple angles;
+    if (!fmSpawnPointName(name, field, 0) || vwNamedViewPoint(name, &at, &angles) != 0) continue;
+    if (!found++) minX = maxX = at.x, minZ = maxZ = at.z;
+    minX = at.x < minX ? at.x : minX, maxX = at.x > maxX ? at.x : maxX;
+    minZ = at.z < minZ ? at.z : minZ, maxZ = at.z > maxZ ? at.z : maxZ;
+  }
+  if (!found) return 0;
+  const double side = (double)(maxX - minX > maxZ - minZ ? maxX - minX : maxZ - minZ);
+  // Seen through a 90-degree field of view: a quarter more than the box.
+  const double distance = 1.25 * (side / 1.75) / std::tan(45.0 * 3.14159265358979323846 / 180.0);
+  out->x = (int32_t)((minX + maxX) / 2);
+  out->z = (int32_t)((minZ + maxZ) / 2);
+  out->height = distance < 1.0 ? 1 : distance > 2.0e9 ? 2000000000 : (int32_t)distance;
+  return 1;
+}
 
 namespace {
 
-enum { IDC_PLACES = 1028, IDC_FIRST_COUNTRY = 1224, IDC_NOTE = 1029, COUNTRIES = 4 };
+enum { IDC_PLACES = 1028, IDC_FIRST_COUNTRY = 1224, IDC_NOTE = 1029, IDC_MAP = 1012, COUNTRIES = 4 };
+enum { MAP_VIEW = 1, MAP_FOV = 0x4000 };
 enum : uint32_t { KIND_FIELD = 1u << 12, KIND_HQ = 8u << 12, NUMBER_MASK = 0xFFF, KIND_MASK = 0xF000 };
 
 void fillPlaces(PfWindow page) {
@@ -48,7 +80,62 @@ void takePlace(PfWindow page) {
   else if ((data & KIND_MASK) == KIND_HQ) cmSubmitLine(".mov HQ");
 }
 
+// Where the map lies on the page (the hidden placeholder's rectangle).
+struct FieldPage {
+  PfRect map;
+};
+FieldPage gField;
+
+void openMap(PfWindow page) {
+  FeMapPlace place;
+  if (!feMapPlace(&place) || !feViewOpen(gField.map.right - gField.map.left, gField.map.bottom - gField.map.top))
+    return;
+  vwSetViewFov(MAP_VIEW, MAP_FOV);
+  const WorldVector at = {place.x, place.height, place.z};
+  if (mpOpenInView(MAP_VIEW, &at) != 0) {
+    feViewClose();
+    return;
+  }
+  feViewDraw();
+  pfInvalidateRect(page, &gField.map, 0);
+}
+
+void closeMap() {
+  if (!feViewIsOpen()) return;
+  mpCloseInView(MAP_VIEW);
+  feViewClose();
+}
+
+void paint(PfWindow page) {
+  PfPaintInfo info;
+  if (!pfBeginPaint(page, &info)) return;
+  if (info.dc) {
+    if (feViewIsOpen()) feViewPaint(info.dc, gField.map.left, gField.map.top);
+    else pfFillColor(info.dc, &gField.map, PF_DARK_COLOR);
+  }
+  pfEndPaint(page, &info);
+}
+
+void clicked(int32_t x, int32_t y) {
+  if (!feViewIsOpen() || x < gField.map.left || x >= gField.map.right || y < gField.map.top ||
+      y >= gField.map.bottom)
+    return;
+  int32_t sx = 0, sy = 0;
+  feViewToDisplay(x - gField.map.left, y - gField.map.top, &sx, &sy);
+  const int32_t field = mpPickField(MAP_VIEW, sx, sy);
+  if (field >= 0) feSubmit(".mov F%d", field + 1);
+}
+
 void open(PfWindow page) {
+  PfWindow map = pfGetDlgItem(page, IDC_MAP);
+  PfRect r = {0, 0, 0, 0};
+  if (map && pfGetWindowRect(map, &r)) {
+    PfPoint corner = {r.left, r.top}, far = {r.right, r.bottom};
+    pfScreenToClient(page, &corner);
+    pfScreenToClient(page, &far);
+    gField.map = PfRect{corner.x, corner.y, far.x, far.y};
+    pfShowWindow(map, SW_HIDE);  // the page paints the map there and takes its clicks
+  }
   fillPlaces(page);
   // The start is the first listed place until the player chooses another.
   takePlace(page);
@@ -73,7 +160,27 @@ int apply(PfWindow page) {
   return PSNRET_NOERROR;
 }
 
-const SetupPageOps kOps = {open, apply, control, nullptr, nullptr};
+void close(PfWindow) { closeMap(); }
+
+int other(PfWindow page, uint32_t message, PfWParam, PfLParam lParam, PfResult*) {
+  switch (message) {
+    case WM_NOTIFY: {
+      const int32_t code = lParam ? ((const PfNmHdr*)lParam)->code : 0;
+      if (code == PSN_SETACTIVE) openMap(page);
+      if (code == PSN_KILLACTIVE) closeMap();
+      return 0;
+    }
+    case WM_PAINT:
+      paint(page);
+      return 1;
+    case WM_LBUTTONDOWN:
+      clicked((int16_t)(lParam & 0xFFFF), (int16_t)((lParam >> 16) & 0xFFFF));
+      return 1;
+  }
+  return 0;
+}
+
+const SetupPageOps kOps = {open, apply, control, close, other};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 std::vector<std::string> ControlOwner::events;
 std::function<PfResult(int32_t)> ControlOwner::notifyAnswer;
+std::function<PfResult(uint32_t, PfDC)> ControlOwner::colorAnswer;
 
 namespace {
 
@@ -44,6 +45,8 @@ PfResult ownerProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
     if (m == WM_NOTIFY && ControlOwner::notifyAnswer) return ControlOwner::notifyAnswer(((const PfNmHdr*)lp)->code);
     return 0;
   }
+  if (m >= WM_CTLCOLORMSGBOX && m <= WM_CTLCOLORSTATIC && ControlOwner::colorAnswer)
+    return ControlOwner::colorAnswer(m, (PfDC)wp);
   return pfDefWindowProc(w, m, wp, lp);
 }
 
@@ -68,6 +71,7 @@ std::string joined(const std::vector<std::string>& lines) {
 ControlOwner::ControlOwner() {
   events.clear();
   notifyAnswer = nullptr;
+  colorAnswer = nullptr;
   pfRegisterControls();
   pfResetControlPainters();
   PfWindowClass wc = {"CtlOwner", ownerProc, 0, 0};
@@ -79,6 +83,7 @@ ControlOwner::ControlOwner() {
 ControlOwner::~ControlOwner() {
   events.clear();
   notifyAnswer = nullptr;
+  colorAnswer = nullptr;
 }
 
 PfWindow ControlOwner::make(const char* className, int32_t id, uint32_t style, int32_t x, int32_t y, int32_t width,

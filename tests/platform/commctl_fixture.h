@@ -35,6 +35,9 @@ class ControlOwner {
   static std::vector<std::string> events;
   // The owner's answer to each WM_NOTIFY code (0 for the rest).
   static std::function<PfResult(int32_t code)> notifyAnswer;
+  // The owner's answer to the controls' WM_CTLCOLOR... questions (the
+  // message and the context); null leaves them to the default.
+  static std::function<PfResult(uint32_t message, PfDC dc)> colorAnswer;
 
  private:
   WindowSystem ws_;

@@ -717,6 +717,34 @@ TEST(ComboBox, DroppedListIsDrawnOverEverythingPastItsParent) {
 
 namespace {
 
+// The field shows the chosen item in the text colour the owner sets when it
+// is asked for the field's colours (a page marks an entry that way).
+TEST(ComboBox, TheFieldTakesTheTextColourItsOwnerSets) {
+  ControlOwner owner;
+  PfWindow combo = owner.make(PF_WC_COMBOBOX, COMBO, CBS_DROPDOWNLIST, 10, 10, 150, 90);
+  pfSendMessage(combo, CB_ADDSTRING, 0, (PfLParam) "WWWWWWWW");
+  pfSendMessage(combo, CB_SETCURSEL, 0, 0);
+  auto inkOf = [&](uint32_t colour) {
+    pfInvalidateRect(combo, nullptr, 1);
+    WindowSystem::drain();
+    int32_t width = 0, height = 0;
+    const uint32_t* frame = pfLastPresented(owner.window(), &width, &height);
+    int n = 0;
+    for (int32_t y = 13; frame && y < 10 + 19; y++)
+      for (int32_t x = 13; x < 10 + 150 - 24; x++) n += frame[y * width + x] == colour;
+    return n;
+  };
+  const uint32_t kRed = 0xFF0000;
+  EXPECT_GT(inkOf(PF_TEXT_COLOR), 10);
+  EXPECT_EQ(inkOf(kRed), 0);
+  ControlOwner::colorAnswer = [&](uint32_t m, PfDC dc) -> PfResult {
+    if (m == WM_CTLCOLOREDIT) pfSetTextColor(dc, kRed);
+    return 0;
+  };
+  EXPECT_GT(inkOf(kRed), 10);
+  EXPECT_EQ(inkOf(PF_TEXT_COLOR), 0);
+}
+
 std::vector<PfWindow> gPainted;
 
 void recordingPainter(PfWindow control, PfDC dc) {

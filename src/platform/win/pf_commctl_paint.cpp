@@ -91,6 +91,8 @@ void pfPaintCombo(PfWindow combo, PfDC dc) {
   PfRect all;
   pfGetClientRect(combo, &all);
   pfPaintControlBackground(combo, dc, WM_CTLCOLOREDIT, PF_WINDOW_COLOR);
+  // The field's text takes the colour the parent set with its answer.
+  const uint32_t fieldColour = pfSetTextColor(dc, PF_TEXT_COLOR);
   PfRect field = {0, 0, all.right, PF_COMBO_FIELD_HEIGHT};
   pfDrawBevel(dc, field, 0);
   const int enabled = pfIsWindowEnabled(combo);
@@ -101,7 +103,7 @@ void pfPaintCombo(PfWindow combo, PfDC dc) {
   PfRect textBox = {3, 3, field.right - 3 - PF_SCROLL_WIDTH, field.bottom - 3};
   if (focused) pfFillColor(dc, &textBox, PF_SELECTION_COLOR);
   if (chosen >= 0 && pfSendMessage(combo, CB_GETLBTEXT, (PfWParam)chosen, (PfLParam)item) >= 0)
-    text(dc, textBox.left + 2, textBox.top + 1, item, focused ? PF_SELECTED_TEXT_COLOR : textColour(combo));
+    text(dc, textBox.left + 2, textBox.top + 1, item, focused ? PF_SELECTED_TEXT_COLOR : fieldColour);
   if (focused) pfDrawFocus(dc, textBox);
   if (!pfSendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) return;
 
