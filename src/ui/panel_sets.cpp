@@ -9,6 +9,7 @@
 #include "ui/console_lines.h"
 #include "ui/panels.h"
 #include "ui/radio.h"
+#include "ui/setup.h"
 #include "ui/ui.h"
 
 namespace {
@@ -74,6 +75,7 @@ void apCloseAllPanels() {
   apCloseDisplayViewer();
   apCloseMenuPanel();
   apCloseKeyReference();
+  suCloseSetup();
   if (PfWindow quit = apQuitConfirmationWindow()) pfDestroyWindow(quit);
 }
 
@@ -81,6 +83,7 @@ int apClosePanelsForFlight() {
   apCloseDisplayViewer();
   apCloseMenuPanel();
   apCloseResultsPanels();
+  suCloseSetup();
   return 0;
 }
 

@@ -11,8 +11,10 @@
 #include "devices/keymap.h"
 #include "core/session_flags.h"
 #include "platform/res/pf_resource.h"
+#include "platform/win/pf_commctl.h"
 #include "platform/win/pf_device.h"
 #include "platform/win/pf_present.h"
+#include "platform/win/pf_queue.h"
 #include "platform/win/pf_surface.h"
 #include "platform/win/pf_window.h"
 #include "render/device.h"
@@ -21,11 +23,13 @@
 #include "shell/session.h"
 #include "ui/panels.h"
 #include "ui/property_sheet.h"
+#include "ui/setup.h"
 #include "ui/ui.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -162,6 +166,81 @@ TEST_F(OverlayScreenshot, TheKeyReferenceOpensOverAFlightAndShowsTheKeyMap) {
 
   // Closing it gives the view back.
   apCloseKeyReference();
+  frame();
+  const std::vector<uint32_t> after = frame();
+  EXPECT_LT(apart(after, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 20);
+}
+
+// The setup sheet of a flight: its five tabs, the page's labels and its
+// trackbars drawn over the flying view, which comes back when it closes.
+// TV_OVERLAY_SHOT_SETUP=<file.ppm> keeps the picture.
+TEST_F(OverlayScreenshot, TheSetupSheetOpensOverAFlightWithItsControls) {
+  ASSERT_EQ(useDialogLibrary(), 1);
+  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  cmSubmitLine(".FLY");
+  frame();
+  ASSERT_EQ(gFlying, 1);
+  const std::vector<uint32_t> before = frame();
+  for (const char* name : {"arena.trn", "coast.trn", "hills.trn"}) std::ofstream(name) << "x";  // the Flight page's list
+  suOpenSetup(0);
+  PfWindow sheet = suSetupWindow();
+  ASSERT_NE(sheet, 0u);
+  frame();  // the first pass shows it
+  const std::vector<uint32_t> with = frame();
+  ASSERT_EQ(with.size(), before.size());
+  if (const char* path = getenv("TV_OVERLAY_SHOT_SETUP")) keep(with, path);
+  PfRect r;
+  ASSERT_TRUE(pfGetWindowRect(sheet, &r));
+  EXPECT_EQ(r.left, 0);
+  EXPECT_GT(apart(with, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 2);
+  // Counts pixels of a rectangle that pass a test.
+  auto count = [&with](const PfRect& box, auto test) {
+    size_t n = 0;
+    for (int32_t y = box.top; y < box.bottom; y++)
+      for (int32_t x = box.left; x < box.right; x++) {
+        uint32_t p = with[(size_t)y * 640 + x];
+        n += test((int)(p >> 16 & 0xFF), (int)(p >> 8 & 0xFF), (int)(p & 0xFF));
+      }
+    return n;
+  };
+  auto white = [](int red, int green, int blue) { return red > 0xE0 && green > 0xE0 && blue > 0xE0; };
+  // The tab strip's labels, white along the sheet's top.
+  EXPECT_GT(count(PfRect{r.left, r.top, r.right, r.top + 32}, white), 40u);
+  // The Stick page: a trackbar's grey face and dark channel where the control stands.
+  PfWindow page = uiSheetCurrentPage(sheet);
+  PfRect dead;
+  ASSERT_TRUE(pfGetWindowRect(pfGetDlgItem(page, 1017), &dead));
+  size_t face = count(dead, [](int red, int green, int blue) {
+    return std::abs(red - 0x80) < 24 && std::abs(green - 0x80) < 24 && std::abs(blue - 0x80) < 24;
+  });
+  EXPECT_GT(face, (size_t)((dead.right - dead.left) * (dead.bottom - dead.top)) / 4);
+  // A group box's title and the axis radio buttons' labels.
+  PfRect roll;
+  ASSERT_TRUE(pfGetWindowRect(pfGetDlgItem(page, 1011), &roll));
+  EXPECT_GT(count(roll, white), 10u);
+
+  // The Flight page's terrain list dropped: its rows over the controls below,
+  // the highlighted one yellow.
+  ASSERT_EQ(uiSheetSelectPage(sheet, 1), 0);
+  PfWindow terrains = pfGetDlgItem(uiSheetCurrentPage(sheet), 1075);
+  ASSERT_GT(pfSendMessage(terrains, CB_GETCOUNT, 0, 0), 0);
+  pfSendMessage(terrains, CB_SETCURSEL, 1, 0);
+  pfSendMessage(terrains, CB_SHOWDROPDOWN, 1, 0);
+  const std::vector<uint32_t> dropped = frame();
+  if (const char* path = getenv("TV_OVERLAY_SHOT_SETUP_FLIGHT")) keep(dropped, path);
+  PfRect list;
+  ASSERT_TRUE(pfSendMessage(terrains, CB_GETDROPPEDCONTROLRECT, 0, (PfLParam)&list));
+  size_t yellow = 0;
+  for (int32_t y = list.top; y < list.bottom; y++)
+    for (int32_t x = list.left; x < list.right; x++) {
+      uint32_t p = dropped[(size_t)y * 640 + x];
+      yellow += (p >> 16 & 0xFF) > 0xE0 && (p >> 8 & 0xFF) > 0xE0 && (p & 0xFF) < 0x40;
+    }
+  EXPECT_GT(yellow, 10u);
+  pfSendMessage(terrains, CB_SHOWDROPDOWN, 0, 0);
+
+  suCloseSetup();
   frame();
   const std::vector<uint32_t> after = frame();
   EXPECT_LT(apart(after, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 20);
