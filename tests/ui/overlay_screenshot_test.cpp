@@ -171,6 +171,55 @@ TEST_F(OverlayScreenshot, TheKeyReferenceOpensOverAFlightAndShowsTheKeyMap) {
   EXPECT_LT(apart(after, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 20);
 }
 
+// The rectangle of the frame in blocks of 4 x 4 pixels, each the mean of its
+// pixels, held against tests/ui/reference/<name>.ppm: the mean difference
+// stays small and few blocks are far off. TV_UPDATE_REFERENCES=1 writes the
+// picture anew (look at it before committing).
+void matchReference(const std::vector<uint32_t>& f, const PfRect& r, const char* name) {
+  const int32_t block = 4, w = (r.right - r.left) / block, h = (r.bottom - r.top) / block;
+  std::vector<uint8_t> mean((size_t)w * h * 3);
+  for (int32_t by = 0; by < h; by++)
+    for (int32_t bx = 0; bx < w; bx++)
+      for (int shift = 16, k = 0; shift >= 0; shift -= 8, k++) {
+        int sum = 0;
+        for (int32_t y = 0; y < block; y++)
+          for (int32_t x = 0; x < block; x++)
+            sum += (int)(f[(size_t)(r.top + by * block + y) * 640 + r.left + bx * block + x] >> shift & 0xFF);
+        mean[((size_t)by * w + bx) * 3 + k] = (uint8_t)(sum / (block * block));
+      }
+  const char* root = getenv("TV_SOURCE_DIR");
+  const std::string path = std::string(root ? root : ".") + "/tests/ui/reference/" + name + ".ppm";
+  if (getenv("TV_UPDATE_REFERENCES")) {
+    FILE* out = fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr) << path;
+    fprintf(out, "P6\n%d %d\n255\n", w, h);
+    fwrite(mean.data(), 1, mean.size(), out);
+    fclose(out);
+    return;
+  }
+  FILE* in = fopen(path.c_str(), "rb");
+  ASSERT_NE(in, nullptr) << "no reference picture " << path << " (TV_UPDATE_REFERENCES=1 writes it)";
+  int rw = 0, rh = 0, top = 0;
+  int fields = fscanf(in, "P6 %d %d %d", &rw, &rh, &top);
+  fgetc(in);
+  std::vector<uint8_t> reference(mean.size());
+  size_t got = rw == w && rh == h ? fread(reference.data(), 1, reference.size(), in) : 0;
+  fclose(in);
+  ASSERT_EQ(fields, 3);
+  ASSERT_EQ(rw, w) << "the sheet's size changed";
+  ASSERT_EQ(rh, h) << "the sheet's size changed";
+  ASSERT_EQ(got, reference.size());
+  double total = 0;
+  size_t far = 0;
+  for (size_t i = 0; i < mean.size(); i++) {
+    int d = std::abs((int)mean[i] - (int)reference[i]);
+    total += d;
+    far += d > 48;
+  }
+  EXPECT_LT(total / (double)mean.size(), 6.0) << name << ": the sheet drifted from its reference picture";
+  EXPECT_LT(far, mean.size() / 50) << name;
+}
+
 // The setup sheet of a flight: its five tabs, the page's labels and its
 // trackbars drawn over the flying view, which comes back when it closes.
 // TV_OVERLAY_SHOT_SETUP=<file.ppm> keeps the picture.
@@ -238,6 +287,7 @@ TEST_F(OverlayScreenshot, TheSetupSheetOpensOverAFlightWithItsControls) {
       yellow += (p >> 16 & 0xFF) > 0xE0 && (p >> 8 & 0xFF) > 0xE0 && (p & 0xFF) < 0x40;
     }
   EXPECT_GT(yellow, 10u);
+  matchReference(dropped, r, "setup_flight_page");
   pfSendMessage(terrains, CB_SHOWDROPDOWN, 0, 0);
 
   suCloseSetup();
