@@ -10,6 +10,7 @@
 #include "ui/panels.h"
 #include "ui/radio.h"
 #include "ui/setup.h"
+#include "ui/tuner.h"
 #include "ui/ui.h"
 
 namespace {
@@ -75,6 +76,7 @@ void apCloseAllPanels() {
   apCloseDisplayViewer();
   apCloseMenuPanel();
   apCloseKeyReference();
+  feCloseRadioTuner();
   suCloseSetup();
   if (PfWindow quit = apQuitConfirmationWindow()) pfDestroyWindow(quit);
 }
@@ -83,6 +85,7 @@ int apClosePanelsForFlight() {
   apCloseDisplayViewer();
   apCloseMenuPanel();
   apCloseResultsPanels();
+  feCloseRadioTuner();
   suCloseSetup();
   return 0;
 }

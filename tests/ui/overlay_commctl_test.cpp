@@ -10,6 +10,7 @@
 #include "ui/overlay_controls.h"
 #include "ui/property_sheet.h"
 #include "ui/setup.h"
+#include "ui/tuner.h"
 
 #include <algorithm>
 #include <string>
@@ -296,8 +297,11 @@ TEST_F(OverlaySetup, TheMenuPanelOpensItAndTheFlightAndKeyReferenceCloseIt) {
   pfShowWindow(menu, SW_SHOW);
   click(pfGetDlgItem(menu, 5));
   ASSERT_NE(suSetupWindow(), 0u);
+  ASSERT_EQ(feOpenRadioTuner(), 0);
+  ASSERT_NE(feRadioTunerWindow(), 0u);
   apClosePanelsForFlight();
   EXPECT_EQ(suSetupWindow(), 0u);
+  EXPECT_EQ(feRadioTunerWindow(), 0u);
   suOpenSetup(0);
   ASSERT_NE(suSetupWindow(), 0u);
   apOpenKeyReference();
