@@ -19,6 +19,7 @@
 #include "scene/time_of_day.h"
 #include "scene/viewer.h"
 #include "shell/session.h"
+#include "ui/setup.h"
 #include "ui/ui.h"
 #include "weapons/trigger.h"
 #include "weapons/weapons.h"
@@ -63,6 +64,7 @@ void ssLinkDotCommands() {
   links.setMicGain = vxSetMicGain;
   links.setClock = vwSetClock;
   links.requestQuit = ssRequestQuit;
+  links.closeSetup = suCloseSetup;
   cmSetDotLinks(&links);
   ConsoleLinks console{};
   console.keyFunction = keyFunction;

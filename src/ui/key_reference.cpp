@@ -14,6 +14,7 @@
 #include "ui/overlay_dialog.h"
 #include "ui/panel_list.h"
 #include "ui/panels.h"
+#include "ui/setup.h"
 #include "ui/property_sheet.h"
 
 #include <cstdio>
@@ -196,6 +197,7 @@ void keyReferenceSheet() {
 }  // namespace
 
 int apOpenKeyReference() {
+  suCloseSetup();
   apCloseResultsPanels();
   keyReferenceSheet();
   return 0;

@@ -10,6 +10,7 @@
 #include "ui/overlay_dialog.h"
 #include "ui/panel_list.h"
 #include "ui/panels.h"
+#include "ui/setup.h"
 #include "ui/skin.h"
 #include "ui/ui.h"
 
@@ -37,6 +38,7 @@ void command(int32_t id) {
     case BTN_PLANE_SELECTOR:
       apCloseKeyReference();
       apCloseDisplayViewer();
+      suCloseSetup();
       apCloseResultsPanels();
       feOpenPlaneSelector(0);
       break;

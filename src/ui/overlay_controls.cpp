@@ -10,6 +10,7 @@
 #include "render/pixel_format.h"
 #include "render/screen_rect.h"
 #include "render/texture_font.h"
+#include "ui/overlay_commctl.h"
 #include "ui/overlay_dialog.h"
 #include "ui/skin.h"
 
@@ -34,18 +35,21 @@ enum : uint32_t {
 enum : uint32_t { SCROLL_PART_BITS = 0xFFFF, TOP_SHIFT = 22, TOP_BITS = 0x3FF };
 enum { PART_NONE, PART_UP, PART_DOWN, PART_THUMB, PART_PAGE_UP, PART_PAGE_DOWN };
 enum { SCROLL_SIDE = 16, SCROLL_THUMB = 16, PAGE_ROWS = 5, SKIN_SCROLL_UPPER = 108, SKIN_SCROLL_LOWER = 109 };
-enum { SKIN_PUSH_BUTTON = 103, TEXT_FONT = 1, LINE_MEASURE_SIZE = 10, MAX_TEXT = 256, CARET_WIDTH = 2,
+enum { SKIN_PUSH_BUTTON = 103, SKIN_TAB = 107, TEXT_FONT = 1, LINE_MEASURE_SIZE = 10, MAX_TEXT = 256, CARET_WIDTH = 2,
        TRANSLUCENT = 128, BLINK_PERIOD = 1000, BLINK_ON_AFTER = 500 };
 
 struct Controls {
   PfWndProc systemProc[UI_CONTROL_KINDS];  // the window system's procedure of each kind
   UiSharedSkin pushSkin;                   // skin 103
   UiSharedSkin scrollUpper, scrollLower;   // skins 108 and 109: arrows and thumb
+  UiSharedSkin tabSkin;                    // skin 107
   int32_t plainListText;
 };
 Controls gControls;
 
-const char* const kClassNames[UI_CONTROL_KINDS] = {nullptr, "Button", "Static", "Edit", "ListBox"};
+const char* const kClassNames[UI_CONTROL_KINDS] = {nullptr,    "Button",          "Static",
+                                                   "Edit",     "ListBox",         "ComboBox",
+                                                   "SysTabControl32", "msctls_trackbar32", "msctls_updown32"};
 
 RnRect rnRect(const PfRect& r) { return RnRect{r.left, r.top, r.right, r.bottom}; }
 
@@ -195,17 +199,7 @@ void dragThumb(PfWindow list, const PfRect& r, int32_t y) {
 }
 
 void paintScrollBar(PfWindow list, const PfRect& r) {
-  RnRect field = {r.right - SCROLL_SIDE, r.top, r.right, r.bottom};
-  rnFillRect(&field, UI_COLOR_GREY);
-  ButtonSkin* upper = uiUseSharedSkin(&gControls.scrollUpper, SKIN_SCROLL_UPPER);
-  ButtonSkin* lower = uiUseSharedSkin(&gControls.scrollLower, SKIN_SCROLL_LOWER);
-  PfRect up = {field.left, r.top, r.right, r.top + SCROLL_SIDE};
-  PfRect down = {field.left, r.bottom - SCROLL_SIDE, r.right, r.bottom};
-  int32_t thumb = thumbTop(list, r);
-  PfRect knob = {field.left, thumb, r.right, thumb + SCROLL_THUMB};
-  skDrawButtonTexture(upper, 0, nullptr, &up);
-  skDrawButtonTexture(upper, 0, nullptr, &knob);
-  skDrawButtonTexture(lower, 0, nullptr, &down);
+  uiDrawScrollBar(PfRect{r.right - SCROLL_SIDE, r.top, r.right, r.bottom}, thumbTop(list, r));
 }
 
 // The list's mouse: presses in the scroll bar are the toolkit's; presses on
@@ -312,6 +306,7 @@ PfResult controlProc(UiControlKind kind, PfWindow w, uint32_t m, PfWParam wp, Pf
       if (kind == UI_CONTROL_STATIC) paintStatic(w);
       if (kind == UI_CONTROL_EDIT) paintEdit(w);
       if (kind == UI_CONTROL_LIST) paintList(w);
+      if (kind >= UI_CONTROL_COMBO) uiPaintCommonControl(kind, w);
       return 0;
     case UIM_RESETSCROLL:
       pfSetWindowLong(w, GWL_USERDATA, pfGetWindowLong(w, GWL_USERDATA) & ~(PfLParam)0xFFFF);
@@ -319,6 +314,7 @@ PfResult controlProc(UiControlKind kind, PfWindow w, uint32_t m, PfWParam wp, Pf
     case WM_DESTROY:
       if (kind == UI_CONTROL_BUTTON) uiFreeSharedSkin(&gControls.pushSkin);
       if (kind == UI_CONTROL_LIST) uiFreeSharedSkin(&gControls.scrollUpper), uiFreeSharedSkin(&gControls.scrollLower);
+      if (kind >= UI_CONTROL_COMBO) uiForgetCommonControl(kind, w);
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -351,7 +347,19 @@ PfResult listProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
   return controlProc(UI_CONTROL_LIST, w, m, wp, lp);
 }
 
-const PfWndProc kProcs[UI_CONTROL_KINDS] = {nullptr, buttonProc, staticProc, editProc, listProc};
+PfResult comboProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
+  return controlProc(UI_CONTROL_COMBO, w, m, wp, lp);
+}
+PfResult tabProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) { return controlProc(UI_CONTROL_TAB, w, m, wp, lp); }
+PfResult trackbarProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
+  return controlProc(UI_CONTROL_TRACKBAR, w, m, wp, lp);
+}
+PfResult upDownProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
+  return controlProc(UI_CONTROL_UPDOWN, w, m, wp, lp);
+}
+
+const PfWndProc kProcs[UI_CONTROL_KINDS] = {nullptr,  buttonProc, staticProc,   editProc,  listProc,
+                                            comboProc, tabProc,   trackbarProc, upDownProc};
 
 UiControlKind kindOfClass(PfWindow control) {
   char name[PF_MAX_CLASS_NAME];
@@ -407,6 +415,39 @@ void uiFreeSharedSkin(UiSharedSkin* shared) {
   if (!shared->loaded) return;
   skFreeButton(&shared->skin);
   shared->loaded = 0;
+}
+
+ButtonSkin* uiControlSkin(uint16_t id) {
+  switch (id) {
+    case SKIN_PUSH_BUTTON: return uiUseSharedSkin(&gControls.pushSkin, id);
+    case SKIN_TAB: return uiUseSharedSkin(&gControls.tabSkin, id);
+    case SKIN_SCROLL_UPPER: return uiUseSharedSkin(&gControls.scrollUpper, id);
+    case SKIN_SCROLL_LOWER: return uiUseSharedSkin(&gControls.scrollLower, id);
+    default: return nullptr;
+  }
+}
+
+void uiFreeControlSkin(uint16_t id) {
+  switch (id) {
+    case SKIN_PUSH_BUTTON: return uiFreeSharedSkin(&gControls.pushSkin);
+    case SKIN_TAB: return uiFreeSharedSkin(&gControls.tabSkin);
+    case SKIN_SCROLL_UPPER: return uiFreeSharedSkin(&gControls.scrollUpper);
+    case SKIN_SCROLL_LOWER: return uiFreeSharedSkin(&gControls.scrollLower);
+    default: return;
+  }
+}
+
+void uiDrawScrollBar(const PfRect& bar, int32_t thumbTop) {
+  RnRect field = rnRect(bar);
+  rnFillRect(&field, UI_COLOR_GREY);
+  ButtonSkin* upper = uiControlSkin(SKIN_SCROLL_UPPER);
+  ButtonSkin* lower = uiControlSkin(SKIN_SCROLL_LOWER);
+  PfRect up = {bar.left, bar.top, bar.right, bar.top + SCROLL_SIDE};
+  PfRect down = {bar.left, bar.bottom - SCROLL_SIDE, bar.right, bar.bottom};
+  PfRect knob = {bar.left, thumbTop, bar.right, thumbTop + SCROLL_THUMB};
+  skDrawButtonTexture(upper, 0, nullptr, &up);
+  skDrawButtonTexture(upper, 0, nullptr, &knob);
+  skDrawButtonTexture(lower, 0, nullptr, &down);
 }
 
 int32_t uiListTopIndex(PfWindow list) { return topRow(list); }

@@ -25,6 +25,10 @@ enum UiControlKind {
   UI_CONTROL_STATIC,
   UI_CONTROL_EDIT,
   UI_CONTROL_LIST,
+  UI_CONTROL_COMBO,
+  UI_CONTROL_TAB,
+  UI_CONTROL_TRACKBAR,
+  UI_CONTROL_UPDOWN,
   UI_CONTROL_KINDS
 };
 
@@ -39,6 +43,14 @@ struct UiSharedSkin {
 };
 ButtonSkin* uiUseSharedSkin(UiSharedSkin* shared, uint16_t id);
 void uiFreeSharedSkin(UiSharedSkin* shared);
+// The control art every control kind shares, by skin id: 103 push buttons
+// and trackbar thumbs, 107 tabs, 108 and 109 the upper and lower arrows and
+// scroll thumbs. Other ids: null.
+ButtonSkin* uiControlSkin(uint16_t id);
+void uiFreeControlSkin(uint16_t id);
+// A vertical scroll bar of the toolkit's look over the screen rectangle, its
+// thumb's top edge at thumbTop.
+void uiDrawScrollBar(const PfRect& bar, int32_t thumbTop);
 // Opaque and translucent fills of the window's screen rectangle.
 void uiFillWindow(PfWindow window, uint32_t color);
 void uiFillWindowAlpha(PfWindow window, int32_t alpha, uint32_t color);
@@ -48,5 +60,10 @@ int32_t uiListTopIndex(PfWindow list);
 // While set, list items are drawn without the renderer's cell text mode;
 // cleared after every list paint.
 void uiSetListPlainText(int32_t flag);
+// Combo boxes whose list has dropped, each with the count of its dropped
+// paints: at most UI_COMBO_PAIRS are kept (a combo past the bound still
+// draws its list); a combo leaves the table when it is destroyed.
+enum { UI_COMBO_PAIRS = 20 };
+int32_t uiComboPairCount();
 // The caret's blink: visible in the second half of every second of nowMs.
 int uiCaretVisible(int32_t nowMs);

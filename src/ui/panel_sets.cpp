@@ -11,6 +11,8 @@
 #include "ui/panels.h"
 #include "ui/radio.h"
 #include "ui/results.h"
+#include "ui/setup.h"
+#include "ui/tuner.h"
 #include "ui/ui.h"
 
 namespace {
@@ -84,6 +86,8 @@ void apCloseAllPanels() {
   apCloseDisplayViewer();
   apCloseMenuPanel();
   apCloseKeyReference();
+  feCloseRadioTuner();
+  suCloseSetup();
   if (PfWindow quit = apQuitConfirmationWindow()) pfDestroyWindow(quit);
 }
 
@@ -91,6 +95,8 @@ int apClosePanelsForFlight() {
   apCloseDisplayViewer();
   apCloseMenuPanel();
   apCloseResultsPanels();
+  feCloseRadioTuner();
+  suCloseSetup();
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/property_sheet.h"
 
 #include "core/program_vars.h"
+#include "platform/win/pf_commctl.h"
 #include "platform/win/pf_keys.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
@@ -10,8 +11,12 @@
 #include "ui/panels.h"
 #include "ui/skin.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+
+static_assert(sizeof(UiNotifyHeader) == sizeof(PfNmHdr) && offsetof(UiNotifyHeader, code) == offsetof(PfNmHdr, code),
+              "pages read the sheet's notifications as the window system's");
 
 namespace {
 
@@ -136,9 +141,14 @@ void buildPages(Sheet* s) {
   if (close) pfMoveWindow(close, right - closeWidth, 5, closeWidth, closeHeight);
 }
 
-// Close: every page is told to apply before any page is destroyed.
-void closePages(Sheet* s) {
+void applyPages(Sheet* s) {
   for (int32_t i = 0; i < s->pageCount; i++) notifyPage(s, i, PSN_APPLY);
+}
+
+// Close: every page is told to apply (unless cancelled) before any page is
+// destroyed.
+void closePages(Sheet* s, int apply = 1) {
+  if (apply) applyPages(s);
   int32_t count = s->pageCount;
   s->pageCount = 0;
   s->current = 0;
@@ -210,6 +220,10 @@ PfResult sheetProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
       if ((wp & 0xFFFF) != UI_SHEET_CLOSE_ID) return 0;
       closePages(s);
       return 1;
+    case UI_PSM_PRESSBUTTON:
+      if (wp == UI_PSBTN_APPLYNOW) applyPages(s);
+      else if (wp == UI_PSBTN_OK || wp == UI_PSBTN_CANCEL) closePages(s, wp == UI_PSBTN_OK);
+      return 1;
     case PSM_ISDIALOGMESSAGE:
       uiSetDialogResult(w, lp ? dialogMessage(s, (const PfMsg*)lp) : 0);
       return 1;
@@ -217,6 +231,7 @@ PfResult sheetProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
       uiSetDialogResult(w, s->pageCount ? (PfResult)s->pageWindows[s->current] : 0);
       return 1;
     case PSM_SETCURSEL_INDEX:
+    case UI_PSM_SETCURSEL:
       uiSetDialogResult(w, select(s, (int32_t)wp));
       return 1;
     case UIM_PAINT:
@@ -260,4 +275,9 @@ int32_t uiSheetPageCount(PfWindow sheet) {
 int uiSheetSelectPage(PfWindow sheet, int32_t index) {
   Sheet* s = sheetOf(sheet);
   return s ? select(s, index) : -1;
+}
+
+const char* uiSheetTabTitle(PfWindow sheet, int32_t index) {
+  Sheet* s = sheetOf(sheet);
+  return s && index >= 0 && index < s->pageCount ? s->titles[index] : nullptr;
 }

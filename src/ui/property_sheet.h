@@ -7,7 +7,8 @@
 // mouse or stepped with Ctrl+Tab. Pages get the usual notifications
 // (WM_NOTIFY with an NMHDR): PSN_KILLACTIVE before they are left,
 // PSN_SETACTIVE when shown, PSN_APPLY for every page before any is
-// destroyed by the close button.
+// destroyed by the close button. The pages' own OK and Cancel reach the
+// sheet as UI_PSM_PRESSBUTTON.
 #pragma once
 #include "platform/res/pf_resource.h"
 #include "platform/win/pf_dialog.h"
@@ -20,14 +21,21 @@ enum : uint32_t {
   PSM_ISDIALOGMESSAGE = 1141,      // lParam -> PfMsg; result 1 when a page or the sheet took it
   PSM_GETCURRENTPAGEHWND = 1142,   // result: the current page, 0 without pages
   PSM_SETCURSEL_INDEX = 0x0400 + 120,  // wParam: the page to switch to (the tab strip's click)
+  // wParam UI_PSBTN_: OK applies every page and closes them (as the close
+  // button), Apply applies every page, Cancel closes them without applying.
+  UI_PSM_PRESSBUTTON = 0x0400 + 112,
+  UI_PSM_SETCURSEL = 0x0400 + 101,  // as PSM_SETCURSEL_INDEX
 };
+enum { UI_PSBTN_OK = 3, UI_PSBTN_APPLYNOW = 4, UI_PSBTN_CANCEL = 5 };
 enum : uint32_t { PSP_USETITLE = 8 };
 enum { UI_SHEET_TEMPLATE = 111, UI_SHEET_TAB_ID = 1012, UI_SHEET_CLOSE_ID = 2, UI_SHEET_MAX_PAGES = 16 };
 
-// What a page receives with WM_NOTIFY (wParam 0, lParam -> this).
+// What a page receives with WM_NOTIFY (wParam 0, lParam -> this): the
+// window system's notification header, so that a page serves the window
+// system's sheets and this one alike.
 struct UiNotifyHeader {
   PfWindow from;  // the sheet
-  uint32_t id;    // 0
+  uintptr_t id;   // 0
   int32_t code;   // PSN_...
 };
 
@@ -57,5 +65,7 @@ PfWindow uiCreatePropertySheet(const UiSheetHeader* header);
 // The sheet's current page (0 without pages) and page count.
 PfWindow uiSheetCurrentPage(PfWindow sheet);
 int32_t uiSheetPageCount(PfWindow sheet);
+// The label of tab index; null outside.
+const char* uiSheetTabTitle(PfWindow sheet, int32_t index);
 // Switches to page index as a click on its tab does; 0, or -1 when out of range.
 int uiSheetSelectPage(PfWindow sheet, int32_t index);

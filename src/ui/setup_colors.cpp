@@ -14,7 +14,7 @@ namespace {
 enum {
   IDC_FACTOR = 1232,  // 1232..1235: factors 1..4 x 100
   IDC_PANEL = 1237,   // factor 6 x 255
-  IDC_SIGHT = 1417, IDC_DEFAULTS = 1020, IDC_NOTE_1 = 1424, IDC_NOTE_2 = 1425,
+  IDC_SIGHT = 1417, IDC_DEFAULTS = 1020,
 };
 enum { COLORS = 7, FIRST_ENTRY = 15 };
 constexpr double kPanelDefault = 180;
@@ -96,8 +96,7 @@ void open(PfWindow page) {
   gColors = ColorsPage{};
   cfReadColor(&gColors.config);
   show(page);
-  pfSetDlgItemText(page, IDC_NOTE_1, "");
-  pfSetDlgItemText(page, IDC_NOTE_2, "");
+  suShowOverlayNotes(page);
 }
 
 void control(PfWindow page, int32_t id, int32_t code) {

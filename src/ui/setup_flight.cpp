@@ -17,7 +17,7 @@ namespace {
 
 enum {
   IDC_EASY = 1040, IDC_TERRAIN = 1075, IDC_NUMBER = 1071, IDC_VISIBILITY = 1408, IDC_UNITS = 1415,
-  IDC_LAST_OPTION = 1044, IDC_NOTE_1 = 1424, IDC_NOTE_2 = 1425,
+  IDC_LAST_OPTION = 1044,
 };
 // Check boxes that hold flag bits.
 struct FlagBox {
@@ -73,8 +73,7 @@ void open(PfWindow page) {
   pfSendDlgItemMessage(page, IDC_TERRAIN, CB_SETCURSEL, (PfWParam)found, 0);
   if (gNetworkActive)
     for (int32_t id : kNetworkHidden) suShow(page, id, 0);
-  pfSetDlgItemText(page, IDC_NOTE_1, "");
-  pfSetDlgItemText(page, IDC_NOTE_2, "");
+  suShowOverlayNotes(page);
 }
 
 int apply(PfWindow page) {

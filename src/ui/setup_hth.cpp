@@ -11,7 +11,6 @@ namespace {
 
 enum {
   IDC_ID = 1029, IDC_WARNING = 1032, IDC_ALTITUDE = 1007, IDC_FRACTION = 1009,
-  IDC_NOTE_1 = 1424, IDC_NOTE_2 = 1425,
 };
 enum { ID_LENGTH = 6, ALTITUDE_MAX = 20000 };
 constexpr int32_t FRACTION_STEPS = 1000;
@@ -47,8 +46,7 @@ void open(PfWindow page) {
   suSetTrackbar(page, IDC_FRACTION, 0, FRACTION_STEPS,
                 FRACTION_STEPS - suRound((double)gHth.hostFraction * FRACTION_STEPS, 0, FRACTION_STEPS));
   for (int i = 0; i < 3; i++) suCheck(page, kOptions[i], gHth.options[i]);
-  pfSetDlgItemText(page, IDC_NOTE_1, "");
-  pfSetDlgItemText(page, IDC_NOTE_2, "");
+  suShowOverlayNotes(page);
 }
 
 int apply(PfWindow page) {

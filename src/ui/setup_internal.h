@@ -23,6 +23,18 @@ PfResult suRunPage(const SetupPageOps& ops, PfWindow page, uint32_t message, PfW
 
 // 1 when the pages were opened in the modal sheet.
 int suModal();
+// The pages in tab order; the overlay sheet shows the first SU_OVERLAY_PAGES.
+struct SetupPageKind {
+  uint16_t dialog;
+  PfDlgProc proc;
+  const char* title;
+};
+extern const SetupPageKind kSuPages[];
+// Opens the modeless overlay sheet (suOpenSetup(0)).
+void suOpenOverlaySetup();
+// The two notes of the first five pages: in the overlay sheet they say where
+// the other settings are; in the modal sheet they are empty.
+void suShowOverlayNotes(PfWindow page);
 
 int32_t suClamp(int32_t value, int32_t low, int32_t high);
 // Clamps before converting, so no float leaves the range of int.

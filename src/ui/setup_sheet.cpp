@@ -18,14 +18,16 @@
 
 namespace {
 
+struct SheetState {
+  int32_t modal;  // the pages belong to the modal sheet
+};
+SheetState gSheet;
+
+}  // namespace
+
 // The tabs' labels are short, so that the ten fit the 640-pixel front end;
 // the pages' captions in the templates give the long names.
-struct PageKind {
-  uint16_t dialog;
-  PfDlgProc proc;
-  const char* title;
-};
-const PageKind kPages[SU_PAGES] = {
+const SetupPageKind kSuPages[SU_PAGES] = {
     {SU_DLG_STICK, suStickPageProc, "Stick"},
     {SU_DLG_FLIGHT, suFlightPageProc, "Flight"},
     {SU_DLG_SOUND, suSoundPageProc, "Sound"},
@@ -38,50 +40,25 @@ const PageKind kPages[SU_PAGES] = {
     {SU_DLG_BUTTONS, suJoystickMapperProc, "Buttons"},
 };
 
-struct SheetState {
-  PfWindow window;  // the modeless sheet, or 0
-  int32_t modal;
-};
-SheetState gSheet;
-
-void rememberSheet(PfWindow sheet, uint32_t message, PfLParam) {
-  if (message == PSCB_INITIALIZED && !gSheet.modal) gSheet.window = sheet;
-}
-
-}  // namespace
-
 const char* const kSuRouteHosts[3] = {"arena.talvenor.net", "192.0.2.17", "198.51.100.17"};
 
 void suOpenSetup(int32_t modal) {
   ssLogStep("suOpenSetup");
-  if (gSheet.window) return;
+  if (suSetupWindow()) return;
   if (!gDialogLibrary) {
     apMessageBox("The setup pages cannot be shown: the dialog library tvdlgs.dll is missing.", "Setup", AP_BOX_OK);
     return;
   }
+  gSheet.modal = modal ? 1 : 0;
+  // In a flight: the modeless sheet of the first five pages over the 3D view.
+  if (!modal) return suOpenOverlaySetup();
   PfPropSheetPage pages[SU_PAGES];
-  int count = modal ? SU_PAGES : SU_OVERLAY_PAGES;
-  for (int i = 0; i < count; i++)
-    pages[i] = PfPropSheetPage{PSP_USETITLE, gDialogLibrary, kPages[i].dialog, nullptr, 0, kPages[i].proc,
-                               kPages[i].title, modal};
-  gSheet.modal = modal;
-  PfPropSheetHeader header{PSH_USECALLBACK | (modal ? 0u : (uint32_t)PSH_MODELESS),
-                           gMainWindow,
-                           "Setup",
-                           (uint32_t)count,
-                           0,
-                           pages,
-                           rememberSheet};
-  PfResult result = pfPropertySheet(&header);
-  if (!modal && result != (PfResult)-1) gSheet.window = (PfWindow)result;
+  for (int i = 0; i < SU_PAGES; i++)
+    pages[i] = PfPropSheetPage{PSP_USETITLE, gDialogLibrary, kSuPages[i].dialog, nullptr, 0, kSuPages[i].proc,
+                               kSuPages[i].title, 1};
+  PfPropSheetHeader header{0, gMainWindow, "Setup", (uint32_t)SU_PAGES, 0, pages, nullptr};
+  pfPropertySheet(&header);
 }
-
-void suCloseSetup() {
-  if (gSheet.window) pfDestroyWindow(gSheet.window);
-  gSheet.window = 0;
-}
-
-uint32_t suSetupWindow() { return gSheet.window; }
 
 int suModal() { return gSheet.modal; }
 

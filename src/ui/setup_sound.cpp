@@ -26,6 +26,7 @@ void open(PfWindow page) {
     suShow(page, IDC_LABEL + n, 0);
     suShow(page, IDC_LEVEL + n, 0);
   }
+  suShowOverlayNotes(page);
 }
 
 int apply(PfWindow page) {

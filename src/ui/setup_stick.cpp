@@ -17,7 +17,6 @@ enum {
   IDC_DEADBAND = 1017,   // dead band / 10
   IDC_DAMPING = 1018,    // shown as 100 minus the value
   IDC_FF_ON = 1069,
-  IDC_NOTE_1 = 1424, IDC_NOTE_2 = 1425,
 };
 constexpr int32_t CURVE_POINTS = 9, AXES = 3, DEADBAND_MAX = 3276, FF_PORTS = 4, FF_RATE = 9600;
 const int32_t kAxisButtons[AXES] = {1011, 1012, 1013};
@@ -78,8 +77,7 @@ void open(PfWindow page) {
   suCheck(page, IDC_FF_ON, c.useForceFeedback);
   suChooseRadio(page, kPortButtons, FF_PORTS, c.ffPort - 1);
   for (int32_t id : kPortButtons) pfEnableWindow(pfGetDlgItem(page, id), c.useForceFeedback);
-  pfSetDlgItemText(page, IDC_NOTE_1, suModal() ? "" : "For more settings, leave the flight and choose Setup");
-  pfSetDlgItemText(page, IDC_NOTE_2, suModal() ? "" : "from the main menu.");
+  suShowOverlayNotes(page);
 }
 
 void control(PfWindow page, int32_t id, int32_t code) {

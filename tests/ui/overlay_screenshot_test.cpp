@@ -12,8 +12,10 @@
 #include "devices/keymap.h"
 #include "core/session_flags.h"
 #include "platform/res/pf_resource.h"
+#include "platform/win/pf_commctl.h"
 #include "platform/win/pf_device.h"
 #include "platform/win/pf_present.h"
+#include "platform/win/pf_queue.h"
 #include "platform/win/pf_surface.h"
 #include "platform/win/pf_window.h"
 #include "render/device.h"
@@ -23,11 +25,13 @@
 #include "ui/panels.h"
 #include "ui/property_sheet.h"
 #include "ui/results.h"
+#include "ui/setup.h"
 #include "ui/ui.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -211,6 +215,131 @@ TEST_F(OverlayScreenshot, AResultsPanelLiesBelowTheMenuPanelOverTheView) {
   const std::vector<uint32_t> after = frame();
   EXPECT_LT(apart(after, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 20);
   stLoadScript(nullptr);
+}
+
+// The rectangle of the frame in blocks of 4 x 4 pixels, each the mean of its
+// pixels, held against tests/ui/reference/<name>.ppm: the mean difference
+// stays small and few blocks are far off. TV_UPDATE_REFERENCES=1 writes the
+// picture anew (look at it before committing).
+void matchReference(const std::vector<uint32_t>& f, const PfRect& r, const char* name) {
+  const int32_t block = 4, w = (r.right - r.left) / block, h = (r.bottom - r.top) / block;
+  std::vector<uint8_t> mean((size_t)w * h * 3);
+  for (int32_t by = 0; by < h; by++)
+    for (int32_t bx = 0; bx < w; bx++)
+      for (int shift = 16, k = 0; shift >= 0; shift -= 8, k++) {
+        int sum = 0;
+        for (int32_t y = 0; y < block; y++)
+          for (int32_t x = 0; x < block; x++)
+            sum += (int)(f[(size_t)(r.top + by * block + y) * 640 + r.left + bx * block + x] >> shift & 0xFF);
+        mean[((size_t)by * w + bx) * 3 + k] = (uint8_t)(sum / (block * block));
+      }
+  const char* root = getenv("TV_SOURCE_DIR");
+  const std::string path = std::string(root ? root : ".") + "/tests/ui/reference/" + name + ".ppm";
+  if (getenv("TV_UPDATE_REFERENCES")) {
+    FILE* out = fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr) << path;
+    fprintf(out, "P6\n%d %d\n255\n", w, h);
+    fwrite(mean.data(), 1, mean.size(), out);
+    fclose(out);
+    return;
+  }
+  FILE* in = fopen(path.c_str(), "rb");
+  ASSERT_NE(in, nullptr) << "no reference picture " << path << " (TV_UPDATE_REFERENCES=1 writes it)";
+  int rw = 0, rh = 0, top = 0;
+  int fields = fscanf(in, "P6 %d %d %d", &rw, &rh, &top);
+  fgetc(in);
+  std::vector<uint8_t> reference(mean.size());
+  size_t got = rw == w && rh == h ? fread(reference.data(), 1, reference.size(), in) : 0;
+  fclose(in);
+  ASSERT_EQ(fields, 3);
+  ASSERT_EQ(rw, w) << "the sheet's size changed";
+  ASSERT_EQ(rh, h) << "the sheet's size changed";
+  ASSERT_EQ(got, reference.size());
+  double total = 0;
+  size_t far = 0;
+  for (size_t i = 0; i < mean.size(); i++) {
+    int d = std::abs((int)mean[i] - (int)reference[i]);
+    total += d;
+    far += d > 48;
+  }
+  EXPECT_LT(total / (double)mean.size(), 6.0) << name << ": the sheet drifted from its reference picture";
+  EXPECT_LT(far, mean.size() / 50) << name;
+}
+
+// The setup sheet of a flight: its five tabs, the page's labels and its
+// trackbars drawn over the flying view, which comes back when it closes.
+// TV_OVERLAY_SHOT_SETUP=<file.ppm> keeps the picture.
+TEST_F(OverlayScreenshot, TheSetupSheetOpensOverAFlightWithItsControls) {
+  ASSERT_EQ(useDialogLibrary(), 1);
+  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  cmSubmitLine(".FLY");
+  frame();
+  ASSERT_EQ(gFlying, 1);
+  const std::vector<uint32_t> before = frame();
+  for (const char* name : {"arena.trn", "coast.trn", "hills.trn"}) std::ofstream(name) << "x";  // the Flight page's list
+  suOpenSetup(0);
+  PfWindow sheet = suSetupWindow();
+  ASSERT_NE(sheet, 0u);
+  frame();  // the first pass shows it
+  const std::vector<uint32_t> with = frame();
+  ASSERT_EQ(with.size(), before.size());
+  if (const char* path = getenv("TV_OVERLAY_SHOT_SETUP")) keep(with, path);
+  PfRect r;
+  ASSERT_TRUE(pfGetWindowRect(sheet, &r));
+  EXPECT_EQ(r.left, 0);
+  EXPECT_GT(apart(with, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 2);
+  // Counts pixels of a rectangle that pass a test.
+  auto count = [&with](const PfRect& box, auto test) {
+    size_t n = 0;
+    for (int32_t y = box.top; y < box.bottom; y++)
+      for (int32_t x = box.left; x < box.right; x++) {
+        uint32_t p = with[(size_t)y * 640 + x];
+        n += test((int)(p >> 16 & 0xFF), (int)(p >> 8 & 0xFF), (int)(p & 0xFF));
+      }
+    return n;
+  };
+  auto white = [](int red, int green, int blue) { return red > 0xE0 && green > 0xE0 && blue > 0xE0; };
+  // The tab strip's labels, white along the sheet's top.
+  EXPECT_GT(count(PfRect{r.left, r.top, r.right, r.top + 32}, white), 40u);
+  // The Stick page: a trackbar's grey face and dark channel where the control stands.
+  PfWindow page = uiSheetCurrentPage(sheet);
+  PfRect dead;
+  ASSERT_TRUE(pfGetWindowRect(pfGetDlgItem(page, 1017), &dead));
+  size_t face = count(dead, [](int red, int green, int blue) {
+    return std::abs(red - 0x80) < 24 && std::abs(green - 0x80) < 24 && std::abs(blue - 0x80) < 24;
+  });
+  EXPECT_GT(face, (size_t)((dead.right - dead.left) * (dead.bottom - dead.top)) / 4);
+  // A group box's title and the axis radio buttons' labels.
+  PfRect roll;
+  ASSERT_TRUE(pfGetWindowRect(pfGetDlgItem(page, 1011), &roll));
+  EXPECT_GT(count(roll, white), 10u);
+
+  // The Flight page's terrain list dropped: its rows over the controls below,
+  // the highlighted one yellow.
+  ASSERT_EQ(uiSheetSelectPage(sheet, 1), 0);
+  PfWindow terrains = pfGetDlgItem(uiSheetCurrentPage(sheet), 1075);
+  ASSERT_GT(pfSendMessage(terrains, CB_GETCOUNT, 0, 0), 0);
+  pfSendMessage(terrains, CB_SETCURSEL, 1, 0);
+  pfSendMessage(terrains, CB_SHOWDROPDOWN, 1, 0);
+  const std::vector<uint32_t> dropped = frame();
+  if (const char* path = getenv("TV_OVERLAY_SHOT_SETUP_FLIGHT")) keep(dropped, path);
+  PfRect list;
+  ASSERT_TRUE(pfSendMessage(terrains, CB_GETDROPPEDCONTROLRECT, 0, (PfLParam)&list));
+  size_t yellow = 0;
+  for (int32_t y = list.top; y < list.bottom; y++)
+    for (int32_t x = list.left; x < list.right; x++) {
+      uint32_t p = dropped[(size_t)y * 640 + x];
+      yellow += (p >> 16 & 0xFF) > 0xE0 && (p >> 8 & 0xFF) > 0xE0 && (p & 0xFF) < 0x40;
+    }
+  EXPECT_GT(yellow, 10u);
+  matchReference(dropped, r, "setup_flight_page");
+  pfSendMessage(terrains, CB_SHOWDROPDOWN, 0, 0);
+
+  suCloseSetup();
+  frame();
+  const std::vector<uint32_t> after = frame();
+  EXPECT_LT(apart(after, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 20);
 }
 
 }  // namespace

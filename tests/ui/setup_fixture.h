@@ -1,4 +1,5 @@
-// Driving the modal setup sheet in tests: its window, the current page, and
+// Driving the setup sheet in tests (the overlay sheet of a flight while it
+// is open, else the modal one): its window, the current page, and
 // controls changed as the user would change them.
 #pragma once
 #include "platform/win/pf_commctl.h"
@@ -6,10 +7,12 @@
 #include "platform/win/pf_propsheet.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
+#include "ui/setup.h"
 
 #include <string>
 
 inline PfWindow sheet() {
+  if (PfWindow overlay = suSetupWindow()) return overlay;
   for (PfWindow p = pfGetFocus(); p; p = pfGetParent(p))
     if (pfGetDlgItem(p, PF_SHEET_TAB_ID)) return p;
   return 0;

@@ -71,8 +71,10 @@ struct PageCase {
   std::function<void()> checkShown;  // on the page opened again
 };
 
-TEST_F(SetupSheet, EveryPageRoundTripsItsFileAndCancelWritesNothing) {
-  const PageCase cases[] = {
+// Each page's edit, what the file holds after Apply and what the page shows
+// when opened again.
+std::vector<PageCase> pageCases() {
+  return {
       {"Stick: a curve point past 100 is clamped; a dead band of 300 is stored as 3000", 0,
        [] {
          type(1100, "250");
@@ -181,7 +183,10 @@ TEST_F(SetupSheet, EveryPageRoundTripsItsFileAndCancelWritesNothing) {
        },
        [] { EXPECT_EQ(pfIsDlgButtonChecked(page(), 1244), (uint32_t)BST_CHECKED); }},
   };
-  for (const PageCase& c : cases) {
+}
+
+TEST_F(SetupSheet, EveryPageRoundTripsItsFileAndCancelWritesNothing) {
+  for (const PageCase& c : pageCases()) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all("settings");
     // Cancel after the edit writes nothing.
@@ -192,6 +197,51 @@ TEST_F(SetupSheet, EveryPageRoundTripsItsFileAndCancelWritesNothing) {
     c.checkFile();
     run(c.page, {c.checkShown, [] { press(PSBTN_CANCEL); }});
   }
+}
+
+// The overlay sheet of a flight: the same round trip for the five pages it
+// has. Its Close button applies every page; a page's Cancel closes it with
+// nothing written; the next message the modeless dialogs see removes it.
+TEST_F(SetupSheet, TheOverlaySheetRoundTripsItsFivePagesAndCancelWritesNothing) {
+  auto open = [](int pageIndex) {
+    suOpenSetup(0);
+    ASSERT_NE(suSetupWindow(), 0u);
+    pfSendMessage(sheet(), PSM_SETCURSEL, (PfWParam)pageIndex, 0);
+    ASSERT_NE(page(), 0u);
+  };
+  auto closeOut = [] {
+    PfMsg msg{};
+    msg.window = suSetupWindow();
+    msg.message = WM_NULL;
+    apPreTranslateMessage(&msg);
+    EXPECT_EQ(suSetupWindow(), 0u);
+  };
+  int tested = 0;
+  for (const PageCase& c : pageCases()) {
+    if (c.page >= SU_OVERLAY_PAGES) continue;
+    SCOPED_TRACE(c.name);
+    tested++;
+    std::filesystem::remove_all("settings");
+    open(c.page);
+    c.edit();
+    press(PSBTN_CANCEL);
+    closeOut();
+    EXPECT_TRUE(settingsFiles().empty());
+
+    open(c.page);
+    c.edit();
+    press(PSBTN_APPLYNOW);
+    c.checkFile();
+    press(PSBTN_OK);
+    closeOut();
+    c.checkFile();
+
+    open(c.page);
+    c.checkShown();
+    suCloseSetup();
+    EXPECT_EQ(suSetupWindow(), 0u);
+  }
+  EXPECT_EQ(tested, SU_OVERLAY_PAGES);
 }
 
 TEST_F(SetupSheet, SheetHasTheTenPagesInOrder) {

@@ -57,6 +57,19 @@ void button(Picture8* p) {
   buttonState(p, state, state, true);
 }
 
+// Arrow buttons of the overlay controls' scroll bars, drop buttons and
+// up-down halves: a small button face with a light arrow, two states.
+void arrowButton(Picture8* p, bool up) {
+  int32_t state = p->height / 2;
+  for (int s = 0; s < 2; s++) {
+    buttonState(p, s * state, state, s == 1);
+    int32_t cx = p->width / 2, cy = s * state + state / 2 + s;
+    for (int32_t i = 0; i < 4; i++) picFill(p, cx - i, up ? cy - 2 + i : cy + 1 - i, 2 * i + 1, 1, kPale);
+  }
+}
+void arrowUp(Picture8* p) { arrowButton(p, true); }
+void arrowDown(Picture8* p) { arrowButton(p, false); }
+
 // Banner strips of 468 x 60, one under the other.
 void banner(Picture8* p) {
   static const uint32_t kSchemes[][2] = {{0x1C3C70, 0xA8C0D8}, {0x3A2A18, kSand}, {0x1C2C1C, 0x7C9C64}};
@@ -100,6 +113,8 @@ const ArtPicture kArtPictures[] = {
     {"frontback.bmp", "front-end background 103 of dlgbit.dll", 640, 480, false, frontBackground},
     {"menuback.bmp", "menu background 101 of dlgbit.dll", 320, 272, false, menuBackground},
     {"button.bmp", "button 101 of bitbut.dll (two states)", 160, 52, false, button},
+    {"arrowup.bmp", "upper arrow 108 of bitbut.dll (two states)", 16, 32, false, arrowUp},
+    {"arrowdown.bmp", "lower arrow 109 of bitbut.dll (two states)", 16, 32, false, arrowDown},
     {"tvbanner.bmp", "banner strips (468 x 60 each)", 468, 180, false, banner},
     {"dlgback.bmp", "overlay dialog background", 128, 128, false, dialogBackground},
     {"cursor.bmp", "mouse pointer (index 0 transparent)", 16, 16, false, cursorArrow},
