@@ -9,6 +9,7 @@
 #include "ui/console_lines.h"
 #include "ui/panels.h"
 #include "ui/radio.h"
+#include "ui/selector.h"
 #include "ui/ui.h"
 
 namespace {
@@ -63,6 +64,7 @@ void apInit() {
   for (int32_t i = 0; i < 4; i++) cmSetRadioChannel(i, radio.channels[i]);
   apCreateConsole();
   apCreatePaletteBrushes();
+  feInitSelectorLinks();
   apOpenMenuPanelDlg();
 }
 
@@ -73,11 +75,13 @@ void apCloseAllPanels() {
   apCloseResultsPanels();
   apCloseDisplayViewer();
   apCloseMenuPanel();
+  feCloseSelector();
   apCloseKeyReference();
   if (PfWindow quit = apQuitConfirmationWindow()) pfDestroyWindow(quit);
 }
 
 int apClosePanelsForFlight() {
+  feCloseSelector();
   apCloseDisplayViewer();
   apCloseMenuPanel();
   apCloseResultsPanels();

@@ -27,7 +27,7 @@ enum { UI_SHEET_TEMPLATE = 111, UI_SHEET_TAB_ID = 1012, UI_SHEET_CLOSE_ID = 2, U
 // What a page receives with WM_NOTIFY (wParam 0, lParam -> this).
 struct UiNotifyHeader {
   PfWindow from;  // the sheet
-  uint32_t id;    // 0
+  uintptr_t id;   // 0 (laid out as the window system's notify header)
   int32_t code;   // PSN_...
 };
 

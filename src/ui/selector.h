@@ -22,3 +22,16 @@ void feResetSelector();
 
 enum SelectorDialog : uint16_t { FE_DLG_PLANE = 113, FE_DLG_FIELD = 112, FE_DLG_GAME = 124 };
 enum { FE_OFFLINE_PAGES = 3 };
+
+// The network game's sheet: the modeless overlay sheet of the Plane, Field,
+// Pilot, Gunner and Score pages, lying below the menu panel. Opening it while
+// it exists does nothing.
+enum SelectorOnlineDialog : uint16_t { FE_DLG_PILOT = 130, FE_DLG_GUNNER = 129, FE_DLG_SCORE = 132 };
+enum { FE_ONLINE_PAGES = 5, FE_PAGE_PILOT = 2, FE_PAGE_GUNNER = 3, FE_PAGE_SCORE = 4 };
+void feOpenOnlineSelector(int32_t startPage);
+// Destroys the sheet when it exists.
+void feCloseSelector();
+// The sheet's window, or 0 while it is closed.
+uint32_t feSelectorWindow();
+// Connects the server's answers (net/frontend_records.h) to the sheet.
+void feInitSelectorLinks();

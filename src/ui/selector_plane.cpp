@@ -2,6 +2,8 @@
 // stores that loadout carries, the guns' convergence and the fuel load.
 #include "flight/fly_step.h"
 #include "flight/misc_file.h"
+#include "core/session_flags.h"
+#include "net/frontend_records.h"
 #include "platform/win/pf_commctl.h"
 #include "platform/win/pf_controls.h"
 #include "platform/win/pf_listbox.h"
@@ -164,8 +166,29 @@ int apply(PfWindow) {
   return PSNRET_NOERROR;
 }
 
+// Online the server's plane settings fill the fields.
+void takeServerSettings(PfWindow page) {
+  gPlane.convergence = gFrontEnd.convergence;
+  gPlane.fuel = suClamp(gFrontEnd.fuel, 0, 100);
+  suSetInt(page, IDC_CONVERGENCE, gPlane.convergence);
+  suSetInt(page, IDC_FUEL, gPlane.fuel);
+}
+
 int other(PfWindow page, uint32_t message, PfWParam, PfLParam lParam, PfResult*) {
-  if (message == WM_NOTIFY && lParam && ((const PfNmHdr*)lParam)->code == PSN_KILLACTIVE) {
+  int32_t code = message == WM_NOTIFY ? feNotifyCode(lParam) : 0;
+  if (code == PSN_SETACTIVE && gNetworkActive) {
+    takeServerSettings(page);
+    fillPlanes(page);
+    return 1;
+  }
+  if (code == FE_NOTE_PLANE_SETTINGS) {
+    takeServerSettings(page);
+    if (gFrontEnd.loadout >= 0 && gFrontEnd.plane == gPlane.plane)
+      pfSendDlgItemMessage(page, IDC_LOADOUTS, CB_SETCURSEL, (PfWParam)gFrontEnd.loadout, 0);
+    fillStores(page);
+    return 1;
+  }
+  if (code == PSN_KILLACTIVE) {
     // What the fields hold is shown as it was taken.
     suSetInt(page, IDC_CONVERGENCE, gPlane.convergence);
     suSetInt(page, IDC_FUEL, gPlane.fuel);

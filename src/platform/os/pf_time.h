@@ -14,3 +14,7 @@ void pfSetTimeSource(PfTimeSource source);
 void pfPause();
 // Sleeps for the given milliseconds (0 or less: returns at once).
 void pfSleepMs(int32_t ms);
+
+// The calendar date in local time of a time in seconds since 1970: year
+// (e.g. 2026), month 1..12, day 1..31. All 0 when the time cannot be read.
+void pfLocalDate(int64_t seconds, int32_t* year, int32_t* month, int32_t* day);
