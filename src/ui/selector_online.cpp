@@ -14,6 +14,7 @@
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
 #include "ui/chat.h"
+#include "ui/panel_list.h"
 #include "ui/panels.h"
 #include "ui/property_sheet.h"
 #include "ui/selector.h"
@@ -29,12 +30,16 @@ static_assert(offsetof(UiNotifyHeader, code) == offsetof(PfNmHdr, code) && sizeo
 
 namespace {
 
+constexpr uint32_t kPanelFlags = UI_PANEL_DIRTY_ALL_ON_REMOVE | UI_PANEL_WINDOW | UI_PANEL_TIMER | UI_PANEL_SHOW;
+
 struct OnlineSelector {
   PfWindow window;  // 0 while closed
+  OverlayPanel panel;
 };
 OnlineSelector gOnline;
 
 PfResult hook(PfWindow sheet, uint32_t message, PfWParam wParam, PfLParam lParam) {
+  uiPanelDialogHook(sheet, message, wParam, lParam, &gOnline.panel);
   switch (message) {
     case WM_INITDIALOG:
       gOnline.window = sheet;
@@ -73,6 +78,8 @@ void applyPlaneSettings(int32_t plane, int32_t fuelPercent, int32_t loadout) {
 
 void feOpenOnlineSelector(int32_t startPage) {
   if (gOnline.window || !gDialogLibrary) return;
+  gOnline.panel = OverlayPanel{};
+  gOnline.panel.flags = kPanelFlags;
   static const UiSheetPage kPages[FE_ONLINE_PAGES] = {
       {PSP_USETITLE, FE_DLG_PLANE, fePlanePageProc, "Plane", 0},
       {PSP_USETITLE, FE_DLG_FIELD, feFieldPageProc, "Field", 0},

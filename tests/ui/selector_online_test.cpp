@@ -204,6 +204,21 @@ TEST_F(OnlineSelector, AnAnswerReachesOnlyTheCurrentPage) {
   EXPECT_EQ(text(pilot, 1014), "Hawks");
 }
 
+TEST_F(OnlineSelector, TheFieldPageOffersTheRoomsOfTheArena) {
+  PfWindow page = openOn(1);
+  auto choose = [page](const char* entry) {
+    int32_t item = (int32_t)pfSendDlgItemMessage(page, 1028, CB_FINDSTRINGEXACT, (PfWParam)-1, (PfLParam)entry);
+    ASSERT_GE(item, 0) << entry;
+    pfSendDlgItemMessage(page, 1028, CB_SETCURSEL, (PfWParam)item, 0);
+    press(page, 1028, CBN_SELCHANGE);
+  };
+  choose("Brief.Rooms 3");
+  choose("Gen.Rooms 3");
+  choose("Gen.Rooms 7");
+  choose("HQ");
+  EXPECT_EQ(gSent, (std::vector<std::string>{"talk .mov B3", "talk .mov G3", "talk .mov G7", "talk .mov HQ"}));
+}
+
 // ---- Pilot page ----
 
 TEST_F(OnlineSelector, PilotPageCommandsSendWhatTheServerCarriesOut) {
