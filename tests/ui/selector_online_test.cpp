@@ -204,6 +204,19 @@ TEST_F(OnlineSelector, AnAnswerReachesOnlyTheCurrentPage) {
   EXPECT_EQ(text(pilot, 1014), "Hawks");
 }
 
+TEST_F(OnlineSelector, ThePlanePageTakesTheServersPlaneSettings) {
+  PfWindow page = openOn(0);
+  deliver(message(pcCURRENT_PLANE_SETTINGS, {5, 900, 75, 0}));
+  EXPECT_EQ(text(page, 1001), "300");
+  EXPECT_EQ(text(page, 1002), "75");
+  // Shown again, the page shows the settings the server gave last.
+  uiSheetSelectPage(feSelectorWindow(), FE_PAGE_SCORE);
+  gFrontEnd.convergence = 400, gFrontEnd.fuel = 50;
+  uiSheetSelectPage(feSelectorWindow(), 0);
+  EXPECT_EQ(text(page, 1001), "400");
+  EXPECT_EQ(text(page, 1002), "50");
+}
+
 TEST_F(OnlineSelector, TheFieldPageOffersTheRoomsOfTheArena) {
   PfWindow page = openOn(1);
   auto choose = [page](const char* entry) {
