@@ -14,6 +14,7 @@
 #include "ui/overlay_dialog.h"
 #include "ui/panel_list.h"
 #include "ui/panels.h"
+#include "ui/selector.h"
 #include "ui/property_sheet.h"
 
 #include <cstdio>
@@ -197,6 +198,7 @@ void keyReferenceSheet() {
 
 int apOpenKeyReference() {
   apCloseResultsPanels();
+  feCloseSelector();
   keyReferenceSheet();
   return 0;
 }

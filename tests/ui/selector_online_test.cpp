@@ -191,6 +191,18 @@ TEST_F(OnlineSelector, OpensModelessWithFivePagesOnTheRequestedOneAndOnlyOnce) {
   EXPECT_EQ(apRegisteredDialogCount(), listed - 1);
 }
 
+TEST_F(OnlineSelector, TheKeyReferenceAndAFlightCloseTheSheet) {
+  feOpenPlaneSelector(0);
+  ASSERT_NE(feSelectorWindow(), 0u);
+  apOpenKeyReference();
+  EXPECT_EQ(feSelectorWindow(), 0u);
+  apCloseKeyReference();
+  feOpenPlaneSelector(0);
+  ASSERT_NE(feSelectorWindow(), 0u);
+  apClosePanelsForFlight();
+  EXPECT_EQ(feSelectorWindow(), 0u);
+}
+
 TEST_F(OnlineSelector, AnAnswerReachesOnlyTheCurrentPage) {
   PfWindow score = openOn(FE_PAGE_SCORE);
   // Squad data while the Score page is shown: the Pilot page hears nothing.
