@@ -18,7 +18,6 @@ void arStopSlots() { ssLogStep("arStopSlots"); }
 void arUpdateRemotePlayers() { ssLogStep("arUpdateRemotePlayers"); }
 void arSendOwnStateTick() { ssLogStep("arSendOwnStateTick"); }
 int arInitPiFamily() { return ssLogStep("arInitPiFamily"), 0; }
-int arInitPcFamily() { return ssLogStep("arInitPcFamily"), 0; }
 int arInitBgHandlers() { return ssLogStep("arInitBgHandlers"), 0; }
 int arInitArnaHandlers() { return ssLogStep("arInitArnaHandlers"), 0; }
 int arInitUtilHandlers() { return ssLogStep("arInitUtilHandlers"), 0; }

@@ -15,6 +15,7 @@
 #include "ui/panel_list.h"
 #include "ui/panels.h"
 #include "ui/setup.h"
+#include "ui/selector.h"
 #include "ui/property_sheet.h"
 
 #include <cstdio>
@@ -199,6 +200,7 @@ void keyReferenceSheet() {
 int apOpenKeyReference() {
   suCloseSetup();
   apCloseResultsPanels();
+  feCloseSelector();
   keyReferenceSheet();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "ui/results.h"
 #include "ui/setup.h"
 #include "ui/tuner.h"
+#include "ui/selector.h"
 #include "ui/ui.h"
 
 namespace {
@@ -75,6 +76,7 @@ void apInit() {
   for (int32_t i = 0; i < 4; i++) cmSetRadioChannel(i, radio.channels[i]);
   apCreateConsole();
   apCreatePaletteBrushes();
+  feInitSelectorLinks();
   apOpenMenuPanelDlg();
 }
 
@@ -85,6 +87,7 @@ void apCloseAllPanels() {
   apCloseResultsPanels();
   apCloseDisplayViewer();
   apCloseMenuPanel();
+  feCloseSelector();
   apCloseKeyReference();
   feCloseRadioTuner();
   suCloseSetup();
@@ -92,6 +95,7 @@ void apCloseAllPanels() {
 }
 
 int apClosePanelsForFlight() {
+  feCloseSelector();
   apCloseDisplayViewer();
   apCloseMenuPanel();
   apCloseResultsPanels();

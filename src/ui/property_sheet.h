@@ -35,7 +35,7 @@ enum { UI_SHEET_TEMPLATE = 111, UI_SHEET_TAB_ID = 1012, UI_SHEET_CLOSE_ID = 2, U
 // system's sheets and this one alike.
 struct UiNotifyHeader {
   PfWindow from;  // the sheet
-  uintptr_t id;   // 0
+  uintptr_t id;   // 0 (laid out as the window system's notify header)
   int32_t code;   // PSN_...
 };
 

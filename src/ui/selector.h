@@ -5,6 +5,8 @@
 // local interpreter or the server carries them out. Offline the sheet is
 // modal and its Fly button submits ".fly".
 #pragma once
+#include "net/frontend_records.h"
+
 #include <cstdint>
 
 // feOpenPlaneSelector(start page) is declared in ui/ui.h.
@@ -23,12 +25,9 @@ void feResetSelector();
 enum SelectorDialog : uint16_t { FE_DLG_PLANE = 113, FE_DLG_FIELD = 112, FE_DLG_GAME = 124 };
 enum { FE_OFFLINE_PAGES = 3 };
 
-// The arena's enabled-planes table, one entry per aircraft type (0..63):
-// every type is enabled until the arena says otherwise. An index outside
-// 0..63 is ignored (and reads as enabled).
-enum { FE_PLANE_TYPES = 64 };
-void feSetPlaneEnabled(int32_t index, int32_t flag);
-int feIsPlaneEnabled(int32_t index);
+// The arena's enabled-planes table (feSetPlaneEnabled, feIsPlaneEnabled) is
+// kept with the server's other answers.
+enum { FE_PLANE_TYPES = FE_MAX_PLANES };
 
 // Where the Field page's map looks from: the middle of the box round every
 // field's first spawn point (fields without one left out), at a height that
@@ -38,3 +37,15 @@ struct FeMapPlace {
   int32_t x, z, height;
 };
 int feMapPlace(FeMapPlace* out);
+// The network game's sheet: the modeless overlay sheet of the Plane, Field,
+// Pilot, Gunner and Score pages, lying below the menu panel. Opening it while
+// it exists does nothing.
+enum SelectorOnlineDialog : uint16_t { FE_DLG_PILOT = 130, FE_DLG_GUNNER = 129, FE_DLG_SCORE = 132 };
+enum { FE_ONLINE_PAGES = 5, FE_PAGE_PILOT = 2, FE_PAGE_GUNNER = 3, FE_PAGE_SCORE = 4 };
+void feOpenOnlineSelector(int32_t startPage);
+// Destroys the sheet when it exists.
+void feCloseSelector();
+// The sheet's window, or 0 while it is closed.
+uint32_t feSelectorWindow();
+// Connects the server's answers (net/frontend_records.h) to the sheet.
+void feInitSelectorLinks();

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 int feMapPlace(FeMapPlace* out) {
   int32_t found = 0;
@@ -46,9 +47,12 @@ int feMapPlace(FeMapPlace* out) {
 
 namespace {
 
-enum { IDC_PLACES = 1028, IDC_FIRST_COUNTRY = 1224, IDC_NOTE = 1029, IDC_MAP = 1012, COUNTRIES = 4 };
+enum { IDC_PLACES = 1028, IDC_FIRST_COUNTRY = 1224, IDC_NOTE = 1029, IDC_MAP = 1012, COUNTRIES = 4, ROOMS = 7 };
 enum { MAP_VIEW = 1, MAP_FOV = 0x4000 };
-enum : uint32_t { KIND_FIELD = 1u << 12, KIND_HQ = 8u << 12, NUMBER_MASK = 0xFFF, KIND_MASK = 0xF000 };
+enum : uint32_t {
+  KIND_FIELD = 1u << 12, KIND_GENERAL_ROOM = 2u << 12, KIND_BRIEFING_ROOM = 3u << 12, KIND_HQ = 8u << 12,
+  NUMBER_MASK = 0xFFF, KIND_MASK = 0xF000,
+};
 
 void fillPlaces(PfWindow page) {
   pfSendDlgItemMessage(page, IDC_PLACES, CB_RESETCONTENT, 0, 0);
@@ -62,6 +66,16 @@ void fillPlaces(PfWindow page) {
     if (item < 0) continue;
     pfSendDlgItemMessage(page, IDC_PLACES, CB_SETITEMDATA, (PfWParam)item, (PfLParam)(KIND_FIELD | (uint32_t)field));
     if (field == fmGetStartField()) select = item;
+  }
+  // An online arena also has its rooms.
+  if (gNetworkActive) {
+    for (uint32_t kind : {KIND_GENERAL_ROOM, KIND_BRIEFING_ROOM})
+      for (uint32_t room = 1; room <= ROOMS; room++) {
+        char text[24];
+        snprintf(text, sizeof text, kind == KIND_GENERAL_ROOM ? "Gen.Rooms %d" : "Brief.Rooms %d", (int)room);
+        int32_t item = (int32_t)pfSendDlgItemMessage(page, IDC_PLACES, CB_ADDSTRING, 0, (PfLParam)text);
+        if (item >= 0) pfSendDlgItemMessage(page, IDC_PLACES, CB_SETITEMDATA, (PfWParam)item, (PfLParam)(kind | room));
+      }
   }
   int32_t hq = (int32_t)pfSendDlgItemMessage(page, IDC_PLACES, CB_ADDSTRING, 0, (PfLParam) "HQ");
   if (hq >= 0) pfSendDlgItemMessage(page, IDC_PLACES, CB_SETITEMDATA, (PfWParam)hq, KIND_HQ);
@@ -77,6 +91,8 @@ void takePlace(PfWindow page) {
   if (chosen < 0) return;
   uint32_t data = (uint32_t)pfSendDlgItemMessage(page, IDC_PLACES, CB_GETITEMDATA, (PfWParam)chosen, 0);
   if ((data & KIND_MASK) == KIND_FIELD) feSubmit(".mov F%d", (int32_t)(data & NUMBER_MASK));
+  else if ((data & KIND_MASK) == KIND_GENERAL_ROOM) feSubmit(".mov G%d", (int32_t)(data & NUMBER_MASK));
+  else if ((data & KIND_MASK) == KIND_BRIEFING_ROOM) feSubmit(".mov B%d", (int32_t)(data & NUMBER_MASK));
   else if ((data & KIND_MASK) == KIND_HQ) cmSubmitLine(".mov HQ");
 }
 

@@ -4,6 +4,8 @@
 // that "Large view" enlarges beside the aircraft's description.
 #include "flight/fly_step.h"
 #include "flight/misc_file.h"
+#include "core/session_flags.h"
+#include "net/frontend_records.h"
 #include "platform/win/pf_commctl.h"
 #include "platform/win/pf_controls.h"
 #include "platform/win/pf_listbox.h"
@@ -282,6 +284,14 @@ void clicked(PfWindow page, int32_t x, int32_t y) {
   }
 }
 
+// Online the server's plane settings fill the fields.
+void takeServerSettings(PfWindow page) {
+  gPlane.convergence = gFrontEnd.convergence;
+  gPlane.fuel = suClamp(gFrontEnd.fuel, 0, 100);
+  suSetInt(page, IDC_CONVERGENCE, gPlane.convergence);
+  suSetInt(page, IDC_FUEL, gPlane.fuel);
+}
+
 void close(PfWindow page) {
   closePreview(page);
   if (gPlane.planeText) pfResFree(gPlane.planeText);
@@ -291,8 +301,22 @@ void close(PfWindow page) {
 int other(PfWindow page, uint32_t message, PfWParam wParam, PfLParam lParam, PfResult* result) {
   switch (message) {
     case WM_NOTIFY: {
-      const int32_t code = lParam ? ((const PfNmHdr*)lParam)->code : 0;
-      if (code == PSN_SETACTIVE) openPreview(page);
+      const int32_t code = feNotifyCode(lParam);
+      if (code == PSN_SETACTIVE) {
+        openPreview(page);
+        if (gNetworkActive) {
+          takeServerSettings(page);
+          fillPlanes(page);
+          return 1;
+        }
+      }
+      if (code == FE_NOTE_PLANE_SETTINGS) {
+        takeServerSettings(page);
+        if (gFrontEnd.loadout >= 0 && gFrontEnd.plane == gPlane.plane)
+          pfSendDlgItemMessage(page, IDC_LOADOUTS, CB_SETCURSEL, (PfWParam)gFrontEnd.loadout, 0);
+        fillStores(page);
+        return 1;
+      }
       if (code == PSN_KILLACTIVE) {
         closePreview(page);
         // What the fields hold is shown as it was taken.

@@ -32,6 +32,7 @@ void nameFlyButton(PfWindow sheet, uint32_t message, PfLParam) {
 }  // namespace
 
 void feResetSelector() {
+  feCloseSelector();
   gSelector = SelectorState{};
   gSelectorGame = SelectorGame{0, 0, 0, 0, 0};
 }
@@ -42,11 +43,15 @@ void feSubmit(const char* format, int32_t value) {
   cmSubmitLine(line);
 }
 
-void feOpenPlaneSelector(int32_t) {
+void feOpenPlaneSelector(int32_t start) {
   ssLogStep("feOpenPlaneSelector");
-  // Online the sheet is the overlay toolkit's; only the offline one is here.
+  // Online the sheet is the overlay toolkit's modeless one.
+  if (gNetworkActive) {
+    feOpenOnlineSelector(start);
+    return;
+  }
   // Without the dialog library there are no pages to show.
-  if (gNetworkActive || gSelector.open || !gDialogLibrary) return;
+  if (gSelector.open || !gDialogLibrary) return;
   const PfPropSheetPage pages[FE_OFFLINE_PAGES] = {
       {PSP_USETITLE, gDialogLibrary, FE_DLG_PLANE, nullptr, 0, fePlanePageProc, "Plane", 0},
       {PSP_USETITLE, gDialogLibrary, FE_DLG_FIELD, nullptr, 0, feFieldPageProc, "Field", 0},

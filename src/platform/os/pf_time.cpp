@@ -30,3 +30,14 @@ static PfCalendarSource gCalendarSource = systemSeconds;
 int64_t pfCalendarSeconds() { return gCalendarSource(); }
 
 void pfSetCalendarSource(PfCalendarSource source) { gCalendarSource = source ? source : systemSeconds; }
+void pfLocalDate(int64_t seconds, int32_t* year, int32_t* month, int32_t* day) {
+  time_t t = (time_t)seconds;
+  struct tm parts;
+  if (!localtime_r(&t, &parts)) {
+    *year = *month = *day = 0;
+    return;
+  }
+  *year = parts.tm_year + 1900;
+  *month = parts.tm_mon + 1;
+  *day = parts.tm_mday;
+}

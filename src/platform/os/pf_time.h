@@ -20,3 +20,6 @@ int64_t pfCalendarSeconds();
 // Replaces the calendar source; null restores the system's.
 typedef int64_t (*PfCalendarSource)();
 void pfSetCalendarSource(PfCalendarSource source);
+// The calendar date in local time of a time in seconds since 1970: year
+// (e.g. 2026), month 1..12, day 1..31. All 0 when the time cannot be read.
+void pfLocalDate(int64_t seconds, int32_t* year, int32_t* month, int32_t* day);
