@@ -509,6 +509,15 @@ int pfGlDeviceAvailable() {
 
 void pfGlDeviceAskAhead() { pfGlProbeStart(); }
 
+int pfGlDevicePoll() {
+  if (!pfGlProbeAsked()) return -1;
+  int answer = pfGlProbePoll(kProbeTimeoutMs);
+  if (answer < 0) return -1;
+  return answer && !g.context && !pfTakeDisplayFault(PF_FAULT_DEVICE);
+}
+
+void pfGlDeviceForgetQuestion() { pfGlProbeCancel(); }
+
 int pfGlReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) {
   return readRows(x, y, width, height, out);
 }
