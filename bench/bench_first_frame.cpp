@@ -12,6 +12,23 @@
 //                  (reference's resident memory + the front end's own data)
 // where the front end's own data are the resource libraries it holds while
 // the menu shows. Needs Xvfb and xdotool; the programs of this build.
+//
+// Figures (medians of 5 repetitions of 3 iterations, 8-core machine shared
+// with other builds, Mesa llvmpipe; release build):
+//   before the front end stopped waiting for the 3D answer and dropped the
+//   libraries and blocks it did not use:
+//     talvenor    frame_ratio 6.41  memory_ratio 1.97 (menu 20.4 MiB)
+//     talvenor2d  frame_ratio 2.95  memory_ratio 1.96 (menu 20.2 MiB)
+//   after:
+//     talvenor    frame_ratio 2.12  memory_ratio 1.64 (menu 16.9 MiB)
+//     talvenor2d  frame_ratio 1.80  memory_ratio 1.59 (menu 16.4 MiB)
+// The bare window program holds 9.9 MiB; the front end's own data are
+// 0.5 MiB. What the menu still holds beyond them (a heap profile at the
+// menu): the main window's canvas (1.2 MiB), the menu dialog's and its
+// buttons' canvases (0.5 MiB), the menu's background and button bitmaps at
+// 32 bits a pixel (0.7 MiB), the fonts (FreeType, 1 MiB with the face),
+// libstdc++ (1 MiB) and the program itself (0.7 MiB). The first-frame figures move with the machine's load:
+// the bare window took 34 ms in the first run and 115 ms in the second.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>

@@ -8,6 +8,8 @@
 #include <GL/glext.h>
 #include <SDL.h>
 #include <algorithm>
+
+#include "platform/os/pf_gl_functions.h"
 #include <cstdio>
 #include <cstring>
 
@@ -302,6 +304,13 @@ int devStart(PfDeviceKind, int32_t width, int32_t height) {
     return PF_DISPLAY_FAILED;
   }
   keepDriver();
+  if (!pfGlLoadFunctions()) {
+    SDL_GL_DeleteContext(g.context);
+    SDL_DestroyWindow(g.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g = GlDevice{};
+    return PF_DISPLAY_FAILED;
+  }
   g.width = width, g.height = height;
   for (uint32_t& s : g.states) s = 0;
   if (!makeProgram() || !makeTarget()) {

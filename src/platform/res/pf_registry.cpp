@@ -129,8 +129,10 @@ int validName(const char* name) { return !name || strlen(name) < PF_REG_MAX_NAME
 }  // namespace
 
 // Nodes at and above these were never taken since the tree was last cleared
-// whole, so a clear leaves them as they are (the tables are 640 KB).
-static int sKeysTaken = PF_REG_MAX_KEYS, sValuesTaken = PF_REG_MAX_VALUES;
+// whole, so a clear leaves them as they are (the tables are 640 KB). Value
+// nodes start as never taken: zero is a free node, so the first clear does
+// not touch the table's pages.
+static int sKeysTaken = PF_REG_MAX_KEYS, sValuesTaken = 0;
 
 void pfRegTreeClear() {
   memset(gPfRegKeys, 0, sizeof(PfRegKeyNode) * (size_t)sKeysTaken);
