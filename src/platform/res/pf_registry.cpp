@@ -268,6 +268,13 @@ int pfRegSetValue(PfKey key, const char* name, uint32_t type, const void* data, 
   } else if (type != REG_DWORD || size != 4) {
     return PF_REG_BAD_ARG;
   }
+  // A value set to what it holds changes nothing: the file is not written
+  // (and not synced) again, which a start that refreshes its key would
+  // otherwise do every time.
+  int held = pfRegFindValue(node, name);
+  if (held >= 0 && gPfRegValues[held].type == type && gPfRegValues[held].size == size &&
+      memcmp(gPfRegValues[held].data, data, size) == 0)
+    return PF_REG_OK;
   if (pfRegPutValue(node, name, type, data, size) < 0) return PF_REG_FULL;
   return save();
 }
