@@ -12,6 +12,26 @@
 //                  (reference's resident memory + the front end's own data)
 // where the front end's own data are the resource libraries it holds while
 // the menu shows. Needs Xvfb and xdotool; the programs of this build.
+//
+// Figures (medians of 5 repetitions of 3 iterations, 8-core machine shared
+// with other builds, Mesa llvmpipe; release build):
+//   before the front end stopped waiting for the 3D answer, stopped
+//   rewriting the registry file at each start and dropped the libraries and
+//   blocks the menu does not use (machine under heavy load, bare window
+//   34 ms; an earlier, quieter run gave 4.6 and 1.44 for the frame):
+//     talvenor    frame_ratio 6.41  memory_ratio 1.97 (menu 20.4 MiB, 312 ms)
+//     talvenor2d  frame_ratio 2.95  memory_ratio 1.96 (menu 20.2 MiB, 159 ms)
+//   after (bare window 26 ms, keyed 33 ms):
+//     talvenor    frame_ratio 1.53  memory_ratio 1.65 (menu 16.9 MiB, 48 ms)
+//     talvenor2d  frame_ratio 1.35  memory_ratio 1.58 (menu 16.3 MiB, 40 ms)
+// The bare window program holds 9.9 MiB; the front end's own data are
+// 0.5 MiB. What the menu still holds beyond them (a heap profile at the
+// menu): the main window's canvas (1.2 MiB), the menu dialog's and its
+// buttons' canvases (0.5 MiB), the menu's background and button bitmaps at
+// 32 bits a pixel (0.7 MiB), the fonts (FreeType, 1 MiB with the face),
+// libstdc++ (1 MiB) and the program itself (0.7 MiB). The first-frame
+// figures move with the machine's load: on a loaded machine (bare window
+// 115 ms) the ratios after were 2.12 and 1.80.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>

@@ -64,6 +64,14 @@ int rnProbeHardware3D() {
 
 void rnProbeHardware3DAhead() { pfGlDeviceAskAhead(); }
 
+int rnPollHardware3D() {
+  int answer = pfGlDevicePoll();
+  if (answer == 1) pfSetDeviceBackend(pfGlDevice());
+  return answer;
+}
+
+void rnForgetHardware3D() { pfGlDeviceForgetQuestion(); }
+
 void rnBeginScene() {
   if (!gDevice) return;
   PfSurface front = gDisplay.surfaces[GR_SLOT_FRONT].surface;

@@ -37,6 +37,11 @@ const PfDeviceBackend* rnGetDevice();
 int rnProbeHardware3D();
 // Starts the probe early; rnProbeHardware3D then takes its answer.
 void rnProbeHardware3DAhead();
+// Without waiting: -1 until the probe started early has answered, then what
+// rnProbeHardware3D gives (taken once).
+int rnPollHardware3D();
+// Drops the probe started early (its copy is ended and collected).
+void rnForgetHardware3D();
 
 // Scene brackets of a frame: the begin restores a lost front surface first.
 void rnBeginScene();

@@ -1,6 +1,7 @@
 // The main menu of the front-end form (dialog 217) and what its choices start.
 #include "net/launch.h"
 #include "net/net.h"
+#include "platform/os/pf_mem.h"
 #include "platform/win/pf_controls.h"
 #include "platform/win/pf_dialog.h"
 #include "platform/win/pf_queue.h"
@@ -72,6 +73,8 @@ PfResult wsMainMenuDlgProc(PfWindow dialog, uint32_t message, PfWParam wParam, P
       }
       pfSetFocus(pfGetDlgItem(dialog, BTN_PLAY));
       pfSetTimer(dialog, MENU_KEEPALIVE_TIMER, 1000);
+      // What the start-up, the title or a session freed goes back now.
+      pfReturnFreeMemory();
       return 0;
     case WM_TIMER:
       lsKeepAlive();

@@ -130,6 +130,7 @@ PfResult wsMainWndProc(PfWindow window, uint32_t message, PfWParam wParam, PfLPa
     case WM_TIMER:
       if (wParam == WS_TITLE_TIMER) pfInvalidateRect(window, wsTitleRect(), 0);
       else if (wParam == WS_BANNER_TIMER) pfInvalidateRect(window, wsBannerRect(), 0);
+      else if (wParam == WS_HARDWARE3D_TIMER) wsLookForHardware3D();
       break;
     case MM_WIM_OPEN:
     case MM_WIM_CLOSE:

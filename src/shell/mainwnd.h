@@ -13,7 +13,7 @@
 // Main-window commands: show the main menu; act on a menu result (lParam).
 enum { WS_CMD_MAIN_MENU = 101, WS_CMD_MENU_RESULT = 102 };
 // Window timers of the front-end form.
-enum { WS_TITLE_TIMER = 20, WS_BANNER_TIMER = 50 };
+enum { WS_TITLE_TIMER = 20, WS_HARDWARE3D_TIMER = 21, WS_BANNER_TIMER = 50 };
 // What the keyboard hook posts to the key-map editor: (virtual key, keystroke flags).
 enum { WS_MSG_EDITOR_KEY = 1054 };
 

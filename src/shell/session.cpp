@@ -4,6 +4,7 @@
 #include "ai/offline.h"
 #include "core/session_flags.h"
 #include "shell/session_start.h"
+#include "shell/program.h"
 
 int32_t gShowFps;
 
@@ -24,6 +25,7 @@ void ssRequestQuit() { gQuitRequested = 1; }
 void ssToggleFps() { gShowFps = !gShowFps; }
 
 int ssStartSession(int32_t kind, int32_t launchMode, LaunchRecord* record) {
+  if (!gClient2D && !wsRequireHardware3D()) return -1;
   if (kind == SS_ONLINE) return ssStartOnline(launchMode, record);
   if (kind == SS_HEAD_TO_HEAD) return ssStartHeadToHead();
   if (kind != SS_OFFLINE) return -1;

@@ -64,10 +64,12 @@ int wsCheckDirectX6() { return pfSdlStart() == 0; }
 
 int wsFindHardware3D() { return wsCheckDirectX6() && rnProbeHardware3D(); }
 
-int wsWinMain(const char* commandLine) {
-  // The hardware-3D question takes a while: asked now, it is answered by the
-  // time the window and the data files have been checked.
-  if (!gClient2D) rnProbeHardware3DAhead();
+namespace {
+
+int startAndRun(const char* commandLine) {
+  // The hardware-3D question takes a while: asked now, it is answered beside
+  // the title and the menu, and taken at the latest when a session starts.
+  if (!gClient2D) wsAskHardware3D();
   char path[256];
   if (pfProgramPath(path, sizeof path) != 0 || wsSetProgramPath(path) != 0) {
     failure("Talvenor cannot find its own folder, or its path is longer than 255 characters.", "Failure");
@@ -114,15 +116,20 @@ int wsWinMain(const char* commandLine) {
     failure(text, "Data File");
     return WS_EXIT_FAILED;
   }
-  if (!gClient2D && !wsFindHardware3D()) {
-    failure("Talvenor requires 3D acceleration, please use the 2d version.", "No 3D Acceleration");
-    return WS_EXIT_FAILED;
-  }
   // The display's own screen now holds the window: centre it on that screen.
   wsCentreWindow(gMainWindow);
+  if (!gClient2D) wsWatchHardware3D();
 
   while ((gInFlightWindow ? wsFlightLoop() : wsFrontEndLoop()) != 1) {
   }
   lsCloseAllConnections();
-  return WS_EXIT_OK;
+  return wsRefusedHardware3D() ? WS_EXIT_FAILED : WS_EXIT_OK;
+}
+
+}  // namespace
+
+int wsWinMain(const char* commandLine) {
+  int result = startAndRun(commandLine);
+  wsForgetHardware3D();  // an answer still to come is no longer wanted: its copy is ended
+  return result;
 }

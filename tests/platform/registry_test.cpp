@@ -47,6 +47,45 @@ class PfRegistry : public ::testing::Test {
   ScratchDir scratch_;
 };
 
+// Setting a value to what it already holds writes nothing; any change is
+// written at once. The file is taken away between the sets to see which
+// ones write it.
+TEST_F(PfRegistry, OnlyAChangedValueIsWrittenToTheFile) {
+  PfKey k = create(HKEY_CURRENT_USER, kGameKey);
+  setNumber(k, "version", 272000);
+  setText(k, "exe", "c:\\talvenor\\talvenor.exe");
+  struct SetCase {
+    const char* what;
+    const char* name;
+    const char* text;  // null: the number is set
+    uint32_t number;
+    bool written;
+  };
+  const SetCase cases[] = {
+      {"the same number", "version", nullptr, 272000, false},
+      {"the same text", "exe", "c:\\talvenor\\talvenor.exe", 0, false},
+      {"another number", "version", nullptr, 272001, true},
+      {"the text in other letter case", "exe", "C:\\talvenor\\talvenor.exe", 0, true},
+      {"a number where text was", "exe", nullptr, 5, true},
+  };
+  for (const SetCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("reg.txt");
+    if (c.text) setText(k, c.name, c.text);
+    else setNumber(k, c.name, c.number);
+    EXPECT_EQ(std::filesystem::exists("reg.txt"), c.written);
+  }
+  pfRegCloseKey(k);
+  reload();
+  PfKey again = 0;
+  ASSERT_EQ(pfRegOpenKey(HKEY_CURRENT_USER, kGameKey, &again), PF_REG_OK);
+  uint32_t type = 0, size = 4, value = 0;
+  ASSERT_EQ(pfRegQueryValue(again, "exe", &type, &value, &size), PF_REG_OK);
+  EXPECT_EQ(type, (uint32_t)REG_DWORD);
+  EXPECT_EQ(value, 5u);
+  pfRegCloseKey(again);
+}
+
 TEST_F(PfRegistry, ValuesSurviveReloading) {
   int created = 0;
   PfKey k;

@@ -3,6 +3,8 @@
 #include "platform/win/pf_keys.h"
 #include "platform/os/pf_sdl.h"
 #include "platform/win/pf_backend.h"
+#include "platform/win/pf_gdi.h"
+#include "platform/win/pf_gdi_pool.h"
 #include "platform/win/pf_present.h"
 #include "window_fixture.h"
 
@@ -96,6 +98,50 @@ TEST_F(PfSdl, AFrameOfTheWindowsSizeIsShownAndKeptOnlyWhenAsked) {
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
   EXPECT_EQ(kept[5], 0x123456u);
+  pfDestroyWindow(w);
+}
+
+// The window system's own frame is put together straight in the window's
+// surface: the top-level window's picture with its children over it, where
+// they stand; no copy is kept.
+TEST_F(PfSdl, TheComposedFrameLandsInTheSurfaceWithChildrenInPlace) {
+  PfWindow w = makeMain();
+  SDL_Window* s = systemWindow("Talvenor");
+  ASSERT_NE(s, nullptr);
+  PfWindow child = pfCreateWindow(0, "Test", "", WS_CHILD | WS_VISIBLE, 100, 120, 50, 40, w, 7, nullptr);
+  ASSERT_TRUE(child);
+  struct Paint {
+    PfWindow window;
+    uint32_t rgb;
+  };
+  for (Paint p : {Paint{w, 0x00C04020u}, Paint{child, 0x0030A050u}}) {
+    PfDC dc = pfGetDC(p.window);
+    ASSERT_TRUE(dc);
+    PfRect all = {0, 0, 640, 480};
+    PfGdiObj brush = pfCreateSolidBrush(p.rgb);
+    pfFillRect(dc, &all, brush);
+    pfDeleteObject(brush);
+    pfReleaseDC(p.window, dc);
+  }
+  pfCanvasTouch(w);
+  pfPresentCanvases();
+  EXPECT_EQ(pfLastPresented(w, nullptr, nullptr), nullptr);
+  SDL_Surface* shown = SDL_GetWindowSurface(s);
+  ASSERT_NE(shown, nullptr);
+  if (shown->w != 640 || shown->h != 480 || shown->format->format != SDL_PIXELFORMAT_RGB888)
+    GTEST_SKIP() << "the dummy driver's surface has another layout here";
+  struct Probe {
+    int x, y;
+    uint32_t rgb;
+  };
+  const Probe probes[] = {
+      {0, 0, 0xC04020},   {639, 479, 0xC04020}, {99, 130, 0xC04020}, {100, 120, 0x30A050},
+      {149, 159, 0x30A050}, {150, 159, 0xC04020}, {120, 160, 0xC04020},
+  };
+  for (const Probe& p : probes) {
+    const uint32_t* row = (const uint32_t*)((const uint8_t*)shown->pixels + (size_t)p.y * (size_t)shown->pitch);
+    EXPECT_EQ(row[p.x] & 0xFFFFFF, p.rgb) << p.x << "," << p.y;
+  }
   pfDestroyWindow(w);
 }
 

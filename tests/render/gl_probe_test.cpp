@@ -3,8 +3,12 @@
 // its own, so that no other test has started a device in it first.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 
 #include "platform/os/pf_gl_probe.h"
 #include "render/device.h"
@@ -17,6 +21,26 @@ const char* const kDriverNames[] = {"_mesa.so", "_dri.so", "gallium", "libLLVM"}
 
 void expectNoDriverMapped(const char* when) {
   for (const char* name : kDriverNames) EXPECT_FALSE(pfLibraryMapped(name)) << name << " mapped " << when;
+}
+
+// No copy of the program is left behind, running or unreaped (this test
+// program starts no other children).
+void expectNoCopyLeft(const char* when) {
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a copy left " << when;
+  EXPECT_EQ(errno, ECHILD) << "a copy left " << when;
+}
+
+// Looks until the answer is in (or a minute has gone by): the answer, and how many looks found nothing.
+int pollUntilAnswered(int32_t timeoutMs, int* emptyLooks) {
+  *emptyLooks = 0;
+  for (int i = 0; i < 6000; i++) {
+    int answer = pfGlProbePoll(timeoutMs);
+    if (answer >= 0) return answer;
+    ++*emptyLooks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
 }
 
 TEST(GlProbe, TheMapsReaderSeesWhatIsLoadedAndNothingElse) {
@@ -57,6 +81,44 @@ TEST(GlProbe, ACopyThatCannotAnswerInTimeCountsAsNo) {
   EXPECT_EQ(pfGlProbeInChild(0), 0);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   expectNoDriverMapped("after a copy ran out of time");
+}
+
+struct PollCase {
+  const char* videoDriver;
+  int32_t timeoutMs;
+  int answer;
+};
+
+TEST(GlProbe, LookingWithoutWaitingGivesNothingUntilTheCopyAnswersThenTheAnswerOnceAndNoCopyIsLeft) {
+  EXPECT_EQ(pfGlProbePoll(20000), -1) << "nothing asked";
+  const PollCase cases[] = {
+      {"offscreen", 20000, 1},
+      {"dummy", 20000, 0},
+      {"offscreen", 0, 0},  // out of time at the first look: ended, counted as no
+  };
+  for (const PollCase& c : cases) {
+    SCOPED_TRACE(c.videoDriver);
+    setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+    ASSERT_EQ(pfGlProbeStart(), 0);
+    EXPECT_EQ(pfGlProbeAsked(), 1);
+    int emptyLooks = 0;
+    EXPECT_EQ(pollUntilAnswered(c.timeoutMs, &emptyLooks), c.answer);
+    EXPECT_EQ(pfGlProbeAsked(), 0) << "the answer is taken once";
+    EXPECT_EQ(pfGlProbePoll(20000), -1) << "taken: nothing more to look for";
+    expectNoCopyLeft("after the answer was taken");
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  expectNoDriverMapped("after looking for answers");
+}
+
+TEST(GlProbe, AQuestionNoLongerWantedHasItsCopyEndedAndCollected) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ASSERT_EQ(pfGlProbeStart(), 0);
+  pfGlProbeCancel();
+  EXPECT_EQ(pfGlProbeAsked(), 0);
+  expectNoCopyLeft("after the question was dropped");
+  pfGlProbeCancel();  // nothing asked: nothing happens
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
 }
 
 }  // namespace

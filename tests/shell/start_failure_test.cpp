@@ -111,12 +111,26 @@ TEST_F(StartFailure, EachEndsWithAMessageNamingTheProblemAndANonZeroStatus) {
 }
 
 TEST_F(StartFailure, WithEveryDataFileInPlaceTheChecksPassAndTheDisplayDecides) {
-  // SDL's dummy driver has no 3D device: the start ends there, not at the data.
-  std::string folder = makeProgramFolder();
-  ChildRun r = start(folder, {"complete", {}, true, nullptr, KEEP, 1, {}});
-  EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_EQ(r.err.find("data file"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("requires 3D acceleration"), std::string::npos) << r.err;
+  // SDL's dummy driver has no 3D device: the start ends there, not at the
+  // data. The answer comes while the title runs (a plain start), or is
+  // waited for by the session start that a launch without a title makes at
+  // once; either way the box comes and the program ends.
+  const FailureStart cases[] = {
+      {"plain start, title running", {}, true, nullptr, KEEP, 1, {}},
+      {"launch mode 48, session started at once", {"-pflags=48"}, true, nullptr, KEEP, 1, {}},
+  };
+  for (const FailureStart& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string folder = makeProgramFolder();
+    ChildRun r = start(folder, c);
+    EXPECT_FALSE(r.hung);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.find("data file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No 3D Acceleration: Talvenor requires 3D acceleration, please use the 2d version."),
+              std::string::npos)
+        << r.err;
+    fs::remove_all(folder);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <GL/glext.h>
 #include <SDL.h>
 #include <algorithm>
+
+#include "platform/os/pf_gl_functions.h"
 #include <cstdio>
 #include <cstring>
 
@@ -302,6 +304,13 @@ int devStart(PfDeviceKind, int32_t width, int32_t height) {
     return PF_DISPLAY_FAILED;
   }
   keepDriver();
+  if (!pfGlLoadFunctions()) {
+    SDL_GL_DeleteContext(g.context);
+    SDL_DestroyWindow(g.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g = GlDevice{};
+    return PF_DISPLAY_FAILED;
+  }
   g.width = width, g.height = height;
   for (uint32_t& s : g.states) s = 0;
   if (!makeProgram() || !makeTarget()) {
@@ -508,6 +517,15 @@ int pfGlDeviceAvailable() {
 }
 
 void pfGlDeviceAskAhead() { pfGlProbeStart(); }
+
+int pfGlDevicePoll() {
+  if (!pfGlProbeAsked()) return -1;
+  int answer = pfGlProbePoll(kProbeTimeoutMs);
+  if (answer < 0) return -1;
+  return answer && !g.context && !pfTakeDisplayFault(PF_FAULT_DEVICE);
+}
+
+void pfGlDeviceForgetQuestion() { pfGlProbeCancel(); }
 
 int pfGlReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) {
   return readRows(x, y, width, height, out);

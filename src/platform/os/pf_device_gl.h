@@ -17,6 +17,11 @@ int pfGlDeviceAvailable();
 // Starts that question now, so that it runs beside the rest of start-up;
 // pfGlDeviceAvailable then takes its answer.
 void pfGlDeviceAskAhead();
+// Without waiting: -1 while the question asked ahead is unanswered (or none
+// is asked), else what pfGlDeviceAvailable gives.
+int pfGlDevicePoll();
+// Drops a question asked ahead whose answer is no longer wanted.
+void pfGlDeviceForgetQuestion();
 
 // Reads a rectangle of the framebuffer, rows top-down, as 0x00RRGGBB words
 // (width x height of them; the framebuffer keeps no alpha): 0, or -1 when the device is not started or the

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -28,6 +29,7 @@ const char kYes = '1', kNo = '0';
 struct Asked {
   pid_t pid = 0;
   int fd = -1;
+  int64_t startedMs = 0;
 };
 Asked gAsked;
 
@@ -62,6 +64,24 @@ void collect(pid_t pid) {
   }
 }
 
+int64_t nowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+// Takes the answer of the copy asked (waiting up to waitMs) and forgets the
+// copy: it has answered, or it is ended; either way it is collected.
+int take(int32_t waitMs) {
+  Asked asked = gAsked;
+  gAsked = Asked{};
+  char answer = readAnswer(asked.fd, waitMs < 0 ? 0 : waitMs);
+  close(asked.fd);
+  if (answer != kYes && answer != kNo) kill(asked.pid, SIGKILL);
+  collect(asked.pid);
+  return answer == kYes;
+}
+
 }  // namespace
 
 int pfGlProbeStart() {
@@ -82,19 +102,29 @@ int pfGlProbeStart() {
     close(fds[0]);
     return -1;
   }
-  gAsked = Asked{pid, fds[0]};
+  gAsked = Asked{pid, fds[0], nowMs()};
   return 0;
 }
 
 int pfGlProbeAnswer(int32_t timeoutMs) {
   if (pfGlProbeStart() != 0) return 0;
-  Asked asked = gAsked;
-  gAsked = Asked{};
-  char answer = readAnswer(asked.fd, timeoutMs);
-  close(asked.fd);
-  if (answer != kYes && answer != kNo) kill(asked.pid, SIGKILL);
-  collect(asked.pid);
-  return answer == kYes;
+  return take((int32_t)(gAsked.startedMs + timeoutMs - nowMs()));
+}
+
+int pfGlProbePoll(int32_t timeoutMs) {
+  if (gAsked.pid <= 0) return -1;
+  pollfd p = {gAsked.fd, POLLIN, 0};
+  int ready;
+  do ready = poll(&p, 1, 0);
+  while (ready < 0 && errno == EINTR);
+  if (ready == 0 && nowMs() - gAsked.startedMs < timeoutMs) return -1;
+  return take(0);
+}
+
+int pfGlProbeAsked() { return gAsked.pid > 0; }
+
+void pfGlProbeCancel() {
+  if (gAsked.pid > 0) take(0);
 }
 
 int pfGlProbeInChild(int32_t timeoutMs) {

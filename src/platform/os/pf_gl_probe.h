@@ -16,9 +16,18 @@ extern const char kPfGlProbeOption[];
 // 0, or -1 when the copy cannot be started.
 int pfGlProbeStart();
 // The answer of the copy started (one is started first when none is): 1 when
-// it answered "1" within timeoutMs; 0 when it answered "0", could not be
-// started, ended without an answer or ran out of time (it is then ended).
+// it answered "1" within timeoutMs of its start; 0 when it answered "0",
+// could not be started, ended without an answer or ran out of time (it is
+// then ended). The copy is collected either way.
 int pfGlProbeAnswer(int32_t timeoutMs);
+// Without waiting: -1 while the copy asked has not answered and is within
+// timeoutMs of its start, and when none is asked; else what pfGlProbeAnswer
+// gives (the copy is then collected).
+int pfGlProbePoll(int32_t timeoutMs);
+// 1 while a copy is asked and its answer not yet taken.
+int pfGlProbeAsked();
+// Ends and collects a copy whose answer is no longer wanted.
+void pfGlProbeCancel();
 // Both in one.
 int pfGlProbeInChild(int32_t timeoutMs);
 

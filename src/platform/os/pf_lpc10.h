@@ -14,3 +14,6 @@ void pfLpc10Encode(const int16_t samples[PF_LPC10_SAMPLES], uint8_t bits[PF_LPC1
 // One frame's 54 bits in; the samples synthesised (at most
 // PF_LPC10_MAX_OUT) are written to out and counted.
 int pfLpc10Decode(const uint8_t bits[PF_LPC10_BITS], int16_t out[PF_LPC10_MAX_OUT]);
+// The coder's library is loaded on first use (the program does not hold it
+// until then): 1 when it is (loaded now if need be), 0 when it cannot be.
+int pfLpc10Available();

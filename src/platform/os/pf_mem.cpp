@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 std::atomic<uint64_t> gCommits;
@@ -17,3 +18,5 @@ void* pfCommit(size_t size) {
 void pfRelease(void* block) { free(block); }
 
 uint64_t pfCommitCount() { return gCommits.load(std::memory_order_relaxed); }
+
+void pfReturnFreeMemory() { malloc_trim(0); }

@@ -264,7 +264,28 @@ int present(PfWindow window, const uint32_t* pixels, int32_t width, int32_t heig
   return result == 0 ? 0 : -1;
 }
 
-const PfBackend gSdlBackend = {"sdl", poll, wait, screenSize, showCursor, windowChanged, messageBox, present};
+// The window's surface when it has the frame's size and layout.
+int lockFrame(PfWindow window, int32_t width, int32_t height, uint32_t** pixels, int32_t* pitch) {
+  SystemWindow* s = byWindow(window);
+  SDL_Surface* target = s ? SDL_GetWindowSurface(s->sdl) : nullptr;
+  if (!target || target->w != width || target->h != height || target->format->format != SDL_PIXELFORMAT_RGB888 ||
+      target->pitch % 4 != 0 || SDL_LockSurface(target) != 0)
+    return 0;
+  *pixels = (uint32_t*)target->pixels;
+  *pitch = target->pitch / 4;
+  return 1;
+}
+
+int showLockedFrame(PfWindow window) {
+  SystemWindow* s = byWindow(window);
+  SDL_Surface* target = s ? SDL_GetWindowSurface(s->sdl) : nullptr;
+  if (!target) return -1;
+  SDL_UnlockSurface(target);
+  return SDL_UpdateWindowSurface(s->sdl) == 0 ? 0 : -1;
+}
+
+const PfBackend gSdlBackend = {"sdl",         poll,    wait,      screenSize,     showCursor,
+                               windowChanged, messageBox, present, lockFrame, showLockedFrame};
 
 }  // namespace
 

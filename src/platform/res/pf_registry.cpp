@@ -129,8 +129,10 @@ int validName(const char* name) { return !name || strlen(name) < PF_REG_MAX_NAME
 }  // namespace
 
 // Nodes at and above these were never taken since the tree was last cleared
-// whole, so a clear leaves them as they are (the tables are 640 KB).
-static int sKeysTaken = PF_REG_MAX_KEYS, sValuesTaken = PF_REG_MAX_VALUES;
+// whole, so a clear leaves them as they are (the tables are 640 KB). Value
+// nodes start as never taken: zero is a free node, so the first clear does
+// not touch the table's pages.
+static int sKeysTaken = PF_REG_MAX_KEYS, sValuesTaken = 0;
 
 void pfRegTreeClear() {
   memset(gPfRegKeys, 0, sizeof(PfRegKeyNode) * (size_t)sKeysTaken);
@@ -266,6 +268,13 @@ int pfRegSetValue(PfKey key, const char* name, uint32_t type, const void* data, 
   } else if (type != REG_DWORD || size != 4) {
     return PF_REG_BAD_ARG;
   }
+  // A value set to what it holds changes nothing: the file is not written
+  // (and not synced) again, which a start that refreshes its key would
+  // otherwise do every time.
+  int held = pfRegFindValue(node, name);
+  if (held >= 0 && gPfRegValues[held].type == type && gPfRegValues[held].size == size &&
+      memcmp(gPfRegValues[held].data, data, size) == 0)
+    return PF_REG_OK;
   if (pfRegPutValue(node, name, type, data, size) < 0) return PF_REG_FULL;
   return save();
 }

@@ -21,6 +21,13 @@ struct PfBackend {
   // Shows a frame (0x00RRGGBB, pitch in pixels) as the top-level window's
   // client area: 0, or -1 when the window has no system window. Null: none.
   int (*present)(PfWindow window, const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch);
+  // The top-level window's own shown pixels (0x00RRGGBB, pitch in pixels),
+  // locked for a frame to be put together in place: 1 when they are width x
+  // height, else 0 (nothing locked; the frame then goes through present).
+  // Null: none.
+  int (*lockFrame)(PfWindow window, int32_t width, int32_t height, uint32_t** pixels, int32_t* pitch);
+  // Unlocks the pixels lockFrame gave and shows them: 0, or -1.
+  int (*showLockedFrame)(PfWindow window);
 };
 
 // Selects the back end; null selects the headless one (the start-up choice).

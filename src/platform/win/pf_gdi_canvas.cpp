@@ -1,6 +1,7 @@
 // Window canvases: one 32-bit pixel block per window, of its client size,
 // and the composing of a top-level window with its descendants for
 // presenting.
+#include "platform/win/pf_backend.h"
 #include "platform/win/pf_gdi_pool.h"
 #include "platform/win/pf_present.h"
 #include "platform/win/pf_winpool.h"
@@ -18,7 +19,8 @@ struct Canvas {
 };
 
 Canvas gCanvases[PF_MAX_WINDOWS];
-PfPixels gFrame;  // the composed frame of the last present
+PfPixels gFrame;  // where frames are composed when the back end cannot lend its own pixels
+PfPixels gTo;     // the frame being composed: gFrame, or the back end's pixels
 bool gAnyTouched;  // some canvas may be touched: presenting has work to look for
 
 int slotOf(const PfWindowRec* rec) { return (int)(rec - pfWindowSlot(0)); }
@@ -76,7 +78,7 @@ void compose(const PfWindowRec* rec, int32_t x, int32_t y, PfRect clip) {
   if (c->window == rec->handle && c->pixels.px) {
     int32_t right = x + c->pixels.width < r.right ? x + c->pixels.width : r.right;
     for (int32_t row = r.top; row < r.bottom && row - y < c->pixels.height && right > r.left; row++)
-      memcpy(gFrame.px + (size_t)row * gFrame.pitch + r.left,
+      memcpy(gTo.px + (size_t)row * gTo.pitch + r.left,
              c->pixels.px + (size_t)(row - y) * c->pixels.pitch + (r.left - x), (size_t)(right - r.left) * 4);
   }
   PfPoint origin = {0, 0};
@@ -92,15 +94,41 @@ void compose(const PfWindowRec* rec, int32_t x, int32_t y, PfRect clip) {
   }
 }
 
-void present(PfWindowRec* rec) {
-  PfRect client;
-  pfGetClientRect(rec->handle, &client);
-  if (client.right <= 0 || client.bottom <= 0 || !resize(&gFrame, client.right, client.bottom)) return;
-  client.right = gFrame.width, client.bottom = gFrame.height;
-  memset(gFrame.px, 0, (size_t)gFrame.width * (size_t)gFrame.height * 4);
+void composeAll(PfWindowRec* rec, PfRect client) {
+  for (int32_t y = 0; y < gTo.height; y++) memset(gTo.px + (size_t)y * gTo.pitch, 0, (size_t)gTo.width * 4);
   gDeferredCount = 0;
   compose(rec, 0, 0, client);
   for (int i = 0; i < gDeferredCount; i++) compose(gDeferred[i].rec, gDeferred[i].x, gDeferred[i].y, client);
+}
+
+// The frame is put together in the system window's own pixels when the back
+// end lends them (no frame-sized block of our own, no copy), else in gFrame
+// and handed over.
+void present(PfWindowRec* rec) {
+  PfRect client;
+  pfGetClientRect(rec->handle, &client);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  const PfBackend* backend = pfGetBackend();
+  uint32_t* lent = nullptr;
+  int32_t pitch = 0;
+  int32_t screenW = 0, screenH = 0;
+  pfGetScreenSize(&screenW, &screenH);
+  const int fitsScreen = (screenW <= 0 || client.right <= screenW) && (screenH <= 0 || client.bottom <= screenH);
+  if (fitsScreen && backend->lockFrame && backend->showLockedFrame && !pfPresentKeeps() &&
+      backend->lockFrame(rec->handle, client.right, client.bottom, &lent, &pitch)) {
+    gTo = PfPixels{lent, client.right, client.bottom, pitch};
+    composeAll(rec, client);
+    gTo = PfPixels{};
+    backend->showLockedFrame(rec->handle);
+    free(gFrame.px);
+    gFrame = PfPixels{};
+    return;
+  }
+  if (!resize(&gFrame, client.right, client.bottom)) return;
+  client.right = gFrame.width, client.bottom = gFrame.height;
+  gTo = gFrame;
+  composeAll(rec, client);
+  gTo = PfPixels{};
   pfPresentPixels(rec->handle, gFrame.px, gFrame.width, gFrame.height, gFrame.pitch);
 }
 

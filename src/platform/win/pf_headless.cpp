@@ -44,7 +44,8 @@ int messageBox(PfWindow, const char* text, const char* caption, uint32_t kind) {
 }  // namespace
 
 const PfBackend gPfHeadlessBackend = {"headless", poll,       wait,      screenSize,
-                                      showCursor, windowChanged, messageBox, nullptr};
+                                      showCursor, windowChanged, messageBox, nullptr,
+                                      nullptr,    nullptr};
 
 void pfHeadlessSetScreenSize(int32_t width, int32_t height) {
   gScreenW = width;

@@ -62,6 +62,8 @@ int pfPresentPixels(PfWindow window, const uint32_t* pixels, int32_t width, int3
 
 void pfKeepPresented(int keep) { gKeepAsked = keep != 0; }
 
+int pfPresentKeeps() { return !pfGetBackend()->present || gKeepAsked; }
+
 const uint32_t* pfLastPresented(PfWindow window, int32_t* width, int32_t* height) {
   const Presented* p = find(window);
   if (!p) return nullptr;

@@ -12,5 +12,8 @@
 int pfPresentPixels(PfWindow window, const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch);
 // Whether frames shown in system windows are also kept for pfLastPresented.
 void pfKeepPresented(int keep);
+// 1 when a frame shown now would be kept (the back end has no system
+// windows, or pfKeepPresented(1) was asked).
+int pfPresentKeeps();
 // The last frame kept by pfPresentPixels for this window, or null.
 const uint32_t* pfLastPresented(PfWindow window, int32_t* width, int32_t* height);

@@ -23,20 +23,21 @@ enum { FRAME_BORDER = 3, CAPTION_HEIGHT = 20, THIN_BORDER = 1, SLOT_BITS = 10 };
 
 ClassRec gClasses[PF_MAX_CLASSES];
 PfWindowRec gWindows[PF_MAX_WINDOWS];
-int32_t gFirstFree = -1;
-int gPoolReady = 0;
+int32_t gFirstFree = -1;  // slots freed since, the last freed first
+int32_t gUntouched = 0;   // slots from here on were never used: still zero, as the program started
 uint32_t gSerial = 0;
 PfWindow gFocus = 0;
 int gCursorCount = 0;
 
-void initPool() {
-  if (gPoolReady) return;
-  gPoolReady = 1;
-  for (int i = PF_MAX_WINDOWS - 1; i >= 0; i--) {
-    gWindows[i] = PfWindowRec{};
-    gWindows[i].nextFree = gFirstFree;
-    gFirstFree = i;
+// A free slot (a freed one first, else the next never used; the pool's
+// pages are touched only as windows come), or -1.
+int takeSlot() {
+  if (gFirstFree >= 0) {
+    int index = gFirstFree;
+    gFirstFree = gWindows[index].nextFree;
+    return index;
   }
+  return gUntouched < PF_MAX_WINDOWS ? gUntouched++ : -1;
 }
 
 int slotOf(PfWindow window) { return (int)(window & ((1u << SLOT_BITS) - 1)) - 1; }
@@ -183,22 +184,20 @@ int pfUnregisterClass(const char* name) {
 PfWindow pfCreateWindow(uint32_t exStyle, const char* className, const char* caption, uint32_t style,
                         int32_t x, int32_t y, int32_t width, int32_t height, PfWindow parent,
                         int32_t id, void* createParam) {
-  initPool();
   int cls = findClass(className);
   if (cls < 0) return 0;
   PfWindowRec* parentRec = pfWindowRecord(parent);
   if (parent && !parentRec) return 0;
   if ((style & WS_CHILD) && !parentRec) return 0;
-  if (gFirstFree < 0) return 0;
+  if (gFirstFree < 0 && gUntouched >= PF_MAX_WINDOWS) return 0;
 
   int32_t screenW, screenH;
   pfGetScreenSize(&screenW, &screenH);
   if (x == CW_USEDEFAULT) x = y = 0;
   if (width == CW_USEDEFAULT) width = screenW * 3 / 4, height = screenH * 3 / 4;
 
-  int index = gFirstFree;
+  int index = takeSlot();
   PfWindowRec* rec = &gWindows[index];
-  gFirstFree = rec->nextFree;
   *rec = PfWindowRec{};
   gSerial = (gSerial + 1) & ((1u << (32 - SLOT_BITS)) - 1);
   if (gSerial == 0) gSerial = 1;
@@ -542,7 +541,6 @@ void pfAppActivated(int active) {
 }
 
 void pfResetWindowSystem() {
-  initPool();
   for (int i = 0; i < PF_MAX_WINDOWS; i++)
     if (gWindows[i].handle && !gWindows[i].parent) pfDestroyWindow(gWindows[i].handle);
   for (ClassRec& c : gClasses) c = ClassRec{};
