@@ -382,6 +382,39 @@ TEST(PackWrite, WriteDirectoryStoresTheCurrentDirectory) {
   pkCloseMain();
 }
 
+// Entries after the counted ones are not members: whatever bytes they hold
+// are written back as they were, and a member added over one holds only its
+// own fields, in the file's byte order.
+TEST(PackWrite, UnusedEntriesKeepTheirBytesAndAnAddedMemberReplacesThem) {
+  ScratchDir scratch;
+  std::string b = archiveOf(kThree);
+  for (int i : {3, 599}) {
+    for (size_t k = 0; k < 32; k++) b[entryAt(i) + k] = (char)(0x41 + k);
+  }
+  writeFile("a.trn", b);
+  ASSERT_EQ(pkOpenMain("a.trn", 0), 1);
+  ASSERT_EQ(pkWriteDirectory(1, "dir.bin"), 1);
+  EXPECT_EQ(readFile("dir.bin"), b.substr(0, kDir));
+
+  writeFile("DELTA", "dd");
+  ASSERT_EQ(pkMarkMainMember("DELTA"), 1);
+  EXPECT_EQ(pkMainMemberWord("DELTA", 0), 0u);
+  pkCloseMain();
+  std::string after = readFile("a.trn");
+  EXPECT_EQ(get32(after, 4), 4u);
+  EXPECT_EQ(after.substr(entryAt(3), 12), std::string("DELTA") + std::string(7, '\0'));
+  EXPECT_EQ(get32(after, entryAt(3) + 12), 0u);  // no writer
+  EXPECT_EQ(get32(after, entryAt(3) + 20), 2u);
+  EXPECT_EQ(get32(after, entryAt(3) + 24), 0u);
+  EXPECT_EQ(get32(after, entryAt(3) + 28), 0u);
+  EXPECT_EQ(after.substr(get32(after, entryAt(3) + 16), 2), "dd");
+  EXPECT_EQ(after.substr(entryAt(599), 32), b.substr(entryAt(599), 32));
+  ASSERT_EQ(pkOpenMain("a.trn", 0), 1);
+  EXPECT_EQ(loadText(nullptr, "DELTA"), "dd");
+  EXPECT_EQ(loadText(nullptr, "ALPHA"), "aaaa");
+  pkCloseMain();
+}
+
 // A link planted in the folder, to a file outside it, at the name of a loose
 // file or of the rebuild file: the write is refused and the file outside
 // stays as it was.
