@@ -1,6 +1,7 @@
 #include "core/alloc.h"
 #include "core/fileutil.h"
 #include "core/pack.h"
+#include "core/pack_internal.h"
 #include "support/archive_bytes.h"
 #include "support/scratch_dir.h"
 
@@ -199,6 +200,32 @@ TEST(PackWrite, ClosingWithoutChangesLeavesTheFileAlone) {
   pkCloseMain();
   EXPECT_EQ(readFile("a.trn"), b);
   EXPECT_EQ(readFile("ALPHA"), "stray");
+}
+
+// Closing an archive ends the rewrites still open on its own members and
+// commits them; another archive's open rewrite stays open until it closes.
+TEST(PackWrite, ClosingEndsOnlyItsOwnOpenRewrites) {
+  ScratchDir scratch;
+  writeFile("a.trn", archiveOf(kThree));
+  writeFile("b.trn", archiveOf(kThree));
+  PackFile* a = pkOpen("a.trn", 0);
+  PackFile* b = pkOpen("b.trn", 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  PackEntry* inA = pkFindMember(a, "ALPHA", 1);
+  PackEntry* inB = pkFindMember(b, "GAMMA", 1);
+  ASSERT_NE(inA, nullptr);
+  ASSERT_NE(inB, nullptr);
+  ASSERT_NE(fputs("AAAA", pkWriterFile(inA)), EOF);
+  ASSERT_NE(fputs("G", pkWriterFile(inB)), EOF);
+  EXPECT_EQ(pkClose(a), 1);
+  EXPECT_EQ(readFile("a.trn").substr(kDir, 4), "AAAA");
+  ASSERT_NE(pkWriterFile(inB), nullptr);
+  ASSERT_NE(fputs("H", pkWriterFile(inB)), EOF);
+  EXPECT_EQ(pkClose(b), 1);
+  std::string after = readFile("b.trn");
+  EXPECT_EQ(get32(after, entryAt(2) + 20), 2u);
+  EXPECT_EQ(after.substr(get32(after, entryAt(2) + 16), 2), "GH");
 }
 
 TEST(PackWrite, SameSizeRewriteIsCopiedInPlace) {
