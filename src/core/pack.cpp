@@ -137,8 +137,10 @@ PackFile* pkGetMain() { return gPack; }
 PackEntry* pkLookup(PackFile* archive, const char* name) {
   if (!archive || !name) return nullptr;
   PackDirectory* dir = archive->dir;
+  // The first letters are compared first: a look-up goes over the whole directory.
   for (uint32_t i = 0; i < dir->count; i++)
-    if (strncmp(dir->entries[i].name, name, PK_NAME_SIZE) == 0) return &dir->entries[i];
+    if (dir->entries[i].name[0] == name[0] && strncmp(dir->entries[i].name, name, PK_NAME_SIZE) == 0)
+      return &dir->entries[i];
   return nullptr;
 }
 
