@@ -55,20 +55,19 @@ int32_t ckResolveSection(int32_t section) {
 int32_t ckDecodeRle(uint8_t* out, int32_t outSize, const uint8_t* code, int32_t codeSize) {
   int32_t o = 0;
   for (int32_t i = 0; i < codeSize && o < outSize;) {
-    // Eight literals at once: no byte of the eight has both top bits set.
-    if (codeSize - i >= 8 && outSize - o >= 8) {
-      uint64_t w;
-      memcpy(&w, code + i, 8);
-      if ((w & (w << 1) & 0x8080808080808080ull) == 0) {
-        memcpy(out + o, &w, 8);
-        i += 8;
-        o += 8;
-        continue;
-      }
-    }
     uint8_t b = code[i++];
     if (b < 0xC0) {
       out[o++] = b;
+      // Literals come in stretches: the ones after this are taken eight at
+      // a time while none of the eight has both top bits set.
+      while (codeSize - i >= 8 && outSize - o >= 8) {
+        uint64_t w;
+        memcpy(&w, code + i, 8);
+        if (w & (w << 1) & 0x8080808080808080ull) break;
+        memcpy(out + o, &w, 8);
+        i += 8;
+        o += 8;
+      }
       continue;
     }
     if (i >= codeSize) break;
