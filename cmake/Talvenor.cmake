@@ -112,6 +112,7 @@ function(tv_fuzz name)
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus_driver.cpp)
   endif()
   target_link_libraries(${name} PRIVATE tv_flags ${TV_PROGRAM_LIBS} ${A_DEPENDS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)  # support/fuzz_check.h
   set(work ${CMAKE_BINARY_DIR}/testwork/${name})
   file(MAKE_DIRECTORY ${work})
   # The list `./dev fuzz-run` reads: name, program, seed folder.

@@ -66,11 +66,13 @@ static int readDirectory(PackFile* archive) {
   fromBigEndian(&dir->version);
   fromBigEndian(&dir->count);
   if (dir->count > PK_MAX_MEMBERS) return 0;
-  for (PackEntry& e : dir->entries) {
+  // Only the counted entries are turned to host order; the unused ones after
+  // them stay as the file holds them and are written back so.
+  for (uint32_t i = 0; i < dir->count; i++) {
+    PackEntry& e = dir->entries[i];
     fromBigEndian(&e.offset);
     fromBigEndian(&e.size);
     fromBigEndian(&e.word);
-    fromBigEndian(&e.changed);
     // A member is changed only by this session's own loose files.
     e.changed = 0;
   }
@@ -135,8 +137,10 @@ PackFile* pkGetMain() { return gPack; }
 PackEntry* pkLookup(PackFile* archive, const char* name) {
   if (!archive || !name) return nullptr;
   PackDirectory* dir = archive->dir;
+  // The first letters are compared first: a look-up goes over the whole directory.
   for (uint32_t i = 0; i < dir->count; i++)
-    if (strncmp(dir->entries[i].name, name, PK_NAME_SIZE) == 0) return &dir->entries[i];
+    if (dir->entries[i].name[0] == name[0] && strncmp(dir->entries[i].name, name, PK_NAME_SIZE) == 0)
+      return &dir->entries[i];
   return nullptr;
 }
 

@@ -33,7 +33,7 @@ static_assert(sizeof(PackEntry) == 32, "archive entries are 32 bytes");
 struct PackDirectory {
   uint32_t version;  // 3 when created by the program
   uint32_t count;    // 0..600
-  PackEntry entries[PK_MAX_MEMBERS];
+  PackEntry entries[PK_MAX_MEMBERS];  // after count: unused, in the file's byte order
 };
 static_assert(sizeof(PackDirectory) == PK_DIRECTORY_SIZE, "the directory is 19,208 bytes");
 

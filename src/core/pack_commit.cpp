@@ -23,6 +23,10 @@ int pkWriteDirectoryTo(const PackDirectory* dir, int create, const char* path) {
   for (int i = 0; i < PK_MAX_MEMBERS; i++) {
     const PackEntry& e = dir->entries[i];
     uint8_t* p = raw + 8 + i * (int)sizeof(PackEntry);
+    if ((uint32_t)i >= dir->count) {
+      memcpy(p, &e, sizeof e);  // an unused entry, held as the file held it (or cleared)
+      continue;
+    }
     memcpy(p, e.name, PK_NAME_SIZE);
     memcpy(p + 12, &e.writer, 4);  // stored as it is held
     utPutBE32(p + 16, e.offset);

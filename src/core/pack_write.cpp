@@ -65,9 +65,13 @@ int pkEndRewrite(PackEntry* entry) {
 }
 
 int pkEndRewritesOf(PackFile* archive) {
+  // The few writer slots are looked through, not the archive's 600 entries.
+  const uintptr_t first = (uintptr_t)archive->dir->entries;
+  const uintptr_t end = (uintptr_t)(archive->dir->entries + archive->dir->count);
   int result = 0;
-  for (uint32_t i = 0; i < archive->dir->count; i++) {
-    PackEntry* entry = &archive->dir->entries[i];
+  for (LooseWriter& w : sWriters) {
+    PackEntry* entry = w.owner;
+    if (!w.file || (uintptr_t)entry < first || (uintptr_t)entry >= end) continue;
     if (pkWriterFile(entry) && pkEndRewrite(entry) != 0) result = -1;
   }
   return result;

@@ -1,4 +1,5 @@
 // The names the key map and stick map files use.
+#include <algorithm>
 #include <cstring>
 
 #include "devices/keymap.h"
@@ -66,12 +67,29 @@ const char* const kStickTagNames[KM_STICK_TAGS] = {
     "BUT7",    "BUT8",     "HAT_LEFTUP", "HAT_RIGHTUP", "HAT_LEFTBACK", "HAT_RIGHTBACK",
 };
 
-// The first letters are compared first: a map's every line looks names up.
-int32_t findIn(const char* const* names, int32_t count, const char* name) {
-  for (int32_t i = 0; i < count; i++)
-    if (names[i][0] == name[0] && strcmp(names[i], name) == 0) return i;
-  return -1;
-}
+// A table's names in name order, sorted on first use: every line of a map
+// looks names up, and the names of a table share their first letters.
+template <int N>
+class NameIndex {
+ public:
+  using NameOf = const char* (*)(int32_t);
+  explicit NameIndex(NameOf nameOf) : nameOf_(nameOf) {
+    for (int32_t i = 0; i < N; i++) order_[i] = i;
+    std::stable_sort(order_, order_ + N, [&](int32_t a, int32_t b) { return strcmp(nameOf_(a), nameOf_(b)) < 0; });
+  }
+  // The lowest index of the name, or -1.
+  int32_t find(const char* name) const {
+    const int32_t* at = std::lower_bound(order_, order_ + N, name,
+                                         [&](int32_t i, const char* n) { return strcmp(nameOf_(i), n) < 0; });
+    return at != order_ + N && strcmp(nameOf_(*at), name) == 0 ? *at : -1;
+  }
+
+ private:
+  NameOf nameOf_;
+  int32_t order_[N];
+};
+
+constexpr int kKeyNameCount = (int)(sizeof kKeyNames / sizeof kKeyNames[0]);
 
 }  // namespace
 
@@ -82,14 +100,23 @@ const char* kmKeyName(int32_t code) {
 }
 
 int32_t kmFindKey(const char* name) {
-  for (const KeyName& k : kKeyNames)
-    if (k.name[0] == name[0] && strcmp(k.name, name) == 0) return k.code;
-  return -1;
+  static const NameIndex<kKeyNameCount> index([](int32_t i) { return kKeyNames[i].name; });
+  int32_t i = index.find(name);
+  return i < 0 ? -1 : kKeyNames[i].code;
 }
 
 const char* kmFunctionName(int32_t id) { return id >= 0 && id < KF_COUNT ? kFunctionNames[id] : nullptr; }
 const char* kmHoldDownName(int32_t id) { return id >= 0 && id < HD_COUNT ? kHoldDownNames[id] : nullptr; }
 const char* kmStickTagName(int32_t tag) { return tag >= 0 && tag < KM_STICK_TAGS ? kStickTagNames[tag] : nullptr; }
-int32_t kmFindFunction(const char* name) { return findIn(kFunctionNames, KF_COUNT, name); }
-int32_t kmFindHoldDown(const char* name) { return findIn(kHoldDownNames, HD_COUNT, name); }
-int32_t kmFindStickTag(const char* name) { return findIn(kStickTagNames, KM_STICK_TAGS, name); }
+int32_t kmFindFunction(const char* name) {
+  static const NameIndex<KF_COUNT> index([](int32_t i) { return kFunctionNames[i]; });
+  return index.find(name);
+}
+int32_t kmFindHoldDown(const char* name) {
+  static const NameIndex<HD_COUNT> index([](int32_t i) { return kHoldDownNames[i]; });
+  return index.find(name);
+}
+int32_t kmFindStickTag(const char* name) {
+  static const NameIndex<KM_STICK_TAGS> index([](int32_t i) { return kStickTagNames[i]; });
+  return index.find(name);
+}

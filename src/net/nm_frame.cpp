@@ -14,8 +14,23 @@ uint8_t gFrame[NM_MAX_FRAME];    // the one outgoing frame being built
 MessageRecord gReceiveRecord;  // the one record received messages are unpacked into
 
 uint8_t checksum(const uint8_t* bytes, int32_t count) {
+  // Eight bytes at a time, added as four 16-bit lanes of byte pairs; the
+  // lanes are folded into the sum before they could carry into each other.
+  const uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
   uint32_t sum = 0;
-  for (int32_t i = 0; i < count; i++) sum += bytes[i];
+  int32_t i = 0;
+  while (count - i >= 8) {
+    int32_t words = (count - i) / 8 < 64 ? (count - i) / 8 : 64;  // 64 x 510 fits a lane
+    uint64_t lanes = 0;
+    for (int32_t k = 0; k < words; k++, i += 8) {
+      uint64_t w;
+      memcpy(&w, bytes + i, 8);
+      lanes += (w & kLowBytes) + (w >> 8 & kLowBytes);
+    }
+    sum += (uint32_t)(lanes & 0xFFFF) + (uint32_t)(lanes >> 16 & 0xFFFF) + (uint32_t)(lanes >> 32 & 0xFFFF) +
+           (uint32_t)(lanes >> 48);
+  }
+  for (; i < count; i++) sum += bytes[i];
   return (uint8_t)sum;
 }
 

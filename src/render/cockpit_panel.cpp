@@ -58,6 +58,16 @@ int32_t ckDecodeRle(uint8_t* out, int32_t outSize, const uint8_t* code, int32_t 
     uint8_t b = code[i++];
     if (b < 0xC0) {
       out[o++] = b;
+      // Literals come in stretches: the ones after this are taken eight at
+      // a time while none of the eight has both top bits set.
+      while (codeSize - i >= 8 && outSize - o >= 8) {
+        uint64_t w;
+        memcpy(&w, code + i, 8);
+        if (w & (w << 1) & 0x8080808080808080ull) break;
+        memcpy(out + o, &w, 8);
+        i += 8;
+        o += 8;
+      }
       continue;
     }
     if (i >= codeSize) break;

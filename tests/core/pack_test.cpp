@@ -1,6 +1,7 @@
 #include "core/alloc.h"
 #include "core/fileutil.h"
 #include "core/pack.h"
+#include "core/pack_internal.h"
 #include "support/archive_bytes.h"
 #include "support/scratch_dir.h"
 
@@ -201,6 +202,32 @@ TEST(PackWrite, ClosingWithoutChangesLeavesTheFileAlone) {
   EXPECT_EQ(readFile("ALPHA"), "stray");
 }
 
+// Closing an archive ends the rewrites still open on its own members and
+// commits them; another archive's open rewrite stays open until it closes.
+TEST(PackWrite, ClosingEndsOnlyItsOwnOpenRewrites) {
+  ScratchDir scratch;
+  writeFile("a.trn", archiveOf(kThree));
+  writeFile("b.trn", archiveOf(kThree));
+  PackFile* a = pkOpen("a.trn", 0);
+  PackFile* b = pkOpen("b.trn", 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  PackEntry* inA = pkFindMember(a, "ALPHA", 1);
+  PackEntry* inB = pkFindMember(b, "GAMMA", 1);
+  ASSERT_NE(inA, nullptr);
+  ASSERT_NE(inB, nullptr);
+  ASSERT_NE(fputs("AAAA", pkWriterFile(inA)), EOF);
+  ASSERT_NE(fputs("G", pkWriterFile(inB)), EOF);
+  EXPECT_EQ(pkClose(a), 1);
+  EXPECT_EQ(readFile("a.trn").substr(kDir, 4), "AAAA");
+  ASSERT_NE(pkWriterFile(inB), nullptr);
+  ASSERT_NE(fputs("H", pkWriterFile(inB)), EOF);
+  EXPECT_EQ(pkClose(b), 1);
+  std::string after = readFile("b.trn");
+  EXPECT_EQ(get32(after, entryAt(2) + 20), 2u);
+  EXPECT_EQ(after.substr(get32(after, entryAt(2) + 16), 2), "GH");
+}
+
 TEST(PackWrite, SameSizeRewriteIsCopiedInPlace) {
   ScratchDir scratch;
   std::string before = archiveOf(kThree);
@@ -379,6 +406,39 @@ TEST(PackWrite, WriteDirectoryStoresTheCurrentDirectory) {
   ASSERT_EQ(pkWriteDirectory(0, "long.bin"), 1);
   EXPECT_EQ(readFile("long.bin"), b.substr(0, kDir) + "xxx");
   EXPECT_EQ(pkWriteDirectory(0, "absent.bin"), 0);
+  pkCloseMain();
+}
+
+// Entries after the counted ones are not members: whatever bytes they hold
+// are written back as they were, and a member added over one holds only its
+// own fields, in the file's byte order.
+TEST(PackWrite, UnusedEntriesKeepTheirBytesAndAnAddedMemberReplacesThem) {
+  ScratchDir scratch;
+  std::string b = archiveOf(kThree);
+  for (int i : {3, 599}) {
+    for (size_t k = 0; k < 32; k++) b[entryAt(i) + k] = (char)(0x41 + k);
+  }
+  writeFile("a.trn", b);
+  ASSERT_EQ(pkOpenMain("a.trn", 0), 1);
+  ASSERT_EQ(pkWriteDirectory(1, "dir.bin"), 1);
+  EXPECT_EQ(readFile("dir.bin"), b.substr(0, kDir));
+
+  writeFile("DELTA", "dd");
+  ASSERT_EQ(pkMarkMainMember("DELTA"), 1);
+  EXPECT_EQ(pkMainMemberWord("DELTA", 0), 0u);
+  pkCloseMain();
+  std::string after = readFile("a.trn");
+  EXPECT_EQ(get32(after, 4), 4u);
+  EXPECT_EQ(after.substr(entryAt(3), 12), std::string("DELTA") + std::string(7, '\0'));
+  EXPECT_EQ(get32(after, entryAt(3) + 12), 0u);  // no writer
+  EXPECT_EQ(get32(after, entryAt(3) + 20), 2u);
+  EXPECT_EQ(get32(after, entryAt(3) + 24), 0u);
+  EXPECT_EQ(get32(after, entryAt(3) + 28), 0u);
+  EXPECT_EQ(after.substr(get32(after, entryAt(3) + 16), 2), "dd");
+  EXPECT_EQ(after.substr(entryAt(599), 32), b.substr(entryAt(599), 32));
+  ASSERT_EQ(pkOpenMain("a.trn", 0), 1);
+  EXPECT_EQ(loadText(nullptr, "DELTA"), "dd");
+  EXPECT_EQ(loadText(nullptr, "ALPHA"), "aaaa");
   pkCloseMain();
 }
 

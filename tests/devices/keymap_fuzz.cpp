@@ -8,8 +8,21 @@
 
 #include "devices/keymap.h"
 #include "platform/os/pf_path.h"
+#include "support/fuzz_check.h"
 
 static void quiet(const char*) {}
+
+TV_FUZZ_CHECK static void checkTables() {
+  for (auto& k : gKeyMap.bindings)
+    for (uint8_t fn : k)
+      if (fn >= KF_COUNT) abort();
+  for (int32_t code : gKeyMap.holdDown)
+    if (code < 0 || code > 255) abort();
+  for (auto& set : gKeyMap.stickSets)
+    for (const StickEntry& e : set)
+      for (int32_t code : e.keys)
+        if (code < 0 || code > 255) abort();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
@@ -27,14 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kmLoadStickMap("win95.asc");
   pfRemoveMemoryFile("settings/keymap.asc");
   pfRemoveMemoryFile("settings/win95.asc");
-  for (auto& k : gKeyMap.bindings)
-    for (uint8_t fn : k)
-      if (fn >= KF_COUNT) abort();
-  for (int32_t code : gKeyMap.holdDown)
-    if (code < 0 || code > 255) abort();
-  for (auto& set : gKeyMap.stickSets)
-    for (const StickEntry& e : set)
-      for (int32_t code : e.keys)
-        if (code < 0 || code > 255) abort();
+  checkTables();
   return 0;
 }

@@ -1,6 +1,8 @@
 // The key map and stick map files: defaults, reading, writing and lookups.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -70,6 +72,44 @@ TEST(KeyMapLookup, ModifierPrecedence) {
       {0x1FF, KF_VOID},                          // code 255 with Shift: unbound
   };
   for (const Case& c : cases) EXPECT_EQ(kmLookupKey(c.event), c.function) << std::hex << c.event;
+}
+
+// Every name of every table is found as its own id; names that differ from
+// one only in their end, their case or their length are not found.
+TEST(KeyMapLookup, EveryNameFindsItsIdAndNearMissesFindNothing) {
+  struct Table {
+    const char* what;
+    int32_t count;
+    const char* (*name)(int32_t);
+    int32_t (*find)(const char*);
+  } tables[] = {
+      {"functions", KF_COUNT, kmFunctionName, kmFindFunction},
+      {"hold-downs", HD_COUNT, kmHoldDownName, kmFindHoldDown},
+      {"stick tags", KM_STICK_TAGS, kmStickTagName, kmFindStickTag},
+      {"keys", 256, kmKeyName, kmFindKey},
+  };
+  for (const Table& t : tables) {
+    SCOPED_TRACE(t.what);
+    int named = 0;
+    for (int32_t id = 0; id < t.count; id++) {
+      const char* name = t.name(id);
+      if (!name) continue;
+      named++;
+      EXPECT_EQ(t.find(name), id) << name;
+      std::string longer = std::string(name) + "X", shorter(name, strlen(name) - 1), lower(name);
+      for (char& c : lower) c = (char)tolower((unsigned char)c);
+      EXPECT_EQ(t.find(longer.c_str()), -1) << longer;
+      if (t.find(shorter.c_str()) >= 0) {
+        EXPECT_EQ(t.name(t.find(shorter.c_str())), shorter);
+      }
+      if (lower != name) {
+        EXPECT_EQ(t.find(lower.c_str()), -1) << lower;
+      }
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_EQ(t.find(""), -1);
+    EXPECT_EQ(t.find("~~~~"), -1);
+  }
 }
 
 TEST(KeyMapLookup, BindRefusesCodesOutsideTheTable) {

@@ -42,7 +42,7 @@ enum { CONTROL_BYTES = 8, MAX_STEPS = 32 };
 // whose bytes are those of the demo image (which it takes) are not parsed
 // again.
 bool readerAccepts(const PatchedMiscImage& patched, const PlaneDirEntry* baseDirectory) {
-  const std::vector<uint8_t>& image = patched.image();
+  const MiscImageView image = patched.image();
   char why[200];
   const PlaneDirEntry* directory = baseDirectory;
   if (!patched.same(0, kMiscFixedBytes)) {
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = setUp(patched.base(), baseDirectory);
   (void)ready;
   if (size < CONTROL_BYTES) return 0;
-  const std::vector<uint8_t>& image = patched.apply(data + CONTROL_BYTES, size - CONTROL_BYTES);
+  const MiscImageView image = patched.apply(data + CONTROL_BYTES, size - CONTROL_BYTES);
   if (!readerAccepts(patched, baseDirectory)) return 0;
   if (pfPutMemoryFile("MISC.BIN", image.data(), image.size()) != 0) abort();
   pdLoadMisc();

@@ -36,7 +36,7 @@ struct Base {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Base base;
-  const std::vector<uint8_t>& image = base.image.apply(data, size);
+  const MiscImageView image = base.image.apply(data, size);
 
   char why[200];
   const PlaneDirEntry* directory = base.directory;

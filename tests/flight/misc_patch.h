@@ -11,38 +11,49 @@
 
 #include "flight/misc_codec.h"
 
+// The image as an input left it: its first size bytes.
+struct MiscImageView {
+  const uint8_t* bytes;
+  size_t length;
+  const uint8_t* data() const { return bytes; }
+  size_t size() const { return length; }
+};
+
+// The image keeps its whole length in memory; a shorter file is its first
+// bytes, so that cutting the file and undoing the cut move no bytes.
 class PatchedMiscImage {
  public:
-  explicit PatchedMiscImage(std::vector<uint8_t> base) : base_(std::move(base)), image_(base_) {}
+  explicit PatchedMiscImage(std::vector<uint8_t> base)
+      : base_(std::move(base)), image_(base_), length_(base_.size()) {}
 
   const std::vector<uint8_t>& base() const { return base_; }
-  const std::vector<uint8_t>& image() const { return image_; }
+  MiscImageView image() const { return MiscImageView{image_.data(), length_}; }
 
   // Undoes the last input's edits and applies this one's.
-  const std::vector<uint8_t>& apply(const uint8_t* data, size_t size) {
+  MiscImageView apply(const uint8_t* data, size_t size) {
     undo();
     size_t at = 0;
     if (size >= 4) {
       uint32_t length = (uint32_t)pdGetLE32(data);
-      if (length) image_.resize(length % (base_.size() + 1));
+      if (length) length_ = length % (base_.size() + 1);
       at = 4;
     }
-    while (at + 5 <= size && !image_.empty()) {
-      size_t offset = (uint32_t)pdGetLE32(data + at) % image_.size();
+    while (at + 5 <= size && length_ > 0) {
+      size_t offset = (uint32_t)pdGetLE32(data + at) % length_;
       size_t count = data[at + 4];
       at += 5;
       size_t from = offset;
-      for (size_t i = 0; i < count && at < size && offset + i < image_.size(); i++, at++) image_[offset + i] = data[at];
-      size_t end = offset + count < image_.size() ? offset + count : image_.size();
+      for (size_t i = 0; i < count && at < size && offset + i < length_; i++, at++) image_[offset + i] = data[at];
+      size_t end = offset + count < length_ ? offset + count : length_;
       if (end > from) edits_.push_back({from, end - from});
     }
-    return image_;
+    return image();
   }
 
   // Whether the image's bytes from..from+length are those of the unedited
   // image (in an image of the same length).
   bool same(size_t from, size_t length) const {
-    if (image_.size() != base_.size()) return false;
+    if (length_ != base_.size()) return false;
     for (const Edit& e : edits_) {
       size_t a = e.from > from ? e.from : from;
       size_t b = e.from + e.length < from + length ? e.from + e.length : from + length;
@@ -58,14 +69,14 @@ class PatchedMiscImage {
   };
 
   void undo() {
-    size_t kept = image_.size();
     for (const Edit& e : edits_)
-      for (size_t i = e.from; i < e.from + e.length && i < kept; i++) image_[i] = base_[i];
+      for (size_t i = e.from; i < e.from + e.length; i++) image_[i] = base_[i];
     edits_.clear();
-    if (kept < base_.size()) image_.insert(image_.end(), base_.begin() + (ptrdiff_t)kept, base_.end());
+    length_ = base_.size();
   }
 
   std::vector<uint8_t> base_;
-  std::vector<uint8_t> image_;
+  std::vector<uint8_t> image_;  // always as long as base_
+  size_t length_;               // of the file the image stands for
   std::vector<Edit> edits_;
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "net/msgdefs.h"
+#include "support/fuzz_check.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool setUp() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" TV_FUZZ_CHECK int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = setUp();
   (void)ready;
   constexpr size_t kMaxStream = 4096;

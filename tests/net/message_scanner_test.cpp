@@ -247,3 +247,25 @@ TEST_F(Scanner, ARecordKeepsNothingOfTheMessageBeforeIt) {
 }
 
 }  // namespace
+
+// A frame's sum byte checked over payloads of every length around the
+// blocks the sum is taken in, of bytes that make its largest partial sums:
+// the right byte cuts a frame, the sum one off cuts nothing.
+TEST(FrameSum, EveryLengthAndTheLargestBytesSumModulo256) {
+  for (int32_t payload : {0, 1, 5, 6, 7, 8, 13, 509, 510, 511, 512, 513, 517, 1029, 4000}) {
+    for (uint8_t fill : {0x00, 0x01, 0x7F, 0xFF}) {
+      SCOPED_TRACE(std::to_string(payload) + " bytes of " + std::to_string(fill));
+      int32_t l = payload + 2;
+      std::vector<uint8_t> frame = {0x02, (uint8_t)(l >> 8), (uint8_t)l, 0x13, 0x01};
+      for (int32_t i = 0; i < payload; i++) frame.push_back((uint8_t)(fill - (i % 3 == 2 ? i : 0)));
+      uint32_t sum = 0;
+      for (size_t i = 3; i < frame.size(); i++) sum += frame[i];
+      frame.push_back((uint8_t)sum);
+      int32_t length = 0;
+      EXPECT_EQ(nmCutFrame(frame.data(), (int32_t)frame.size(), NM_STREAM_CAPACITY, &length), NM_CUT_FRAME);
+      EXPECT_EQ(length, (int32_t)frame.size());
+      frame.back() = (uint8_t)(sum + 1);
+      EXPECT_EQ(nmCutFrame(frame.data(), (int32_t)frame.size(), NM_STREAM_CAPACITY, &length), NM_CUT_BAD);
+    }
+  }
+}

@@ -98,6 +98,17 @@ TEST(CockpitRle, CodesDecodeAsRunsAndLiteralsWithinTheOutput) {
       {{0xC1, 0xC5, 0x07}, 16, {0xC5, 0x07}},
       {{0xFF, 0x41}, 5, {0x41, 0x41, 0x41, 0x41, 0x41}},  // never past the output
       {{0x01, 0xC5}, 16, {0x01}},                         // a run cut short
+      // Literals in blocks of eight: bytes with one top bit set are literals,
+      // a run code anywhere in the block ends it, and the output's end holds.
+      {{0x80, 0xBF, 0x40, 0x7F, 0x00, 0x3F, 0xA5, 0x5A, 0x81}, 16, {0x80, 0xBF, 0x40, 0x7F, 0x00, 0x3F, 0xA5, 0x5A, 0x81}},
+      {{1, 2, 3, 4, 5, 6, 7, 0xC2, 9}, 16, {1, 2, 3, 4, 5, 6, 7, 9, 9}},
+      {{0xC2, 9, 1, 2, 3, 4, 5, 6, 7, 8}, 16, {9, 9, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 0xC3, 0x55}, 16, {1, 2, 3, 4, 5, 6, 7, 8, 0x55, 0x55, 0x55}},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 8, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 9, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {{1, 2, 3, 4, 5, 6, 7, 8}, 7, {1, 2, 3, 4, 5, 6, 7}},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 8, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {{0xC1, 0x10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xC2, 0x20}, 12, {0x10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x20, 0x20}},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> out((size_t)c.room + 1, 0xEE);

@@ -30,5 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ckLoadInstruments(s);
   }
   ckClearView();
+  // Art that was taken stays open until the next art is opened; a refused
+  // file lets it go now, so that every input ends holding the blocks it
+  // started with (else libFuzzer runs the input again to look for a leak).
+  static const uint8_t kRefused[1] = {0};
+  if (pfPutMemoryFile("cockpits/FUZZ1.VEW", kRefused, sizeof kRefused) != 0) abort();
+  if (ckOpenArtUnchecked("FUZZ") != -2) abort();
+  pfRemoveMemoryFile("cockpits/FUZZ1.VEW");
   return 0;
 }

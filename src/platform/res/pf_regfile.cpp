@@ -40,27 +40,36 @@ int hexDigit(char c) {
 // Decodes an escaped field into out (size bytes with the terminator); the
 // decoded length, or -1 when the field is malformed, too long or holds a zero.
 int unescape(const char* in, size_t len, char* out, size_t size) {
-  size_t n = 0;
-  for (size_t i = 0; i < len; i++) {
-    char c = in[i];
-    if (c == '\\') {
-      if (++i >= len) return -1;
-      switch (in[i]) {
-        case '\\': c = '\\'; break;
-        case 't': c = '\t'; break;
-        case 'n': c = '\n'; break;
-        case 'r': c = '\r'; break;
-        case 'x': {
-          if (i + 2 >= len) return -1;
-          int hi = hexDigit(in[i + 1]), lo = hexDigit(in[i + 2]);
-          if (hi < 0 || lo < 0) return -1;
-          c = (char)(hi * 16 + lo);
-          i += 2;
-          break;
-        }
-        default: return -1;
-      }
+  size_t n = 0, i = 0;
+  while (i < len) {
+    // Plain characters up to the next escape are copied as one run.
+    const char* esc = (const char*)memchr(in + i, '\\', len - i);
+    size_t run = esc ? (size_t)(esc - (in + i)) : len - i;
+    if (run) {
+      if (n + run >= size || memchr(in + i, 0, run)) return -1;
+      memcpy(out + n, in + i, run);
+      n += run;
+      i += run;
     }
+    if (!esc) break;
+    if (++i >= len) return -1;
+    char c;
+    switch (in[i]) {
+      case '\\': c = '\\'; break;
+      case 't': c = '\t'; break;
+      case 'n': c = '\n'; break;
+      case 'r': c = '\r'; break;
+      case 'x': {
+        if (i + 2 >= len) return -1;
+        int hi = hexDigit(in[i + 1]), lo = hexDigit(in[i + 2]);
+        if (hi < 0 || lo < 0) return -1;
+        c = (char)(hi * 16 + lo);
+        i += 2;
+        break;
+      }
+      default: return -1;
+    }
+    i++;
     if (c == 0 || n + 1 >= size) return -1;
     out[n++] = c;
   }
@@ -88,14 +97,14 @@ struct Field {
 int splitFields(const char* line, size_t len, Field* fields) {
   int count = 0;
   size_t start = 0;
-  for (size_t i = 0; i <= len; i++) {
-    if (i == len || line[i] == '\t') {
-      if (count == MAX_FIELDS) return -1;
-      fields[count++] = Field{line + start, i - start};
-      start = i + 1;
-    }
+  for (;;) {
+    const char* tab = (const char*)memchr(line + start, '\t', len - start);
+    size_t end = tab ? (size_t)(tab - line) : len;
+    if (count == MAX_FIELDS) return -1;
+    fields[count++] = Field{line + start, end - start};
+    if (!tab) return count;
+    start = end + 1;
   }
-  return count;
 }
 
 int fieldIs(const Field& f, const char* word) { return f.len == strlen(word) && memcmp(f.p, word, f.len) == 0; }
@@ -141,16 +150,26 @@ void readLine(Reader* r, const char* line, size_t len, int* key) {
   }
 }
 
+int plainChar(unsigned char c) { return c >= 0x20 && c != 0x7F && c != '\\'; }
+
 int writeEscaped(FILE* f, const char* s, size_t len) {
-  for (size_t i = 0; i < len; i++) {
-    unsigned char c = (unsigned char)s[i];
+  size_t i = 0;
+  while (i < len) {
+    // A run of characters that need no escape goes out in one write.
+    size_t run = i;
+    while (run < len && plainChar((unsigned char)s[run])) run++;
+    if (run > i) {
+      if (fwrite(s + i, 1, run - i, f) != run - i) return -1;
+      i = run;
+      if (i == len) break;
+    }
+    unsigned char c = (unsigned char)s[i++];
     int r;
     if (c == '\\') r = fputs("\\\\", f);
     else if (c == '\t') r = fputs("\\t", f);
     else if (c == '\n') r = fputs("\\n", f);
     else if (c == '\r') r = fputs("\\r", f);
-    else if (c < 0x20 || c == 0x7F) r = fprintf(f, "\\x%02x", c);
-    else r = fputc(c, f);
+    else r = fprintf(f, "\\x%02x", c);
     if (r < 0) return -1;
   }
   return 0;

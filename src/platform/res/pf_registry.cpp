@@ -135,14 +135,22 @@ int validName(const char* name) { return !name || strlen(name) < PF_REG_MAX_NAME
 static int sKeysTaken = PF_REG_MAX_KEYS, sValuesTaken = 0;
 
 void pfRegTreeClear() {
-  memset(gPfRegKeys, 0, sizeof(PfRegKeyNode) * (size_t)sKeysTaken);
-  memset(gPfRegValues, 0, sizeof(PfRegValueNode) * (size_t)sValuesTaken);
+  // A node is free by its empty name (keys) or its flag (values); its other
+  // bytes are written whole when it is taken again, and a value's data is
+  // read only up to its size.
   for (int i = 0; i < sKeysTaken; i++) {
     PfRegKeyNode& k = gPfRegKeys[i];
+    k.name[0] = 0;
     k.parent = k.firstChild = k.nextSibling = k.firstValue = -1;
     if (i < PF_REG_ROOTS) strcpy(k.name, kRootNames[i]);
   }
-  for (int i = 0; i < sValuesTaken; i++) gPfRegValues[i].next = -1;
+  for (int i = 0; i < sValuesTaken; i++) {
+    PfRegValueNode& v = gPfRegValues[i];
+    v.name[0] = 0;
+    v.used = 0;
+    v.type = v.size = 0;
+    v.next = -1;
+  }
   sKeysTaken = PF_REG_ROOTS;
   sValuesTaken = 0;
 }

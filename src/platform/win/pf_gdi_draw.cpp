@@ -47,10 +47,11 @@ bool clipRect(PfRect* r, const PfPixels& p) {
 
 void fill(const PfPixels& p, PfRect r, uint32_t rgb) {
   if (!clipRect(&r, p)) return;
-  for (int32_t y = r.top; y < r.bottom; y++) {
-    uint32_t* d = p.px + (size_t)y * p.pitch;
-    for (int32_t x = r.left; x < r.right; x++) d[x] = rgb;
-  }
+  // The first row pixel by pixel, the others copied from it.
+  uint32_t* first = p.px + (size_t)r.top * p.pitch + r.left;
+  size_t width = (size_t)(r.right - r.left);
+  for (size_t x = 0; x < width; x++) first[x] = rgb;
+  for (int32_t y = r.top + 1; y < r.bottom; y++) memcpy(p.px + (size_t)y * p.pitch + r.left, first, width * 4);
 }
 
 // The brush or pen of the context as a colour to draw with; false when hollow or bad.
