@@ -25,13 +25,36 @@
 //     talvenor    frame_ratio 1.53  memory_ratio 1.65 (menu 16.9 MiB, 48 ms)
 //     talvenor2d  frame_ratio 1.35  memory_ratio 1.58 (menu 16.3 MiB, 40 ms)
 // The bare window program holds 9.9 MiB; the front end's own data are
-// 0.5 MiB. What the menu still holds beyond them (a heap profile at the
+// 0.5 MiB. What the menu still held beyond them (a heap profile at the
 // menu): the main window's canvas (1.2 MiB), the menu dialog's and its
 // buttons' canvases (0.5 MiB), the menu's background and button bitmaps at
 // 32 bits a pixel (0.7 MiB), the fonts (FreeType, 1 MiB with the face),
 // libstdc++ (1 MiB) and the program itself (0.7 MiB). The first-frame
 // figures move with the machine's load: on a loaded machine (bare window
 // 115 ms) the ratios after were 2.12 and 1.80.
+//
+// Then (data 0.79 MiB in these runs, load average 6 to 15):
+//   before: the 3D client's dialog fonts were opened at start, its
+//   hardware-3D copy was started first thing (building a GL context beside
+//   the front end's first frames), the banner file was held as 32-bit
+//   pixels, and the programs mapped the shared C++ runtime:
+//     talvenor    frame_ratio 1.47  memory_ratio 1.64 (menu 17.4 MiB, 47 ms)
+//     talvenor2d  frame_ratio 1.40  memory_ratio 1.59 (menu 16.8 MiB, 39 ms)
+//   after fonts at first use, the copy started 250 ms into the loops, the
+//   banner kept at its file's 8 bits (one picture made into pixels while it
+//   is drawn), memory returned once the menu's first frames are out, and the
+//   programs linked lean (runtime linked in, unused sections dropped):
+//     talvenor    frame_ratio 1.20-1.39  memory_ratio 1.42 (menu 15.2 MiB)
+//     talvenor2d  frame_ratio 1.27-1.36  memory_ratio 1.42 (menu 15.2 MiB)
+//   Each step alone: linking the runtime in -0.8 MiB; the fonts -0.6 MiB
+//   (3D client); the banner and the late return -0.7 MiB; the late copy
+//   took the 3D client from 1.48 to 1.20 (60 ms to 34 ms, bare 29 ms) in
+//   one run; four runs after gave 1.20 to 1.39 for either client.
+// What still stands between the menu and 1.2x memory: the main window's
+// canvas (1.2 MiB, a second copy of the window surface), FreeType with its
+// face for the one version line (1.5 MiB with the library's code), the menu
+// dialog's canvas and its background bitmap (0.35 MiB each), the program
+// (0.85 MiB with the runtime).
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>

@@ -9,6 +9,13 @@ if(TV_WERROR)
   target_compile_options(tv_flags INTERFACE -Werror)
 endif()
 
+# Outside the sanitizer builds every function and datum gets a section of
+# its own, so that the programs' link can drop what nothing calls.
+if(NOT TV_SANITIZE AND NOT TV_TSAN AND NOT TV_FUZZ)
+  set(TV_LEAN_PROGRAMS ON)
+  target_compile_options(tv_flags INTERFACE -ffunction-sections -fdata-sections)
+endif()
+
 if(TV_SANITIZE)
   # GCC leaves float-to-int overflow out of "undefined"; it is named here.
   target_compile_options(tv_flags INTERFACE

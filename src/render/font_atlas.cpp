@@ -8,7 +8,14 @@
 
 namespace {
 
-int32_t gFonts[UI_FONTS] = {-1, -1, -1};
+// The dialog fonts: the cell height each is to have (0 for none) and the
+// font once made. A font is made at its first use, not when it is named:
+// the front end draws none of them.
+struct DialogFonts {
+  int32_t heights[UI_FONTS];
+  int32_t fonts[UI_FONTS];
+};
+DialogFonts gDialog = {{0, 0, 0}, {-1, -1, -1}};
 
 enum {
   kMaxAtlasSide = 4096,   // a font that needs more is refused
@@ -77,17 +84,25 @@ int32_t uiCreateFont(int32_t height) { return pfFontOpen(height, 0); }
 void uiCreateDialogFonts(int32_t screenWidth) {
   static const int32_t kLarge[UI_FONTS] = {18, 15, 12}, kSmall[UI_FONTS] = {16, 13, 10};
   uiDeleteFonts();
-  for (int32_t i = 0; i < UI_FONTS; i++) gFonts[i] = uiCreateFont(screenWidth == 1024 ? kLarge[i] : kSmall[i]);
+  for (int32_t i = 0; i < UI_FONTS; i++) gDialog.heights[i] = screenWidth == 1024 ? kLarge[i] : kSmall[i];
 }
 
 void uiDeleteFonts() {
-  for (int32_t& f : gFonts) {
-    if (f >= 0) pfFontClose(f);
-    f = -1;
+  for (int32_t i = 0; i < UI_FONTS; i++) {
+    if (gDialog.fonts[i] >= 0) pfFontClose(gDialog.fonts[i]);
+    gDialog.fonts[i] = -1;
+    gDialog.heights[i] = 0;
   }
 }
 
-int32_t uiFont(int32_t index) { return index >= 0 && index < UI_FONTS ? gFonts[index] : -1; }
+int32_t uiFont(int32_t index) {
+  if (index < 0 || index >= UI_FONTS) return -1;
+  if (gDialog.fonts[index] < 0 && gDialog.heights[index] > 0) {
+    gDialog.fonts[index] = uiCreateFont(gDialog.heights[index]);
+    gDialog.heights[index] = 0;  // made, or asked for once and refused
+  }
+  return gDialog.fonts[index];
+}
 
 int32_t uiFontForSize(int32_t size) { return uiFont(rnPickFontIndex(size)); }
 

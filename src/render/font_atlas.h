@@ -9,11 +9,14 @@ enum { UI_FONTS = 3, UI_ATLAS_START = 128, UI_ATLAS_GROWTH = 128 };
 
 // A font of that cell height (a platform font handle), or -1.
 int32_t uiCreateFont(int32_t height);
-// Creates the three dialog fonts: heights 18, 15, 12 when the screen is
-// 1024 wide, else 16, 13, 10. Fonts already made are replaced.
+// Names the three dialog fonts: heights 18, 15, 12 when the screen is 1024
+// wide, else 16, 13, 10. Fonts already made are replaced. Each font is made
+// at its first use (uiFont), so a program that draws none holds none.
 void uiCreateDialogFonts(int32_t screenWidth);
+// Closes the dialog fonts made and forgets those named.
 void uiDeleteFonts();
-// Font 0..2, or -1 when it was not made (or the index is bad).
+// Font 0..2, made now when it was named and not made yet; -1 when it was
+// not named, cannot be made, or the index is bad.
 int32_t uiFont(int32_t index);
 // The dialog font the renderer uses for text of that size.
 int32_t uiFontForSize(int32_t size);

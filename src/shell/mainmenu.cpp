@@ -19,6 +19,9 @@
 namespace {
 
 enum { MENU_DIALOG = 217, MENU_BACKGROUND = 101, MENU_BUTTONS = 101, MENU_KEEPALIVE_TIMER = 1 };
+// Once the menu's first frames are drawn, what they and the start-up freed
+// goes back to the system (a timer's message comes after the paints).
+enum { MENU_SETTLED_TIMER = 2, MENU_SETTLED_MS = 100 };
 // Where the menu stands in the main window's client area.
 enum { MENU_ORIGIN_X = 148, MENU_ORIGIN_Y = 188 };
 enum {
@@ -73,11 +76,18 @@ PfResult wsMainMenuDlgProc(PfWindow dialog, uint32_t message, PfWParam wParam, P
       }
       pfSetFocus(pfGetDlgItem(dialog, BTN_PLAY));
       pfSetTimer(dialog, MENU_KEEPALIVE_TIMER, 1000);
-      // What the start-up, the title or a session freed goes back now.
+      // What the start-up, the title or a session freed goes back now, and
+      // what the first frames freed once they are out.
       pfReturnFreeMemory();
+      pfSetTimer(dialog, MENU_SETTLED_TIMER, MENU_SETTLED_MS);
       return 0;
     case WM_TIMER:
-      lsKeepAlive();
+      if (wParam == MENU_SETTLED_TIMER) {
+        pfKillTimer(dialog, MENU_SETTLED_TIMER);
+        pfReturnFreeMemory();
+      } else {
+        lsKeepAlive();
+      }
       return 1;
     case WM_ERASEBKGND:
       return skPaintBackground((PfDC)wParam, gMenuBackground);
@@ -99,6 +109,7 @@ PfResult wsMainMenuDlgProc(PfWindow dialog, uint32_t message, PfWParam wParam, P
     }
     case WM_DESTROY:
       pfKillTimer(dialog, MENU_KEEPALIVE_TIMER);
+      pfKillTimer(dialog, MENU_SETTLED_TIMER);
       skFreeButton(&gMenuButton);
       skDeleteBitmap(gMenuBackground);
       gMenuBackground = 0;

@@ -44,15 +44,17 @@ int wsCheckDirectX6();
 // 1 when a hardware 3D device exists, else 0 (3D client only).
 int wsFindHardware3D();
 
-// The same question without holding up the front end (3D client): asked as
-// the program starts, looked for by a timer of the main window while the
-// title and the menu run, and taken by every session start. A "no" shows
+// The same question without holding up the front end (3D client): noted as
+// the program starts, asked and looked for by a timer of the main window
+// once the front end's first frames are out, and taken by every session
+// start (which asks at once when the timer has not yet). A "no" shows
 // its box and closes the main window, which ends the loops; the program then
 // ends with WS_EXIT_FAILED.
 void wsAskHardware3D();
-// Starts the main window's timer that looks for the answer.
+// Starts the main window's timer that asks, then looks for the answer.
 void wsWatchHardware3D();
-// One look (the timer's): nothing until the answer is in.
+// One tick of that timer: the first asks; the others look, and do nothing
+// until the answer is in.
 void wsLookForHardware3D();
 // Takes the answer, waiting for it when it is not in yet: 1 when a session
 // may start (also when nothing was asked), 0 after the "no" box.

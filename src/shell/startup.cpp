@@ -67,8 +67,9 @@ int wsFindHardware3D() { return wsCheckDirectX6() && rnProbeHardware3D(); }
 namespace {
 
 int startAndRun(const char* commandLine) {
-  // The hardware-3D question takes a while: asked now, it is answered beside
-  // the title and the menu, and taken at the latest when a session starts.
+  // The hardware-3D question takes a while: noted now, it is asked and
+  // answered beside the title and the menu, and taken at the latest when a
+  // session starts.
   if (!gClient2D) wsAskHardware3D();
   char path[256];
   if (pfProgramPath(path, sizeof path) != 0 || wsSetProgramPath(path) != 0) {

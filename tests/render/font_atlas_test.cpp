@@ -59,6 +59,45 @@ TEST_F(FontAtlas, DialogFontsTakeTheScreenWidthsHeights) {
   EXPECT_EQ(uiFont(-1), -1);
 }
 
+// Opens fonts until the pool refuses one; closes them again. The count.
+int32_t freeFontSlots() {
+  std::vector<int> open;
+  for (int f; (f = pfFontOpen(12, 0)) >= 0;) open.push_back(f);
+  for (int f : open) pfFontClose(f);
+  return (int32_t)open.size();
+}
+
+// Naming the fonts holds no face; each is made at its first use, once, and
+// is the font of its height that the pool would open.
+TEST_F(FontAtlas, DialogFontsAreMadeAtFirstUseOnce) {
+  const int32_t slots = freeFontSlots();
+  ASSERT_GE(slots, UI_FONTS + 1);
+  uiCreateDialogFonts(640);
+  EXPECT_EQ(freeFontSlots(), slots) << "a font was opened before it was used";
+  for (int round = 0; round < 3; round++)
+    for (int32_t i = 0; i < UI_FONTS; i++) ASSERT_GE(uiFont(i), 0);
+  EXPECT_EQ(freeFontSlots(), slots - UI_FONTS) << "every use opened another face";
+  EXPECT_EQ(uiFont(0), uiFont(0));
+
+  const int32_t heights[UI_FONTS] = {16, 13, 10};
+  const char text[] = "Talvenor 0123 WAVE";
+  for (int32_t i = 0; i < UI_FONTS; i++) {
+    int direct = pfFontOpen(heights[i], 0);
+    ASSERT_GE(direct, 0);
+    int32_t a1, d1, l1, a2, d2, l2;
+    ASSERT_EQ(pfFontMetrics(uiFont(i), &a1, &d1, &l1), 0);
+    ASSERT_EQ(pfFontMetrics(direct, &a2, &d2, &l2), 0);
+    EXPECT_EQ(a1, a2) << i;
+    EXPECT_EQ(d1, d2) << i;
+    EXPECT_EQ(l1, l2) << i;
+    EXPECT_EQ(pfFontTextWidth(uiFont(i), text, -1), pfFontTextWidth(direct, text, -1)) << i;
+    pfFontClose(direct);
+  }
+  uiDeleteFonts();
+  EXPECT_EQ(freeFontSlots(), slots);
+  EXPECT_EQ(uiFont(1), -1) << "a deleted font came back at its next use";
+}
+
 TEST_F(FontAtlas, EveryGlyphHasItsOwnBoxInsideTheImage) {
   uiCreateDialogFonts(1024);
   for (int32_t font = 0; font < UI_FONTS; font++) {

@@ -118,6 +118,61 @@ TEST_F(ShellTest, BannerShowsItsPicturesInTurn) {
   pfReleaseDC(gMainWindow, dc);
 }
 
+// Each picture is shown the right way up and whole, from files stored
+// bottom-up, top-down and run-length coded: the first picture's top line,
+// its last line and the second picture differ.
+TEST_F(ShellTest, BannerPicturesKeepTheirLinesInOrder) {
+  const uint32_t kTop = 0x102030, kMiddle = 0x405060, kBottom = 0x708090, kNext = 0xA0B0C0;
+  auto indexOf = [](int row) { return (uint8_t)(row == 0 ? 1 : row < 59 ? 2 : row == 59 ? 3 : 4); };
+  enum Kind { BOTTOM_UP, TOP_DOWN, RUN_LENGTH };
+  for (Kind kind : {BOTTOM_UP, TOP_DOWN, RUN_LENGTH}) {
+    SCOPED_TRACE(kind);
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 120; i++) {
+      const int row = kind == TOP_DOWN ? i : 119 - i;
+      if (kind == RUN_LENGTH) {
+        pixels.insert(pixels.end(), {234, indexOf(row), 234, indexOf(row), 0, 0});  // two runs, end of line
+      } else {
+        for (int x = 0; x < 468; x++) pixels.push_back(indexOf(row));
+      }
+    }
+    if (kind == RUN_LENGTH) pixels.insert(pixels.end(), {0, 1});  // end of picture
+    std::vector<uint8_t> dib = gdi_bytes::dib(468, kind == TOP_DOWN ? -120 : 120, 8, kind == RUN_LENGTH ? 1 : 0,
+                                              {0, kTop, kMiddle, kBottom, kNext}, pixels);
+    std::vector<uint8_t> file = {'B', 'M'};
+    gdi_bytes::put32(&file, (uint32_t)(14 + dib.size()));
+    gdi_bytes::put32(&file, 0);
+    gdi_bytes::put32(&file, 14 + 40 + 5 * 4);
+    file.insert(file.end(), dib.begin(), dib.end());
+    FILE* f = fopen("tvbanner.bmp", "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(file.data(), 1, file.size(), f);
+    fclose(f);
+    wsDrawBanner(0, 1);
+    PfDC dc = paintedWindow(kRed);
+    // Which picture comes first depends on where the turn stood.
+    auto expectPicture = [&](bool first) {
+      EXPECT_EQ(pfGetPixel(dc, 87, 4), first ? kTop : kNext);
+      EXPECT_EQ(pfGetPixel(dc, 300, 5), first ? kMiddle : kNext);
+      EXPECT_EQ(pfGetPixel(dc, 554, 62), first ? kMiddle : kNext);
+      EXPECT_EQ(pfGetPixel(dc, 554, 63), first ? kBottom : kNext);
+      EXPECT_EQ(pfGetPixel(dc, 87, 64), kRed);
+    };
+    wsDrawBanner(dc, 0);
+    const bool first = pfGetPixel(dc, 87, 4) != kNext;
+    expectPicture(first);
+    wsDrawBanner(dc, 0);
+    expectPicture(!first);
+    wsDrawBanner(dc, 0);
+    expectPicture(first);
+    wsDrawBanner(dc, 0);  // the turn back where it stood
+    expectPicture(!first);
+    pfReleaseDC(gMainWindow, dc);
+  }
+  wsDrawBanner(0, 1);
+  std::filesystem::remove("tvbanner.bmp");
+}
+
 TEST_F(ShellTest, PaintingTheFrontEndShowsTheVersionLine) {
   PfDC dc = paintedWindow(0);
   pfReleaseDC(gMainWindow, dc);
