@@ -452,6 +452,7 @@ TEST_F(SetupSheet, KeyboardPictureClicksBindWhileCapturing) {
           startBinding(kHoldDownRow | HD_LEFTVIEW), [] { notify(2256, BN_CLICKED); },
           startBinding(kHoldDownRow | HD_LEFTVIEW), [] { clickKey(CAPS_LOCK_BUTTON); },
           startBinding(KF_GEAR), [] { notify(2256, BN_CLICKED); },
+          startBinding(KF_GEAR), [] { keyPress(58, VK_CAPITAL); },  // pressed, not clicked
           [] {  // out of capture a picture click does nothing
             selectRow(KF_GEAR);
             clickKey(2002);
@@ -464,7 +465,7 @@ TEST_F(SetupSheet, KeyboardPictureClicksBindWhileCapturing) {
   EXPECT_TRUE(cleared.empty());
   size_t count = 0;
   for (size_t at = boxes.find(kRefusal); at != std::string::npos; at = boxes.find(kRefusal, at + 1)) count++;
-  EXPECT_EQ(count, 3u) << boxes;
+  EXPECT_EQ(count, 4u) << boxes;
   for (int pass = 0; pass < 2; pass++) {
     SCOPED_TRACE(pass ? "after reload" : "after Apply");
     if (pass) {
