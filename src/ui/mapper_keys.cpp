@@ -1,9 +1,11 @@
 // The key mapper page: every hold-down and key function with its key; a
-// row is bound by pressing the key (SHIFT, CTRL or ALT first binds it in
-// that modifier's slot). "keymap.asc", written on Apply.
+// row is bound by pressing the key or clicking it on the keyboard picture
+// (SHIFT, CTRL or ALT first binds it in that modifier's slot). The picture
+// marks the keys of the chosen row. "keymap.asc", written on Apply.
 #include "devices/keymap.h"
 #include "platform/win/pf_commctl.h"
 #include "platform/win/pf_controls.h"
+#include "platform/win/pf_msgbox.h"
 #include "platform/win/pf_propsheet.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
@@ -19,6 +21,13 @@ enum : uint32_t { MSG_KEY = 1054 };
 enum : uint32_t { HOLD_DOWN_ROW = 0x80000000u };
 enum { SCAN_SHIFT = 42, SCAN_RSHIFT = 54, SCAN_CTRL = 29, SCAN_RCTRL = 157, SCAN_ALT = 56, SCAN_RALT = 184 };
 enum { KEY_UP_BIT = 31, PREVIOUS_BIT = 30, EXTENDED_BIT = 24 };
+// The keyboard picture: a button per key, 2000 + its scan code; buttons up
+// to 2299 belong to the picture, those past the key table (and keys the key
+// map cannot name) are refused.
+enum { PICTURE_FIRST = 2000, PICTURE_LAST = 2299 };
+// Each modifier's two picture buttons, by slot.
+const int32_t kModifierButtons[KM_SLOTS][2] = {{0, 0}, {2042, 2058}, {2029, 2157}, {2056, 2184}};
+const char* const kUnavailable = "This key is unavailable for re-mapping.";
 
 struct KeysPage {
   uint8_t bindings[KM_KEYS][KM_SLOTS];
@@ -72,6 +81,35 @@ int32_t selectedRow() {
   return (int32_t)pfSendDlgItemMessage(gKeys.page, IDC_LIST, LVM_GETNEXTITEM, (PfWParam)-1, LVNI_SELECTED);
 }
 
+void markKey(int32_t code) {
+  if (code > 0 && code < KM_KEYS && kmKeyName(code)) pfCheckDlgButton(gKeys.page, PICTURE_FIRST + code, BST_CHECKED);
+}
+void markModifier(int32_t slot) {
+  if (slot <= KM_PLAIN || slot >= KM_SLOTS) return;
+  for (int32_t id : kModifierButtons[slot]) pfCheckDlgButton(gKeys.page, id, BST_CHECKED);
+}
+
+// The picture shows the chosen row's keys; while capturing, the modifier
+// pressed so far.
+void markPicture() {
+  for (int32_t id = PICTURE_FIRST; id <= PICTURE_LAST; id++) pfCheckDlgButton(gKeys.page, id, BST_UNCHECKED);
+  if (gKeys.capturing) return markModifier(gKeys.modifier);
+  int32_t row = selectedRow();
+  if (row < 0) return;
+  PfLParam param = rowParam(row);
+  int32_t index = (int32_t)(param & ~(PfLParam)HOLD_DOWN_ROW);
+  if (param & HOLD_DOWN_ROW) {
+    if (index >= 0 && index < HD_COUNT) markKey(gKeys.holdDown[index]);
+    return;
+  }
+  for (int32_t code = 1; code < KM_KEYS; code++)
+    for (int32_t slot = 0; slot < KM_SLOTS; slot++)
+      if (gKeys.bindings[code][slot] == index) {
+        markKey(code);
+        markModifier(slot);
+      }
+}
+
 // While capturing, every key goes to the page, none to the sheet.
 PfResult keyHook(int code, PfWParam wParam, PfLParam lParam) {
   if (code == HC_ACTION && gKeys.capturing && gKeys.page) {
@@ -97,20 +135,20 @@ void startCapture() {
   if (!gKeys.hook) gKeys.hook = pfSetWindowsHook(WH_KEYBOARD, keyHook);
   pfSetDlgItemText(gKeys.page, IDC_NOTE, "");
   refreshRows();
+  markPicture();
 }
 
-// A key pressed while capturing: a modifier is remembered (one at a time);
-// any other key binds the row.
-void takeKey(int32_t scan) {
-  int32_t modifier = -1;
-  if (scan == SCAN_SHIFT || scan == SCAN_RSHIFT) modifier = KM_SHIFT;
-  if (scan == SCAN_CTRL || scan == SCAN_RCTRL) modifier = KM_CTRL;
-  if (scan == SCAN_ALT || scan == SCAN_RALT) modifier = KM_ALT;
-  if (modifier >= 0) {
-    gKeys.modifier = modifier;
-    return;
-  }
-  if (scan <= 0 || scan >= KM_KEYS) return;
+// Capturing ends without a binding: the key cannot be named in the key map.
+void refuseKey() {
+  stopCapture();
+  refreshRows();
+  markPicture();
+  pfMessageBox(pfGetParent(gKeys.page), kUnavailable, "Talvenor", MB_OK);
+}
+
+// Binds the row being captured to a key that is not a modifier.
+void bindKey(int32_t scan) {
+  if (scan <= 0 || scan >= KM_KEYS || !kmKeyName(scan)) return refuseKey();
   PfLParam param = rowParam(gKeys.row);
   int32_t index = (int32_t)(param & ~(PfLParam)HOLD_DOWN_ROW);
   char note[160] = "";
@@ -129,7 +167,37 @@ void takeKey(int32_t scan) {
   stopCapture();
   pfSetDlgItemText(gKeys.page, IDC_NOTE, note);
   refreshRows();
+  markPicture();
   pfSendMessage(pfGetParent(gKeys.page), PSM_CHANGED, (PfWParam)gKeys.page, 0);
+}
+
+// A key pressed while capturing: a modifier is remembered (one at a time);
+// any other key binds the row.
+void takeKey(int32_t scan) {
+  int32_t modifier = -1;
+  if (scan == SCAN_SHIFT || scan == SCAN_RSHIFT) modifier = KM_SHIFT;
+  if (scan == SCAN_CTRL || scan == SCAN_RCTRL) modifier = KM_CTRL;
+  if (scan == SCAN_ALT || scan == SCAN_RALT) modifier = KM_ALT;
+  if (modifier >= 0) {
+    gKeys.modifier = modifier;
+    markPicture();
+    return;
+  }
+  if (scan == 0) return;  // a key without a scan code
+  bindKey(scan);
+}
+
+// A click on the picture while capturing: a modifier's button sets it (or
+// clears it when it is the active one); any other binds its key.
+void clickPicture(int32_t id) {
+  if (!gKeys.capturing) return markPicture();
+  for (int32_t slot = KM_SHIFT; slot < KM_SLOTS; slot++)
+    for (int32_t button : kModifierButtons[slot])
+      if (id == button) {
+        gKeys.modifier = gKeys.modifier == slot ? KM_PLAIN : slot;
+        return markPicture();
+      }
+  bindKey(id - PICTURE_FIRST);
 }
 
 void addRow(int32_t row, PfLParam param) {
@@ -158,7 +226,7 @@ void open(PfWindow page) {
   gKeyMap = saved;
   char names[2][16] = {"Key Function", "Key Used"};
   for (int c = 0; c < 2; c++) {
-    PfLvColumn column{LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM, 0, c == 0 ? 175 : 290, names[c], 0, c};
+    PfLvColumn column{LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM, 0, c == 0 ? 175 : 228, names[c], 0, c};
     pfSendDlgItemMessage(page, IDC_LIST, LVM_INSERTCOLUMN, (PfWParam)c, (PfLParam)&column);
   }
   int32_t row = 0;
@@ -168,6 +236,7 @@ void open(PfWindow page) {
   PfLvItem select{};
   select.state = select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   pfSendDlgItemMessage(page, IDC_LIST, LVM_SETITEMSTATE, 0, (PfLParam)&select);
+  markPicture();
 }
 
 int apply(PfWindow) {
@@ -179,6 +248,7 @@ int apply(PfWindow) {
 
 void control(PfWindow, int32_t id, int32_t code) {
   if (id == IDC_SET && code == BN_CLICKED) startCapture();
+  if (id >= PICTURE_FIRST && id <= PICTURE_LAST && code == BN_CLICKED) clickPicture(id);
 }
 
 void close(PfWindow) {
@@ -202,10 +272,16 @@ int other(PfWindow, uint32_t message, PfWParam, PfLParam lParam, PfResult* resul
       *result = 1;
       return 1;
     }
+    if (header->idFrom == IDC_LIST && header->code == LVN_ITEMCHANGED) {
+      const PfNmListView* change = (const PfNmListView*)lParam;
+      if ((change->newState & LVIS_SELECTED) && !(change->oldState & LVIS_SELECTED)) markPicture();
+      return 0;
+    }
     if (header->code == PSN_RESET || header->code == PSN_KILLACTIVE) {
       if (gKeys.capturing) {
         stopCapture();
         refreshRows();
+        markPicture();
       }
       return 0;
     }

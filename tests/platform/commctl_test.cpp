@@ -467,6 +467,30 @@ TEST(ListView, KeysAndMouse) {
   }
 }
 
+// A row chosen by message takes the focus from the row that had it: the
+// arrow keys move on from the row chosen last.
+TEST(ListView, DownMovesOnFromTheRowChosenLastByMessage) {
+  ControlOwner owner;
+  PfWindow list = owner.make(PF_WC_LISTVIEW, LIST, LVS_REPORT | LVS_SINGLESEL | WS_TABSTOP, 10, 10, 300, 102);
+  char name[] = "Name";
+  PfLvColumn col = {LVCF_TEXT | LVCF_WIDTH, 0, 175, name, 0, 0};
+  pfSendMessage(list, LVM_INSERTCOLUMN, 0, (PfLParam)&col);
+  for (int i = 0; i < 6; i++) {
+    PfLvItem item = {};
+    item.mask = LVIF_TEXT;
+    item.item = i, item.text = name;
+    pfSendMessage(list, LVM_INSERTITEM, 0, (PfLParam)&item);
+  }
+  PfLvItem s = {};
+  s.state = s.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  pfSendMessage(list, LVM_SETITEMSTATE, 1, (PfLParam)&s);
+  pfSendMessage(list, LVM_SETITEMSTATE, 3, (PfLParam)&s);
+  EXPECT_EQ(pfSendMessage(list, LVM_GETITEMSTATE, 1, LVIS_FOCUSED), 0);
+  pfSetFocus(list);
+  ControlOwner::feed(list, {{I::KEY, VK_DOWN}});
+  EXPECT_EQ(pfSendMessage(list, LVM_GETNEXTITEM, (PfWParam)-1, LVNI_SELECTED), 4);
+}
+
 TEST(ListView, TextsStatesAndRows) {
   ControlOwner owner;
   PfWindow list = owner.make(PF_WC_LISTVIEW, LIST, LVS_REPORT | LVS_SINGLESEL, 10, 10, 300, 102);

@@ -132,6 +132,44 @@ TEST_F(ControlPaint, ButtonLooksPressedWhileTheMouseIsDownOnIt) {
 
 // The focus frame's dots of a button far larger than the screen: its visible
 // corner looks like that of a small button.
+// Push-like check boxes: drawn as push buttons, marked while checked; the
+// plain kind keeps its state when clicked (its owner sets it), the automatic
+// kind turns over.
+TEST_F(ControlPaint, PushLikeCheckBoxesLookLikeButtonsAndAreMarkedWhenChecked) {
+  enum { PLAIN_ID = 1010, AUTO_ID = 1011 };
+  const PfRect plain = {10, 10, 70, 40}, automatic = {90, 10, 150, 40};
+  TemplateBytes t;
+  t.header(WS_POPUP, 2, u"Keys");
+  t.item(WS_VISIBLE | (uint32_t)BS_CHECKBOX | BS_PUSHLIKE, PLAIN_ID, PF_DLG_BUTTON, u"A", 5, 5, 30, 15);
+  t.item(WS_VISIBLE | (uint32_t)BS_AUTOCHECKBOX | BS_PUSHLIKE, AUTO_ID, PF_DLG_BUTTON, u"B", 45, 5, 30, 15);
+  dialog_ = pfCreateDialogIndirect(t.b.data(), (uint32_t)t.b.size(), 0, dlgProc, 0);
+  ASSERT_NE(dialog_, 0u);
+  pfShowWindow(dialog_, SW_SHOW);
+  W::drain();
+  auto face = [this](PfRect r, uint32_t colour) {
+    return count(inside(r, 4), [colour](uint32_t p) { return p == colour; });
+  };
+  const int area = (plain.right - plain.left - 8) * (plain.bottom - plain.top - 8);
+  for (PfRect r : {plain, automatic}) {
+    EXPECT_EQ(at(r.left, r.top + 10), PF_LIGHT_COLOR);  // raised, no check box square
+    EXPECT_GT(face(r, PF_FACE_COLOR), area / 2);
+    EXPECT_GT(inked(inside(r, 4)), 5);
+  }
+  pfSendMessage(item(PLAIN_ID), BM_CLICK, 0, 0);
+  pfSendMessage(item(AUTO_ID), BM_CLICK, 0, 0);
+  W::drain();
+  EXPECT_EQ(pfIsDlgButtonChecked(dialog_, PLAIN_ID), (uint32_t)BST_UNCHECKED);
+  EXPECT_GT(face(plain, PF_FACE_COLOR), area / 2);
+  EXPECT_EQ(pfIsDlgButtonChecked(dialog_, AUTO_ID), (uint32_t)BST_CHECKED);
+  pfCheckDlgButton(dialog_, PLAIN_ID, BST_CHECKED);
+  W::drain();
+  for (PfRect r : {plain, automatic}) {
+    EXPECT_EQ(at(r.left, r.top + 10), PF_SHADOW_COLOR);  // sunken
+    EXPECT_GT(face(r, PF_SELECTION_COLOR), area / 2);
+    EXPECT_GT(count(inside(r, 4), [](uint32_t p) { return darkest(p) > 0x80; }), 3);  // a light label
+  }
+}
+
 TEST_F(ControlPaint, FocusFrameOfAHugeButtonIsDottedWhereItShows) {
   auto corner = [this](int16_t cx, int16_t cy) {
     TemplateBytes t;

@@ -29,6 +29,10 @@ const int32_t kButtonW = 160, kButtonH = 26;
 // The plane selector's Fly and Cancel buttons, centred in the 640 x 480 window.
 const int32_t kSelectorFlyX = 456, kSelectorCancelX = 550, kSelectorButtonY = 419;
 enum Button { PLAY, OFFLINE, HEAD_TO_HEAD, SETUP, CREATE_ACCOUNT, WEB_PAGE, HELP, EXIT };
+// The setup sheet's Keys page, and the top of its keyboard picture (below the
+// list, whose chosen row has the same colour as a marked key).
+const int32_t kKeysPage = 8, kPictureTop = 240;
+const uint32_t kMarked = 0x000080;
 
 bool menuShown(const XdShot& s);
 
@@ -178,6 +182,12 @@ TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
     display_.shoot(window_, &sheet);
     pngWrite((scratch_.path().parent_path() / ("setup_page" + std::to_string(i) + "_x11.png")).string(), sheet.px,
              sheet.width, sheet.height);
+    if (i == kKeysPage) {  // the keyboard picture, the first row's key marked in the selection colour
+      int32_t marked = 0;
+      for (int32_t y = kPictureTop; y < sheet.height && y < kPictureTop + 160; y++)
+        for (int32_t x = 0; x < sheet.width; x++) marked += sheet.at(x, y) == kMarked;
+      EXPECT_GT(marked, 200) << "no key marked on the Keys page's picture";
+    }
   }
   display_.key(window_, "Escape");
   ASSERT_TRUE(await(menuShown)) << "Esc did not close the setup sheet:\n" << gameErrors();

@@ -345,6 +345,142 @@ TEST_F(SetupSheet, KeyMapperBindsKeysModifiersAndHoldDowns) {
   }
 }
 
+// The keyboard picture: its buttons (2000 + scan code; the keys the key map
+// cannot name lie past 2256) and which of them are marked.
+enum { PICTURE_FIRST = 2000, PICTURE_LAST = 2299, CAPS_LOCK_BUTTON = 2260 };
+const char* const kRefusal = "Talvenor: This key is unavailable for re-mapping.";
+std::vector<int32_t> markedKeys() {
+  std::vector<int32_t> ids;
+  for (int32_t id = PICTURE_FIRST; id <= PICTURE_LAST; id++)
+    if (pfGetDlgItem(page(), id) && pfIsDlgButtonChecked(page(), id) == BST_CHECKED) ids.push_back(id);
+  return ids;
+}
+void clickKey(int32_t id) { pfSendMessage(pfGetDlgItem(page(), id), BM_CLICK, 0, 0); }
+std::function<void()> startBinding(PfLParam row) {
+  return [row] {
+    selectRow(row);
+    notify(3, BN_CLICKED);
+  };
+}
+const PfLParam kHoldDownRow = 0x80000000u;
+// The function's one binding, as a key map file gives it.
+void bindOnly(int32_t code, int32_t slot, int32_t function) {
+  for (auto& key : gKeyMap.bindings)
+    for (uint8_t& bound : key)
+      if (bound == function) bound = KF_VOID;
+  ASSERT_EQ(kmBind(code, slot, function), 0);
+}
+
+TEST_F(SetupSheet, KeyboardPictureHasAButtonForEveryKeyTheMapNames) {
+  std::vector<int32_t> missing, unnamed;
+  int32_t refused = 0;
+  run(8, {[&] {
+            for (int32_t code = 1; code < KM_KEYS; code++) {
+              bool button = pfGetDlgItem(page(), PICTURE_FIRST + code) != 0;
+              bool modifier = code == 42 || code == 58 || code == 29 || code == 157 || code == 56 || code == 184;
+              if (kmKeyName(code) && !button) missing.push_back(code);
+              if (button && !kmKeyName(code) && !modifier) unnamed.push_back(code);
+            }
+            for (int32_t id = (int32_t)KM_KEYS + PICTURE_FIRST; id <= PICTURE_LAST; id++) refused += pfGetDlgItem(page(), id) != 0;
+          },
+          [] { press(PSBTN_CANCEL); }});
+  EXPECT_TRUE(missing.empty()) << "named keys without a button, first " << (missing.empty() ? 0 : missing[0]);
+  EXPECT_TRUE(unnamed.empty()) << "buttons that would bind a key the file cannot hold, first "
+                               << (unnamed.empty() ? 0 : unnamed[0]);
+  EXPECT_GE(refused, 1);  // Caps Lock and the like are shown, and refused
+}
+
+TEST_F(SetupSheet, KeyboardPictureMarksTheChosenRowsKeys) {
+  const int32_t key1 = kmFindKey("KEY_1"), key2 = kmFindKey("KEY_2"), keyE = kmFindKey("KEY_E"),
+                keyZ = kmFindKey("KEY_Z"), home = kmFindKey("HOME");
+  bindOnly(key1, KM_SHIFT, KF_FLAPSUP);
+  bindOnly(key2, KM_CTRL, KF_FLAPSDOWN);
+  bindOnly(keyE, KM_ALT, KF_TALKR1);
+  gKeyMap.holdDown[HD_LEFTVIEW] = keyZ;
+  gKeyMap.holdDown[HD_UPVIEW] = home;
+  ASSERT_EQ(kmSaveKeyMap("keymap.asc"), 0);
+  kmResetDefaults();  // the page shows the file, not the program's tables
+  struct Case {
+    const char* name;
+    PfLParam row;
+    std::vector<int32_t> marked;
+  };
+  const std::vector<Case> cases = {
+      {"a plain key", KF_GEAR, {2034}},
+      {"a SHIFT binding: the key and both SHIFT buttons", KF_FLAPSUP, {2002, 2042, 2058}},
+      {"a CTRL binding", KF_FLAPSDOWN, {2003, 2029, 2157}},
+      {"an ALT binding", KF_TALKR1, {2018, 2056, 2184}},
+      {"a hold-down", kHoldDownRow | HD_LEFTVIEW, {2044}},
+      {"a hold-down on an extended key", kHoldDownRow | HD_UPVIEW, {2199}},
+  };
+  std::vector<std::function<void()>> steps;
+  for (const Case& c : cases)
+    steps.push_back([&c] {
+      SCOPED_TRACE(c.name);
+      selectRow(c.row);
+      EXPECT_EQ(markedKeys(), c.marked);
+    });
+  // The first row is marked on opening; Down moves the choice and the marks.
+  std::vector<int32_t> first, afterDown;
+  steps.insert(steps.begin(), [&first] { first = markedKeys(); });
+  steps.push_back([&afterDown] {
+    selectRow(KF_FLAPSUP);
+    PfWindow list = pfGetDlgItem(page(), 1003);
+    pfSetFocus(list);
+    pfSendMessage(list, WM_KEYDOWN, VK_DOWN, 0);
+    afterDown = markedKeys();
+  });
+  steps.push_back([] { press(PSBTN_CANCEL); });
+  run(8, steps);
+  EXPECT_EQ(first, (std::vector<int32_t>{2044}));  // the first row, HD_LEFTVIEW
+  EXPECT_EQ(afterDown, (std::vector<int32_t>{2003, 2029, 2157}));
+}
+
+TEST_F(SetupSheet, KeyboardPictureClicksBindWhileCapturing) {
+  const int32_t key1 = kmFindKey("KEY_1"), keyH = kmFindKey("KEY_H"), keyG = kmFindKey("KEY_G"),
+                home = kmFindKey("HOME");
+  const int32_t leftView = gKeyMap.holdDown[HD_LEFTVIEW];
+  std::vector<int32_t> shiftHeld, altOnly, cleared, afterBinding;
+  testing::internal::CaptureStderr();
+  run(8, {startBinding(KF_FLAPSUP), [] { clickKey(2042); }, [&] { shiftHeld = markedKeys(); },
+          [] { clickKey(2002); }, [&] { afterBinding = markedKeys(); },
+          // CTRL then ALT leaves ALT; clicking the active ALT clears it: a plain binding.
+          startBinding(KF_GEAR), [] { clickKey(2029); }, [] { clickKey(2184); }, [&] { altOnly = markedKeys(); },
+          [] { clickKey(2056); }, [&] { cleared = markedKeys(); }, [] { clickKey(2000 + 35); },
+          // Refused: past the key table, and a key the map cannot name; for
+          // a hold-down and for a function alike. Capturing ends each time.
+          startBinding(kHoldDownRow | HD_LEFTVIEW), [] { notify(2256, BN_CLICKED); },
+          startBinding(kHoldDownRow | HD_LEFTVIEW), [] { clickKey(CAPS_LOCK_BUTTON); },
+          startBinding(KF_GEAR), [] { notify(2256, BN_CLICKED); },
+          startBinding(KF_GEAR), [] { keyPress(58, VK_CAPITAL); },  // pressed, not clicked
+          [] {  // out of capture a picture click does nothing
+            selectRow(KF_GEAR);
+            clickKey(2002);
+          },
+          startBinding(kHoldDownRow | HD_UPVIEW), [] { clickKey(2199); }, [] { press(PSBTN_OK); }});
+  std::string boxes = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(shiftHeld, (std::vector<int32_t>{2042, 2058}));
+  EXPECT_EQ(afterBinding, (std::vector<int32_t>{2002, 2042, 2058}));
+  EXPECT_EQ(altOnly, (std::vector<int32_t>{2056, 2184}));
+  EXPECT_TRUE(cleared.empty());
+  size_t count = 0;
+  for (size_t at = boxes.find(kRefusal); at != std::string::npos; at = boxes.find(kRefusal, at + 1)) count++;
+  EXPECT_EQ(count, 4u) << boxes;
+  for (int pass = 0; pass < 2; pass++) {
+    SCOPED_TRACE(pass ? "after reload" : "after Apply");
+    if (pass) {
+      kmResetDefaults();
+      ASSERT_GE(kmLoadKeyMap("keymap.asc"), 0);
+    }
+    EXPECT_EQ(gKeyMap.bindings[key1][KM_SHIFT], KF_FLAPSUP);
+    EXPECT_EQ(gKeyMap.bindings[keyH][KM_PLAIN], KF_GEAR);
+    EXPECT_NE(gKeyMap.bindings[keyG][KM_PLAIN], KF_GEAR);
+    EXPECT_NE(gKeyMap.bindings[key1][KM_PLAIN], KF_GEAR);  // the late click changed nothing
+    EXPECT_EQ(gKeyMap.holdDown[HD_LEFTVIEW], leftView);
+    EXPECT_EQ(gKeyMap.holdDown[HD_UPVIEW], home);
+  }
+}
+
 TEST_F(SetupSheet, KeyMapperCancelLeavesTablesAndFile) {
   const int32_t keyH = kmFindKey("KEY_H");
   run(8, {bindRow(KF_GEAR, {{keyH, 'H'}}), [] { press(PSBTN_CANCEL); }});

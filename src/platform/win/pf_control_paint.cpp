@@ -86,7 +86,11 @@ PfResult pfEraseDialogFace(PfWindow dialog, PfDC dc) {
 void pfPaintPushButton(PfWindow button, PfDC dc, int pressed) {
   PfRect r;
   pfGetClientRect(button, &r);
-  pfFillColor(dc, &r, PF_FACE_COLOR);
+  // A push-like check box or radio button that is checked: sunken, marked.
+  const int marked = ((uint32_t)pfGetWindowLong(button, GWL_STYLE) & BS_PUSHLIKE) &&
+                     pfSendMessage(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  if (marked) pressed = 1;
+  pfFillColor(dc, &r, marked ? PF_SELECTION_COLOR : PF_FACE_COLOR);
   if (((uint32_t)pfGetWindowLong(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
     drawEdge(dc, r, PF_DARK_COLOR, PF_DARK_COLOR);
     r = inset(r, 1);
@@ -105,7 +109,7 @@ void pfPaintPushButton(PfWindow button, PfDC dc, int pressed) {
   pfGetTextExtent(dc, label, length, &size);
   pfSetBkMode(dc, TRANSPARENT);
   pfSetTextAlign(dc, TA_CENTER | TA_TOP);
-  pfSetTextColor(dc, pfIsWindowEnabled(button) ? PF_TEXT_COLOR : PF_SHADOW_COLOR);
+  pfSetTextColor(dc, !pfIsWindowEnabled(button) ? PF_SHADOW_COLOR : marked ? PF_SELECTED_TEXT_COLOR : PF_TEXT_COLOR);
   int32_t shift = pressed ? 1 : 0;
   pfTextOut(dc, (r.left + r.right) / 2 + shift, (r.top + r.bottom - size.cy) / 2 + shift, label, length);
   if (pfGetFocus() == button) drawDottedFrame(dc, inset(r, FOCUS_INSET));

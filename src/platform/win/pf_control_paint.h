@@ -41,7 +41,9 @@ void pfPaintControlBackground(PfWindow control, PfDC dc, uint32_t ctlColor, uint
 PfResult pfEraseDialogFace(PfWindow dialog, PfDC dc);
 // A push button: raised (sunken while pressed, the label one pixel down and
 // right), a dark frame round a default button, the label centred (grey when
-// disabled), a dotted focus rectangle while it has the focus.
+// disabled), a dotted focus rectangle while it has the focus. A checked
+// push-like check box or radio button is sunken, filled with the selection
+// colour under a label in the selected text colour.
 void pfPaintPushButton(PfWindow button, PfDC dc, int pressed);
 // Static text by its SS_ style: left, centred or right, broken into lines at
 // blanks within the width unless the style says no wrapping.

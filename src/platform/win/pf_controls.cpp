@@ -57,11 +57,17 @@ void setPressed(PfWindow button, int pressed) {
   pfInvalidateRect(button, nullptr, 0);
 }
 
+int pushLike(PfWindow button) {
+  uint32_t type = typeOf(button);
+  return ((uint32_t)pfGetWindowLong(button, GWL_STYLE) & BS_PUSHLIKE) &&
+         (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+}
+
 void paintButton(PfWindow button) {
   PfPaintInfo paint;
   pfBeginPaint(button, &paint);
   uint32_t type = typeOf(button);
-  if (paint.dc && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
+  if (paint.dc && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || pushLike(button)))
     pfPaintPushButton(button, paint.dc, (int)pfGetWindowLong(button, PRESSED));
   if (type != BS_OWNERDRAW) return pfEndPaint(button, &paint);
   PfDrawItem item = {};
@@ -174,7 +180,7 @@ PfResult buttonProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
       pfInvalidateRect(w, nullptr, 0);
       return 0;
     case WM_PAINT:
-      if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW) paintButton(w);
+      if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW || pushLike(w)) paintButton(w);
       else pfPaintControl(w, paintKind(type));
       return 0;
     default:

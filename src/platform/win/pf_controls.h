@@ -10,10 +10,12 @@
 // buttons keep a check state; the automatic kinds change it themselves when
 // clicked (an automatic radio button clears the others of its group, the
 // buttons from one with WS_GROUP up to the next) before telling the parent.
-// A group box is a frame with a title and takes no input.
+// A group box is a frame with a title and takes no input. BS_PUSHLIKE draws
+// a check box or radio button as a push button, sunken and marked (white
+// label on the selection colour) while checked.
 enum : uint32_t { BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2, BS_AUTOCHECKBOX = 0x3,
                   BS_RADIOBUTTON = 0x4, BS_GROUPBOX = 0x7, BS_AUTORADIOBUTTON = 0x9, BS_OWNERDRAW = 0xB,
-                  BS_TYPEMASK = 0xF };
+                  BS_TYPEMASK = 0xF, BS_PUSHLIKE = 0x1000 };
 enum : uint32_t { BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2, BM_SETSTATE = 0x00F3,
                   BM_CLICK = 0x00F5 };
 enum { BST_UNCHECKED = 0, BST_CHECKED = 0x0001, BST_PUSHED = 0x0004, BST_FOCUS = 0x0008, BN_CLICKED = 0 };

@@ -307,10 +307,11 @@ PfResult pfListViewProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
         return 1;
       }
       if (row < 0 || row >= l->count) return 0;
-      // One row chosen at a time.
-      if (item->state & item->stateMask & LVIS_SELECTED)
+      // One row chosen at a time, and one with the focus (where the arrow
+      // keys move on from).
+      if (uint32_t single = item->state & item->stateMask & (LVIS_SELECTED | LVIS_FOCUSED))
         for (int32_t i = 0; i < l->count; i++)
-          if (i != row) setState(l, i, 0, LVIS_SELECTED);
+          if (i != row) setState(l, i, 0, single);
       setState(l, row, item->state, item->stateMask);
       return 1;
     }
