@@ -62,7 +62,7 @@ void key(int scan, int vk) {
   pfPostKey(pfGetFocus(), scan, vk, 1, 0, 0);
   pfPostKey(pfGetFocus(), scan, vk, 0, 0, 0);
 }
-enum { SCAN_DOWN = 0xD0, SCAN_RETURN = 0x1C };
+enum { SCAN_UP = 0xC8, SCAN_DOWN = 0xD0, SCAN_RETURN = 0x1C };
 int32_t chosenData(int32_t id) {
   PfWindow combo = pfGetDlgItem(page(), id);
   int32_t item = (int32_t)pfSendMessage(combo, CB_GETCURSEL, 0, 0);
@@ -99,7 +99,7 @@ class PlaneSelector : public ShellTest {
 };
 
 TEST_F(PlaneSelector, MainMenuThroughTheSelectorIntoTheChosenFlight) {
-  int32_t plane = -1, field = -1;
+  int32_t plane = -1, field = -1, shownField = -1;
   std::vector<std::string> tabs, places;
   gScript = {
       // The main menu: a click on Offline.
@@ -130,14 +130,19 @@ TEST_F(PlaneSelector, MainMenuThroughTheSelectorIntoTheChosenFlight) {
         plane = chosenData(1000);
         clickTab(1);
       },
-      // Field: the own fields of the terrain, then HQ; the second is taken.
-      [&places] {
+      // Field: the own fields of the terrain, then HQ. The list opens on the
+      // place the viewer was last put at (an earlier session's, in this
+      // process); the next field is taken, or the one before when the next
+      // entry is HQ or HQ itself is shown.
+      [&places, &shownField] {
         PfWindow combo = pfGetDlgItem(page(), 1028);
         for (int i = 0; i < (int)pfSendMessage(combo, CB_GETCOUNT, 0, 0); i++) places.push_back(comboText(1028, i));
+        shownField = chosenData(1028) & 0xFFF;
         click(combo, 10, 8);
       },
-      [] {
-        key(SCAN_DOWN, VK_DOWN);
+      [&shownField] {
+        const bool last = shownField == 0 || shownField >= gFieldCount;  // HQ (0) or the last field
+        key(last ? SCAN_UP : SCAN_DOWN, last ? VK_UP : VK_DOWN);
         key(SCAN_RETURN, VK_RETURN);
       },
       [&field] {
@@ -156,7 +161,8 @@ TEST_F(PlaneSelector, MainMenuThroughTheSelectorIntoTheChosenFlight) {
   EXPECT_EQ(places[0].rfind("Field: ", 0), 0u);
   ASSERT_GT(plane, 0);
   EXPECT_NE(plane, 1) << "Down took no other aircraft";
-  ASSERT_GT(field, 1);
+  ASSERT_GE(field, 1);
+  EXPECT_NE(field, shownField) << "the key took no other field";
   frames(3);
   EXPECT_EQ(gFlying, 1);
   EXPECT_EQ(fmGetPlaneNumber(), plane);
