@@ -79,6 +79,43 @@ function(tv_check_links)
   file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${text}\n")
 endfunction()
 
+# tv_test_objects(file...): test sources that many test programs list (the
+# support code, shared fixtures) are compiled once, into an object library
+# each, instead of once in every program that lists them. tv_test and tv_fuzz
+# take the library in place of the file; the file is still named where it is
+# used. A shared file must build with the flags every test has.
+function(tv_test_objects)
+  foreach(src ${ARGN})
+    get_filename_component(path ${src} ABSOLUTE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${path})
+    string(MAKE_C_IDENTIFIER "tvobj_${rel}" lib)
+    add_library(${lib} OBJECT EXCLUDE_FROM_ALL ${path})
+    target_link_libraries(${lib} PUBLIC tv_flags ${TV_PROGRAM_LIBS} GTest::gtest GTest::gmock)
+    target_include_directories(${lib} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(${lib} PRIVATE TV_GAME_DIR="${TV_GAME_DIR}" _REENTRANT)
+    set_property(GLOBAL PROPERTY "TV_TEST_OBJECT:${path}" ${lib})
+  endforeach()
+endfunction()
+
+# tv_split_shared(sourcesVar objectsVar file...): the files that are compiled
+# on their own go to sourcesVar, the object libraries of shared ones to
+# objectsVar.
+function(tv_split_shared sourcesVar objectsVar)
+  set(own "")
+  set(shared "")
+  foreach(src ${ARGN})
+    get_filename_component(path ${src} ABSOLUTE)
+    get_property(lib GLOBAL PROPERTY "TV_TEST_OBJECT:${path}")
+    if(lib)
+      list(APPEND shared ${lib})
+    else()
+      list(APPEND own ${src})
+    endif()
+  endforeach()
+  set(${sourcesVar} ${own} PARENT_SCOPE)
+  set(${objectsVar} ${shared} PARENT_SCOPE)
+endfunction()
+
 # tv_test(name SOURCES ... [DEPENDS ...]): a GoogleTest suite run by CTest,
 # linked with every subsystem library.
 # Tests run in a scratch folder of their own below the build tree.
@@ -90,9 +127,10 @@ function(tv_test name)
     add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
     return()
   endif()
-  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/headless_env.cpp
+  tv_split_shared(sources objects ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/headless_env.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/child_log.cpp)
-  target_link_libraries(${name} PRIVATE tv_flags ${TV_PROGRAM_LIBS} ${A_DEPENDS}
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE tv_flags ${TV_PROGRAM_LIBS} ${A_DEPENDS} ${objects}
     GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TV_GAME_DIR="${TV_GAME_DIR}")
@@ -103,6 +141,12 @@ function(tv_test name)
   file(MAKE_DIRECTORY ${work})
   # For the runs of whole programs (tests/CMakeLists.txt writes the list).
   set_property(GLOBAL APPEND PROPERTY TV_TEST_PROGRAMS "$<TARGET_FILE:${name}>\t${work}")
+  # Every test program includes the test framework; its headers are compiled
+  # once, with the support code, and reused. A precompiled header serves only
+  # programs built with the same macros: the window system's headers ask for
+  # _REENTRANT, so every test program has it.
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
+  target_precompile_headers(${name} REUSE_FROM tvobj_tests_support_child_log_cpp)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${work} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
@@ -116,9 +160,10 @@ function(tv_fuzz name)
     add_executable(${name} ${A_SOURCES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
-    add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus_driver.cpp)
+    tv_split_shared(sources objects ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus_driver.cpp)
+    add_executable(${name} ${sources})
   endif()
-  target_link_libraries(${name} PRIVATE tv_flags ${TV_PROGRAM_LIBS} ${A_DEPENDS})
+  target_link_libraries(${name} PRIVATE tv_flags ${TV_PROGRAM_LIBS} ${A_DEPENDS} ${objects})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)  # support/fuzz_check.h
   set(work ${CMAKE_BINARY_DIR}/testwork/${name})
   file(MAKE_DIRECTORY ${work})
