@@ -22,6 +22,10 @@ enum { MAX_SYSTEM_WINDOWS = 16 };
 struct SystemWindow {
   PfWindow window;  // 0 while free
   SDL_Window* sdl;
+  // The surface last lent by keptPixels, and whether SDL may have made it
+  // anew since (the window's size changed).
+  SDL_Surface* lent;
+  int resized;
 };
 
 SystemWindow gSystem[MAX_SYSTEM_WINDOWS];
@@ -69,7 +73,10 @@ void windowChanged(PfWindow window, int destroyed) {
   SDL_SetWindowTitle(s->sdl, title);
   uint32_t style = (uint32_t)pfGetWindowLong(window, GWL_STYLE);
   SDL_SetWindowBordered(s->sdl, (style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
-  SDL_SetWindowSize(s->sdl, client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1);
+  int oldW = 0, oldH = 0, newW = client.right > 0 ? client.right : 1, newH = client.bottom > 0 ? client.bottom : 1;
+  SDL_GetWindowSize(s->sdl, &oldW, &oldH);
+  if (oldW != newW || oldH != newH) s->resized = 1;  // its surface is made anew
+  SDL_SetWindowSize(s->sdl, newW, newH);
   SDL_SetWindowPosition(s->sdl, origin.x, origin.y);
   SDL_SetWindowAlwaysOnTop(s->sdl, pfIsTopmost(window) ? SDL_TRUE : SDL_FALSE);
   if (visible) SDL_ShowWindow(s->sdl);
@@ -141,8 +148,13 @@ void windowEvent(const SDL_WindowEvent& e) {
       pfPostMessage(top, WM_CLOSE, 0, 0);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      // The canvases still hold what was drawn: shown again, nothing repainted.
+      // The window's surface and the canvases still hold what was drawn:
+      // shown again, nothing repainted (a surface made anew is repainted
+      // by the window system when it is next drawn into or shown).
       pfCanvasTouch(top);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (SystemWindow* s = byWindow(top)) s->resized = 1;
       break;
     default:
       break;
@@ -284,8 +296,24 @@ int showLockedFrame(PfWindow window) {
   return SDL_UpdateWindowSurface(s->sdl) == 0 ? 0 : -1;
 }
 
-const PfBackend gSdlBackend = {"sdl",         poll,    wait,      screenSize,     showCursor,
-                               windowChanged, messageBox, present, lockFrame, showLockedFrame};
+// The window's surface itself, when it needs no locking: SDL keeps it
+// between frames and shows it again when the window is uncovered.
+int keptPixels(PfWindow window, int32_t width, int32_t height, uint32_t** pixels, int32_t* pitch, int* fresh) {
+  SystemWindow* s = byWindow(window);
+  SDL_Surface* target = s ? SDL_GetWindowSurface(s->sdl) : nullptr;
+  if (!target || target->w != width || target->h != height || target->format->format != SDL_PIXELFORMAT_RGB888 ||
+      target->pitch % 4 != 0 || SDL_MUSTLOCK(target))
+    return 0;
+  *fresh = target != s->lent || s->resized;
+  s->lent = target;
+  s->resized = 0;
+  *pixels = (uint32_t*)target->pixels;
+  *pitch = target->pitch / 4;
+  return 1;
+}
+
+const PfBackend gSdlBackend = {"sdl",      poll,    wait,      screenSize,      showCursor, windowChanged,
+                               messageBox, present, lockFrame, showLockedFrame, keptPixels};
 
 }  // namespace
 
