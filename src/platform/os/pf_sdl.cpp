@@ -12,6 +12,8 @@
 #include "platform/os/pf_library.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +32,13 @@ struct SystemWindow {
 
 SystemWindow gSystem[MAX_SYSTEM_WINDOWS];
 int gActive = 0;
+// The display connection's descriptor, waited on between events; -1 while
+// not known (no window yet, or not X).
+int gDisplayFd = -1;
+// When the canvases were last presented.
+Uint32 gPresentedAt = 0;
+// A frame held back while more is being drawn goes out after this at most.
+const Uint32 kMaxHoldMs = 50;
 
 SystemWindow* byWindow(PfWindow window) {
   for (SystemWindow& s : gSystem)
@@ -180,15 +189,34 @@ void poll() {
       default: break;
     }
   }
-  pfPresentCanvases();
+  // What was drawn goes out once the window system has drawn all that waits
+  // (a dialog and its controls in one frame), or after kMaxHoldMs at most.
+  const Uint32 now = SDL_GetTicks();
+  if (!pfQueueBusy() || now - gPresentedAt >= kMaxHoldMs) {
+    gPresentedAt = now;
+    pfPresentCanvases();
+  }
 }
 
-// Waits in short sleeps and never in SDL's blocking wait. On X, while SDL
+// The X connection's descriptor, once a system window can tell it.
+int displayFd() {
+  for (int i = 0; gDisplayFd < 0 && i < MAX_SYSTEM_WINDOWS; i++) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (gSystem[i].window && SDL_GetWindowWMInfo(gSystem[i].sdl, &info) && info.subsystem == SDL_SYSWM_X11)
+      gDisplayFd = ConnectionNumber(info.info.x11.display);
+  }
+  return gDisplayFd;
+}
+
+// Waits in short slices and never in SDL's blocking wait. On X, while SDL
 // blocks, each event it takes in makes it send a wake-up message to one of
 // the windows through a second connection to the server; when the program
 // then destroys that window (a click on Exit ends the program), the message
 // may reach the server after the window, and the error it draws is read when
 // that connection closes, where Xlib's handler ends the program with status 1.
+// On X a slice ends as soon as the display connection has something to read
+// (a key typed is taken at once); events from elsewhere wait a slice at most.
 const Uint32 kWaitSliceMs = 4;
 
 int wait(int32_t timeoutMs) {
@@ -198,7 +226,11 @@ int wait(int32_t timeoutMs) {
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return 0;
     Uint32 waited = SDL_GetTicks() - start;
     if (timeoutMs >= 0 && waited >= (Uint32)timeoutMs) return 0;
-    SDL_Delay(timeoutMs >= 0 && (Uint32)timeoutMs - waited < kWaitSliceMs ? (Uint32)timeoutMs - waited : kWaitSliceMs);
+    const Uint32 slice =
+        timeoutMs >= 0 && (Uint32)timeoutMs - waited < kWaitSliceMs ? (Uint32)timeoutMs - waited : kWaitSliceMs;
+    pollfd display = {displayFd(), POLLIN, 0};
+    if (display.fd >= 0) ::poll(&display, 1, (int)slice);
+    else SDL_Delay(slice);
   }
 }
 
@@ -357,6 +389,7 @@ void pfSdlStop() {
   for (SystemWindow& s : gSystem)
     if (s.window) SDL_DestroyWindow(s.sdl), s = SystemWindow{};
   pfSetBackend(nullptr);
+  gDisplayFd = -1;
   pfKeepLoadedLibraries();
   SDL_Quit();
 }
