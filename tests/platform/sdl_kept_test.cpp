@@ -1,7 +1,8 @@
 // A top-level window draws straight into its system window's surface: no
 // canvas of its own, what a child uncovers is painted again, a surface made
 // anew is painted again in full, an uncovered window is shown again without
-// a paint, and a test that keeps frames still gets whole frames.
+// a paint, and a test that keeps frames still gets whole frames. The back
+// end's poll presents only once nothing waits to be painted.
 #include "platform/os/pf_sdl.h"
 #include "platform/win/pf_backend.h"
 #include "platform/win/pf_gdi.h"
@@ -169,6 +170,37 @@ TEST_F(PfSdlKept, KeptFramesAreWholeFrames) {
   EXPECT_TRUE(pfCanvasIsKept(top));
   EXPECT_EQ(shown(top, 5, 5), kTopColour);
   EXPECT_EQ(shown(top, 60, 50), kChildColour);
+}
+
+TEST_F(PfSdlKept, AFrameGoesOutOnceNothingWaitsToBePainted) {
+  PfWindow top = make(0, 10, 10, 320, 200, kTopColour);
+  PfWindow child = make(top, 40, 30, 50, 40, kChildColour);
+  settle();
+  ASSERT_EQ(shown(top, 60, 50), kChildColour);
+  const uint32_t newColour = 0x102030;
+  pfSetWindowLong(child, GWL_USERDATA, (PfLParam)newColour);
+  PfWindow second = make(top, 200, 100, 20, 20, kChildColour);
+  pfInvalidateRect(child, nullptr, 1);
+  PfMsg msg;
+  ASSERT_TRUE(pfPeekMessage(&msg, PM_REMOVE));  // the first paint waiting: the child's
+  pfDispatchMessage(&msg);
+  pfGetBackend()->poll();  // the new window still waits to be painted: nothing shown yet
+  EXPECT_EQ(shown(top, 60, 50), kChildColour);
+  WindowSystem::drain();  // the last paint, then a poll with nothing waiting
+  EXPECT_EQ(shown(top, 60, 50), newColour);
+  EXPECT_EQ(shown(top, 205, 105), kChildColour);
+  // Drawing that never stops waiting still goes out, after 50 ms at most.
+  pfSetWindowLong(child, GWL_USERDATA, (PfLParam)kChildColour);
+  pfInvalidateRect(child, nullptr, 1);
+  pfInvalidateRect(second, nullptr, 1);
+  ASSERT_TRUE(pfPeekMessage(&msg, PM_REMOVE));
+  pfDispatchMessage(&msg);
+  pfGetBackend()->poll();
+  EXPECT_EQ(shown(top, 60, 50), newColour);
+  WindowSystem::now += 50;
+  pfGetBackend()->poll();
+  EXPECT_EQ(shown(top, 60, 50), kChildColour);
+  pfDestroyWindow(second);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/win/pf_keys.h"
 #include "platform/win/pf_msgbox.h"
 #include "platform/os/pf_process.h"
+#include "platform/os/pf_time.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
 #include "platform/win/pf_winpool.h"
@@ -35,10 +36,10 @@ int gActive = 0;
 // The display connection's descriptor, waited on between events; -1 while
 // not known (no window yet, or not X).
 int gDisplayFd = -1;
-// When the canvases were last presented.
-Uint32 gPresentedAt = 0;
+// When the canvases were last presented (pfTimeMs).
+uint32_t gPresentedAt = 0;
 // A frame held back while more is being drawn goes out after this at most.
-const Uint32 kMaxHoldMs = 50;
+const uint32_t kMaxHoldMs = 50;
 
 SystemWindow* byWindow(PfWindow window) {
   for (SystemWindow& s : gSystem)
@@ -191,7 +192,7 @@ void poll() {
   }
   // What was drawn goes out once the window system has drawn all that waits
   // (a dialog and its controls in one frame), or after kMaxHoldMs at most.
-  const Uint32 now = SDL_GetTicks();
+  const uint32_t now = pfTimeMs();
   if (!pfQueueBusy() || now - gPresentedAt >= kMaxHoldMs) {
     gPresentedAt = now;
     pfPresentCanvases();
