@@ -64,6 +64,12 @@ class PfSdlKept : public ::testing::Test {
     WindowSystem::drain();
     pfPresentCanvases();
   }
+  // The id of the test's system window, 0 when there is none.
+  static Uint32 systemWindowId() {
+    for (Uint32 id = 1; id < 64; id++)
+      if (SDL_Window* w = SDL_GetWindowFromID(id); w && strcmp(SDL_GetWindowTitle(w), "Kept") == 0) return id;
+    return 0;
+  }
   // The system window's pixel at (x, y), or 0xFFFFFFFF when it cannot be read.
   static uint32_t shown(PfWindow top, int x, int y) {
     PfPixels p;
@@ -79,9 +85,7 @@ TEST_F(PfSdlKept, TheTopLevelWindowDrawsIntoTheShownSurface) {
   ASSERT_TRUE(pfCanvasIsKept(top));
   PfPixels p;
   ASSERT_TRUE(pfCanvasPixels(top, &p));
-  SDL_Window* s = nullptr;
-  for (Uint32 id = 1; id < 64 && !s; id++)
-    if (SDL_Window* w = SDL_GetWindowFromID(id); w && strcmp(SDL_GetWindowTitle(w), "Kept") == 0) s = w;
+  SDL_Window* s = SDL_GetWindowFromID(systemWindowId());
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(p.px, (uint32_t*)SDL_GetWindowSurface(s)->pixels);
   EXPECT_EQ(shown(top, 0, 0), kTopColour);
@@ -129,9 +133,7 @@ TEST_F(PfSdlKept, ASurfaceMadeAnewIsPaintedAgainAndAnUncoveredOneIsNot) {
   SDL_Event e = {};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_EXPOSED;
-  for (Uint32 id = 1; id < 64; id++)
-    if (SDL_Window* w = SDL_GetWindowFromID(id); w && strcmp(SDL_GetWindowTitle(w), "Kept") == 0)
-      e.window.windowID = id;
+  e.window.windowID = systemWindowId();
   ASSERT_EQ(SDL_PushEvent(&e), 1);
   pfGetBackend()->poll();
   settle();

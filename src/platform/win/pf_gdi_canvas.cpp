@@ -152,6 +152,17 @@ void composeAll(PfWindowRec* rec, PfRect client, bool clear) {
   for (int i = 0; i < gDeferredCount; i++) compose(gDeferred[i].rec, gDeferred[i].x, gDeferred[i].y, client);
 }
 
+// The frame put together in the system window's own pixels (cleared first,
+// or laid over what the top-level window drew there) and shown.
+void showInPlace(PfWindowRec* rec, PfRect client, PfPixels shown, bool clear) {
+  gTo = shown;
+  composeAll(rec, client, clear);
+  gTo = PfPixels{};
+  pfGetBackend()->showLockedFrame(rec->handle);
+  free(gFrame.px);
+  gFrame = PfPixels{};
+}
+
 // The frame is put together in the system window's own pixels when the back
 // end lends them (no frame-sized block of our own, no copy), else in gFrame
 // and handed over.
@@ -161,28 +172,13 @@ void present(PfWindowRec* rec) {
   if (client.right <= 0 || client.bottom <= 0) return;
   const PfBackend* backend = pfGetBackend();
   Canvas* own = &gCanvases[slotOf(rec)];
-  if (own->kept && useKeptPixels(own, rec)) {
-    // The window drew into the shown pixels: its children go over them.
-    gTo = own->pixels;
-    composeAll(rec, client, false);
-    gTo = PfPixels{};
-    backend->showLockedFrame(rec->handle);
-    free(gFrame.px);
-    gFrame = PfPixels{};
-    return;
-  }
+  // The window drew into the shown pixels: its children go over them.
+  if (own->kept && useKeptPixels(own, rec)) return showInPlace(rec, client, own->pixels, false);
   uint32_t* lent = nullptr;
   int32_t pitch = 0;
   if (fitsScreen(client.right, client.bottom) && backend->lockFrame && backend->showLockedFrame &&
-      !pfPresentKeeps() && backend->lockFrame(rec->handle, client.right, client.bottom, &lent, &pitch)) {
-    gTo = PfPixels{lent, client.right, client.bottom, pitch};
-    composeAll(rec, client, true);
-    gTo = PfPixels{};
-    backend->showLockedFrame(rec->handle);
-    free(gFrame.px);
-    gFrame = PfPixels{};
-    return;
-  }
+      !pfPresentKeeps() && backend->lockFrame(rec->handle, client.right, client.bottom, &lent, &pitch))
+    return showInPlace(rec, client, PfPixels{lent, client.right, client.bottom, pitch}, true);
   if (!resize(&gFrame, client.right, client.bottom)) return;
   client.right = gFrame.width, client.bottom = gFrame.height;
   gTo = gFrame;
