@@ -50,11 +50,34 @@
 //   (3D client); the banner and the late return -0.7 MiB; the late copy
 //   took the 3D client from 1.48 to 1.20 (60 ms to 34 ms, bare 29 ms) in
 //   one run; four runs after gave 1.20 to 1.39 for either client.
-// What still stands between the menu and 1.2x memory: the main window's
+// What still stood between the menu and 1.2x memory: the main window's
 // canvas (1.2 MiB, a second copy of the window surface), FreeType with its
 // face for the one version line (1.5 MiB with the library's code), the menu
 // dialog's canvas and its background bitmap (0.35 MiB each), the program
-// (0.85 MiB with the runtime).
+// (0.85 MiB with the runtime). And after the key: the key waited for the
+// end of a 4 ms sleep, and every paint of the menu (the dialog, eight
+// buttons) was presented on its own, a whole-window copy each.
+//
+// Then (load average 9 to 12; before and after built side by side, runs
+// alternating, medians of 5 x 3):
+//   before:
+//     talvenor    frame_ratio 1.21, 1.28  memory_ratio 1.42, 1.42 (15.2 MiB)
+//     talvenor2d  frame_ratio 1.29, 1.22  memory_ratio 1.43, 1.42 (15.2 MiB)
+//   after the main window drew straight into its system window's surface,
+//   the default dialog font came built in (FreeType neither linked nor
+//   loaded), the menu's background was made into pixels only while drawn,
+//   a wait ended when the X connection had something to read, and a frame
+//   waited until nothing was left to paint:
+//     talvenor    frame_ratio 1.17, 1.01, 1.22  memory_ratio 1.19, 1.19, 1.19
+//                 (menu 12.7 MiB, 38 to 48 ms)
+//     talvenor2d  frame_ratio 1.07, 1.22, 1.25  memory_ratio 1.18, 1.19, 1.18
+//                 (menu 12.6 MiB, 38 to 41 ms)
+//   Each step alone, resident memory at the menu: the built-in font -1.1 MiB,
+//   the main window's surface -1.2 MiB, the menu's background -0.3 MiB; the
+//   key is taken about 2 ms sooner and the menu goes out in one frame.
+// What is left beyond the bare window and the data: the menu dialog's and
+// its buttons' canvases (0.35 + 0.13 MiB), the program (0.85 MiB), the two
+// resource libraries not counted as data and the banner file (0.15 MiB).
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>

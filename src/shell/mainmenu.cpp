@@ -40,8 +40,8 @@ enum { MENU_EXIT = 0, MENU_PLAY = 1, MENU_OFFLINE = 2, MENU_HEAD_TO_HEAD = 3, ME
 const int32_t kButtons[] = {BTN_PLAY, BTN_HELP, BTN_SETUP, BTN_OFFLINE, BTN_HEAD_TO_HEAD, BTN_EXIT,
                             BTN_CREATE_ACCOUNT, BTN_WEB_PAGE};
 
-// The menu's skin while it is open.
-SkBitmap gMenuBackground;
+// The menu's skin while it is open. Its background is made into pixels only
+// while it is drawn: the dialog's canvas keeps what was drawn.
 ButtonSkin gMenuButton;
 
 // Buttons that end the menu with a result.
@@ -58,8 +58,9 @@ const MenuChoice kChoices[] = {
 void showMenuAgain() { pfPostMessage(gMainWindow, WM_COMMAND, WS_CMD_MAIN_MENU, 0); }
 
 void skinMenu(PfWindow dialog) {
-  gMenuBackground = skLoadBitmap(gDialogBitmapLibrary, pfResNum(MENU_BACKGROUND), nullptr);
-  skFitWindowToBitmap(dialog, gMenuBackground);
+  SkBitmap background = skLoadBitmap(gDialogBitmapLibrary, pfResNum(MENU_BACKGROUND), nullptr);
+  skFitWindowToBitmap(dialog, background);
+  skDeleteBitmap(background);
   skLayoutDialog(gDialogLibrary, MENU_DIALOG, dialog);
   skLoadButton(gButtonLibrary, MENU_BUTTONS, &gMenuButton);
   for (int32_t id : kButtons) skPlaceButton(pfGetDlgItem(dialog, id), &gMenuButton);
@@ -90,7 +91,7 @@ PfResult wsMainMenuDlgProc(PfWindow dialog, uint32_t message, PfWParam wParam, P
       }
       return 1;
     case WM_ERASEBKGND:
-      return skPaintBackground((PfDC)wParam, gMenuBackground);
+      return skPaintTitle(gDialogBitmapLibrary, (PfDC)wParam, MENU_BACKGROUND);
     case WM_DRAWITEM: {
       const PfDrawItem* item = (const PfDrawItem*)lParam;
       skDrawOwnerButton(item->dc, item->control, &gMenuButton, (item->itemState & ODS_SELECTED) != 0);
@@ -111,8 +112,6 @@ PfResult wsMainMenuDlgProc(PfWindow dialog, uint32_t message, PfWParam wParam, P
       pfKillTimer(dialog, MENU_KEEPALIVE_TIMER);
       pfKillTimer(dialog, MENU_SETTLED_TIMER);
       skFreeButton(&gMenuButton);
-      skDeleteBitmap(gMenuBackground);
-      gMenuBackground = 0;
       return 0;
   }
   return 0;

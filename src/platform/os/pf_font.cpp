@@ -1,114 +1,107 @@
-// FreeType faces in a fixed pool; each open font is one face at one size.
+// Open fonts in a fixed pool; each is one face at one size. A size that has a
+// built-in glyph table draws from it, and opens a FreeType face only for a
+// code point outside code page 1252.
 #include "platform/os/pf_font.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "platform/os/pf_font_builtin.h"
+#include "platform/os/pf_font_face.h"
 
 #include <cstring>
 
 namespace {
 
-const char* const kFacePath[2] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-
 enum { kMaxPixelHeight = 512 };
 
 struct FontRec {
-  FT_Face face;        // null while the slot is free
+  int32_t open;
+  int32_t pixelHeight, bold;
+  const PfBuiltinFont* builtin;  // null: FreeType only
+  PfFace* face;                  // opened on first need
+  int32_t faceFailed;
   int32_t advance[256];  // per code page 1252 byte, -1 until measured
 };
 
-FT_Library g_library;
-int g_libraryFailed;
 FontRec g_fonts[PF_FONT_MAX];
 
-FT_Library library() {
-  if (!g_library && !g_libraryFailed && FT_Init_FreeType(&g_library) != 0) {
-    g_library = nullptr;
-    g_libraryFailed = 1;
-  }
-  return g_library;
-}
-
 FontRec* fontRecord(int font) {
-  if (font < 0 || font >= PF_FONT_MAX || !g_fonts[font].face) return nullptr;
+  if (font < 0 || font >= PF_FONT_MAX || !g_fonts[font].open) return nullptr;
   return &g_fonts[font];
 }
 
-int32_t roundPixels(FT_Pos v) { return static_cast<int32_t>((v + 32) >> 6); }
-int32_t ceilPixels(FT_Pos v) { return static_cast<int32_t>((v + 63) >> 6); }
+const PfBuiltinFont* builtinFor(int32_t pixelHeight, int32_t bold) {
+  for (int i = 0; i < kPfBuiltinFontCount; i++)
+    if (kPfBuiltinFonts[i].pixelHeight == pixelHeight && kPfBuiltinFonts[i].bold == bold) return &kPfBuiltinFonts[i];
+  return nullptr;
+}
+
+PfFace* faceOf(FontRec* rec) {
+  if (!rec->face && !rec->faceFailed) {
+    rec->face = pfFaceOpen(rec->pixelHeight, rec->bold);
+    rec->faceFailed = rec->face ? 0 : 1;
+  }
+  return rec->face;
+}
+
+// The code page 1252 byte that shows the code point, or -1.
+int byteFor(uint32_t codepoint) {
+  if (codepoint < 0x80 || (codepoint >= 0xA0 && codepoint <= 0xFF)) return (int)codepoint;
+  for (int b = 0x80; b < 0xA0; b++)
+    if (pfCp1252ToUnicode((uint8_t)b) == codepoint) return b;
+  return -1;
+}
+
+// The built-in glyph of the code point, or null.
+const PfBuiltinGlyph* builtinGlyph(const FontRec* rec, uint32_t codepoint) {
+  const int b = rec->builtin ? byteFor(codepoint) : -1;
+  if (b < 0 || rec->builtin->glyphs[b].width < 0) return nullptr;
+  return &rec->builtin->glyphs[b];
+}
 
 }  // namespace
 
 int pfFontOpen(int32_t pixelHeight, int32_t bold) {
-  if (pixelHeight <= 0 || pixelHeight > kMaxPixelHeight || !library()) return -1;
+  if (pixelHeight <= 0 || pixelHeight > kMaxPixelHeight) return -1;
+  bold = bold ? 1 : 0;
   int slot = 0;
-  while (slot < PF_FONT_MAX && g_fonts[slot].face) ++slot;
+  while (slot < PF_FONT_MAX && g_fonts[slot].open) ++slot;
   if (slot == PF_FONT_MAX) return -1;
-  FT_Face face = nullptr;
-  if (FT_New_Face(g_library, kFacePath[bold ? 1 : 0], 0, &face) != 0) return -1;
-  // The cell height is ascent plus descent, as the face's own metrics give them.
-  FT_Size_RequestRec req;
-  req.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
-  req.width = 0;
-  req.height = static_cast<FT_Long>(pixelHeight) * 64;
-  req.horiResolution = 0;
-  req.vertResolution = 0;
-  if (FT_Request_Size(face, &req) != 0) {
-    FT_Done_Face(face);
-    return -1;
-  }
-  g_fonts[slot].face = face;
-  for (int32_t& a : g_fonts[slot].advance) a = -1;
+  FontRec rec = {1, pixelHeight, bold, builtinFor(pixelHeight, bold), nullptr, 0, {}};
+  if (!rec.builtin && !faceOf(&rec)) return -1;
+  for (int32_t& a : rec.advance) a = -1;
+  g_fonts[slot] = rec;
   return slot;
 }
 
 void pfFontClose(int font) {
   FontRec* rec = fontRecord(font);
   if (!rec) return;
-  FT_Done_Face(rec->face);
-  rec->face = nullptr;
+  pfFaceClose(rec->face);
+  *rec = FontRec{};
 }
 
 int pfFontMetrics(int font, int32_t* ascent, int32_t* descent, int32_t* lineHeight) {
   FontRec* rec = fontRecord(font);
   if (!rec) return -1;
-  const FT_Size_Metrics& m = rec->face->size->metrics;
-  int32_t a = ceilPixels(m.ascender);
-  int32_t d = ceilPixels(-m.descender);
+  int32_t a = 0, d = 0, h = 0;
+  if (rec->builtin) a = rec->builtin->ascent, d = rec->builtin->descent, h = rec->builtin->lineHeight;
+  else pfFaceMetrics(rec->face, &a, &d, &h);
   if (ascent) *ascent = a;
   if (descent) *descent = d;
-  if (lineHeight) {
-    int32_t h = roundPixels(m.height);
-    *lineHeight = h > a + d ? h : a + d;
-  }
+  if (lineHeight) *lineHeight = h;
   return 0;
 }
 
 int pfFontGlyph(int font, uint32_t codepoint, PfGlyph* glyph, uint8_t* coverage, int32_t capacity) {
   FontRec* rec = fontRecord(font);
   if (!rec || !glyph) return -1;
-  FT_Face face = rec->face;
-  if (FT_Load_Char(face, codepoint, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return -1;
-  const FT_GlyphSlot g = face->glyph;
-  const FT_Bitmap& bm = g->bitmap;
-  if (bm.rows > 0 && bm.width > 0 && bm.pixel_mode != FT_PIXEL_MODE_GRAY) return -1;
-  const int32_t w = static_cast<int32_t>(bm.width);
-  const int32_t h = static_cast<int32_t>(bm.rows);
-  if (static_cast<int64_t>(w) * h > capacity || (w * h > 0 && !coverage)) return -1;
-  for (int32_t y = 0; y < h; ++y) {
-    const int32_t pitch = bm.pitch;
-    const uint8_t* row = pitch >= 0 ? bm.buffer + static_cast<int64_t>(y) * pitch
-                                    : bm.buffer + static_cast<int64_t>(h - 1 - y) * -pitch;
-    std::memcpy(coverage + static_cast<int64_t>(y) * w, row, static_cast<size_t>(w));
+  if (const PfBuiltinGlyph* g = builtinGlyph(rec, codepoint)) {
+    const int32_t bytes = (int32_t)g->width * g->height;
+    if (bytes > capacity || (bytes > 0 && !coverage)) return -1;
+    if (bytes > 0) memcpy(coverage, rec->builtin->coverage + g->offset, (size_t)bytes);
+    *glyph = PfGlyph{g->width, g->height, g->left, g->top, g->advance};
+    return 0;
   }
-  glyph->width = w;
-  glyph->height = h;
-  glyph->left = g->bitmap_left;
-  glyph->top = g->bitmap_top;
-  glyph->advance = roundPixels(g->advance.x);
-  return 0;
+  PfFace* face = faceOf(rec);
+  return face ? pfFaceGlyph(face, codepoint, glyph, coverage, capacity) : -1;
 }
 
 int32_t pfFontTextWidth(int font, const char* text, int32_t length) {
@@ -119,9 +112,9 @@ int32_t pfFontTextWidth(int font, const char* text, int32_t length) {
   for (int32_t i = 0; i < length; ++i) {
     const uint8_t c = static_cast<uint8_t>(text[i]);
     if (rec->advance[c] < 0) {
-      rec->advance[c] = 0;
-      if (FT_Load_Char(rec->face, pfCp1252ToUnicode(c), FT_LOAD_DEFAULT) == 0)
-        rec->advance[c] = roundPixels(rec->face->glyph->advance.x);
+      const PfBuiltinGlyph* g = builtinGlyph(rec, pfCp1252ToUnicode(c));
+      PfFace* face = g ? nullptr : faceOf(rec);
+      rec->advance[c] = g ? g->measured : face ? pfFaceAdvance(face, pfCp1252ToUnicode(c)) : 0;
     }
     width += rec->advance[c];
   }

@@ -6,12 +6,15 @@
 #include "platform/win/pf_keys.h"
 #include "platform/win/pf_msgbox.h"
 #include "platform/os/pf_process.h"
+#include "platform/os/pf_time.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
 #include "platform/win/pf_winpool.h"
 #include "platform/os/pf_library.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 #include <cstdio>
 #include <cstring>
 
@@ -22,10 +25,21 @@ enum { MAX_SYSTEM_WINDOWS = 16 };
 struct SystemWindow {
   PfWindow window;  // 0 while free
   SDL_Window* sdl;
+  // The surface last lent by keptPixels, and whether SDL may have made it
+  // anew since (the window's size changed).
+  SDL_Surface* lent;
+  int resized;
 };
 
 SystemWindow gSystem[MAX_SYSTEM_WINDOWS];
 int gActive = 0;
+// The display connection's descriptor, waited on between events; -1 while
+// not known (no window yet, or not X).
+int gDisplayFd = -1;
+// When the canvases were last presented (pfTimeMs).
+uint32_t gPresentedAt = 0;
+// A frame held back while more is being drawn goes out after this at most.
+const uint32_t kMaxHoldMs = 50;
 
 SystemWindow* byWindow(PfWindow window) {
   for (SystemWindow& s : gSystem)
@@ -69,7 +83,10 @@ void windowChanged(PfWindow window, int destroyed) {
   SDL_SetWindowTitle(s->sdl, title);
   uint32_t style = (uint32_t)pfGetWindowLong(window, GWL_STYLE);
   SDL_SetWindowBordered(s->sdl, (style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
-  SDL_SetWindowSize(s->sdl, client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1);
+  int oldW = 0, oldH = 0, newW = client.right > 0 ? client.right : 1, newH = client.bottom > 0 ? client.bottom : 1;
+  SDL_GetWindowSize(s->sdl, &oldW, &oldH);
+  if (oldW != newW || oldH != newH) s->resized = 1;  // its surface is made anew
+  SDL_SetWindowSize(s->sdl, newW, newH);
   SDL_SetWindowPosition(s->sdl, origin.x, origin.y);
   SDL_SetWindowAlwaysOnTop(s->sdl, pfIsTopmost(window) ? SDL_TRUE : SDL_FALSE);
   if (visible) SDL_ShowWindow(s->sdl);
@@ -141,8 +158,13 @@ void windowEvent(const SDL_WindowEvent& e) {
       pfPostMessage(top, WM_CLOSE, 0, 0);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      // The canvases still hold what was drawn: shown again, nothing repainted.
+      // The window's surface and the canvases still hold what was drawn:
+      // shown again, nothing repainted (a surface made anew is repainted
+      // by the window system when it is next drawn into or shown).
       pfCanvasTouch(top);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (SystemWindow* s = byWindow(top)) s->resized = 1;
       break;
     default:
       break;
@@ -168,15 +190,34 @@ void poll() {
       default: break;
     }
   }
-  pfPresentCanvases();
+  // What was drawn goes out once the window system has drawn all that waits
+  // (a dialog and its controls in one frame), or after kMaxHoldMs at most.
+  const uint32_t now = pfTimeMs();
+  if (!pfQueueBusy() || now - gPresentedAt >= kMaxHoldMs) {
+    gPresentedAt = now;
+    pfPresentCanvases();
+  }
 }
 
-// Waits in short sleeps and never in SDL's blocking wait. On X, while SDL
+// The X connection's descriptor, once a system window can tell it.
+int displayFd() {
+  for (int i = 0; gDisplayFd < 0 && i < MAX_SYSTEM_WINDOWS; i++) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (gSystem[i].window && SDL_GetWindowWMInfo(gSystem[i].sdl, &info) && info.subsystem == SDL_SYSWM_X11)
+      gDisplayFd = ConnectionNumber(info.info.x11.display);
+  }
+  return gDisplayFd;
+}
+
+// Waits in short slices and never in SDL's blocking wait. On X, while SDL
 // blocks, each event it takes in makes it send a wake-up message to one of
 // the windows through a second connection to the server; when the program
 // then destroys that window (a click on Exit ends the program), the message
 // may reach the server after the window, and the error it draws is read when
 // that connection closes, where Xlib's handler ends the program with status 1.
+// On X a slice ends as soon as the display connection has something to read
+// (a key typed is taken at once); events from elsewhere wait a slice at most.
 const Uint32 kWaitSliceMs = 4;
 
 int wait(int32_t timeoutMs) {
@@ -186,7 +227,11 @@ int wait(int32_t timeoutMs) {
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return 0;
     Uint32 waited = SDL_GetTicks() - start;
     if (timeoutMs >= 0 && waited >= (Uint32)timeoutMs) return 0;
-    SDL_Delay(timeoutMs >= 0 && (Uint32)timeoutMs - waited < kWaitSliceMs ? (Uint32)timeoutMs - waited : kWaitSliceMs);
+    const Uint32 slice =
+        timeoutMs >= 0 && (Uint32)timeoutMs - waited < kWaitSliceMs ? (Uint32)timeoutMs - waited : kWaitSliceMs;
+    pollfd display = {displayFd(), POLLIN, 0};
+    if (display.fd >= 0) ::poll(&display, 1, (int)slice);
+    else SDL_Delay(slice);
   }
 }
 
@@ -284,8 +329,24 @@ int showLockedFrame(PfWindow window) {
   return SDL_UpdateWindowSurface(s->sdl) == 0 ? 0 : -1;
 }
 
-const PfBackend gSdlBackend = {"sdl",         poll,    wait,      screenSize,     showCursor,
-                               windowChanged, messageBox, present, lockFrame, showLockedFrame};
+// The window's surface itself, when it needs no locking: SDL keeps it
+// between frames and shows it again when the window is uncovered.
+int keptPixels(PfWindow window, int32_t width, int32_t height, uint32_t** pixels, int32_t* pitch, int* fresh) {
+  SystemWindow* s = byWindow(window);
+  SDL_Surface* target = s ? SDL_GetWindowSurface(s->sdl) : nullptr;
+  if (!target || target->w != width || target->h != height || target->format->format != SDL_PIXELFORMAT_RGB888 ||
+      target->pitch % 4 != 0 || SDL_MUSTLOCK(target))
+    return 0;
+  *fresh = target != s->lent || s->resized;
+  s->lent = target;
+  s->resized = 0;
+  *pixels = (uint32_t*)target->pixels;
+  *pitch = target->pitch / 4;
+  return 1;
+}
+
+const PfBackend gSdlBackend = {"sdl",      poll,    wait,      screenSize,      showCursor, windowChanged,
+                               messageBox, present, lockFrame, showLockedFrame, keptPixels};
 
 }  // namespace
 
@@ -329,6 +390,7 @@ void pfSdlStop() {
   for (SystemWindow& s : gSystem)
     if (s.window) SDL_DestroyWindow(s.sdl), s = SystemWindow{};
   pfSetBackend(nullptr);
+  gDisplayFd = -1;
   pfKeepLoadedLibraries();
   SDL_Quit();
 }

@@ -28,6 +28,13 @@ struct PfBackend {
   int (*lockFrame)(PfWindow window, int32_t width, int32_t height, uint32_t** pixels, int32_t* pitch);
   // Unlocks the pixels lockFrame gave and shows them: 0, or -1.
   int (*showLockedFrame)(PfWindow window);
+  // The top-level window's shown pixels as the system keeps them between
+  // frames (0x00RRGGBB, pitch in pixels), for the window to draw into in
+  // place of a canvas of its own: 1 when they are width x height, with
+  // *fresh set to 1 when they were made anew since they were last asked for
+  // (what they held is gone), else 0. They are shown by showLockedFrame.
+  // Null: none.
+  int (*keptPixels)(PfWindow window, int32_t width, int32_t height, uint32_t** pixels, int32_t* pitch, int* fresh);
 };
 
 // Selects the back end; null selects the headless one (the start-up choice).

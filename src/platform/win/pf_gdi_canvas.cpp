@@ -1,9 +1,13 @@
 // Window canvases: one 32-bit pixel block per window, of its client size,
 // and the composing of a top-level window with its descendants for
-// presenting.
+// presenting. A top-level window whose system window keeps its own pixels
+// between frames draws straight into them: no block of ours, and its
+// children are laid over them at each presenting; what a child uncovers is
+// painted again by the top-level window.
 #include "platform/win/pf_backend.h"
 #include "platform/win/pf_gdi_pool.h"
 #include "platform/win/pf_present.h"
+#include "platform/win/pf_queue.h"
 #include "platform/win/pf_winpool.h"
 #include "platform/win/pf_window.h"
 
@@ -16,6 +20,7 @@ struct Canvas {
   PfWindow window;  // the window the block belongs to, 0 for none
   PfPixels pixels;
   uint8_t touched;  // a top-level window to present again
+  uint8_t kept;     // the pixels are the system window's (not ours to free)
 };
 
 Canvas gCanvases[PF_MAX_WINDOWS];
@@ -51,8 +56,54 @@ int resize(PfPixels* p, int32_t width, int32_t height) {
 }
 
 void dropPixels(Canvas* c) {
-  free(c->pixels.px);
+  if (!c->kept) free(c->pixels.px);
   *c = Canvas{};
+}
+
+int fitsScreen(int32_t width, int32_t height) {
+  int32_t screenW = 0, screenH = 0;
+  pfGetScreenSize(&screenW, &screenH);
+  return (screenW <= 0 || width <= screenW) && (screenH <= 0 || height <= screenH);
+}
+
+// Makes a top-level window's canvas the pixels its system window keeps, when
+// the back end has them at the client's size (and no test keeps copies of
+// the frames): 1 when the canvas is those pixels now. Pixels new to the
+// canvas take what its own block held (black elsewhere), and the block goes;
+// when the system made them anew, or takes them back, what was drawn is
+// lost and the window is painted again.
+int useKeptPixels(Canvas* c, const PfWindowRec* rec) {
+  if (rec->parent) return 0;
+  PfRect client;
+  pfGetClientRect(rec->handle, &client);
+  const PfBackend* backend = pfGetBackend();
+  uint32_t* px = nullptr;
+  int32_t pitch = 0;
+  int fresh = 0;
+  if (client.right <= 0 || client.bottom <= 0 || !fitsScreen(client.right, client.bottom) || pfPresentKeeps() ||
+      !backend->keptPixels || !backend->showLockedFrame ||
+      !backend->keptPixels(rec->handle, client.right, client.bottom, &px, &pitch, &fresh)) {
+    if (c->kept) {
+      *c = Canvas{rec->handle, PfPixels{}, c->touched, 0};
+      pfInvalidateRect(rec->handle, nullptr, 1);
+    }
+    return 0;
+  }
+  const PfPixels kept = {px, client.right, client.bottom, pitch};
+  if (!c->kept || fresh) {
+    for (int32_t y = 0; y < kept.height; y++) memset(kept.px + (size_t)y * kept.pitch, 0, (size_t)kept.width * 4);
+    if (c->kept) pfInvalidateRect(rec->handle, nullptr, 1);
+  }
+  if (!c->kept && c->window == rec->handle && c->pixels.px) {
+    for (int32_t y = 0; y < kept.height && y < c->pixels.height; y++)
+      memcpy(kept.px + (size_t)y * kept.pitch, c->pixels.px + (size_t)y * c->pixels.pitch,
+             (size_t)(kept.width < c->pixels.width ? kept.width : c->pixels.width) * 4);
+    free(c->pixels.px);
+  }
+  c->window = rec->handle;
+  c->pixels = kept;
+  c->kept = 1;
+  return 1;
 }
 
 // Topmost windows (a dropped list) met while composing: laid over
@@ -75,7 +126,7 @@ void compose(const PfWindowRec* rec, int32_t x, int32_t y, PfRect clip) {
               y + client.bottom < clip.bottom ? y + client.bottom : clip.bottom};
   if (r.left >= r.right || r.top >= r.bottom) return;
   const Canvas* c = &gCanvases[slotOf(rec)];
-  if (c->window == rec->handle && c->pixels.px) {
+  if (c->window == rec->handle && c->pixels.px && c->pixels.px != gTo.px) {
     int32_t right = x + c->pixels.width < r.right ? x + c->pixels.width : r.right;
     for (int32_t row = r.top; row < r.bottom && row - y < c->pixels.height && right > r.left; row++)
       memcpy(gTo.px + (size_t)row * gTo.pitch + r.left,
@@ -94,11 +145,22 @@ void compose(const PfWindowRec* rec, int32_t x, int32_t y, PfRect clip) {
   }
 }
 
-void composeAll(PfWindowRec* rec, PfRect client) {
-  for (int32_t y = 0; y < gTo.height; y++) memset(gTo.px + (size_t)y * gTo.pitch, 0, (size_t)gTo.width * 4);
+void composeAll(PfWindowRec* rec, PfRect client, bool clear) {
+  for (int32_t y = 0; clear && y < gTo.height; y++) memset(gTo.px + (size_t)y * gTo.pitch, 0, (size_t)gTo.width * 4);
   gDeferredCount = 0;
   compose(rec, 0, 0, client);
   for (int i = 0; i < gDeferredCount; i++) compose(gDeferred[i].rec, gDeferred[i].x, gDeferred[i].y, client);
+}
+
+// The frame put together in the system window's own pixels (cleared first,
+// or laid over what the top-level window drew there) and shown.
+void showInPlace(PfWindowRec* rec, PfRect client, PfPixels shown, bool clear) {
+  gTo = shown;
+  composeAll(rec, client, clear);
+  gTo = PfPixels{};
+  pfGetBackend()->showLockedFrame(rec->handle);
+  free(gFrame.px);
+  gFrame = PfPixels{};
 }
 
 // The frame is put together in the system window's own pixels when the back
@@ -109,25 +171,18 @@ void present(PfWindowRec* rec) {
   pfGetClientRect(rec->handle, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
   const PfBackend* backend = pfGetBackend();
+  Canvas* own = &gCanvases[slotOf(rec)];
+  // The window drew into the shown pixels: its children go over them.
+  if (own->kept && useKeptPixels(own, rec)) return showInPlace(rec, client, own->pixels, false);
   uint32_t* lent = nullptr;
   int32_t pitch = 0;
-  int32_t screenW = 0, screenH = 0;
-  pfGetScreenSize(&screenW, &screenH);
-  const int fitsScreen = (screenW <= 0 || client.right <= screenW) && (screenH <= 0 || client.bottom <= screenH);
-  if (fitsScreen && backend->lockFrame && backend->showLockedFrame && !pfPresentKeeps() &&
-      backend->lockFrame(rec->handle, client.right, client.bottom, &lent, &pitch)) {
-    gTo = PfPixels{lent, client.right, client.bottom, pitch};
-    composeAll(rec, client);
-    gTo = PfPixels{};
-    backend->showLockedFrame(rec->handle);
-    free(gFrame.px);
-    gFrame = PfPixels{};
-    return;
-  }
+  if (fitsScreen(client.right, client.bottom) && backend->lockFrame && backend->showLockedFrame &&
+      !pfPresentKeeps() && backend->lockFrame(rec->handle, client.right, client.bottom, &lent, &pitch))
+    return showInPlace(rec, client, PfPixels{lent, client.right, client.bottom, pitch}, true);
   if (!resize(&gFrame, client.right, client.bottom)) return;
   client.right = gFrame.width, client.bottom = gFrame.height;
   gTo = gFrame;
-  composeAll(rec, client);
+  composeAll(rec, client, true);
   gTo = PfPixels{};
   pfPresentPixels(rec->handle, gFrame.px, gFrame.width, gFrame.height, gFrame.pitch);
 }
@@ -139,16 +194,40 @@ PfDC pfGetDC(PfWindow window) {
   PfRect client;
   if (!c || !pfGetClientRect(window, &client)) return 0;
   if (c->window != window) dropPixels(c), c->window = window;
+  if (useKeptPixels(c, pfWindowRecord(window))) return pfDcForWindow(window);
   int32_t width = client.right > 0 ? client.right : 1, height = client.bottom > 0 ? client.bottom : 1;
   if (!resize(&c->pixels, width, height)) return 0;
   return pfDcForWindow(window);
 }
 
 int pfCanvasPixels(PfWindow window, PfPixels* out) {
-  const Canvas* c = canvasOf(window);
+  Canvas* c = canvasOf(window);
   if (!c || c->window != window || !c->pixels.px) return 0;
+  // The system's pixels are asked for again each time: it may have made them anew.
+  if (c->kept && !useKeptPixels(c, pfWindowRecord(window))) return 0;
   *out = c->pixels;
   return 1;
+}
+
+int pfCanvasIsKept(PfWindow window) {
+  const Canvas* c = canvasOf(window);
+  return c && c->window == window && c->kept;
+}
+
+void pfCanvasUncover(PfWindow window) {
+  const PfWindowRec* rec = pfWindowRecord(window);
+  const PfWindowRec* top = rec ? pfWindowRecord(rec->parent) : nullptr;
+  // What a deeper window uncovers is its parent's canvas, which keeps it.
+  if (!top || top->parent || !pfIsWindowVisible(window)) return;
+  const Canvas* c = &gCanvases[slotOf(top)];
+  if (!c->kept || c->window != top->handle) return;
+  PfRect r;
+  pfGetWindowRect(window, &r);
+  PfPoint a = {r.left, r.top}, b = {r.right, r.bottom};
+  pfScreenToClient(top->handle, &a);
+  pfScreenToClient(top->handle, &b);
+  const PfRect area = {a.x, a.y, b.x, b.y};
+  pfInvalidateRect(top->handle, &area, 1);
 }
 
 void pfCanvasForget(PfWindow window) {

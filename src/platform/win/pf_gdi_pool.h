@@ -92,6 +92,13 @@ int pfGdiFontFace(PfGdiObj font);
 int pfCanvasPixels(PfWindow window, PfPixels* out);
 // A window and its canvas go: frees the canvas and the contexts drawing into it.
 void pfCanvasForget(PfWindow window);
+// 1 when the window's canvas is the pixels its system window keeps (a
+// top-level window drawing straight into what is shown).
+int pfCanvasIsKept(PfWindow window);
+// A child of a top-level window is about to be hidden, moved, sized or
+// destroyed: when the top-level window draws straight into its system
+// window's pixels, the area the child covers there is painted again.
+void pfCanvasUncover(PfWindow window);
 // The window's top-level window must be shown anew.
 void pfCanvasTouch(PfWindow window);
 // Presents every top-level window touched since it was last presented: its

@@ -45,7 +45,7 @@ int messageBox(PfWindow, const char* text, const char* caption, uint32_t kind) {
 
 const PfBackend gPfHeadlessBackend = {"headless", poll,       wait,      screenSize,
                                       showCursor, windowChanged, messageBox, nullptr,
-                                      nullptr,    nullptr};
+                                      nullptr,    nullptr,       nullptr};
 
 void pfHeadlessSetScreenSize(int32_t width, int32_t height) {
   gScreenW = width;

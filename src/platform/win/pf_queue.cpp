@@ -222,6 +222,8 @@ int pfGetMessage(PfMsg* msg) {
 
 int pfPeekMessage(PfMsg* msg, int remove) { return nextMessage(msg, remove); }
 
+int pfQueueBusy() { return gCount > 0 || windowToPaint() != 0; }
+
 PfResult pfDispatchMessage(const PfMsg* msg) { return msg->window ? pfSendMessage(msg->window, msg->message, msg->wParam, msg->lParam) : 0; }
 
 int pfInvalidateRect(PfWindow window, const PfRect* rect, int erase) {

@@ -32,6 +32,9 @@ int pfGetMessage(PfMsg* msg);
 // Takes (PM_REMOVE) or looks at (PM_NOREMOVE) the next message without
 // waiting; 1 when there was one.
 int pfPeekMessage(PfMsg* msg, int remove);
+// 1 while messages are queued or a visible window waits to be painted: what
+// is shown is not final yet.
+int pfQueueBusy();
 // Translates and dispatches every message already waiting. A WM_QUIT met
 // here is posted again, so the loop outside still sees it.
 void pfPumpMessages();

@@ -230,6 +230,7 @@ int pfIsWindow(PfWindow window) { return pfWindowRecord(window) != nullptr; }
 int pfDestroyWindow(PfWindow window) {
   PfWindowRec* rec = pfWindowRecord(window);
   if (!rec || rec->destroying) return 0;
+  pfCanvasUncover(window);
   markDestroying(rec);
   rec->style &= ~WS_VISIBLE;
   topLevelChanged(window, 1);
@@ -370,6 +371,7 @@ int pfShowWindow(PfWindow window, int command) {
   int was = (rec->style & WS_VISIBLE) != 0;
   int show = command != SW_HIDE;
   if (show == was) return was;
+  if (!show) pfCanvasUncover(window);
   if (show) rec->style |= WS_VISIBLE;
   else rec->style &= ~WS_VISIBLE;
   topLevelChanged(window, 0);
@@ -398,6 +400,7 @@ int pfSetWindowPos(PfWindow window, PfWindow insertAfter, int32_t x, int32_t y, 
   uint32_t classStyle = gClasses[rec->classIndex].style;
   int redraw = sized && (((classStyle & CS_HREDRAW) && width != rec->width) ||
                          ((classStyle & CS_VREDRAW) && height != rec->height));
+  if (moved || sized) pfCanvasUncover(window);
   if (moved) rec->x = x, rec->y = y;
   if (sized) rec->width = width, rec->height = height;
   if (flags & SWP_HIDEWINDOW) pfShowWindow(window, SW_HIDE);
