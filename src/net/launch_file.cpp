@@ -114,21 +114,40 @@ static bool launchFileName(const char* text, char* name, int32_t size) {
 int lsReadLaunchFile(LaunchRecord* record, const char* text) {
   char name[LAUNCH_NAME_SIZE];
   if (!launchFileName(text, name, sizeof name)) return LAUNCH_FAILED;
-  // The file is opened once; every key is looked up from its start.
+  // The file is read once: every line is fed to each key's lookup that is
+  // not over yet, as a lookup of its own from the file's start would see it.
   FILE* f = openLaunchFile(name);
   if (!f) return LAUNCH_FAILED;
+  LaunchFileLookup lookups[LAUNCH_KEY_COUNT];
+  bool over[LAUNCH_KEY_COUNT] = {};
+  char values[LAUNCH_KEY_COUNT][LAUNCH_LINE_SIZE];
+  for (int i = 0; i < LAUNCH_KEY_COUNT; i++) lookups[i] = {kLaunchKeys[i].section, kLaunchKeys[i].key, 0, 0, {nullptr, 0}};
+  int32_t left = LAUNCH_KEY_COUNT;
+  char line[LAUNCH_LINE_SIZE];
+  while (left > 0 && utReadLine(line, sizeof line, f)) {
+    size_t n = strlen(line);
+    if (n > 0 && line[n - 1] == '\r') line[n - 1] = 0;
+    for (int i = 0; i < LAUNCH_KEY_COUNT; i++) {
+      if (over[i] || !lsLaunchFileLine(&lookups[i], line)) continue;
+      over[i] = true;
+      left--;
+      if (lookups[i].found) lsCopyCut(values[i], LAUNCH_LINE_SIZE, lookups[i].value);
+    }
+  }
+  fclose(f);
   char* bytes = (char*)record;
-  for (const LaunchKey& k : kLaunchKeys) {
+  for (int i = 0; i < LAUNCH_KEY_COUNT; i++) {
+    const LaunchKey& k = kLaunchKeys[i];
+    bool found = lookups[i].found;
     if (k.size) {
-      fileString(f, k.section, k.key, bytes + k.offset, k.size);
+      if (found) lsCopyCut(bytes + k.offset, k.size, TextSpan{values[i], (int32_t)strlen(values[i])});
     } else {
       int32_t value;
       memcpy(&value, bytes + k.offset, sizeof value);
       if (k.offset == offsetof(LaunchRecord, flags)) value = 0;
-      fileInt(f, k.section, k.key, &value);
+      if (found) lsScanInt(values[i], &value);
       memcpy(bytes + k.offset, &value, sizeof value);
     }
   }
-  fclose(f);
   return lsModeOfFlags(record->flags);
 }
