@@ -9,15 +9,18 @@
 
 // A walk over a byte image in file order that either fills fields from the
 // bytes (decode) or the bytes from the fields (encode). Fields are given by
-// address and copied with memcpy, so packed members are safe to pass.
+// address and copied with memcpy, so packed members are safe to pass. The
+// direction is part of the type, so that a walk does not ask it field by field.
+template <bool Encode>
 struct LeWalk {
+  static constexpr bool encode = Encode;
   uint8_t* bytes;
   int32_t pos;
-  bool encode;
 };
 
-static void walkBytes(LeWalk& w, void* field, int n) {
-  if (w.encode)
+template <class W>
+static void walkBytes(W& w, void* field, int n) {
+  if constexpr (W::encode)
     memcpy(w.bytes + w.pos, field, n);
   else
     memcpy(field, w.bytes + w.pos, n);
@@ -27,27 +30,34 @@ static void walkBytes(LeWalk& w, void* field, int n) {
 // Little-endian integers of n bytes. The host is little-endian, so a field
 // is its bytes as they lie in the file.
 static_assert(std::endian::native == std::endian::little, "the codec copies fields as they are");
-static void walkInt(LeWalk& w, void* field, int n) {
+template <class W>
+static void walkInt(W& w, void* field, int n) {
   uint8_t* p = w.bytes + w.pos;
-  if (w.encode) memcpy(p, field, (size_t)n);
+  if constexpr (W::encode) memcpy(p, field, (size_t)n);
   else memcpy(field, p, (size_t)n);
   w.pos += n;
 }
 
-static void walkI16(LeWalk& w, void* field) { walkInt(w, field, 2); }
-static void walkI32(LeWalk& w, void* field) { walkInt(w, field, 4); }
+template <class W>
+static void walkI16(W& w, void* field) { walkInt(w, field, 2); }
+template <class W>
+static void walkI32(W& w, void* field) { walkInt(w, field, 4); }
 
 // Arrays of them lie in the file as they lie in memory.
-static void walkI32s(LeWalk& w, void* field, int count) { walkInt(w, field, 4 * count); }
-static void walkF64s(LeWalk& w, void* field, int count) { walkInt(w, field, 8 * count); }
+template <class W>
+static void walkI32s(W& w, void* field, int count) { walkInt(w, field, 4 * count); }
+template <class W>
+static void walkF64s(W& w, void* field, int count) { walkInt(w, field, 8 * count); }
 
 // A text of n bytes, NUL-terminated inside its field once decoded.
-static void walkText(LeWalk& w, char* field, int n) {
+template <class W>
+static void walkText(W& w, char* field, int n) {
   walkBytes(w, field, n);
-  if (!w.encode) field[n - 1] = 0;
+  if constexpr (!W::encode) field[n - 1] = 0;
 }
 
-static void walkDirEntry(LeWalk& w, PlaneDirEntry* e) {
+template <class W>
+static void walkDirEntry(W& w, PlaneDirEntry* e) {
   walkI32(w, &e->blockOffset);
   walkI16(w, &e->present);
   walkI16(w, &e->kind);
@@ -60,10 +70,11 @@ static void walkDirEntry(LeWalk& w, PlaneDirEntry* e) {
   walkI32(w, &e->weaponBlockOffset);
   walkI32(w, &e->weaponBlock);
   walkI32(w, &e->planeBlock);
-  if (!w.encode) e->weaponBlock = e->planeBlock = 0;  // run-time caches
+  if constexpr (!W::encode) e->weaponBlock = e->planeBlock = 0;  // run-time caches
 }
 
-static void walkTableRow(LeWalk& w, PlaneTableRow* r) {
+template <class W>
+static void walkTableRow(W& w, PlaneTableRow* r) {
   walkText(w, r->name, sizeof r->name);
   walkI32(w, &r->hasParts);
   walkI32(w, &r->kind);
@@ -73,7 +84,8 @@ static void walkTableRow(LeWalk& w, PlaneTableRow* r) {
   walkI32s(w, r->nextPart, kPlaneParts);
 }
 
-static void walkLoadoutEntry(LeWalk& w, LoadoutEntry* e) {
+template <class W>
+static void walkLoadoutEntry(W& w, LoadoutEntry* e) {
   walkI32s(w, &e->station, 6);  // station .. extraValue
   walkF64s(w, e->mount, 3);
   walkI32s(w, &e->firePhase, 5);  // firePhase .. pitchMode
@@ -83,7 +95,8 @@ static void walkLoadoutEntry(LeWalk& w, LoadoutEntry* e) {
   walkI32(w, &e->sightSection);
 }
 
-static void walkParams(LeWalk& w, PlaneParams* p) {
+template <class W>
+static void walkParams(W& w, PlaneParams* p) {
   walkF64s(w, p, offsetof(PlaneParams, loadoutCount) / 8);  // the named parameters
   walkI32(w, &p->loadoutCount);
   for (Loadout& l : p->loadouts) {
@@ -105,42 +118,42 @@ static void walkParams(LeWalk& w, PlaneParams* p) {
 }
 
 void pdDecodeDirectory(const uint8_t bytes[kMiscDirectoryBytes], PlaneDirEntry out[kMaxPlaneTypes]) {
-  LeWalk w{(uint8_t*)bytes, 0, false};
+  LeWalk<false> w{(uint8_t*)bytes, 0};
   for (int i = 0; i < kMaxPlaneTypes; i++) walkDirEntry(w, &out[i]);
 }
 
 void pdEncodeDirectory(const PlaneDirEntry in[kMaxPlaneTypes], uint8_t bytes[kMiscDirectoryBytes]) {
-  LeWalk w{bytes, 0, true};
+  LeWalk<true> w{bytes, 0};
   for (int i = 0; i < kMaxPlaneTypes; i++) walkDirEntry(w, (PlaneDirEntry*)&in[i]);
 }
 
 void pdDecodeWingCurves(const uint8_t bytes[kMiscCurvesBytes], double out[kWingCurveCount][kWingCurvePoints]) {
-  LeWalk w{(uint8_t*)bytes, 0, false};
+  LeWalk<false> w{(uint8_t*)bytes, 0};
   walkF64s(w, out, kWingCurveCount * kWingCurvePoints);
 }
 
 void pdEncodeWingCurves(const double in[kWingCurveCount][kWingCurvePoints], uint8_t bytes[kMiscCurvesBytes]) {
-  LeWalk w{bytes, 0, true};
+  LeWalk<true> w{bytes, 0};
   walkF64s(w, (void*)in, kWingCurveCount * kWingCurvePoints);
 }
 
 void pdDecodePlaneTable(const uint8_t bytes[kMiscTableBytes], PlaneTableRow out[kMaxPlaneTypes]) {
-  LeWalk w{(uint8_t*)bytes, 0, false};
+  LeWalk<false> w{(uint8_t*)bytes, 0};
   for (int i = 0; i < kMaxPlaneTypes; i++) walkTableRow(w, &out[i]);
 }
 
 void pdEncodePlaneTable(const PlaneTableRow in[kMaxPlaneTypes], uint8_t bytes[kMiscTableBytes]) {
-  LeWalk w{bytes, 0, true};
+  LeWalk<true> w{bytes, 0};
   for (int i = 0; i < kMaxPlaneTypes; i++) walkTableRow(w, (PlaneTableRow*)&in[i]);
 }
 
 void pdDecodePlaneParams(const uint8_t bytes[kPlaneParamsBytes], PlaneParams* out) {
-  LeWalk w{(uint8_t*)bytes, 0, false};
+  LeWalk<false> w{(uint8_t*)bytes, 0};
   walkParams(w, out);
 }
 
 void pdEncodePlaneParams(const PlaneParams* in, uint8_t bytes[kPlaneParamsBytes]) {
-  LeWalk w{bytes, 0, true};
+  LeWalk<true> w{bytes, 0};
   walkParams(w, (PlaneParams*)in);
 }
 

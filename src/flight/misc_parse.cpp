@@ -1,6 +1,6 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "flight/misc_codec.h"
 #include "flight/misc_file.h"
@@ -12,11 +12,14 @@ PlaneDirEntry gPlaneTypes[kMaxPlaneTypes];
 double gWingCurves[kWingCurveCount][kWingCurvePoints];
 PlaneTableRow PlaneTable[kMaxPlaneTypes];
 
-// A copy of one block of the image, unscrambled with its own length.
-static std::vector<uint8_t> unscrambledCopy(const uint8_t* image, int32_t offset, int32_t length) {
-  std::vector<uint8_t> bytes(image + offset, image + offset + length);
-  utUnscrambleBlock(bytes.data(), length);
-  return bytes;
+// One block of the image unscrambled with its own length, into a buffer that
+// the next block reuses (each block is decoded before the next one).
+static const uint8_t* unscrambled(const uint8_t* image, int32_t offset, int32_t length) {
+  constexpr int32_t kLargest = std::max({kMiscDirectoryBytes, kMiscCurvesBytes, kMiscTableBytes, kPlaneParamsBytes});
+  static uint8_t scratch[kLargest];
+  memcpy(scratch, image + offset, (size_t)length);
+  utUnscrambleBlock(scratch, length);
+  return scratch;
 }
 
 int pdParseMisc(const uint8_t* fixed, int64_t fixedLength, int64_t fileSize, char* why, int whySize) {
@@ -35,13 +38,13 @@ int pdParseMisc(const uint8_t* fixed, int64_t fixedLength, int64_t fileSize, cha
     return -1;
   }
   PlaneDirEntry directory[kMaxPlaneTypes];
-  pdDecodeDirectory(unscrambledCopy(fixed, kMiscDirectoryOffset, kMiscDirectoryBytes).data(), directory);
+  pdDecodeDirectory(unscrambled(fixed, kMiscDirectoryOffset, kMiscDirectoryBytes), directory);
   if (pdCheckDirectory(directory, fileSize, why, whySize) < 0) return -1;
 
   gPlaneTypeCount = count;
   memcpy(gPlaneTypes, directory, sizeof directory);
-  pdDecodeWingCurves(unscrambledCopy(fixed, kMiscCurvesOffset, kMiscCurvesBytes).data(), gWingCurves);
-  pdDecodePlaneTable(unscrambledCopy(fixed, kMiscTableOffset, kMiscTableBytes).data(), PlaneTable);
+  pdDecodeWingCurves(unscrambled(fixed, kMiscCurvesOffset, kMiscCurvesBytes), gWingCurves);
+  pdDecodePlaneTable(unscrambled(fixed, kMiscTableOffset, kMiscTableBytes), PlaneTable);
   dmLoadDamageTable(fixed + kMiscDamageOffset, kMiscDamageBytes);
   return 0;
 }
@@ -51,6 +54,6 @@ int pdParsePlaneBlock(const uint8_t* block, int64_t length, PlaneParams* out, ch
     snprintf(why, whySize, "an aircraft parameter block is %d bytes, not %lld", kPlaneParamsBytes, (long long)length);
     return -1;
   }
-  pdDecodePlaneParams(unscrambledCopy(block, 0, kPlaneParamsBytes).data(), out);
+  pdDecodePlaneParams(unscrambled(block, 0, kPlaneParamsBytes), out);
   return pdCheckPlaneParams(out, why, whySize);
 }

@@ -50,11 +50,10 @@ static FILE* openLaunchFile(const char* file) {
   return fopen(path, "r");
 }
 
-// One lookup: -1 when the file cannot be opened, 0 not found, 1 found with
-// the value copied (cut) into value.
-static int lookUp(const char* section, const char* key, char* value, int32_t size, const char* file) {
-  FILE* f = openLaunchFile(file);
-  if (!f) return -1;
+// One lookup in an open file, from its start: 0 not found, 1 found with the
+// value copied (cut) into value.
+static int scanFor(FILE* f, const char* section, const char* key, char* value, int32_t size) {
+  rewind(f);
   LaunchFileLookup lookup = {section, key, 0, 0, {nullptr, 0}};
   char line[LAUNCH_LINE_SIZE];
   while (utReadLine(line, sizeof line, f)) {
@@ -64,22 +63,33 @@ static int lookUp(const char* section, const char* key, char* value, int32_t siz
     if (lookup.found) lsCopyCut(value, size, lookup.value);
     break;
   }
-  fclose(f);
   return lookup.found;
 }
 
-int lsLaunchFileString(const char* section, const char* key, char* out, int size, const char* file) {
+static int fileString(FILE* f, const char* section, const char* key, char* out, int size) {
   char value[LAUNCH_LINE_SIZE];
-  int found = lookUp(section, key, value, sizeof value, file);
-  if (found <= 0) return found;
+  if (!scanFor(f, section, key, value, sizeof value)) return 0;
   return lsCopyCut(out, size, TextSpan{value, (int32_t)strlen(value)});
 }
 
-int lsLaunchFileInt(const char* section, const char* key, int32_t* out, const char* file) {
+static void fileInt(FILE* f, const char* section, const char* key, int32_t* out) {
   char value[LAUNCH_LINE_SIZE];
-  int found = lookUp(section, key, value, sizeof value, file);
-  if (found < 0) return -1;
-  if (found) lsScanInt(value, out);
+  if (scanFor(f, section, key, value, sizeof value)) lsScanInt(value, out);
+}
+
+int lsLaunchFileString(const char* section, const char* key, char* out, int size, const char* file) {
+  FILE* f = openLaunchFile(file);
+  if (!f) return -1;
+  int result = fileString(f, section, key, out, size);
+  fclose(f);
+  return result;
+}
+
+int lsLaunchFileInt(const char* section, const char* key, int32_t* out, const char* file) {
+  FILE* f = openLaunchFile(file);
+  if (!f) return -1;
+  fileInt(f, section, key, out);
+  fclose(f);
   return 0;
 }
 
@@ -104,19 +114,40 @@ static bool launchFileName(const char* text, char* name, int32_t size) {
 int lsReadLaunchFile(LaunchRecord* record, const char* text) {
   char name[LAUNCH_NAME_SIZE];
   if (!launchFileName(text, name, sizeof name)) return LAUNCH_FAILED;
+  // The file is read once: every line is fed to each key's lookup that is
+  // not over yet, as a lookup of its own from the file's start would see it.
+  FILE* f = openLaunchFile(name);
+  if (!f) return LAUNCH_FAILED;
+  LaunchFileLookup lookups[LAUNCH_KEY_COUNT];
+  bool over[LAUNCH_KEY_COUNT] = {};
+  char values[LAUNCH_KEY_COUNT][LAUNCH_LINE_SIZE];
+  for (int i = 0; i < LAUNCH_KEY_COUNT; i++) lookups[i] = {kLaunchKeys[i].section, kLaunchKeys[i].key, 0, 0, {nullptr, 0}};
+  int32_t left = LAUNCH_KEY_COUNT;
+  char line[LAUNCH_LINE_SIZE];
+  while (left > 0 && utReadLine(line, sizeof line, f)) {
+    size_t n = strlen(line);
+    if (n > 0 && line[n - 1] == '\r') line[n - 1] = 0;
+    for (int i = 0; i < LAUNCH_KEY_COUNT; i++) {
+      if (over[i] || !lsLaunchFileLine(&lookups[i], line)) continue;
+      over[i] = true;
+      left--;
+      if (lookups[i].found) lsCopyCut(values[i], LAUNCH_LINE_SIZE, lookups[i].value);
+    }
+  }
+  fclose(f);
   char* bytes = (char*)record;
-  for (const LaunchKey& k : kLaunchKeys) {
-    int result;
+  for (int i = 0; i < LAUNCH_KEY_COUNT; i++) {
+    const LaunchKey& k = kLaunchKeys[i];
+    bool found = lookups[i].found;
     if (k.size) {
-      result = lsLaunchFileString(k.section, k.key, bytes + k.offset, k.size, name);
+      if (found) lsCopyCut(bytes + k.offset, k.size, TextSpan{values[i], (int32_t)strlen(values[i])});
     } else {
       int32_t value;
       memcpy(&value, bytes + k.offset, sizeof value);
       if (k.offset == offsetof(LaunchRecord, flags)) value = 0;
-      result = lsLaunchFileInt(k.section, k.key, &value, name);
+      if (found) lsScanInt(values[i], &value);
       memcpy(bytes + k.offset, &value, sizeof value);
     }
-    if (result < 0) return LAUNCH_FAILED;
   }
   return lsModeOfFlags(record->flags);
 }

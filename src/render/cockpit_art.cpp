@@ -206,9 +206,16 @@ int32_t openArtFile(const char* name, bool fatalMismatch) {
   }
   // Every section's picture and instruments are checked now, so that damaged
   // art is refused before any of it is shown.
+  // Sections often share a picture or a list: one at an offset already
+  // checked is not checked again.
   for (int32_t s = 0; !why && s < CK_SECTIONS; s++) {
-    if (gCkArt.sectionOffset[s] && ckDecodeSection(s, &why) != 0) break;
-    if (gCkArt.listOffset[s] && ckCheckList(s, &why) < 0) break;
+    bool panelSeen = false, listSeen = false;
+    for (int32_t e = 0; e < s; e++) {
+      panelSeen = panelSeen || gCkArt.sectionOffset[e] == gCkArt.sectionOffset[s];
+      listSeen = listSeen || gCkArt.listOffset[e] == gCkArt.listOffset[s];
+    }
+    if (gCkArt.sectionOffset[s] && !panelSeen && ckDecodeSection(s, &why) != 0) break;
+    if (gCkArt.listOffset[s] && !listSeen && ckCheckList(s, &why) < 0) break;
   }
   forgetDecoded();
   if (!why) return 0;

@@ -91,14 +91,19 @@ int32_t ckDecodeSection(int32_t section, const char** why) {
   if (l > rest || p > rest - l) return *why = "a section's panel code runs past the file", -1;
   uint8_t* code = (uint8_t*)utAlloc((int32_t)l + 1);
   if (!code) utFatal("Could not alloc for Decode buf");
-  int32_t got = -1;
-  if (ckReadAt(offset + 8, code, (int32_t)l) == 0) got = ckDecodeRle(gPanelBuffer, CK_PANEL_BUFFER, code, (int32_t)l);
-  utFree(code);
-  enum { FIXED = CK_HEADER_WORDS * 4 + CK_PALETTE_BYTES };
-  if (got < FIXED) return *why = "a section's panel header is too short", -1;
+  constexpr int32_t FIXED = CK_HEADER_WORDS * 4 + CK_PALETTE_BYTES;
+  // Only the header and the ranges are used from the code: the header is
+  // decoded first, then as far as the ranges it counts (a shorter decode
+  // gives the start of a longer one).
+  bool read = ckReadAt(offset + 8, code, (int32_t)l) == 0;
+  int32_t got = read ? ckDecodeRle(gPanelBuffer, FIXED, code, (int32_t)l) : -1;
   PanelImage* image = ckPanelBuffer();
-  int32_t count = image->rangeCount;
-  if (count < 0 || count > (got - FIXED) / 12) return *why = "a section's range count runs past its header", -1;
+  int32_t count = got < FIXED ? 0 : image->rangeCount;
+  bool fits = count >= 0 && count <= (CK_PANEL_BUFFER - FIXED) / 12;
+  if (got >= FIXED && fits) got = ckDecodeRle(gPanelBuffer, FIXED + 12 * count, code, (int32_t)l);
+  utFree(code);
+  if (got < FIXED) return *why = "a section's panel header is too short", -1;
+  if (!fits || count > (got - FIXED) / 12) return *why = "a section's range count runs past its header", -1;
   int32_t limit = screenSize();
   for (int32_t r = 0; r < count; r++) {
     int32_t first = image->ranges[r][0], last = image->ranges[r][1], at = image->ranges[r][2];

@@ -37,6 +37,22 @@ uint8_t* bmDecodePcx(const uint8_t* image, int32_t size, BmColor* palette, int32
 // width rounded up to even), without decoding: 1, or 0 when the header is
 // short, of another version or declares no pixels (nothing is printed).
 int bmPcxSize(const uint8_t* image, int32_t size, int32_t* width, int32_t* height);
+// Reads a PCX picture a row at a time, for readers that keep only part of
+// each row and need no block for the whole picture. bmPcxBegin checks the
+// header as bmDecodePcx does (a bad version is reported the same way): 1, or
+// 0 when bmDecodePcx would refuse it from its header and length alone.
+// bmPcxNextRow decodes the next of the height rows into row (evenWidth bytes;
+// the byte past an odd width is left as it was): 1, or 0 when the data is
+// damaged. After the last row, bmPcxPalette fills the 256 entries when the
+// file has a palette there (1), else leaves them (0).
+struct BmPcxReader {
+  const uint8_t* data;  // the coded rows not yet read
+  int32_t left;         // bytes from data to the end of the file
+  int32_t width, evenWidth, height;
+};
+int bmPcxBegin(BmPcxReader* reader, const uint8_t* image, int32_t size);
+int bmPcxNextRow(BmPcxReader* reader, uint8_t* row);
+int bmPcxPalette(const BmPcxReader* reader, BmColor* palette);
 // The same for a file.
 uint8_t* bmReadPcxFile(const char* fileName, BmColor* palette, int32_t* width, int32_t* height);
 // Decodes one row of width pixels from size bytes of PCX runs: the bytes

@@ -50,37 +50,57 @@ int bmPcxSize(const uint8_t* image, int32_t size, int32_t* width, int32_t* heigh
   return 1;
 }
 
-uint8_t* bmDecodePcx(const uint8_t* image, int32_t size, BmColor* palette, int32_t* width, int32_t* height) {
-  if (!image || size < BM_PCX_HEADER || image[0] != PCX_MANUFACTURER) return nullptr;
+int bmPcxBegin(BmPcxReader* reader, const uint8_t* image, int32_t size) {
+  if (!image || size < BM_PCX_HEADER || image[0] != PCX_MANUFACTURER) return 0;
   if (image[1] != 5 && image[1] != 2) {
     printf("Bad PCX Version: %d\n", image[1]);
-    return nullptr;
+    return 0;
   }
   int32_t w = (int16_t)utGetLE16(image + 8) - (int16_t)utGetLE16(image + 4) + 1;
   int32_t h = (int16_t)utGetLE16(image + 10) - (int16_t)utGetLE16(image + 6) + 1;
-  if (w <= 0 || h <= 0) return nullptr;
+  if (w <= 0 || h <= 0) return 0;
   int32_t evenWidth = (w + 1) & ~1;
   // Every coded byte gives at most 63 pixels: a picture larger than its data
   // could hold is damaged, and is refused before any memory is taken.
   int32_t coded = size - BM_PCX_HEADER;
-  if ((int64_t)w * h > (int64_t)coded * PCX_MAX_RUN || (int64_t)evenWidth * h > INT32_MAX) return nullptr;
-  uint8_t* pixels = (uint8_t*)utAlloc(evenWidth * h);
+  if ((int64_t)w * h > (int64_t)coded * PCX_MAX_RUN || (int64_t)evenWidth * h > INT32_MAX) return 0;
+  *reader = BmPcxReader{image + BM_PCX_HEADER, coded, w, evenWidth, h};
+  return 1;
+}
+
+int bmPcxNextRow(BmPcxReader* reader, uint8_t* row) {
+  int32_t used = bmDecodePcxRun(reader->data, reader->left, row, reader->width);
+  if (used < 0) return 0;
+  reader->data += used;
+  reader->left -= used;
+  return 1;
+}
+
+int bmPcxPalette(const BmPcxReader* reader, BmColor* palette) {
+  const uint8_t* rest = reader->data;
+  if (reader->left < 1 + 3 * BM_PALETTE_COLORS || rest[0] != PCX_PALETTE_MARK) return 0;
+  for (int i = 0; i < BM_PALETTE_COLORS; i++) {
+    const uint8_t* rgb = rest + 1 + 3 * i;
+    palette[i] = BmColor{(uint16_t)(rgb[0] << 8), (uint16_t)(rgb[1] << 8), (uint16_t)(rgb[2] << 8)};
+  }
+  return 1;
+}
+
+uint8_t* bmDecodePcx(const uint8_t* image, int32_t size, BmColor* palette, int32_t* width, int32_t* height) {
+  BmPcxReader reader;
+  if (!bmPcxBegin(&reader, image, size)) return nullptr;
+  uint8_t* pixels = (uint8_t*)utAlloc(reader.evenWidth * reader.height);
   if (!pixels) return nullptr;
-  int32_t used = bmDecodePcxRow(image + BM_PCX_HEADER, coded, pixels, w, evenWidth, h);
+  int32_t used = bmDecodePcxRow(reader.data, reader.left, pixels, reader.width, reader.evenWidth, reader.height);
   if (used < 0) {
     utFree(pixels);
     return nullptr;
   }
-  const uint8_t* rest = image + BM_PCX_HEADER + used;
-  int32_t left = coded - used;
-  if (palette && left >= 1 + 3 * BM_PALETTE_COLORS && rest[0] == PCX_PALETTE_MARK) {
-    for (int i = 0; i < BM_PALETTE_COLORS; i++) {
-      const uint8_t* rgb = rest + 1 + 3 * i;
-      palette[i] = BmColor{(uint16_t)(rgb[0] << 8), (uint16_t)(rgb[1] << 8), (uint16_t)(rgb[2] << 8)};
-    }
-  }
-  *width = evenWidth;
-  *height = h;
+  reader.data += used;
+  reader.left -= used;
+  if (palette) bmPcxPalette(&reader, palette);
+  *width = reader.evenWidth;
+  *height = reader.height;
   return pixels;
 }
 

@@ -166,6 +166,21 @@ void relinkConvoy(Convoy& c) {
   }
 }
 
+// White space as the standard scanners know it in the C locale.
+bool isScanSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Reads the next word of at most width characters at p, as "%<width>s"
+// does: past white space, up to the next white space or the width (a longer
+// word leaves its rest for the next read). False at the end of the text.
+bool nextWord(const char*& p, char* out, int32_t width) {
+  while (isScanSpace(*p)) p++;
+  if (!*p) return false;
+  int32_t n = 0;
+  while (n < width && *p && !isScanSpace(*p)) out[n++] = *p++;
+  out[n] = 0;
+  return true;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ table
@@ -174,8 +189,8 @@ int32_t wdParseTaskGroupTable(const char* text, uint32_t size, TaskGroupRow* row
   int32_t count = 0, line = 0;
   uint32_t at = 0;
   while (at < size) {
-    uint32_t end = at;
-    while (end < size && text[end] != '\n') end++;
+    const char* newline = (const char*)memchr(text + at, '\n', size - at);
+    uint32_t end = newline ? (uint32_t)(newline - text) : size;
     line++;
     char buffer[80] = {};
     uint32_t length = std::min<uint32_t>(end - at, sizeof buffer - 1);
@@ -183,7 +198,11 @@ int32_t wdParseTaskGroupTable(const char* text, uint32_t size, TaskGroupRow* row
     at = end + 1;
     if (char* hash = strchr(buffer, '#')) *hash = 0;
     char key[16], station[4], boat[4], path[4], field[4], extra[4];
-    int n = sscanf(buffer, "%15s %3s %3s %3s %3s %3s", key, station, boat, path, field, extra);
+    // Six words as "%15s %3s %3s %3s %3s %3s" would read them.
+    const char* p = buffer;
+    char* words[6] = {key, station, boat, path, field, extra};
+    int n = 0;
+    while (n < 6 && nextWord(p, words[n], n == 0 ? 15 : 3)) n++;
     if (n <= 0) continue;
     bool ok = n == 5 && strlen(key) >= 1 && strlen(key) <= 5 && strlen(station) == 1 && isUpper(station[0]) &&
               strlen(boat) == 1 && isUpper(boat[0]) && strlen(path) == 2 && twoDigits(path) >= 0 &&

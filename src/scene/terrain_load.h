@@ -29,6 +29,8 @@ int trLoadMaps(PackFile* archive);
 uint8_t* trLoadColorImage(PackFile* archive, const char* member, BmColor* palette);
 // The same from the three members' bytes (elevation, type, colour).
 int trMapsFromMembers(const uint8_t* const bytes[3], const uint32_t sizes[3]);
+// The same without the normals: gTerrainMap and gTerrainColors only.
+int trDecodeMaps(const uint8_t* const bytes[3], const uint32_t sizes[3]);
 // Decodes one picture member: as trLoadColorImage.
 uint8_t* trDecodeTerrainPicture(const uint8_t* bytes, uint32_t size, const char* member, BmColor* palette);
 // Frees the map and the colour table. Returns 0.

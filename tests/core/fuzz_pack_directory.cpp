@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PackFile* archive = pkOpen(kPath, 0);
   if (!archive) return 0;
   // Members are looked up by name over the whole directory: the first and the
-  // last few take every path that all of them would, in far less time.
-  const uint32_t count = archive->dir->count, ends = 16;
+  // last few take every path that all of them would (found or not, empty,
+  // past the end, read), in far less time.
+  const uint32_t count = archive->dir->count, ends = 8;
   for (uint32_t i = 0; i < count; i = i + 1 == ends && count > 2 * ends ? count - ends : i + 1) {
     char name[PK_NAME_SIZE + 1];
     memcpy(name, archive->dir->entries[i].name, PK_NAME_SIZE);

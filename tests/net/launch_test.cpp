@@ -11,6 +11,7 @@
 
 #include "net/connection.h"
 #include "net/launch.h"
+#include "net/launch_internal.h"
 #include "platform/res/pf_registry.h"
 #include "platform/os/pf_time.h"
 #include "support/scratch_dir.h"
@@ -251,6 +252,42 @@ TEST(LaunchFile, ModesAndRecords) {
       {"unclosed brackets", "-F[my launch.ini", -1, {}},
       {"a name too long", ("-F" + std::string(600, 'a')).c_str(), -1, {}},
   });
+}
+
+// Reading the file once for all keys gives the record that a lookup of
+// each key on its own gives: repeated and ended sections, keys above any
+// section, a key without a value before one with it, long lines read in
+// pieces, carriage returns.
+TEST(LaunchFile, OneReadGivesWhatEachKeyLookedUpAloneGives) {
+  ScratchDir scratch;
+  const std::string kFiles[] = {
+      kFullFile,
+      "port = 5\n[server]\n[user]\nhostadd = late\n[Game]\nsessionid = 1\n[game]\nflags = 48\n",
+      "[user]\nname =\nname = second\n[server]\nport = 1\n[user]\nlogin = again\n[game]\nflags = 32\n",
+      "[server]\n" + std::string(250, 'x') + "port = 9\nport = 3\r\n[game]\r\nflags = 16\r\nsessionid=-7\n",
+      "login = top\nflags = 48\n[user]\npersona = \"A B\"\n[user]\nsrctag = S\n",
+  };
+  for (const std::string& text : kFiles) {
+    writeFile("f.ini", text);
+    LaunchRecord once, each;
+    memset(&once, 0, sizeof once);
+    memset(&each, 0, sizeof each);
+    int mode = lsReadLaunchFile(&once, "-Ff.ini");
+    char* bytes = (char*)&each;
+    for (const LaunchKey& k : kLaunchKeys) {
+      if (k.size) {
+        ASSERT_GE(lsLaunchFileString(k.section, k.key, bytes + k.offset, k.size, "f.ini"), 0);
+      } else {
+        int32_t value;
+        memcpy(&value, bytes + k.offset, sizeof value);
+        if (k.offset == offsetof(LaunchRecord, flags)) value = 0;
+        ASSERT_EQ(lsLaunchFileInt(k.section, k.key, &value, "f.ini"), 0);
+        memcpy(bytes + k.offset, &value, sizeof value);
+      }
+    }
+    EXPECT_EQ(memcmp(&once, &each, sizeof once), 0) << text;
+    EXPECT_EQ(mode, lsModeOfFlags(each.flags)) << text;
+  }
 }
 
 TEST(LaunchFile, Lookups) {

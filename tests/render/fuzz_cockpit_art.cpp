@@ -26,7 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pfRemoveMemoryFile("cockpits/FUZZ1.VEW");
   if (opened != 0) return 0;
   for (int32_t s = 0; s < CK_SECTIONS; s++) {
-    if (ckLoadPanelImage(s) != gCkArt.empty) ckUploadPanel();
+    // A panel at the offset of an earlier section's is the same picture.
+    bool seen = false;
+    for (int32_t e = 0; e < s && !seen; e++) seen = gCkArt.sectionOffset[e] == gCkArt.sectionOffset[s];
+    if (!seen && ckLoadPanelImage(s) != gCkArt.empty) ckUploadPanel();
     ckLoadInstruments(s);
   }
   ckClearView();

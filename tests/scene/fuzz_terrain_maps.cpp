@@ -1,7 +1,10 @@
 // Terrain pictures come from downloaded archives: any bytes load as a map or
 // are refused, never read or written outside the pictures. The input is
 // split into the three members by the two lengths (little-endian 32-bit
-// words, cut to what is left) that start it.
+// words, cut to what is left) that start it. The normals of a loaded map are
+// worked out when the top bit of the first word asks for them: any map gives
+// normals (their unit tests check every code), and they cost as much as the
+// three pictures, so the fuzzer spends its time on the pictures.
 #include "scene/terrain_load.h"
 #include "scene/terrain_map.h"
 
@@ -15,11 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   auto word = [&](size_t at) { return (size_t)data[at] | (size_t)data[at + 1] << 8 | (size_t)data[at + 2] << 16 | (size_t)data[at + 3] << 24; };
   size_t rest = size - 8;
-  size_t a = word(0) < rest ? word(0) : rest;
+  bool normals = data[3] & 0x80;
+  size_t first = word(0) & 0x7FFFFFFF;
+  size_t a = first < rest ? first : rest;
   size_t b = a + (word(4) < rest - a ? word(4) : rest - a);
   const uint8_t* bytes[3] = {data + 8, data + 8 + a, data + 8 + b};
   uint32_t sizes[3] = {(uint32_t)a, (uint32_t)(b - a), (uint32_t)(rest - b)};
-  trMapsFromMembers(bytes, sizes);
+  if (trDecodeMaps(bytes, sizes) && normals) trComputeNormals(gTerrainMap);
   trFreeTerrain();
   return 0;
 }

@@ -80,6 +80,33 @@ TEST(TaskGroupTable, RowsAndRefusedLines) {
   EXPECT_EQ(wdParseTaskGroupTable(withNul.data(), (uint32_t)withNul.size(), rows, 8), 0);
 }
 
+// Lines are split into words as "%15s %3s ..." splits them: any white space
+// between words, and a word longer than its field goes on in the next one.
+TEST(TaskGroupTable, WordsSplitAsTheScannerSplitsThem) {
+  struct Case {
+    const char* line;
+    int32_t rows;
+  };
+  const Case kCases[] = {
+      {"\t0000\vA\fA\r00 01", 1},  // every kind of white space
+      {"000A A 00 01", 0},             // four words
+      {"0000AA 00 01", 0},             // three words
+      {"0123456789ABCDEFA 00 01", 0},  // past 15 letters the key goes on as the station
+      {"0123456789ABCDE A A 00 01", 0},  // a 15-letter key is too long for a row
+      {"00000 ABC A 00 01", 0},        // a station of three letters
+      {"00000 ABCD 00 01", 0},         // the fourth letter of a station is the boat
+      {"00000 A B 001 01", 0},         // a path of three digits
+      {"00000 A B 00 011", 0},         // a field of three digits
+      {"00000 A B 00 01", 1},
+      {"   ", 0},
+      {"\xA0\xA0\xA0\xA0 A B 00 01", 1},  // high bytes are letters of a word, not space
+  };
+  for (const Case& c : kCases) {
+    TaskGroupRow rows[2];
+    EXPECT_EQ(wdParseTaskGroupTable(c.line, (uint32_t)strlen(c.line), rows, 2), c.rows) << c.line;
+  }
+}
+
 struct PathNameCase {
   const char* name;
   int32_t path, segment, next;

@@ -165,6 +165,38 @@ TEST(TerrainPictures, MisshapenOrDamagedPicturesAreRefused) {
   EXPECT_FALSE(trHasMaps());
 }
 
+// Every pixel different: each map byte comes from its own pixel of its own
+// picture (corners from odd rows and even columns, centres from even rows and
+// odd columns, rows top down from cz 127), and the colours from the palette.
+TEST(TerrainPictures, EachMapByteComesFromItsPixel) {
+  auto pixel = [](int picture, int32_t x, int32_t y) { return (uint8_t)(x * 7 + y * 13 + picture * 101); };
+  uint8_t palette[256][3];
+  for (int k = 0; k < 256; k++) palette[k][0] = (uint8_t)k, palette[k][1] = (uint8_t)(255 - k), palette[k][2] = (uint8_t)(k * 3);
+  std::vector<uint8_t> members[3];
+  for (int m = 0; m < 3; m++) {
+    std::vector<uint8_t> pixels(512 * 512);
+    for (int32_t y = 0; y < 512; y++)
+      for (int32_t x = 0; x < 512; x++) pixels[(size_t)y * 512 + x] = pixel(m, x, y);
+    members[m] = tgEncodePcx(pixels, 512, 512, m == 2 ? palette : nullptr);
+  }
+  const uint8_t* bytes[3] = {members[0].data(), members[1].data(), members[2].data()};
+  uint32_t sizes[3] = {(uint32_t)members[0].size(), (uint32_t)members[1].size(), (uint32_t)members[2].size()};
+  ASSERT_EQ(trMapsFromMembers(bytes, sizes), 1);
+  int wrong = 0;
+  for (int32_t cx = -128; cx < 128; cx++)
+    for (int32_t cz = -128; cz < 128; cz++) {
+      int32_t cornerX = 2 * cx + 256, cornerY = 255 - 2 * cz, centreX = cornerX + 1, centreY = cornerY - 1;
+      wrong += cellByte(cx, cz, 0) != (uint8_t)(255 - pixel(0, cornerX, cornerY));
+      wrong += cellByte(cx, cz, 1) != (uint8_t)(255 - pixel(0, centreX, centreY));
+      wrong += cellByte(cx, cz, 2) != pixel(2, centreX, centreY);
+      wrong += cellByte(cx, cz, 3) != (uint8_t)(255 - pixel(1, cornerX, cornerY));
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(gTerrainColors[0], 0x00FF00u);
+  EXPECT_EQ(gTerrainColors[100], (uint32_t)(100 | 155 << 8 | 44 << 16));
+  trFreeTerrain();
+}
+
 TEST(TerrainPictures, MissingMemberIsRefused) {
   ScratchDir scratch;
   ASSERT_EQ(pkOpenMain("part.trn", 1), 1);
