@@ -46,7 +46,11 @@ extern "C" TV_FUZZ_CHECK int LLVMFuzzerTestOneInput(const uint8_t* data, size_t 
   constexpr size_t kMaxStream = 4096;
   if (size < 2 || size > kMaxStream) return 0;
   size_t chunk = (size_t)data[0] * 97 + 1;  // 1 .. 24,736 bytes a receive
-  std::vector<uint8_t> stream(data + 2, data + size);
+  // The working buffers live on from input to input: allocating and clearing
+  // them took a tenth of the time.
+  static std::vector<uint8_t> stream, sums;
+  static std::vector<uint64_t> want;
+  stream.assign(data + 2, data + size);
   constexpr size_t kMaxReceives = 256;
   const size_t most = chunk * kMaxReceives < kMaxStream ? chunk * kMaxReceives : kMaxStream;
   if (stream.size() > most) stream.resize(most);
@@ -56,9 +60,10 @@ extern "C" TV_FUZZ_CHECK int LLVMFuzzerTestOneInput(const uint8_t* data, size_t 
     if (stream.size() > most) stream.resize(most);
   }
   // The direct scan, by plain sums and by running sums alike.
-  std::vector<uint8_t> sums(stream.size() + 1, 0);
+  sums.resize(stream.size() + 1);
+  sums[0] = 0;
   for (size_t i = 0; i < stream.size(); i++) sums[i + 1] = (uint8_t)(sums[i] + stream[i]);
-  std::vector<uint64_t> want;
+  want.clear();
   for (size_t at = 0; at < stream.size();) {
     int32_t length = 0, summedLength = 0;
     int32_t left = (int32_t)(stream.size() - at);
