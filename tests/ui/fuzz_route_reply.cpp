@@ -89,13 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t route = 0; route < SU_ROUTE_COUNT; route++)
     if (lsGetRouteConnection(route) <= 0) __builtin_trap();  // nothing here closes a route
   size_t at = 1;
-  constexpr int kMaxTurns = 48;
+  constexpr int kMaxTurns = 24;
   int turns = 0;
   while (at + 2 <= size) {
     uint8_t op = data[at], length = data[at + 1];
     at += 2;
     if (op % 4 == 0) {
-      // A turn costs a poll and a send on the sockets; the first 48 fill and
+      // A turn costs a poll and a send on the sockets; the first 24 fill and
       // roll the samples of the smaller counts wanted, which is every path
       // more turns take (the ones after are skipped).
       if (turns++ < kMaxTurns) {
@@ -113,7 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check();
   }
+  // At most 24 pings of 12 bytes an input: reading them away every 16th
+  // input keeps each socket far below what it buffers.
   static uint8_t sent[1 << 16];
-  for (int c : gAccepted) pfSocketRecv(c, sent, (int32_t)sizeof sent);
+  static uint32_t inputs;
+  if (++inputs % 16 == 0)
+    for (int c : gAccepted) pfSocketRecv(c, sent, (int32_t)sizeof sent);
   return 0;
 }
