@@ -5,10 +5,10 @@
 // one action a byte (low three bits the action, the rest its argument):
 // press and release on a control or at a point of the dialog, a key, the
 // focus to a control, showing the dialog, and a pump of the queue (which is
-// where controls paint). A template with no script after it is shown and
-// pumped once, so that every control it makes paints. The script chooses
-// what to exercise: clicking and painting the whole window tree for every
-// input would cost a thousand times what reading the template does.
+// where controls paint). A template with no script after it is only built
+// and destroyed. The script chooses what to exercise: clicking and painting
+// the whole window tree for every input would cost a thousand times what
+// reading the template does.
 #include "platform/win/pf_dialog.h"
 #include "platform/win/pf_dlgtemplate.h"
 #include "platform/win/pf_headless.h"
@@ -143,13 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!d) return 0;
   int end = templateEnd(bytes.data(), (uint32_t)bytes.size());
   if (end < 0) abort();  // a template the dialog was built from reads whole
-  static const uint8_t kShowAndPaint[] = {SHOW, PUMP};
-  const uint8_t* script = kShowAndPaint;
-  size_t steps = sizeof kShowAndPaint;
-  if ((size_t)end < size) {
-    script = data + end;
-    steps = size - (size_t)end < kMaxScript ? size - (size_t)end : kMaxScript;
-  }
+  const uint8_t* script = data + end;
+  size_t steps = size - (size_t)end < kMaxScript ? size - (size_t)end : kMaxScript;
   for (size_t i = 0; i < steps && pfIsWindow(d); i++) run(d, script[i]);
   if (!pfIsWindow(d)) abort();  // nothing here ends the dialog
   gNow += 100;
