@@ -79,6 +79,7 @@ int nmDispatch(int connection, MessageRecord* record) {
 int nmResetChannel(int connection, const uint8_t*, int32_t, int) {
   MessageChannel* channel = nmChannel(connection);
   if (!channel) return -1;
+  channel->awaiting = 0;
   if (!channel->stream) {
     channel->stream = ntNewStreamBuffer(NM_STREAM_CAPACITY);
     return channel->stream ? 0 : -1;

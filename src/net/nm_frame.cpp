@@ -37,14 +37,16 @@ uint8_t checksum(const uint8_t* bytes, int32_t count) {
 // The first frame in the channel's unread bytes: what lies before it is
 // dropped as nmCutFrame would drop it, a byte up to the next start byte or a
 // start byte that begins no frame, and NM_CUT_FRAME with its *length is
-// returned; NM_CUT_WAIT when more bytes are needed first. The sums come from
+// returned; NM_CUT_WAIT when more bytes are needed first, with *need the
+// unread bytes the next cut waits for (0 when any byte may start one). The sums come from
 // the stream's running totals, so a run of false start bytes with long
 // plausible lengths costs the same few steps per byte as any other garbage.
-int nextFrame(StreamBuffer* stream, int32_t* length) {
+int nextFrame(StreamBuffer* stream, int32_t* length, int32_t* need) {
   const uint8_t* p = stream->bytes + stream->readIndex;
   const uint8_t* sum = stream->sums + stream->readIndex;
   int32_t n = ntStreamCount(stream), at = 0;
   int cut = NM_CUT_WAIT;
+  *need = 0;
   while (at < n) {
     if (p[at] != START_BYTE) {
       const uint8_t* start = at + 1 < n && p[at + 1] == START_BYTE
@@ -56,13 +58,19 @@ int nextFrame(StreamBuffer* stream, int32_t* length) {
       }
       at = (int32_t)(start - p);
     }
-    if (n - at < 4) break;
+    if (n - at < 4) {
+      *need = 4;
+      break;
+    }
     int32_t l = utGetBE16(p + at + 1);
     if (l < 2 || (l & 0x8000) || l + 4 > stream->capacity) {
       at++;
       continue;
     }
-    if (n - at < l + 4) break;
+    if (n - at < l + 4) {
+      *need = l + 4;
+      break;
+    }
     if ((uint8_t)(sum[at + 3 + l] - sum[at + 3]) != p[at + 3 + l]) {
       at++;
       continue;
@@ -97,7 +105,7 @@ int scanFrames(int connection, MessageChannel* channel) {
   StreamBuffer* stream = channel->stream;
   for (;;) {
     int32_t length;
-    if (nextFrame(stream, &length) == NM_CUT_WAIT) return 0;
+    if (nextFrame(stream, &length, &channel->awaiting) == NM_CUT_WAIT) return 0;
     const uint8_t* p = ntStreamPeek(stream);
     int ok = unpackPayload(p, length, gReceiveRecord.slot) >= 0;
     if (ok) {
@@ -181,6 +189,7 @@ int nmReceive(int connection, const uint8_t* bytes, int32_t count, int) {
   if (!channel->stream) {
     channel->stream = ntNewStreamBuffer(NM_STREAM_CAPACITY);
     if (!channel->stream) return -1;
+    channel->awaiting = 0;
   }
   // One receive may bring more than the buffer holds: it is taken a portion at a time,
   // each scanned before the next, so only an incomplete frame stays behind.
@@ -190,9 +199,13 @@ int nmReceive(int connection, const uint8_t* bytes, int32_t count, int) {
     if (take > count - done) take = count - done;
     if (take <= 0 || ntStreamAppend(channel->stream, bytes + done, take) < 0) {
       ntStreamClear(channel->stream);  // cannot happen: a frame longer than the buffer is garbage
+      channel->awaiting = 0;
       continue;
     }
     done += take;
+    // A frame start still short of the bytes it waits for cuts nothing yet:
+    // a long frame arriving a few bytes a receive is scanned once, when whole.
+    if (ntStreamCount(channel->stream) < channel->awaiting) continue;
     int r = scanFrames(connection, channel);
     if (r < 0) return -1;
     if (r > 0) return 0;

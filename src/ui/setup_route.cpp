@@ -71,6 +71,20 @@ int32_t nextRoute(int32_t from) {
   return -1;
 }
 
+// A test from its first turn: no samples, no ping outstanding, every
+// included route's connection opened (one still open is kept).
+void begin(int32_t wanted) {
+  gTest.running = 1;
+  gTest.wanted = wanted < 1 ? 1 : wanted > SU_ROUTE_MAX_SAMPLES ? SU_ROUTE_MAX_SAMPLES : wanted;
+  gTest.last = -1;
+  for (int32_t i = 0; i < SU_ROUTE_COUNT; i++)
+    if (gTest.included[i]) {
+      if (gTest.last < 0) gTest.last = i;  // the first ping goes to the one after it
+      openRoute(i);
+    }
+  if (gTest.last < 0) gTest.last = 0;
+}
+
 }  // namespace
 
 double suRouteScore(const int32_t* ms, int32_t count) {
@@ -114,19 +128,25 @@ int suRouteStart(const char* const hosts[SU_ROUTE_COUNT], const int32_t included
   lsInitCnFamily();
   nmSetHandler(FAMILY_CN, cnPING_DATA, onPing);
   gTest = RouteTest{};
-  gTest.running = 1;
-  gTest.wanted = wanted < 1 ? 1 : wanted > SU_ROUTE_MAX_SAMPLES ? SU_ROUTE_MAX_SAMPLES : wanted;
-  gTest.last = -1;
   for (int32_t i = 0; i < SU_ROUTE_COUNT; i++) {
     snprintf(gTest.hosts[i], HOST_SIZE, "%s", hosts[i] ? hosts[i] : "");
     gTest.included[i] = included[i] ? 1 : 0;
-    if (gTest.included[i]) {
-      if (gTest.last < 0) gTest.last = i;  // the first ping goes to the one after it
-      openRoute(i);
-    }
   }
-  if (gTest.last < 0) gTest.last = 0;
+  begin(wanted);
   return 0;
+}
+
+void suRouteReset(int32_t wanted) {
+  if (!gTest.running) return;
+  for (int32_t i = 0; i < SU_ROUTE_COUNT; i++) {
+    int connection = lsGetRouteConnection(i);
+    if (connection >= 0) nmResetChannel(connection, nullptr, 0, 0);
+  }
+  RouteTest kept = gTest;
+  gTest = RouteTest{};
+  memcpy(gTest.hosts, kept.hosts, sizeof gTest.hosts);
+  memcpy(gTest.included, kept.included, sizeof gTest.included);
+  begin(wanted);
 }
 
 void suRouteStop() {

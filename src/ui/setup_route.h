@@ -41,6 +41,12 @@ int32_t suRouteMean(const RouteSamples& route);
 // that are included, keeping `wanted` samples each: 0, or -1 when the
 // program's network is in use (a session runs) or cannot be started.
 int suRouteStart(const char* const hosts[SU_ROUTE_COUNT], const int32_t included[SU_ROUTE_COUNT], int32_t wanted);
+// Begins a running test anew over the connections it holds, keeping
+// `wanted` samples each: every route's samples and answers, the ping
+// outstanding and the turn forgotten, each route connection's receive stream
+// emptied; an included route without a connection is opened again. Nothing
+// when none runs.
+void suRouteReset(int32_t wanted);
 // Stops the test: its connections closed, its network freed. Nothing when
 // none runs.
 void suRouteStop();

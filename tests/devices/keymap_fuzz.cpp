@@ -1,6 +1,9 @@
-// Any bytes as a key map and as a stick map: the tables keep codes within
-// 0..255 and functions within the known ids. Only the first 512 bytes are read:
-// the lines of a longer file take the same paths one by one.
+// Any bytes as a key map or as a stick map: the tables keep codes within
+// 0..255 and functions within the known ids. An input of even length is read
+// as a key map, one of odd length as a stick map: a text that suits one
+// reader is refused line by line by the other, and reading it both ways
+// doubled the cost of every input. Only the first 512 bytes are read: the
+// lines of a longer file take the same paths one by one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,15 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
+  const bool stickMap = size % 2 != 0;
   if (size > 512) size = 512;
   kmResetDefaults();
-  if (pfPutMemoryFile("settings/keymap.asc", data, size) != 0 ||
-      pfPutMemoryFile("settings/win95.asc", data, size) != 0)
-    abort();
-  kmLoadKeyMap("keymap.asc");
-  kmLoadStickMap("win95.asc");
-  pfRemoveMemoryFile("settings/keymap.asc");
-  pfRemoveMemoryFile("settings/win95.asc");
+  const char* path = stickMap ? "settings/win95.asc" : "settings/keymap.asc";
+  if (pfPutMemoryFile(path, data, size) != 0) abort();
+  if (stickMap)
+    kmLoadStickMap("win95.asc");
+  else
+    kmLoadKeyMap("keymap.asc");
+  pfRemoveMemoryFile(path);
   checkTables();
   return 0;
 }

@@ -7,7 +7,10 @@
 // is repeated as often as its low 7 bits say, which makes long runs of false
 // start bytes from a short input. Streams are kept to 4 KB: the direct
 // scan that serves as the reference is quadratic in false starts, and longer
-// runs find nothing shorter ones do not.
+// runs find nothing shorter ones do not. A stream is also kept to 256
+// receives: cut into 1-byte receives, 256 bytes take every path 4 KB do (a
+// frame split at each of its bytes, a false start waited on), at a sixteenth
+// of the cost.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -43,15 +46,24 @@ extern "C" TV_FUZZ_CHECK int LLVMFuzzerTestOneInput(const uint8_t* data, size_t 
   constexpr size_t kMaxStream = 4096;
   if (size < 2 || size > kMaxStream) return 0;
   size_t chunk = (size_t)data[0] * 97 + 1;  // 1 .. 24,736 bytes a receive
-  std::vector<uint8_t> stream(data + 2, data + size);
+  // The working buffers live on from input to input: allocating and clearing
+  // them took a tenth of the time.
+  static std::vector<uint8_t> stream, sums;
+  static std::vector<uint64_t> want;
+  stream.assign(data + 2, data + size);
+  constexpr size_t kMaxReceives = 256;
+  const size_t most = chunk * kMaxReceives < kMaxStream ? chunk * kMaxReceives : kMaxStream;
+  if (stream.size() > most) stream.resize(most);
   if (data[1] & 0x80) {
     size_t times = data[1] & 0x7F;
-    for (size_t i = 0; i < times && stream.size() < kMaxStream; i++) stream.insert(stream.end(), data + 2, data + size);
+    for (size_t i = 0; i < times && stream.size() < most; i++) stream.insert(stream.end(), data + 2, data + size);
+    if (stream.size() > most) stream.resize(most);
   }
   // The direct scan, by plain sums and by running sums alike.
-  std::vector<uint8_t> sums(stream.size() + 1, 0);
+  sums.resize(stream.size() + 1);
+  sums[0] = 0;
   for (size_t i = 0; i < stream.size(); i++) sums[i + 1] = (uint8_t)(sums[i] + stream[i]);
-  std::vector<uint64_t> want;
+  want.clear();
   for (size_t at = 0; at < stream.size();) {
     int32_t length = 0, summedLength = 0;
     int32_t left = (int32_t)(stream.size() - at);

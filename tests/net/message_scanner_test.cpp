@@ -92,6 +92,30 @@ TEST_F(Scanner, AFrameSplitByteByByteArrivesWithItsLastByte) {
   EXPECT_EQ(delivered(), (std::vector<std::string>{kOne, kHit}));
 }
 
+TEST_F(Scanner, AFalseStartWaitedOnByteByByteGivesWayToTheFramesInsideIt) {
+  // The start byte's length asks for 20 bytes, which end with the frames
+  // inside it; its sum fails, so both arrive with the last byte, as when the
+  // stream comes in one receive.
+  std::vector<uint8_t> all = hexBytes("02 0010 " F1 F3);
+  for (size_t i = 0; i < all.size(); i++) {
+    receive(2, {all[i]});
+    if (i + 1 < all.size()) {
+      EXPECT_TRUE(delivered().empty()) << "after byte " << i;
+    }
+  }
+  EXPECT_EQ(delivered(), (std::vector<std::string>{kOne, kHit}));
+  delivered().clear();
+  nmResetChannel(2, nullptr, 0, 1);
+  receive(2, all);
+  EXPECT_EQ(delivered(), (std::vector<std::string>{kOne, kHit}));
+  // A reset forgets what a cut start waited for: a frame after it comes at once.
+  delivered().clear();
+  receive(2, hexBytes("02 7000 13"));
+  nmResetChannel(2, nullptr, 0, 1);
+  receive(2, hexBytes(F1));
+  EXPECT_EQ(delivered(), (std::vector<std::string>{kOne}));
+}
+
 TEST_F(Scanner, AReceiveLargerThanTheBufferIsTakenInPortions) {
   // Half a frame waits, then 32,000 bytes bring its end and 3,199 more frames.
   std::vector<uint8_t> frame = hexBytes(F1);

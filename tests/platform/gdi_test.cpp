@@ -4,6 +4,8 @@
 #include "platform/win/pf_gdi.h"
 #include "platform/win/pf_present.h"
 #include "platform/win/pf_gdi_pool.h"
+#include "platform/win/pf_commctl_paint.h"
+#include "platform/win/pf_control_paint.h"
 #include "platform/window_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -316,6 +318,29 @@ TEST(GdiDraw, FillsRectanglesLinesAndPixels) {
   pfDeleteObject(pen);
   pfDeleteObject(brush);
   EXPECT_EQ(pfDeleteObject(pfGetStockObject(BLACK_BRUSH)), 0);
+}
+
+// The dotted focus frame: every other pixel of the rectangle's inside edge,
+// counted from its left and top, whatever part of it lies off the surface.
+TEST(GdiDraw, FocusFrameDotsOnlyWhatLiesOnTheSurface) {
+  const PfRect cases[] = {{1, 1, 8, 7},        {0, 0, 12, 9},        {-3, -2, 5, 6},       {-4, 3, 40, 30},
+                          {2, -7, 9, 4000},    {-30001, -30000, 30000, 30001},             {5, 5, 5, 9},
+                          {6, 6, 2, 2},        {11, 8, 20, 20},       {-9, -9, 0, 0},       {3, 4, 4, 5}};
+  for (const PfRect& r : cases) {
+    Surface got(12, 9, W), want(12, 9, W);
+    pfDrawFocus(got.dc, r);
+    for (int64_t x = r.left; x < r.right; x += 2)
+      for (int64_t y : {(int64_t)r.top, (int64_t)r.bottom - 1})
+        if (x >= 0 && x < 12 && y >= 0 && y < 9) pfSetPixel(want.dc, (int32_t)x, (int32_t)y, PF_DARK_COLOR);
+    for (int64_t y = r.top; y < r.bottom; y += 2)
+      for (int64_t x : {(int64_t)r.left, (int64_t)r.right - 1})
+        if (x >= 0 && x < 12 && y >= 0 && y < 9) pfSetPixel(want.dc, (int32_t)x, (int32_t)y, PF_DARK_COLOR);
+    for (int32_t y = 0; y < 9; y++)
+      for (int32_t x = 0; x < 12; x++)
+        EXPECT_EQ(got.at(x, y), want.at(x, y)) << r.left << "," << r.top << "," << r.right << "," << r.bottom
+                                               << " at " << x << "," << y;
+  }
+  pfDrawFocus(0, PfRect{0, 0, 4, 4});  // a stale context draws nothing
 }
 
 TEST(GdiDraw, ObjectHandlesStayTheirOwnThroughManyCreations) {

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "net/connection.h"
 #include "net/routes.h"
+#include "platform/os/pf_time.h"
 #include "platform/win/pf_headless.h"
 #include "platform/win/pf_present.h"
 #include "support/png_write.h"
@@ -73,6 +74,57 @@ TEST(RouteScore, TheBestRouteIsTheLowestFullOneTheFirstOnATie) {
 }
 
 // ---- The test on the page ---------------------------------------------------
+
+// ---- Beginning a running test anew ---------------------------------------
+
+uint32_t gResetClock;
+uint32_t resetClock() { return gResetClock; }
+
+TEST(RouteReset, BeginsAnewOverTheConnectionsItHolds) {
+  RouteServers servers;
+  ASSERT_EQ(servers.open(), 1);
+  for (RouteServer& s : servers.route) s.delayMs = 20;
+  lsSetRoutePort(servers.port);
+  pfSetTimeSource(resetClock);
+  gResetClock = 1000;
+  const std::string h[3] = {RouteServers::host(0), RouteServers::host(1), RouteServers::host(2)};
+  const char* hosts[3] = {h[0].c_str(), h[1].c_str(), h[2].c_str()};
+  const int32_t included[3] = {1, 1, 1};
+  auto turnsUntilComplete = [&servers] {
+    for (int32_t turn = 0; turn < 2000 && !suRouteComplete(); turn++) {
+      gResetClock += 10;
+      servers.service(gResetClock);
+      suRouteStep();
+    }
+    return suRouteComplete();
+  };
+  ASSERT_EQ(suRouteStart(hosts, included, 3), 0);
+  EXPECT_EQ(turnsUntilComplete(), 1);
+  int32_t connections[3];
+  for (int32_t i = 0; i < 3; i++) connections[i] = lsGetRouteConnection(i);
+  suRouteStep();  // a ping goes out, whose answer the reset must forget
+  suRouteReset(5);
+  EXPECT_EQ(suRouteRunning(), 1);
+  EXPECT_EQ(suRouteWanted(), 5);
+  for (int32_t i = 0; i < 3; i++) {
+    EXPECT_EQ(suRouteSamples(i).count, 0) << i;
+    EXPECT_EQ(suRouteSamples(i).answered, 0) << i;
+    EXPECT_EQ(lsGetRouteConnection(i), connections[i]) << i;
+  }
+  EXPECT_EQ(turnsUntilComplete(), 1);
+  for (int32_t i = 0; i < 3; i++) {
+    EXPECT_EQ(suRouteSamples(i).count, 5) << i;
+    EXPECT_EQ(suRouteSamples(i).answered, 5) << i;
+    EXPECT_EQ(servers.route[i].accepted, 1) << "route " << i << " was connected again";
+    for (int32_t k = 0; k < suRouteSamples(i).count; k++) EXPECT_LT(suRouteSamples(i).ms[k], 200) << i;
+  }
+  suRouteStop();
+  suRouteReset(5);  // nothing runs: nothing begins
+  EXPECT_EQ(suRouteRunning(), 0);
+  EXPECT_EQ(gConnections.table, nullptr);
+  pfSetTimeSource(nullptr);
+  lsSetRoutePort(0);
+}
 
 enum { NETWORK_PAGE = 7, IDC_TEST = 1388, IDC_STOP = 1389, IDC_AUTOSELECT = 1390, TURN_MS = 10 };
 const int32_t kTests[3] = {1384, 1385, 1386};

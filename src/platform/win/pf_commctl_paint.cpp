@@ -5,6 +5,7 @@
 
 #include "platform/win/pf_commctl.h"
 #include "platform/win/pf_control_paint.h"
+#include "platform/win/pf_gdi_pool.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
 
@@ -60,14 +61,26 @@ void pfDrawArrow(PfDC dc, PfRect r, int up, uint32_t rgb) {
   }
 }
 
+// Every other pixel along the inside edge. Only the part of the rectangle on
+// the surface is walked: a control far larger than its window costs no more
+// than one that fits.
 void pfDrawFocus(PfDC dc, PfRect r) {
-  for (int32_t x = r.left; x < r.right; x += 2) {
-    pfSetPixel(dc, x, r.top, PF_DARK_COLOR);
-    pfSetPixel(dc, x, r.bottom - 1, PF_DARK_COLOR);
+  PfPixels p;
+  if (!pfDcSurface(dc, &p)) return;
+  const uint32_t rgb = PF_DARK_COLOR & 0xFFFFFF;
+  auto put = [&p, rgb](int64_t x, int64_t y) {
+    if (x >= 0 && y >= 0 && x < p.width && y < p.height) p.px[(size_t)y * (size_t)p.pitch + (size_t)x] = rgb;
+  };
+  // The first dot at or after `to` of a row starting at `from`, stepping by 2.
+  auto firstDot = [](int64_t from, int64_t to) { return to <= from ? from : from + ((to - from + 1) & ~(int64_t)1); };
+  const int64_t right = r.right < p.width ? r.right : p.width, bottom = r.bottom < p.height ? r.bottom : p.height;
+  for (int64_t x = firstDot(r.left, 0); x < right; x += 2) {
+    put(x, r.top);
+    put(x, (int64_t)r.bottom - 1);
   }
-  for (int32_t y = r.top; y < r.bottom; y += 2) {
-    pfSetPixel(dc, r.left, y, PF_DARK_COLOR);
-    pfSetPixel(dc, r.right - 1, y, PF_DARK_COLOR);
+  for (int64_t y = firstDot(r.top, 0); y < bottom; y += 2) {
+    put(r.left, y);
+    put((int64_t)r.right - 1, y);
   }
 }
 
