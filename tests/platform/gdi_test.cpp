@@ -93,6 +93,14 @@ TEST(GdiBitmap, EveryDepthGivesTheSamePixels) {
   }
 }
 
+TEST(GdiBitmap, IndicesOutsideTheColourTableAreBlack) {
+  // A two-colour table: every other index, in each indexed depth, draws black.
+  const std::vector<uint32_t> table = {R, G};
+  EXPECT_EQ(pixelsOf(dib(4, 1, 8, 0, table, {0, 1, 2, 255}), 4, 1), (std::vector<uint32_t>{R, G, K, K}));
+  EXPECT_EQ(pixelsOf(dib(4, 1, 4, 0, table, {0x01, 0x2F, 0, 0}), 4, 1), (std::vector<uint32_t>{R, G, K, K}));
+  EXPECT_EQ(pixelsOf(dib(4, 1, 8, 1, table, {2, 1, 1, 7, 1, 0, 0, 1}), 4, 1), (std::vector<uint32_t>{G, G, K, R}));
+}
+
 TEST(GdiBitmap, Rle8RunsEscapesAndCuts) {
   const std::vector<uint32_t> table = {K, R, G, B};
   struct Case {

@@ -17,10 +17,14 @@ uint32_t tableColors(uint32_t bits, uint32_t used) {
   return used == 0 ? most : used <= most ? used : 0x7FFFFFFF;
 }
 
-uint32_t tableColor(const uint8_t* table, uint32_t colors, uint32_t index) {
-  if (index >= colors) return 0;  // outside the table: black
-  const uint8_t* q = table + 4 * index;  // blue, green, red, spare
-  return (uint32_t)q[2] << 16 | (uint32_t)q[1] << 8 | q[0];
+// The colour table as pixels, all 256 indices: those outside the table are black.
+void makePalette(const uint8_t* table, uint32_t colors, uint32_t* palette) {
+  uint32_t i = 0;
+  for (; i < colors && i < 256; i++) {
+    const uint8_t* q = table + 4 * i;  // blue, green, red, spare
+    palette[i] = (uint32_t)q[2] << 16 | (uint32_t)q[1] << 8 | q[0];
+  }
+  for (; i < 256; i++) palette[i] = 0;
 }
 
 // A channel of mask width scaled to 8 bits.
@@ -42,10 +46,10 @@ uint32_t maskedColor(uint32_t pixel, const Masks& m) {
 
 // RLE8 runs, bottom-up, into the image's rows; runs that leave the image are
 // cut off. The pixels start black.
-void decodeRle8(const uint8_t* p, const uint8_t* end, const uint8_t* table, uint32_t colors, PfPixels* to) {
+void decodeRle8(const uint8_t* p, const uint8_t* end, const uint32_t* palette, PfPixels* to) {
   int32_t x = 0, y = to->height - 1;
   auto put = [&](uint8_t index) {
-    if (x < to->width && y >= 0) to->px[(int64_t)y * to->pitch + x] = tableColor(table, colors, index);
+    if (x < to->width && y >= 0) to->px[(int64_t)y * to->pitch + x] = palette[index];
     x++;
   };
   while (end - p >= 2 && y >= 0) {
@@ -110,11 +114,13 @@ int pfDibInfo(const uint8_t* dib, uint32_t size, PfDibInfo* info) {
 int pfDibDecode(const uint8_t* dib, uint32_t size, PfPixels* to) {
   PfDibInfo info;
   if (!pfDibInfo(dib, size, &info) || to->width != info.width || to->height != info.height) return 0;
-  const uint8_t* table = dib + info.tableOffset;
   const uint8_t* bits = dib + info.pixelOffset;
-  for (int32_t y = 0; y < to->height; y++) memset(to->px + (int64_t)y * to->pitch, 0, (size_t)to->width * 4);
+  uint32_t palette[256];
+  if (info.bits <= 8) makePalette(dib + info.tableOffset, info.colors, palette);
   if (info.compression == BI_RLE8) {
-    decodeRle8(bits, dib + size, table, info.colors, to);
+    // Runs need not cover the image: what they leave is black.
+    for (int32_t y = 0; y < to->height; y++) memset(to->px + (int64_t)y * to->pitch, 0, (size_t)to->width * 4);
+    decodeRle8(bits, dib + size, palette, to);
     return 1;
   }
   Masks m = {0x7C00, 0x03E0, 0x001F};  // 16 bits: 5-5-5
@@ -128,15 +134,28 @@ int pfDibDecode(const uint8_t* dib, uint32_t size, PfPixels* to) {
     const uint8_t* s = bits + stride * (size_t)row;
     int32_t y = info.topDown ? row : info.height - 1 - row;
     uint32_t* d = to->px + (int64_t)y * to->pitch;
-    for (int32_t x = 0; x < info.width; x++) {
-      switch (info.bits) {
-        case 1: d[x] = tableColor(table, info.colors, (s[x >> 3] >> (7 - (x & 7))) & 1); break;
-        case 4: d[x] = tableColor(table, info.colors, (s[x >> 1] >> ((x & 1) ? 0 : 4)) & 15); break;
-        case 8: d[x] = tableColor(table, info.colors, s[x]); break;
-        case 16: d[x] = maskedColor(pfGetLE16(s + 2 * x), m); break;
-        case 24: d[x] = (uint32_t)s[3 * x + 2] << 16 | (uint32_t)s[3 * x + 1] << 8 | s[3 * x]; break;
-        default: d[x] = maskedColor(pfGetLE32(s + 4 * x), m); break;
-      }
+    const int32_t w = info.width;
+    // One loop a depth: the title and the front end's pictures are 8-bit
+    // and decoded while the player waits.
+    switch (info.bits) {
+      case 1:
+        for (int32_t x = 0; x < w; x++) d[x] = palette[(s[x >> 3] >> (7 - (x & 7))) & 1];
+        break;
+      case 4:
+        for (int32_t x = 0; x < w; x++) d[x] = palette[(s[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+        break;
+      case 8:
+        for (int32_t x = 0; x < w; x++) d[x] = palette[s[x]];
+        break;
+      case 16:
+        for (int32_t x = 0; x < w; x++) d[x] = maskedColor(pfGetLE16(s + 2 * x), m);
+        break;
+      case 24:
+        for (int32_t x = 0; x < w; x++) d[x] = (uint32_t)s[3 * x + 2] << 16 | (uint32_t)s[3 * x + 1] << 8 | s[3 * x];
+        break;
+      default:
+        for (int32_t x = 0; x < w; x++) d[x] = maskedColor(pfGetLE32(s + 4 * x), m);
+        break;
     }
   }
   return 1;
