@@ -101,6 +101,36 @@ TEST(PfResource, MissingOrFreedLibrariesGiveNothing) {
   pfResFree(again);
 }
 
+// A library's resources are read from its file when first locked: what was
+// locked stays as it was, a file cut short after loading gives nothing more
+// (no bytes from beyond its end) rather than failing the program, and a file
+// replaced after loading is not the library's.
+TEST(PfResource, ResourcesReadAtFirstLockFromTheLoadedFile) {
+  ScratchDir scratch;
+  writeSample("lib.dll");
+  PfResLib lib = pfResLoad("lib.dll");
+  ASSERT_NE(lib, 0u);
+  PfResource dialog = pfResFind(lib, pfResNum(RT_DIALOG), pfResNum(217));
+  const void* first = pfResLock(lib, dialog);
+  EXPECT_EQ(resourceText(lib, dialog), "dlg");
+  EXPECT_EQ(pfResLock(lib, dialog), first);  // read once
+  // Only the directory and the dialog's bytes are left.
+  std::filesystem::resize_file("lib.dll", PF_RES_HEADER + 5 * PF_RES_ENTRY + 4);
+  EXPECT_EQ(pfResLock(lib, pfResFind(lib, pfResNamed("PLANETEXT"), pfResNum(1))), nullptr);
+  char out[16];
+  EXPECT_EQ(pfLoadString(lib, 1001, out, sizeof out), 0);
+  EXPECT_STREQ(out, "");
+  EXPECT_EQ(resourceText(lib, dialog), "dlg");
+  EXPECT_EQ(pfResFree(lib), 1);
+
+  writeSample("lib.dll");
+  lib = pfResLoad("lib.dll");
+  writeFile("other.dll", "not a library");
+  std::filesystem::rename("other.dll", "lib.dll");
+  EXPECT_EQ(resourceText(lib, pfResFind(lib, pfResNamed("wav"), pfResNamed("engine"))), "RIFF....WAVE");
+  EXPECT_EQ(pfResFree(lib), 1);
+}
+
 TEST(PfResource, PoolOfLibrariesRunsOutCleanly) {
   ScratchDir scratch;
   writeSample("lib.dll");
