@@ -7,6 +7,7 @@
 #include "support/scratch_dir.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -113,6 +114,15 @@ TEST(PfResource, ResourcesReadAtFirstLockFromTheLoadedFile) {
   PfResource dialog = pfResFind(lib, pfResNum(RT_DIALOG), pfResNum(217));
   const void* first = pfResLock(lib, dialog);
   EXPECT_EQ(resourceText(lib, dialog), "dlg");
+  // The file it keeps open is not handed to programs started meanwhile.
+  int kept = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error).filename() != "lib.dll") continue;
+    kept++;
+    EXPECT_NE(fcntl(std::stoi(fd.path().filename().string()), F_GETFD) & FD_CLOEXEC, 0);
+  }
+  EXPECT_EQ(kept, 1);
   EXPECT_EQ(pfResLock(lib, dialog), first);  // read once
   // Only the directory and the dialog's bytes are left.
   std::filesystem::resize_file("lib.dll", PF_RES_HEADER + 5 * PF_RES_ENTRY + 4);

@@ -110,7 +110,8 @@ static PfResLib adopt(const char* name, uint8_t* bytes, uint32_t size, FILE* fil
 }
 
 PfResLib pfResLoad(const char* path) {
-  FILE* f = pfOpenFile(path, "rb");
+  // Kept open while the library is loaded, and not handed to programs started meanwhile.
+  FILE* f = pfOpenFile(path, "rbe");
   if (!f) return 0;
   // Unbuffered: each resource is read once, straight from the file as it is now.
   setvbuf(f, nullptr, _IONBF, 0);
@@ -189,7 +190,7 @@ const void* pfResLock(PfResLib lib, PfResource res) {
   if (!l->file) return l->bytes + pfGetBE32(e + 56);
   uint8_t*& kept = l->read[res - 1];
   if (kept) return kept;
-  // A file cut short or changed since it was loaded gives no resource.
+  // A file cut short since it was loaded gives no resource.
   uint32_t length = pfGetBE32(e + 60);
   uint8_t* bytes = (uint8_t*)pfCommit(length ? length : 1);
   if (!bytes) return nullptr;
