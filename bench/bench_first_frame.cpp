@@ -11,7 +11,15 @@
 //   memory_ratio = client's resident memory at the menu /
 //                  (reference's resident memory + the front end's own data)
 // where the front end's own data are the resource libraries it holds while
-// the menu shows. Needs Xvfb and xdotool; the programs of this build.
+// the menu shows; each the mean over a repetition's iterations. The same
+// quantities as ratios of medians over a repetition's iterations, so that
+// one slow start of either program (a start takes 30 to 40 ms; another
+// process given the core for a few milliseconds moves one sample by 10 %)
+// does not move the figure:
+//   frame_ratio_median  = median client frame / median keyed reference frame
+//   memory_ratio_median = median client memory /
+//                         (median reference memory + the front end's data)
+// Needs Xvfb and xdotool; the programs of this build.
 //
 // Figures (medians of 5 repetitions of 3 iterations, 8-core machine shared
 // with other builds, Mesa llvmpipe; release build):
@@ -83,6 +91,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,6 +179,7 @@ long residentKiB(pid_t pid) {
 
 struct Result {
   double seconds = 0;
+  double keySeconds = 0;  // when the first key was typed (from the start)
   long rssKiB = -1;
 };
 
@@ -194,6 +204,7 @@ bool measure(Screen* s, const std::vector<std::string>& argv, const char* folder
       break;
     }
     if (w && skipKey && xdNow() >= nextKey) {
+      if (keys.empty()) out->keySeconds = xdNow() - start;
       char id[32];
       snprintf(id, sizeof id, "%lu", (unsigned long)w);
       keys.push_back(std::make_unique<XdChild>());
@@ -215,6 +226,12 @@ bool menuShown(Display* x, Window w) {
   return pixelAt(x, w, kMenuX, kMenuY) == kSand && pixelAt(x, w, kButtonX, kButtonY) == kButtonEdge;
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 long frontEndDataKiB() {
   long bytes = 0;
   for (const char* file : kFrontEndData) {
@@ -232,7 +249,8 @@ void BM_MenuAgainstBareWindow(benchmark::State& state, const char* program) {
   }
   const long dataKiB = frontEndDataKiB();
   double frameRatio = 0, plainRatio = 0, memoryRatio = 0, bareMs = 0, keyedMs = 0, menuMs = 0, bareMiB = 0,
-         menuMiB = 0;
+         menuMiB = 0, keyedAfterKeyMs = 0, menuAfterKeyMs = 0;
+  std::vector<double> keyedSeconds, menuSeconds, bareKiB, menuKiB;
   for (auto _ : state) {
     Result bare, keyed, menu;
     if (!measure(s, {TV_BARE_WINDOW}, nullptr, "bare", bareShown, false, &bare) ||
@@ -248,9 +266,13 @@ void BM_MenuAgainstBareWindow(benchmark::State& state, const char* program) {
     frameRatio += menu.seconds / keyed.seconds;
     plainRatio += menu.seconds / bare.seconds;
     keyedMs += keyed.seconds * 1000;
+    keyedAfterKeyMs += (keyed.seconds - keyed.keySeconds) * 1000;
+    menuAfterKeyMs += (menu.seconds - menu.keySeconds) * 1000;
     memoryRatio += (double)menu.rssKiB / (double)(bare.rssKiB + dataKiB);
     bareMs += bare.seconds * 1000, menuMs += menu.seconds * 1000;
     bareMiB += bare.rssKiB / 1024.0, menuMiB += menu.rssKiB / 1024.0;
+    keyedSeconds.push_back(keyed.seconds), menuSeconds.push_back(menu.seconds);
+    bareKiB.push_back((double)bare.rssKiB), menuKiB.push_back((double)menu.rssKiB);
   }
   using C = benchmark::Counter;
   state.counters["frame_ratio"] = C(frameRatio, C::kAvgIterations);
@@ -259,20 +281,25 @@ void BM_MenuAgainstBareWindow(benchmark::State& state, const char* program) {
   state.counters["memory_ratio"] = C(memoryRatio, C::kAvgIterations);
   state.counters["bare_ms"] = C(bareMs, C::kAvgIterations);
   state.counters["menu_ms"] = C(menuMs, C::kAvgIterations);
+  // Of those, the time from the first key to the frame.
+  state.counters["bare_after_key_ms"] = C(keyedAfterKeyMs, C::kAvgIterations);
+  state.counters["menu_after_key_ms"] = C(menuAfterKeyMs, C::kAvgIterations);
   state.counters["bare_MiB"] = C(bareMiB, C::kAvgIterations);
   state.counters["menu_MiB"] = C(menuMiB, C::kAvgIterations);
   state.counters["data_MiB"] = dataKiB / 1024.0;
+  state.counters["frame_ratio_median"] = median(menuSeconds) / median(keyedSeconds);
+  state.counters["memory_ratio_median"] = median(menuKiB) / (median(bareKiB) + (double)dataKiB);
 }
 
 BENCHMARK_CAPTURE(BM_MenuAgainstBareWindow, talvenor, "talvenor")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(7)
     ->Repetitions(5);
 BENCHMARK_CAPTURE(BM_MenuAgainstBareWindow, talvenor2d, "talvenor2d")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(7)
     ->Repetitions(5);
 
 }  // namespace
