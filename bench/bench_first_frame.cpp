@@ -86,6 +86,40 @@
 // What is left beyond the bare window and the data: the menu dialog's and
 // its buttons' canvases (0.35 + 0.13 MiB), the program (0.85 MiB), the two
 // resource libraries not counted as data and the banner file (0.15 MiB).
+//
+// Then (8 runs each, one after the other, on two cores kept for measuring;
+// other work on the rest of the machine, load average 7 to 10; medians of 5
+// repetitions inside a run):
+//   before, 3 iterations a repetition (frame_ratio, memory_ratio):
+//     talvenor    1.24 1.19 1.10 1.13 1.21 1.16 1.16 1.16   memory 1.18-1.19
+//     talvenor2d  1.28 1.15 1.17 1.10 1.30 1.24 1.14 1.16   memory 1.18-1.19
+//   before, 7 iterations (frame_ratio_median; memory at the menu 12.7 MiB):
+//     talvenor    1.18 1.13 1.21 1.21 1.15 1.18 1.15 1.19   memory 1.19-1.20
+//     talvenor2d  1.11 1.12 1.12 1.12 1.18 1.15 1.13 1.02   memory 1.19-1.20
+//   after a resource library's loading read only its directory (each
+//   resource read at its first lock: the pictures the menu never shows are
+//   never read), libsodium was loaded with the first secret and zlib gave
+//   way to a CRC-32 of our own (neither mapped at the menu), the system
+//   window was made in one call and moved or resized only when it differs
+//   (about a dozen round trips to the X server fewer before the first
+//   frame), memory went back only once the menu's first frames were out
+//   (they reuse what start-up freed), and the backgrounds were made into
+//   pixels straight on the window's surface (the main window's background
+//   after the key: 1.15 ms before, 0.54 ms after; key to present 2.4 ms and
+//   1.7 ms, timed by probes):
+//     3 iterations (frame_ratio):
+//       talvenor    1.13 1.01 1.17 1.11 1.11 1.13 1.03 1.21
+//       talvenor2d  1.13 1.05 1.06 1.07 1.09 1.15 1.21 1.05
+//     7 iterations (frame_ratio_median; frame_ratio of the same runs):
+//       talvenor    1.11 1.08 1.11 1.07 1.08 1.17 1.08 1.06  (1.07-1.12)
+//       talvenor2d  1.07 1.10 1.06 1.10 1.11 1.07 1.04 1.10  (1.06-1.12)
+//     memory_ratio 1.13-1.14 for both (menu 12.1 MiB, bare 9.8-9.9 MiB, data
+//     0.79 MiB). From the first key to the frame: the client 7.1 ms, the
+//     keyed reference 5.2 ms (before: 8.3 and 5.1).
+// With three iterations one slow start in a repetition moves its mean by a
+// few hundredths, and a run's median of five such means still crossed 1.2
+// once in eight runs of either client; seven iterations and the ratio of
+// medians keep the runs within 1.02-1.17.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
