@@ -11,7 +11,15 @@
 //   memory_ratio = client's resident memory at the menu /
 //                  (reference's resident memory + the front end's own data)
 // where the front end's own data are the resource libraries it holds while
-// the menu shows. Needs Xvfb and xdotool; the programs of this build.
+// the menu shows; each the mean over a repetition's iterations. The same
+// quantities as ratios of medians over a repetition's iterations, so that
+// one slow start of either program (a start takes 30 to 40 ms; another
+// process given the core for a few milliseconds moves one sample by 10 %)
+// does not move the figure:
+//   frame_ratio_median  = median client frame / median keyed reference frame
+//   memory_ratio_median = median client memory /
+//                         (median reference memory + the front end's data)
+// Needs Xvfb and xdotool; the programs of this build.
 //
 // Figures (medians of 5 repetitions of 3 iterations, 8-core machine shared
 // with other builds, Mesa llvmpipe; release build):
@@ -78,11 +86,46 @@
 // What is left beyond the bare window and the data: the menu dialog's and
 // its buttons' canvases (0.35 + 0.13 MiB), the program (0.85 MiB), the two
 // resource libraries not counted as data and the banner file (0.15 MiB).
+//
+// Then (8 runs each, one after the other, on two cores kept for measuring;
+// other work on the rest of the machine, load average 7 to 10; medians of 5
+// repetitions inside a run):
+//   before, 3 iterations a repetition (frame_ratio, memory_ratio):
+//     talvenor    1.24 1.19 1.10 1.13 1.21 1.16 1.16 1.16   memory 1.18-1.19
+//     talvenor2d  1.28 1.15 1.17 1.10 1.30 1.24 1.14 1.16   memory 1.18-1.19
+//   before, 7 iterations (frame_ratio_median; memory at the menu 12.7 MiB):
+//     talvenor    1.18 1.13 1.21 1.21 1.15 1.18 1.15 1.19   memory 1.19-1.20
+//     talvenor2d  1.11 1.12 1.12 1.12 1.18 1.15 1.13 1.02   memory 1.19-1.20
+//   after a resource library's loading read only its directory (each
+//   resource read at its first lock: the pictures the menu never shows are
+//   never read), libsodium was loaded with the first secret and zlib gave
+//   way to a CRC-32 of our own (neither mapped at the menu), the system
+//   window was made in one call and moved or resized only when it differs
+//   (about a dozen round trips to the X server fewer before the first
+//   frame), memory went back only once the menu's first frames were out
+//   (they reuse what start-up freed), and the backgrounds were made into
+//   pixels straight on the window's surface (the main window's background
+//   after the key: 1.15 ms before, 0.54 ms after; key to present 2.4 ms and
+//   1.7 ms, timed by probes):
+//     3 iterations (frame_ratio):
+//       talvenor    1.13 1.01 1.17 1.11 1.11 1.13 1.03 1.21
+//       talvenor2d  1.13 1.05 1.06 1.07 1.09 1.15 1.21 1.05
+//     7 iterations (frame_ratio_median; frame_ratio of the same runs):
+//       talvenor    1.11 1.08 1.11 1.07 1.08 1.17 1.08 1.06  (1.07-1.12)
+//       talvenor2d  1.07 1.10 1.06 1.10 1.11 1.07 1.04 1.10  (1.06-1.12)
+//     memory_ratio 1.13-1.14 for both (menu 12.1 MiB, bare 9.8-9.9 MiB, data
+//     0.79 MiB). From the first key to the frame: the client 7.1 ms, the
+//     keyed reference 5.2 ms (before: 8.3 and 5.1).
+// With three iterations one slow start in a repetition moves its mean by a
+// few hundredths, and a run's median of five such means still crossed 1.2
+// once in eight runs of either client; seven iterations and the ratio of
+// medians keep the runs within 1.02-1.17.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,6 +213,7 @@ long residentKiB(pid_t pid) {
 
 struct Result {
   double seconds = 0;
+  double keySeconds = 0;  // when the first key was typed (from the start)
   long rssKiB = -1;
 };
 
@@ -194,6 +238,7 @@ bool measure(Screen* s, const std::vector<std::string>& argv, const char* folder
       break;
     }
     if (w && skipKey && xdNow() >= nextKey) {
+      if (keys.empty()) out->keySeconds = xdNow() - start;
       char id[32];
       snprintf(id, sizeof id, "%lu", (unsigned long)w);
       keys.push_back(std::make_unique<XdChild>());
@@ -215,6 +260,12 @@ bool menuShown(Display* x, Window w) {
   return pixelAt(x, w, kMenuX, kMenuY) == kSand && pixelAt(x, w, kButtonX, kButtonY) == kButtonEdge;
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 long frontEndDataKiB() {
   long bytes = 0;
   for (const char* file : kFrontEndData) {
@@ -232,7 +283,8 @@ void BM_MenuAgainstBareWindow(benchmark::State& state, const char* program) {
   }
   const long dataKiB = frontEndDataKiB();
   double frameRatio = 0, plainRatio = 0, memoryRatio = 0, bareMs = 0, keyedMs = 0, menuMs = 0, bareMiB = 0,
-         menuMiB = 0;
+         menuMiB = 0, keyedAfterKeyMs = 0, menuAfterKeyMs = 0;
+  std::vector<double> keyedSeconds, menuSeconds, bareKiB, menuKiB;
   for (auto _ : state) {
     Result bare, keyed, menu;
     if (!measure(s, {TV_BARE_WINDOW}, nullptr, "bare", bareShown, false, &bare) ||
@@ -248,9 +300,13 @@ void BM_MenuAgainstBareWindow(benchmark::State& state, const char* program) {
     frameRatio += menu.seconds / keyed.seconds;
     plainRatio += menu.seconds / bare.seconds;
     keyedMs += keyed.seconds * 1000;
+    keyedAfterKeyMs += (keyed.seconds - keyed.keySeconds) * 1000;
+    menuAfterKeyMs += (menu.seconds - menu.keySeconds) * 1000;
     memoryRatio += (double)menu.rssKiB / (double)(bare.rssKiB + dataKiB);
     bareMs += bare.seconds * 1000, menuMs += menu.seconds * 1000;
     bareMiB += bare.rssKiB / 1024.0, menuMiB += menu.rssKiB / 1024.0;
+    keyedSeconds.push_back(keyed.seconds), menuSeconds.push_back(menu.seconds);
+    bareKiB.push_back((double)bare.rssKiB), menuKiB.push_back((double)menu.rssKiB);
   }
   using C = benchmark::Counter;
   state.counters["frame_ratio"] = C(frameRatio, C::kAvgIterations);
@@ -259,20 +315,25 @@ void BM_MenuAgainstBareWindow(benchmark::State& state, const char* program) {
   state.counters["memory_ratio"] = C(memoryRatio, C::kAvgIterations);
   state.counters["bare_ms"] = C(bareMs, C::kAvgIterations);
   state.counters["menu_ms"] = C(menuMs, C::kAvgIterations);
+  // Of those, the time from the first key to the frame.
+  state.counters["bare_after_key_ms"] = C(keyedAfterKeyMs, C::kAvgIterations);
+  state.counters["menu_after_key_ms"] = C(menuAfterKeyMs, C::kAvgIterations);
   state.counters["bare_MiB"] = C(bareMiB, C::kAvgIterations);
   state.counters["menu_MiB"] = C(menuMiB, C::kAvgIterations);
   state.counters["data_MiB"] = dataKiB / 1024.0;
+  state.counters["frame_ratio_median"] = median(menuSeconds) / median(keyedSeconds);
+  state.counters["memory_ratio_median"] = median(menuKiB) / (median(bareKiB) + (double)dataKiB);
 }
 
 BENCHMARK_CAPTURE(BM_MenuAgainstBareWindow, talvenor, "talvenor")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(7)
     ->Repetitions(5);
 BENCHMARK_CAPTURE(BM_MenuAgainstBareWindow, talvenor2d, "talvenor2d")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(7)
     ->Repetitions(5);
 
 }  // namespace

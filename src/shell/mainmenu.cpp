@@ -77,9 +77,9 @@ PfResult wsMainMenuDlgProc(PfWindow dialog, uint32_t message, PfWParam wParam, P
       }
       pfSetFocus(pfGetDlgItem(dialog, BTN_PLAY));
       pfSetTimer(dialog, MENU_KEEPALIVE_TIMER, 1000);
-      // What the start-up, the title or a session freed goes back now, and
-      // what the first frames freed once they are out.
-      pfReturnFreeMemory();
+      // What the start-up, the title or a session freed, and what the first
+      // frames freed, goes back once they are out: until then the menu's
+      // first frames reuse it rather than fault in fresh pages.
       pfSetTimer(dialog, MENU_SETTLED_TIMER, MENU_SETTLED_MS);
       return 0;
     case WM_TIMER:

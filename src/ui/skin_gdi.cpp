@@ -52,10 +52,12 @@ int skPaintBackground(PfDC dc, SkBitmap bitmap) {
 }
 
 int skPaintTitle(PfResLib module, PfDC dc, uint16_t id) {
-  SkBitmap bitmap = skLoadBitmap(module, pfResNum(id), nullptr);
-  int drawn = skPaintBackground(dc, bitmap);
-  skDeleteBitmap(bitmap);
-  return drawn;
+  // Made into pixels straight on the context's surface: no bitmap of its own.
+  PfResource res = pfResFind(module, pfResNum(RT_BITMAP), pfResNum(id));
+  const uint8_t* dib = (const uint8_t*)pfResLock(module, res);
+  if (!dib || !skBitmapValid(dib, pfResSize(module, res))) return 0;
+  pfDrawDib(dc, 0, 0, dib, pfResSize(module, res));
+  return 1;
 }
 
 void skDrawOwnerButton(PfDC dc, PfWindow control, ButtonSkin* skin, int32_t pushed) {

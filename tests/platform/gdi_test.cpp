@@ -93,6 +93,43 @@ TEST(GdiBitmap, EveryDepthGivesTheSamePixels) {
   }
 }
 
+// A picture drawn straight onto a context gives the pixels a bitmap made
+// from it and copied there gives: whole on the surface (made into pixels in
+// place, a run-length one with black where its runs leave gaps), or hanging
+// over any edge (only the part on the surface lands).
+TEST(GdiBitmap, DrawnStraightOntoAContextAsACopyOfItsBitmapWould) {
+  const std::vector<uint32_t> table = {K, R, G, B, W};
+  const std::vector<std::vector<uint8_t>> pictures = {
+      dib(3, 2, 8, 0, table, {4, 0, 1, 0, 1, 2, 3, 0}),
+      dib(3, -2, 8, 0, table, {1, 2, 3, 0, 4, 0, 1, 0}),
+      dib(3, 2, 8, 1, table, {1, 1, 0, 0, 3, 3, 0, 1}),  // the lower row's gap stays black
+      dib(3, 2, 24, 0, {}, {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0}),
+  };
+  const PfPoint places[] = {{0, 0}, {2, 1}, {3, 3}, {-1, -1}, {-2, 2}, {4, -1}, {5, 4}, {6, 0}, {-3, 0}};
+  for (size_t p = 0; p < pictures.size(); p++)
+    for (const PfPoint& at : places) {
+      SCOPED_TRACE(testing::Message() << "picture " << p << " at " << at.x << "," << at.y);
+      const std::vector<uint8_t>& bytes = pictures[p];
+      Surface drawn(6, 5, 0x336699), copied(6, 5, 0x336699);
+      PfBitmap b = pfCreateBitmapFromDib(bytes.data(), (uint32_t)bytes.size());
+      PfDC source = pfCreateCompatibleDC(0);
+      pfSelectBitmap(source, b);
+      const int blitted = pfBitBlt(copied.dc, at.x, at.y, 3, 2, source, 0, 0, SRCCOPY);
+      EXPECT_EQ(pfDrawDib(drawn.dc, at.x, at.y, bytes.data(), (uint32_t)bytes.size()), blitted);
+      pfDeleteDC(source);
+      pfDeleteBitmap(b);
+      for (int32_t y = 0; y < 5; y++)
+        for (int32_t x = 0; x < 6; x++) ASSERT_EQ(drawn.at(x, y), copied.at(x, y)) << "pixel " << x << "," << y;
+    }
+  // Malformed bytes draw nothing.
+  Surface s(4, 4, 0x336699);
+  std::vector<uint8_t> cut = pictures[0];
+  cut.resize(cut.size() - 3);
+  EXPECT_EQ(pfDrawDib(s.dc, 0, 0, cut.data(), (uint32_t)cut.size()), 0);
+  EXPECT_EQ(pfDrawDib(s.dc, 0, 0, nullptr, 0), 0);
+  EXPECT_EQ(s.at(0, 0), 0x336699u);
+}
+
 TEST(GdiBitmap, IndicesOutsideTheColourTableAreBlack) {
   // A two-colour table: every other index, in each indexed depth, draws black.
   const std::vector<uint32_t> table = {R, G};

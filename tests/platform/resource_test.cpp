@@ -7,6 +7,7 @@
 #include "support/scratch_dir.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -99,6 +100,45 @@ TEST(PfResource, MissingOrFreedLibrariesGiveNothing) {
   EXPECT_NE(again, lib);
   EXPECT_EQ(pfResLock(again, 99), nullptr);
   pfResFree(again);
+}
+
+// A library's resources are read from its file when first locked: what was
+// locked stays as it was, a file cut short after loading gives nothing more
+// (no bytes from beyond its end) rather than failing the program, and a file
+// replaced after loading is not the library's.
+TEST(PfResource, ResourcesReadAtFirstLockFromTheLoadedFile) {
+  ScratchDir scratch;
+  writeSample("lib.dll");
+  PfResLib lib = pfResLoad("lib.dll");
+  ASSERT_NE(lib, 0u);
+  PfResource dialog = pfResFind(lib, pfResNum(RT_DIALOG), pfResNum(217));
+  const void* first = pfResLock(lib, dialog);
+  EXPECT_EQ(resourceText(lib, dialog), "dlg");
+  // The file it keeps open is not handed to programs started meanwhile.
+  int kept = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error).filename() != "lib.dll") continue;
+    kept++;
+    EXPECT_NE(fcntl(std::stoi(fd.path().filename().string()), F_GETFD) & FD_CLOEXEC, 0);
+  }
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(pfResLock(lib, dialog), first);  // read once
+  // Only the directory and the dialog's bytes are left.
+  std::filesystem::resize_file("lib.dll", PF_RES_HEADER + 5 * PF_RES_ENTRY + 4);
+  EXPECT_EQ(pfResLock(lib, pfResFind(lib, pfResNamed("PLANETEXT"), pfResNum(1))), nullptr);
+  char out[16];
+  EXPECT_EQ(pfLoadString(lib, 1001, out, sizeof out), 0);
+  EXPECT_STREQ(out, "");
+  EXPECT_EQ(resourceText(lib, dialog), "dlg");
+  EXPECT_EQ(pfResFree(lib), 1);
+
+  writeSample("lib.dll");
+  lib = pfResLoad("lib.dll");
+  writeFile("other.dll", "not a library");
+  std::filesystem::rename("other.dll", "lib.dll");
+  EXPECT_EQ(resourceText(lib, pfResFind(lib, pfResNamed("wav"), pfResNamed("engine"))), "RIFF....WAVE");
+  EXPECT_EQ(pfResFree(lib), 1);
 }
 
 TEST(PfResource, PoolOfLibrariesRunsOutCleanly) {

@@ -68,6 +68,40 @@ TEST_F(PfSdl, SystemWindowFollowsTheTopLevelWindow) {
   EXPECT_GT(sh, 0);
 }
 
+// A system window is made with the window's caption, style, place and size
+// at once (a popup is borderless from the start, a topmost one on top), and
+// follows later moves.
+TEST_F(PfSdl, SystemWindowIsMadeWithTheWindowsStyleAndPlace) {
+  PfWindow w = pfCreateWindow(0, "Test", "Popup", WS_POPUP, 30, 40, 200, 100, 0, 0, nullptr);
+  pfSetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(systemWindow("Popup"), nullptr);  // none while hidden
+  pfShowWindow(w, SW_SHOW);
+  SDL_Window* s = systemWindow("Popup");
+  ASSERT_NE(s, nullptr);
+  const Uint32 flags = SDL_GetWindowFlags(s);
+  EXPECT_NE(flags & SDL_WINDOW_BORDERLESS, 0u);
+  EXPECT_NE(flags & SDL_WINDOW_ALWAYS_ON_TOP, 0u);
+  EXPECT_NE(flags & SDL_WINDOW_SHOWN, 0u);
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(s, &x, &y);
+  SDL_GetWindowSize(s, &width, &height);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  EXPECT_EQ(width, 200);
+  EXPECT_EQ(height, 100);
+  pfSetWindowPos(w, 0, 70, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SDL_GetWindowPosition(s, &x, &y);
+  EXPECT_EQ(x, 70);
+  EXPECT_EQ(y, 80);
+  pfSetWindowPos(w, 0, 70, 80, 200, 100, SWP_NOZORDER);  // where it is already
+  SDL_GetWindowPosition(s, &x, &y);
+  SDL_GetWindowSize(s, &width, &height);
+  EXPECT_EQ(x, 70);
+  EXPECT_EQ(width, 200);
+  EXPECT_EQ(systemWindow("Popup"), s);
+  pfDestroyWindow(w);
+}
+
 // A frame of the window's size lands in the window's surface as it is; the
 // window system keeps a copy of it only when asked.
 TEST_F(PfSdl, AFrameOfTheWindowsSizeIsShownAndKeptOnlyWhenAsked) {

@@ -54,6 +54,9 @@ PfWindow byId(Uint32 id) {
 }
 
 // Makes the system window follow the window's caption, style, place and size.
+// A system window is made with all of them at once, and afterwards only what
+// differs from the system window is changed: on X a move or a resize waits
+// for the server's answer, even to the place or size it already has.
 void windowChanged(PfWindow window, int destroyed) {
   SystemWindow* s = byWindow(window);
   if (destroyed) {
@@ -64,7 +67,13 @@ void windowChanged(PfWindow window, int destroyed) {
   PfPoint origin = {0, 0};
   pfGetClientRect(window, &client);
   pfClientToScreen(window, &origin);
-  int visible = pfIsWindowVisible(window);
+  const int visible = pfIsWindowVisible(window);
+  const int w = client.right > 0 ? client.right : 1, h = client.bottom > 0 ? client.bottom : 1;
+  char title[PF_MAX_TEXT];
+  pfGetWindowText(window, title, sizeof title);
+  const uint32_t style = (uint32_t)pfGetWindowLong(window, GWL_STYLE);
+  const SDL_bool bordered = (style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE;
+  const SDL_bool topmost = pfIsTopmost(window) ? SDL_TRUE : SDL_FALSE;
   if (!s) {
     if (!visible) return;
     for (SystemWindow& f : gSystem)
@@ -73,22 +82,25 @@ void windowChanged(PfWindow window, int destroyed) {
         break;
       }
     if (!s) return pfDebugOutput("sdl: too many top-level windows\n");
-    s->sdl = SDL_CreateWindow("", origin.x, origin.y, client.right > 0 ? client.right : 1,
-                              client.bottom > 0 ? client.bottom : 1, SDL_WINDOW_HIDDEN);
+    const Uint32 flags =
+        SDL_WINDOW_SHOWN | (bordered ? 0 : SDL_WINDOW_BORDERLESS) | (topmost ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+    s->sdl = SDL_CreateWindow(title, origin.x, origin.y, w, h, flags);
     if (!s->sdl) return pfDebugOutput("sdl: a window cannot be opened\n");
     s->window = window;
+    return;
   }
-  char title[PF_MAX_TEXT];
-  pfGetWindowText(window, title, sizeof title);
-  SDL_SetWindowTitle(s->sdl, title);
-  uint32_t style = (uint32_t)pfGetWindowLong(window, GWL_STYLE);
-  SDL_SetWindowBordered(s->sdl, (style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
-  int oldW = 0, oldH = 0, newW = client.right > 0 ? client.right : 1, newH = client.bottom > 0 ? client.bottom : 1;
+  const char* shownTitle = SDL_GetWindowTitle(s->sdl);
+  if (!shownTitle || strcmp(shownTitle, title) != 0) SDL_SetWindowTitle(s->sdl, title);
+  SDL_SetWindowBordered(s->sdl, bordered);  // each of these two does nothing when it is already so
+  int oldW = 0, oldH = 0, oldX = 0, oldY = 0;
   SDL_GetWindowSize(s->sdl, &oldW, &oldH);
-  if (oldW != newW || oldH != newH) s->resized = 1;  // its surface is made anew
-  SDL_SetWindowSize(s->sdl, newW, newH);
-  SDL_SetWindowPosition(s->sdl, origin.x, origin.y);
-  SDL_SetWindowAlwaysOnTop(s->sdl, pfIsTopmost(window) ? SDL_TRUE : SDL_FALSE);
+  if (oldW != w || oldH != h) {
+    s->resized = 1;  // its surface is made anew
+    SDL_SetWindowSize(s->sdl, w, h);
+  }
+  SDL_GetWindowPosition(s->sdl, &oldX, &oldY);
+  if (oldX != origin.x || oldY != origin.y) SDL_SetWindowPosition(s->sdl, origin.x, origin.y);
+  SDL_SetWindowAlwaysOnTop(s->sdl, topmost);
   if (visible) SDL_ShowWindow(s->sdl);
   else SDL_HideWindow(s->sdl);
 }

@@ -1,6 +1,7 @@
 #include "platform/os/pf_secret.h"
 
 #include "platform/os/pf_file.h"
+#include "platform/os/pf_library.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,43 @@
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// libsodium is loaded when a secret is first sealed or opened, so a program
+// that never does so (the front end on most starts) does not hold it.
+namespace {
+
+struct Sodium {
+  decltype(&sodium_init) init;
+  decltype(&crypto_secretbox_keygen) keygen;
+  decltype(&randombytes_buf) random;
+  decltype(&crypto_secretbox_easy) seal;
+  decltype(&crypto_secretbox_open_easy) open;
+  decltype(&sodium_bin2hex) toHex;
+  decltype(&sodium_hex2bin) fromHex;
+};
+
+Sodium loadSodium() {
+  void* so = pfLibraryOpen(TV_SODIUM_LIBRARY);
+  Sodium s = {(decltype(&sodium_init))pfLibrarySymbol(so, "sodium_init"),
+              (decltype(&crypto_secretbox_keygen))pfLibrarySymbol(so, "crypto_secretbox_keygen"),
+              (decltype(&randombytes_buf))pfLibrarySymbol(so, "randombytes_buf"),
+              (decltype(&crypto_secretbox_easy))pfLibrarySymbol(so, "crypto_secretbox_easy"),
+              (decltype(&crypto_secretbox_open_easy))pfLibrarySymbol(so, "crypto_secretbox_open_easy"),
+              (decltype(&sodium_bin2hex))pfLibrarySymbol(so, "sodium_bin2hex"),
+              (decltype(&sodium_hex2bin))pfLibrarySymbol(so, "sodium_hex2bin")};
+  if (!s.init || !s.keygen || !s.random || !s.seal || !s.open || !s.toHex || !s.fromHex || s.init() < 0)
+    return Sodium{};
+  return s;
+}
+
+// The library, ready (loaded and initialised once), or null when it cannot
+// be loaded: no secret can then be sealed or opened.
+const Sodium* sodium() {
+  static const Sodium loaded = loadSodium();
+  return loaded.init ? &loaded : nullptr;
+}
+
+}  // namespace
 
 static char gKeyFile[512];
 
@@ -34,8 +72,7 @@ static int readAll(int fd, unsigned char* buf, size_t n) {
 }
 
 // Loads the user's key, making a new one (owner-only file) when there is none.
-static int loadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create) {
-  if (sodium_init() < 0) return -1;
+static int loadKey(const Sodium* na, unsigned char key[crypto_secretbox_KEYBYTES], bool create) {
   char path[512];
   if (keyFilePath(path, sizeof path) != 0) return -1;
   int fd = open(path, O_RDONLY | O_NOFOLLOW);
@@ -50,7 +87,7 @@ static int loadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create) {
   if (!create) return -1;
   fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   if (fd < 0) return -1;
-  crypto_secretbox_keygen(key);
+  na->keygen(key);
   bool ok = write(fd, key, crypto_secretbox_KEYBYTES) == (ssize_t)crypto_secretbox_KEYBYTES &&
             fsync(fd) == 0;
   close(fd);
@@ -59,23 +96,24 @@ static int loadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create) {
 }
 
 int pfProtectText(const char* plain, char* out, int outSize) {
+  const Sodium* na = sodium();
   unsigned char key[crypto_secretbox_KEYBYTES];
-  if (loadKey(key, true) != 0) return -1;
+  if (!na || loadKey(na, key, true) != 0) return -1;
   size_t len = strlen(plain);
   size_t sealed = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + len;
   if (outSize < 0 || (size_t)outSize < sealed * 2 + 1) {
-    sodium_memzero(key, sizeof key);
+    explicit_bzero(key, sizeof key);
     return -1;
   }
   unsigned char buf[crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + 512];
   if (len > 512) {
-    sodium_memzero(key, sizeof key);
+    explicit_bzero(key, sizeof key);
     return -1;
   }
-  randombytes_buf(buf, crypto_secretbox_NONCEBYTES);
-  crypto_secretbox_easy(buf + crypto_secretbox_NONCEBYTES, (const unsigned char*)plain, len, buf, key);
-  sodium_memzero(key, sizeof key);
-  sodium_bin2hex(out, (size_t)outSize, buf, sealed);
+  na->random(buf, crypto_secretbox_NONCEBYTES);
+  na->seal(buf + crypto_secretbox_NONCEBYTES, (const unsigned char*)plain, len, buf, key);
+  explicit_bzero(key, sizeof key);
+  na->toHex(out, (size_t)outSize, buf, sealed);
   return 0;
 }
 
@@ -85,17 +123,18 @@ int pfUnprotectText(const char* hex, char* out, int outSize) {
   size_t hexLen = strlen(hex);
   if (hexLen % 2 != 0 || hexLen / 2 > sizeof buf) return -1;
   const char* end = nullptr;
-  if (sodium_init() < 0 || sodium_hex2bin(buf, sizeof buf, hex, hexLen, nullptr, &n, &end) != 0 ||
+  const Sodium* na = sodium();
+  if (!na || na->fromHex(buf, sizeof buf, hex, hexLen, nullptr, &n, &end) != 0 ||
       end != hex + hexLen)
     return -1;
   if (n < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return -1;
   size_t len = n - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES;
   if (outSize < 0 || len + 1 > (size_t)outSize) return -1;
   unsigned char key[crypto_secretbox_KEYBYTES];
-  if (loadKey(key, false) != 0) return -1;
-  int r = crypto_secretbox_open_easy((unsigned char*)out, buf + crypto_secretbox_NONCEBYTES,
+  if (loadKey(na, key, false) != 0) return -1;
+  int r = na->open((unsigned char*)out, buf + crypto_secretbox_NONCEBYTES,
                                      n - crypto_secretbox_NONCEBYTES, buf, key);
-  sodium_memzero(key, sizeof key);
+  explicit_bzero(key, sizeof key);
   if (r != 0) return -1;
   out[len] = 0;
   return 0;

@@ -14,11 +14,16 @@ namespace {
 
 enum { SLOT_BITS = 8, MAX_FILE_BYTES = 256 << 20 };
 
+// A library loaded from bytes holds them all; one loaded from a file holds
+// its header and directory, keeps the file open, and reads each resource
+// at its first lock (what the program never draws is never read).
 struct Library {
   PfResLib handle;  // 0 while free
-  uint8_t* bytes;
-  uint32_t size;
+  uint8_t* bytes;   // the whole library, or (file) its header and directory
+  uint32_t size;    // of the whole library
   uint32_t count;
+  FILE* file;       // null for a library of bytes
+  uint8_t** read;   // (file) each resource's bytes once read, else null
 };
 
 Library gLibs[PF_MAX_RESLIBS];
@@ -73,9 +78,10 @@ void report(const char* path, const char* why) {
 
 }  // namespace
 
-// Takes over a block of pfCommit holding a library's bytes: its handle, or 0
-// (the block released) when it is not well-formed or no slot is free.
-static PfResLib adopt(const char* name, uint8_t* bytes, uint32_t size) {
+// Takes over a block of pfCommit holding a library's bytes (with a file: its
+// header and directory, size being the file's): its handle, or 0 (the block
+// released, the file closed) when it is not well-formed or no slot is free.
+static PfResLib adopt(const char* name, uint8_t* bytes, uint32_t size, FILE* file) {
   Library* slot = nullptr;
   for (Library& l : gLibs)
     if (!l.handle) {
@@ -84,8 +90,11 @@ static PfResLib adopt(const char* name, uint8_t* bytes, uint32_t size) {
     }
   uint32_t count = 0;
   const char* why = !slot ? "too many libraries loaded" : check(bytes, size, &count);
+  uint8_t** read = nullptr;
+  if (!why && file && !(read = (uint8_t**)pfCommit(count ? count * sizeof *read : 1))) why = "out of memory";
   if (why) {
     pfRelease(bytes);
+    if (file) fclose(file);
     report(name, why);
     return 0;
   }
@@ -95,12 +104,17 @@ static PfResLib adopt(const char* name, uint8_t* bytes, uint32_t size) {
   slot->bytes = bytes;
   slot->size = size;
   slot->count = count;
+  slot->file = file;
+  slot->read = read;
   return slot->handle;
 }
 
 PfResLib pfResLoad(const char* path) {
-  FILE* f = pfOpenFile(path, "rb");
+  // Kept open while the library is loaded, and not handed to programs started meanwhile.
+  FILE* f = pfOpenFile(path, "rbe");
   if (!f) return 0;
+  // Unbuffered: each resource is read once, straight from the file as it is now.
+  setvbuf(f, nullptr, _IONBF, 0);
   long size = -1;
   if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
   if (size < 0 || size > MAX_FILE_BYTES || fseek(f, 0, SEEK_SET) != 0) {
@@ -108,15 +122,24 @@ PfResLib pfResLoad(const char* path) {
     report(path, "cannot be read");
     return 0;
   }
-  uint8_t* bytes = (uint8_t*)pfCommit(size ? (size_t)size : 1);
-  size_t got = bytes ? fread(bytes, 1, (size_t)size, f) : 0;
-  fclose(f);
-  if (!bytes || got != (size_t)size) {
+  // The header, and the directory when the header's count is one the
+  // check can take; the check refuses the rest.
+  size_t keep = (size_t)size < (size_t)PF_RES_HEADER ? (size_t)size : (size_t)PF_RES_HEADER;
+  uint8_t head[PF_RES_HEADER] = {};
+  if (fread(head, 1, keep, f) == keep && keep == PF_RES_HEADER) {
+    size_t directory = PF_RES_HEADER + (size_t)pfGetBE16(head + 6) * PF_RES_ENTRY;
+    if (pfGetBE16(head + 6) <= PF_RES_MAX_ENTRIES && directory <= (size_t)size) keep = directory;
+  }
+  uint8_t* bytes = (uint8_t*)pfCommit(keep ? keep : 1);
+  size_t got = 0;
+  if (bytes && fseek(f, 0, SEEK_SET) == 0) got = fread(bytes, 1, keep, f);
+  if (!bytes || got != keep) {
     if (bytes) pfRelease(bytes);
+    fclose(f);
     report(path, bytes ? "cannot be read" : "out of memory");
     return 0;
   }
-  return adopt(path, bytes, (uint32_t)size);
+  return adopt(path, bytes, (uint32_t)size, f);
 }
 
 PfResLib pfResLoadBytes(const char* name, const void* bytes, uint32_t size) {
@@ -127,12 +150,17 @@ PfResLib pfResLoadBytes(const char* name, const void* bytes, uint32_t size) {
     return 0;
   }
   if (size) memcpy(copy, bytes, size);
-  return adopt(name, copy, size);
+  return adopt(name, copy, size, nullptr);
 }
 
 int pfResFree(PfResLib lib) {
   Library* l = libraryOf(lib);
   if (!l) return 0;
+  if (l->file) {
+    for (uint32_t i = 0; i < l->count; i++) pfRelease(l->read[i]);
+    pfRelease(l->read);
+    fclose(l->file);
+  }
   pfRelease(l->bytes);
   *l = Library{};
   return 1;
@@ -158,17 +186,31 @@ uint32_t pfResSize(PfResLib lib, PfResource res) {
 const void* pfResLock(PfResLib lib, PfResource res) {
   Library* l = libraryOf(lib);
   const uint8_t* e = l ? entryOf(l, res) : nullptr;
-  return e ? l->bytes + pfGetBE32(e + 56) : nullptr;
+  if (!e) return nullptr;
+  if (!l->file) return l->bytes + pfGetBE32(e + 56);
+  uint8_t*& kept = l->read[res - 1];
+  if (kept) return kept;
+  // A file cut short since it was loaded gives no resource.
+  uint32_t length = pfGetBE32(e + 60);
+  uint8_t* bytes = (uint8_t*)pfCommit(length ? length : 1);
+  if (!bytes) return nullptr;
+  if (fseek(l->file, (long)pfGetBE32(e + 56), SEEK_SET) != 0 || fread(bytes, 1, length, l->file) != length) {
+    pfRelease(bytes);
+    return nullptr;
+  }
+  kept = bytes;
+  return kept;
 }
 
 int pfLoadString(PfResLib lib, uint16_t id, char* out, int size) {
   if (size <= 0) return 0;
   out[0] = 0;
   PfResource res = pfResFind(lib, pfResNum(RT_STRING), pfResNum(id));
-  if (!res) return 0;
+  const void* text = res ? pfResLock(lib, res) : nullptr;
+  if (!text) return 0;
   uint32_t n = pfResSize(lib, res);
   if (n > (uint32_t)size - 1) n = (uint32_t)size - 1;
-  memcpy(out, pfResLock(lib, res), n);
+  memcpy(out, text, n);
   out[n] = 0;
   return (int)strlen(out);
 }

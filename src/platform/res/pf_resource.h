@@ -1,8 +1,9 @@
 // Resource libraries: files beside the program that hold bitmaps, dialog
 // templates, strings and data of the program's own types, each found by its
 // type and its name, either of which is a number or a text (texts are
-// compared without regard to case). A library is read whole when it is
-// loaded; its resources stay in memory until it is freed.
+// compared without regard to case). Loading a library reads its directory;
+// a resource is read at its first lock and stays in memory until the
+// library is freed.
 #pragma once
 #include <cstdint>
 

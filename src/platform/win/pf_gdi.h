@@ -67,6 +67,12 @@ PfBitmap pfCreateBitmap(int32_t width, int32_t height);
 // (5-5-5, or bit fields), 24 and 32 bits; bottom-up or top-down. 0 when the
 // bytes are not a well-formed bitmap.
 PfBitmap pfCreateBitmapFromDib(const uint8_t* dib, uint32_t size);
+// Draws a device-independent bitmap (as pfCreateBitmapFromDib reads it) with
+// its top left corner at (x, y) of the context, as a bitmap made from it and
+// copied with SRCCOPY would, without a bitmap of its own when the whole
+// picture lies on the context's surface; 1, or 0 when the bytes are not a
+// well-formed bitmap or the context has no surface.
+int pfDrawDib(PfDC dc, int32_t x, int32_t y, const uint8_t* dib, uint32_t size);
 // Bitmap resource `name` of a library (a DIB); 0 when missing or malformed.
 PfBitmap pfLoadBitmapResource(PfResLib lib, PfResId name);
 // A .bmp file (file header, then a DIB) by program path; 0 when it is

@@ -59,6 +59,25 @@ PfBitmap pfCreateBitmapFromDib(const uint8_t* dib, uint32_t size) {
   return bitmap;
 }
 
+int pfDrawDib(PfDC dc, int32_t x, int32_t y, const uint8_t* dib, uint32_t size) {
+  PfDibInfo info;
+  if (!pfDibInfo(dib, size, &info)) return 0;
+  PfPixels to;
+  if (pfDcSurface(dc, &to) && x >= 0 && y >= 0 && x + info.width <= to.width && y + info.height <= to.height) {
+    // The whole picture lands: made into pixels where it lands.
+    PfPixels part = {to.px + (int64_t)y * to.pitch + x, info.width, info.height, to.pitch};
+    return pfDibDecode(dib, size, &part);
+  }
+  PfBitmap image = pfCreateBitmapFromDib(dib, size);
+  if (!image) return 0;
+  PfDC source = pfCreateCompatibleDC(dc);
+  pfSelectBitmap(source, image);
+  int drawn = pfBitBlt(dc, x, y, info.width, info.height, source, 0, 0, SRCCOPY);
+  pfDeleteDC(source);
+  pfDeleteBitmap(image);
+  return drawn;
+}
+
 PfBitmap pfLoadBitmapResource(PfResLib lib, PfResId name) {
   PfResource res = pfResFind(lib, pfResNum(RT_BITMAP), name);
   return pfCreateBitmapFromDib((const uint8_t*)pfResLock(lib, res), pfResSize(lib, res));
