@@ -1,7 +1,5 @@
 #include "scene/terrain_map.h"
 
-#include "core/alloc.h"
-
 #include <cmath>
 
 uint8_t* gTerrainMap;
@@ -66,8 +64,14 @@ void trComputeNormals(const uint8_t* map) {
   }
 }
 
+uint8_t* trMapBlock() {
+  // One map at a time, always of one size: kept for the session, so a field
+  // change neither takes memory nor faults in fresh pages.
+  static uint8_t block[TR_MAP_BYTES];
+  return block;
+}
+
 int trFreeMaps() {
-  utFree(gTerrainMap);
   gTerrainMap = nullptr;
   return 0;
 }
