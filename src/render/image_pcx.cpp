@@ -15,16 +15,24 @@ namespace {
 
 // The bytes one row of width pixels takes in size bytes of runs: -1 when a
 // run passes the row's end or the data ends first. No pixel is kept, so a
-// code is a run or a single pixel by arithmetic and only the row's end and
-// the data's end are tested (the decoder below gives the same answer).
+// code is a run or a single pixel by arithmetic, and the row's end and the
+// data's end are tested once for several codes while neither can come within
+// them (a code gives at most 63 pixels and takes at most 2 bytes). The decoder
+// below gives the same answer.
 int32_t rowLength(const uint8_t* data, int32_t size, int32_t width) {
   int32_t left = width, pos = 0;
+  auto code = [&] {
+    int32_t c = data[pos];
+    int32_t run = (c + (256 - PCX_RUN)) >> 8;  // 1 for a run, 0 for a single pixel
+    left -= 1 + run * ((c & PCX_MAX_RUN) - 1);
+    pos += 1 + run;
+  };
+  // The first three of four codes cannot end the row; the last may pass it.
+  while (left > 3 * PCX_MAX_RUN && size - pos >= 8) code(), code(), code(), code();
+  while (left > PCX_MAX_RUN && size - pos >= 4) code(), code();
   while (left > 0) {
     if (size - pos < 2) return size - pos == 1 && left == 1 && data[pos] < PCX_RUN ? size : -1;
-    int32_t code = data[pos];
-    int32_t run = (code + (256 - PCX_RUN)) >> 8;  // 1 for a run, 0 for a single pixel
-    left -= 1 + run * ((code & PCX_MAX_RUN) - 1);
-    pos += 1 + run;
+    code();
   }
   return left == 0 ? pos : -1;  // below 0: the last run passed the end of the row
 }

@@ -54,6 +54,14 @@ bool checkTerrainPicture(const uint8_t* bytes, uint32_t size, const char* member
   return true;
 }
 
+// Checks the three pictures in turn, stopping at the first refused: true
+// with a reader set for each.
+bool checkPictures(const uint8_t* const bytes[3], const uint32_t sizes[3], BmPcxReader readers[3]) {
+  for (int i = 0; i < 3; i++)
+    if (!checkTerrainPicture(bytes[i], sizes[i], kMembers[i], &readers[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 uint8_t* trDecodeTerrainPicture(const uint8_t* bytes, uint32_t size, const char* member, BmColor* palette) {
@@ -83,14 +91,17 @@ int trFreeTerrain() {
   return 0;
 }
 
+int trCheckMaps(const uint8_t* const bytes[3], const uint32_t sizes[3]) {
+  BmPcxReader readers[3];
+  return checkPictures(bytes, sizes, readers) ? 1 : 0;
+}
+
 int trDecodeMaps(const uint8_t* const bytes[3], const uint32_t sizes[3]) {
   trFreeTerrain();
   // Every picture is checked whole before any pixel is kept.
-  BmPcxReader elevation, type, colour;
-  if (!checkTerrainPicture(bytes[0], sizes[0], kMembers[0], &elevation) ||
-      !checkTerrainPicture(bytes[1], sizes[1], kMembers[1], &type) ||
-      !checkTerrainPicture(bytes[2], sizes[2], kMembers[2], &colour))
-    return 0;
+  BmPcxReader readers[3];
+  if (!checkPictures(bytes, sizes, readers)) return 0;
+  BmPcxReader &elevation = readers[0], &type = readers[1], &colour = readers[2];
   uint32_t* colors = (uint32_t*)utAlloc(256 * 4);
   if (!colors) return 0;
   uint8_t* map = trMapBlock();

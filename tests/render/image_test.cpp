@@ -269,17 +269,32 @@ TEST(PcxRows, DataShorterThanTheRowsNeedIsRefusedFromTheHeader) {
 TEST(PcxRows, SkippingAgreesWithDecoding) {
   uint32_t seed = 12345;
   auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
-  const int16_t kWidths[] = {1, 2, 3, 62, 63, 64, 65, 127};
+  const int16_t kWidths[] = {1, 2, 3, 62, 63, 64, 65, 127, 128, 190, 191, 512};
   int refused = 0, read = 0;
   for (int round = 0; round < 4000; round++) {
-    int16_t width = kWidths[next() % 8];
+    int16_t width = kWidths[next() % (sizeof kWidths / sizeof kWidths[0])];
     int16_t height = (int16_t)(1 + next() % 3);
-    Bytes data(next() % (3 * (size_t)width * height / 8 + 8));
-    for (uint8_t& b : data) {
-      uint32_t r = next();
-      // Mostly runs of a size near the row's, some single pixels, some empty runs.
-      b = r % 4 == 0 ? (uint8_t)(r >> 4) % 0xC0 : (uint8_t)(0xC0 | (r % 3 == 0 ? 0 : (r >> 4) % 64));
+    // Well-formed rows of single pixels, runs and empty runs, then often one
+    // byte changed or the data cut short.
+    Bytes data;
+    for (int32_t y = 0; y < height; y++) {
+      for (int32_t x = 0; x < width;) {
+        uint32_t r = next();
+        if (r % 4 == 0) {
+          data.push_back((uint8_t)((r >> 4) % 0xC0));
+          x++;
+          continue;
+        }
+        int32_t count = r % 5 == 0 ? 0 : (int32_t)(1 + (r >> 4) % 63);
+        if (count > width - x) count = width - x;
+        data.push_back((uint8_t)(0xC0 | count));
+        data.push_back((uint8_t)(r >> 12));
+        x += count;
+      }
     }
+    uint32_t spoil = next() % 3;
+    if (spoil == 1 && !data.empty()) data[next() % data.size()] = (uint8_t)next();
+    if (spoil == 2 && !data.empty()) data.resize(next() % data.size());
     Bytes image = pcx(5, 0, 0, (int16_t)(width - 1), (int16_t)(height - 1), data);
     BmPcxReader decoding, skipping;
     if (!bmPcxBegin(&decoding, image.data(), (int32_t)image.size())) continue;
