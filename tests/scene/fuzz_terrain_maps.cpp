@@ -7,8 +7,7 @@
 // whatever they hold, which costs many times a check, so only the inputs with
 // that bit pay for it. The normals of a loaded map are worked out when the
 // top bit of the first word asks for them as well: any map gives normals
-// (their unit tests check every code), and they cost as much as the three
-// pictures.
+// (their unit tests check every code), and they cost several loads.
 #include "scene/terrain_load.h"
 #include "scene/terrain_map.h"
 
