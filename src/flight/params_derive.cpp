@@ -12,6 +12,7 @@ static const double kMphToFps = 1.4666;
 static const double kDegreesToRadians = 10 * 6.28318 / 3600;
 // Bounds of the fixed-point iterations; consistent data settles in far fewer.
 static const int kMaxIterations = 10000;
+static const double kFullTurn = 6.28318530717958647692;
 
 // Rounded as the flight code rounds: add 0.5, truncate toward zero.
 static int32_t rounded(double v) { return fmToInt32(v + 0.5); }
@@ -156,7 +157,9 @@ static double balanceAoa(double thrust, double drag, double climb, double wingAn
     double fx = thrust * cos(t) - drag * cos(climb);
     double fy = thrust * sin(t) - drag * sin(climb) - weight;
     double next = sqrt(fx * fx + fy * fy) / lift;
-    if (!std::isfinite(next)) return -1.0;
+    // An angle of attack of a full turn or more balances nothing: such data is
+    // refused at once rather than iterated on ever larger angles.
+    if (!std::isfinite(next) || next >= kFullTurn) return -1.0;
     if (fabs(a - next) <= tolerance) return next;
     a = next;
   }

@@ -43,8 +43,10 @@ int bmPcxSize(const uint8_t* image, int32_t size, int32_t* width, int32_t* heigh
 // 0 when bmDecodePcx would refuse it from its header and length alone.
 // bmPcxNextRow decodes the next of the height rows into row (evenWidth bytes;
 // the byte past an odd width is left as it was): 1, or 0 when the data is
-// damaged. After the last row, bmPcxPalette fills the 256 entries when the
-// file has a palette there (1), else leaves them (0).
+// damaged. bmPcxSkipRows passes over count rows as bmPcxNextRow would read
+// them, keeping no pixel: 1, or 0 when one is damaged. After the last row,
+// bmPcxPalette fills the 256 entries when the file has a palette there (1),
+// else leaves them (0).
 struct BmPcxReader {
   const uint8_t* data;  // the coded rows not yet read
   int32_t left;         // bytes from data to the end of the file
@@ -52,6 +54,7 @@ struct BmPcxReader {
 };
 int bmPcxBegin(BmPcxReader* reader, const uint8_t* image, int32_t size);
 int bmPcxNextRow(BmPcxReader* reader, uint8_t* row);
+int bmPcxSkipRows(BmPcxReader* reader, int32_t count);
 int bmPcxPalette(const BmPcxReader* reader, BmColor* palette);
 // The same for a file.
 uint8_t* bmReadPcxFile(const char* fileName, BmColor* palette, int32_t* width, int32_t* height);

@@ -7,8 +7,44 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 enum { PCX_MANUFACTURER = 10, PCX_PALETTE_MARK = 12, PCX_RUN = 0xC0, PCX_MAX_RUN = 0x3F };
+
+namespace {
+
+// The bytes one row of width pixels takes in size bytes of runs: -1 when a
+// run passes the row's end or the data ends first. No pixel is kept, so a
+// code is a run or a single pixel by arithmetic, and the row's end and the
+// data's end are tested once for several codes while neither can come within
+// them (a code gives at most 63 pixels and takes at most 2 bytes). The decoder
+// below gives the same answer.
+int32_t rowLength(const uint8_t* data, int32_t size, int32_t width) {
+  int32_t left = width, pos = 0;
+  auto code = [&] {
+    int32_t c = data[pos];
+    int32_t run = (c + (256 - PCX_RUN)) >> 8;  // 1 for a run, 0 for a single pixel
+    left -= 1 + run * ((c & PCX_MAX_RUN) - 1);
+    pos += 1 + run;
+  };
+  // The first three of four codes cannot end the row; the last may pass it.
+  while (left > 3 * PCX_MAX_RUN && size - pos >= 8) code(), code(), code(), code();
+  while (left > PCX_MAX_RUN && size - pos >= 4) code(), code();
+  while (left > 0) {
+    if (size - pos < 2) return size - pos == 1 && left == 1 && data[pos] < PCX_RUN ? size : -1;
+    code();
+  }
+  return left == 0 ? pos : -1;  // below 0: the last run passed the end of the row
+}
+
+// The fewest coded bytes a row of width pixels can take: a pair of bytes
+// gives at most 63 pixels, a single byte one.
+int64_t fewestRowBytes(int32_t width) {
+  int32_t rest = width % PCX_MAX_RUN;
+  return 2 * (int64_t)(width / PCX_MAX_RUN) + (rest < 2 ? rest : 2);
+}
+
+}  // namespace
 
 int32_t bmDecodePcxRun(const uint8_t* data, int32_t size, uint8_t* row, int32_t width) {
   int32_t pos = 0, x = 0;
@@ -60,10 +96,10 @@ int bmPcxBegin(BmPcxReader* reader, const uint8_t* image, int32_t size) {
   int32_t h = (int16_t)utGetLE16(image + 10) - (int16_t)utGetLE16(image + 6) + 1;
   if (w <= 0 || h <= 0) return 0;
   int32_t evenWidth = (w + 1) & ~1;
-  // Every coded byte gives at most 63 pixels: a picture larger than its data
-  // could hold is damaged, and is refused before any memory is taken.
+  // Each row is coded on its own and needs some bytes: a picture larger than
+  // its data could hold is damaged, and is refused before any memory is taken.
   int32_t coded = size - BM_PCX_HEADER;
-  if ((int64_t)w * h > (int64_t)coded * PCX_MAX_RUN || (int64_t)evenWidth * h > INT32_MAX) return 0;
+  if (fewestRowBytes(w) * h > coded || (int64_t)evenWidth * h > INT32_MAX) return 0;
   *reader = BmPcxReader{image + BM_PCX_HEADER, coded, w, evenWidth, h};
   return 1;
 }
@@ -73,6 +109,16 @@ int bmPcxNextRow(BmPcxReader* reader, uint8_t* row) {
   if (used < 0) return 0;
   reader->data += used;
   reader->left -= used;
+  return 1;
+}
+
+int bmPcxSkipRows(BmPcxReader* reader, int32_t count) {
+  for (int32_t y = 0; y < count; y++) {
+    int32_t used = rowLength(reader->data, reader->left, reader->width);
+    if (used < 0) return 0;
+    reader->data += used;
+    reader->left -= used;
+  }
   return 1;
 }
 

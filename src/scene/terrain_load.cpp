@@ -21,7 +21,8 @@ FieldTextures gField;
 int32_t gDetail = TR_MAX_DETAIL;
 int32_t gLevel;
 
-int32_t mapIndex(int32_t cx, int32_t cz) { return (cx & 0xFF) << 8 | (cz & 0xFF); }
+// The members of the map's three pictures: elevation, type, colour.
+const char* const kMembers[3] = {"TTMELV", "TTMTYP", "TTMCLR"};
 
 // Whether a picture may be the map by its header: only a 512 x 512 picture is
 // read as the map (a 1024 x 256 one has as many pixels but not the layout);
@@ -36,36 +37,30 @@ bool sizeFits(const uint8_t* bytes, uint32_t size, const char* member) {
 
 void sayDamaged(const char* member) { apPrint(gConsoleChannel1, "\nTerrain picture %s is damaged", member); }
 
-// Reads a terrain picture a row at a time: take(y, row) for rows 0..511 top
-// down, then the palette when asked for. Only the pixels the map keeps are
-// looked at, so no block for the whole picture is needed. true, or false
-// (with the console line) when the picture is refused; rows already taken
-// are then to be thrown away.
-template <class Take>
-bool readTerrainRows(const uint8_t* bytes, uint32_t size, const char* member, BmColor* palette, Take take) {
+// Checks a terrain picture without keeping a pixel: true with *reader set to
+// read its rows, or false with the console line when it is not 512 x 512 or
+// a row is damaged.
+bool checkTerrainPicture(const uint8_t* bytes, uint32_t size, const char* member, BmPcxReader* reader) {
   if (!sizeFits(bytes, size, member)) return false;
-  BmPcxReader reader;
-  if (!bytes || size > 0x7FFFFFFF || !bmPcxBegin(&reader, bytes, (int32_t)size)) {
+  if (!bytes || size > 0x7FFFFFFF || !bmPcxBegin(reader, bytes, (int32_t)size)) {
     sayDamaged(member);
     return false;
   }
-  uint8_t row[512] = {};  // a 511-pixel row leaves its last byte 0, as a new block would
-  for (int32_t y = 0; y < 512; y++) {
-    if (!bmPcxNextRow(&reader, row)) {
-      sayDamaged(member);
-      return false;
-    }
-    take(y, row);
+  BmPcxReader rows = *reader;
+  if (!bmPcxSkipRows(&rows, reader->height)) {
+    sayDamaged(member);
+    return false;
   }
-  if (palette) bmPcxPalette(&reader, palette);
   return true;
 }
 
-// Row y holds the corners of the cells of cz = (255 - y) / 2 when y is odd
-// (every even column, 2cx + 256) and their centres when y is even (cz =
-// (254 - y) / 2, every odd column).
-bool isCornerRow(int32_t y) { return y & 1; }
-int32_t rowCz(int32_t y) { return ((y & 1) ? 255 - y : 254 - y) / 2; }
+// Checks the three pictures in turn, stopping at the first refused: true
+// with a reader set for each.
+bool checkPictures(const uint8_t* const bytes[3], const uint32_t sizes[3], BmPcxReader readers[3]) {
+  for (int i = 0; i < 3; i++)
+    if (!checkTerrainPicture(bytes[i], sizes[i], kMembers[i], &readers[i])) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -96,33 +91,44 @@ int trFreeTerrain() {
   return 0;
 }
 
+int trCheckMaps(const uint8_t* const bytes[3], const uint32_t sizes[3]) {
+  BmPcxReader readers[3];
+  return checkPictures(bytes, sizes, readers) ? 1 : 0;
+}
+
 int trDecodeMaps(const uint8_t* const bytes[3], const uint32_t sizes[3]) {
   trFreeTerrain();
-  uint8_t* map = (uint8_t*)utAlloc(TR_MAP_BYTES);
+  // Every picture is checked whole before any pixel is kept.
+  BmPcxReader readers[3];
+  if (!checkPictures(bytes, sizes, readers)) return 0;
+  BmPcxReader &elevation = readers[0], &type = readers[1], &colour = readers[2];
   uint32_t* colors = (uint32_t*)utAlloc(256 * 4);
-  BmColor palette[BM_PALETTE_COLORS] = {};
-  bool ok = map && colors;
-  ok = ok && readTerrainRows(bytes[0], sizes[0], "TTMELV", nullptr, [&](int32_t y, const uint8_t* row) {
-         // A corner row gives byte 0, a centre row (one column on) byte 1.
-         int32_t cz = rowCz(y), centre = isCornerRow(y) ? 0 : 1;
-         for (int32_t cx = -128; cx < 128; cx++)
-           map[4 * mapIndex(cx, cz) + centre] = (uint8_t)(255 - row[2 * cx + 256 + centre]);
-       });
-  ok = ok && readTerrainRows(bytes[1], sizes[1], "TTMTYP", nullptr, [&](int32_t y, const uint8_t* row) {
-         if (!isCornerRow(y)) return;
-         int32_t cz = rowCz(y);
-         for (int32_t cx = -128; cx < 128; cx++) map[4 * mapIndex(cx, cz) + 3] = (uint8_t)(255 - row[2 * cx + 256]);
-       });
-  ok = ok && readTerrainRows(bytes[2], sizes[2], "TTMCLR", palette, [&](int32_t y, const uint8_t* row) {
-         if (isCornerRow(y)) return;
-         int32_t cz = rowCz(y);
-         for (int32_t cx = -128; cx < 128; cx++) map[4 * mapIndex(cx, cz) + 2] = row[2 * cx + 257];
-       });
-  if (!ok) {
-    utFree(map);
-    utFree(colors);
-    return 0;
+  if (!colors) return 0;
+  uint8_t* map = trMapBlock();
+  // Rows 2j and 2j + 1 of the pictures, top down, hold the cells of cz =
+  // 127 - j: the centre row (even) the centre heights and colours at the odd
+  // columns, the corner row (odd) the corner heights and types at the even
+  // columns, column 2cx + 256 for cell cx. The rows a picture gives nothing
+  // from are passed over. A 511-pixel row leaves its last byte 0, as a new
+  // block would.
+  uint8_t centres[512] = {}, colours[512] = {}, corners[512] = {}, types[512] = {};
+  for (int32_t j = 0; j < 256; j++) {
+    bmPcxNextRow(&elevation, centres);
+    bmPcxSkipRows(&type, 1);
+    bmPcxNextRow(&colour, colours);
+    bmPcxNextRow(&elevation, corners);
+    bmPcxNextRow(&type, types);
+    bmPcxSkipRows(&colour, 1);
+    int32_t cz = 127 - j;
+    for (int32_t cx = -128; cx < 128; cx++) {
+      int32_t x = 2 * cx + 256;
+      uint8_t cell[4] = {(uint8_t)(255 - corners[x]), (uint8_t)(255 - centres[x + 1]), colours[x + 1],
+                         (uint8_t)(255 - types[x])};
+      memcpy(map + 4 * ((cx & 0xFF) << 8 | (cz & 0xFF)), cell, 4);
+    }
   }
+  BmColor palette[BM_PALETTE_COLORS] = {};
+  bmPcxPalette(&colour, palette);
   for (int k = 0; k < 256; k++)
     colors[k] = (uint32_t)(palette[k].red >> 8) | (uint32_t)(palette[k].green >> 8) << 8 |
                 (uint32_t)(palette[k].blue >> 8) << 16;
@@ -138,7 +144,6 @@ int trMapsFromMembers(const uint8_t* const bytes[3], const uint32_t sizes[3]) {
 }
 
 int trLoadMaps(PackFile* archive) {
-  static const char* const kMembers[3] = {"TTMELV", "TTMTYP", "TTMCLR"};
   uint8_t* bytes[3] = {};
   uint32_t sizes[3] = {};
   bool found = true;

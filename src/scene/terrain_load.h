@@ -31,6 +31,9 @@ uint8_t* trLoadColorImage(PackFile* archive, const char* member, BmColor* palett
 int trMapsFromMembers(const uint8_t* const bytes[3], const uint32_t sizes[3]);
 // The same without the normals: gTerrainMap and gTerrainColors only.
 int trDecodeMaps(const uint8_t* const bytes[3], const uint32_t sizes[3]);
+// Checks the three members as trDecodeMaps does first (the same console line
+// for the first one refused) and keeps nothing: 1 when they would load.
+int trCheckMaps(const uint8_t* const bytes[3], const uint32_t sizes[3]);
 // Decodes one picture member: as trLoadColorImage.
 uint8_t* trDecodeTerrainPicture(const uint8_t* bytes, uint32_t size, const char* member, BmColor* palette);
 // Frees the map and the colour table. Returns 0.

@@ -1,8 +1,7 @@
 #include "scene/terrain_map.h"
 
-#include "core/alloc.h"
-
 #include <cmath>
+#include <cstring>
 
 uint8_t* gTerrainMap;
 int16_t gTerrainNormals[TR_MAP_CELLS * 4 * 3];
@@ -20,54 +19,81 @@ const int8_t kCorners[4][2][2] = {
 
 double codeY(int32_t code) { return (double)code * code * 64; }
 
-// The corner code of the corner (sx, sz) of cell (cx, cz): byte 0 of the
-// cell whose (-x, -z) corner it is.
-int32_t cornerCode(const uint8_t* map, int32_t cx, int32_t cz, int sx, int sz) {
-  int32_t x = (cx + (sx > 0)) & 0xFF, z = (cz + (sz > 0)) & 0xFF;
-  return map[4 * (x << 8 | z)];
+// The normal of triangle t of a cell, from its centre code and the codes of
+// its first and second corners.
+void triangleNormal(int t, int32_t centreCode, int32_t aCode, int32_t cCode, int16_t* out) {
+  const int8_t* a = kCorners[t][0];
+  const int8_t* c = kCorners[t][1];
+  double centre = codeY(centreCode);
+  double ax = a[0] * (double)TR_HALF_CELL, az = a[1] * (double)TR_HALF_CELL;
+  double ay = codeY(aCode);
+  double cxv = c[0] * (double)TR_HALF_CELL, czv = c[1] * (double)TR_HALF_CELL;
+  double cy = codeY(cCode);
+  double u[3] = {-ax, centre - ay, -az};
+  double v[3] = {cxv - ax, cy - ay, czv - az};
+  double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  out[0] = (int16_t)std::trunc(n[0] * 16384 / length);
+  out[1] = (int16_t)std::trunc(n[1] * 16384 / length);
+  out[2] = (int16_t)std::trunc(n[2] * 16384 / length);
+}
+
+// The normals worked out, kept by their triangle's codes: one per slot, the
+// latest (key -1: none).
+enum { SLOT_BITS = 12, SLOTS = 1 << SLOT_BITS };
+struct NormalSlots {
+  int32_t keys[4][SLOTS];
+  int16_t normals[4][SLOTS][3];
+};
+
+// Triangle T of a cell into out (the cell's 12 words), from its slot when its
+// codes are there.
+template <int T>
+inline void slotNormal(NormalSlots& slots, int32_t centreCode, int32_t aCode, int32_t cCode, int16_t* out) {
+  int32_t key = centreCode << 16 | aCode << 8 | cCode;
+  uint32_t slot = ((uint32_t)key * 2654435761u) >> (32 - SLOT_BITS);
+  int16_t* kept = slots.normals[T][slot];
+  if (slots.keys[T][slot] != key) {
+    triangleNormal(T, centreCode, aCode, cCode, kept);
+    slots.keys[T][slot] = key;
+  }
+  out[3 * T] = kept[0], out[3 * T + 1] = kept[1], out[3 * T + 2] = kept[2];
 }
 
 }  // namespace
 
 void trComputeNormals(const uint8_t* map) {
-  // A triangle's normal depends only on its three height codes: neighbours
-  // of the same codes (flat land and sea, most of a map) take the last
-  // triangle's normal of that orientation instead of working it out again.
-  int32_t lastKey[4] = {-1, -1, -1, -1};
-  const int16_t* lastNormal[4] = {};
+  // A triangle's normal depends only on its orientation and three height
+  // codes: flat land and sea, most of a map, and repeated slopes take a
+  // normal kept by those codes instead of working it out again.
+  static NormalSlots slots;
+  memset(slots.keys, 0xFF, sizeof slots.keys);
   for (int32_t cx = 0; cx < 256; cx++) {
+    int32_t nextX = (cx + 1) & 0xFF;
     for (int32_t cz = 0; cz < 256; cz++) {
-      int32_t cell = cx << 8 | cz;
+      int32_t cell = cx << 8 | cz, nextZ = (cz + 1) & 0xFF;
+      // A corner's code is byte 0 of the cell whose (-x, -z) corner it is.
+      int32_t low = map[4 * cell], lowX = map[4 * (nextX << 8 | cz)];
+      int32_t high = map[4 * (nextX << 8 | nextZ)], highZ = map[4 * (cx << 8 | nextZ)];
       int32_t centreCode = map[4 * cell + 1];
-      double centre = codeY(centreCode);
-      for (int t = 0; t < 4; t++) {
-        const int8_t* a = kCorners[t][0];
-        const int8_t* c = kCorners[t][1];
-        int32_t aCode = cornerCode(map, cx, cz, a[0], a[1]), cCode = cornerCode(map, cx, cz, c[0], c[1]);
-        int32_t key = centreCode << 16 | aCode << 8 | cCode;
-        int16_t* out = gTerrainNormals + 3 * (4 * cell + t);
-        if (key == lastKey[t]) {
-          for (int k = 0; k < 3; k++) out[k] = lastNormal[t][k];
-          continue;
-        }
-        double ax = a[0] * (double)TR_HALF_CELL, az = a[1] * (double)TR_HALF_CELL;
-        double ay = codeY(aCode);
-        double cxv = c[0] * (double)TR_HALF_CELL, czv = c[1] * (double)TR_HALF_CELL;
-        double cy = codeY(cCode);
-        double u[3] = {-ax, centre - ay, -az};
-        double v[3] = {cxv - ax, cy - ay, czv - az};
-        double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-        double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        for (int k = 0; k < 3; k++) out[k] = (int16_t)std::trunc(n[k] * 16384 / length);
-        lastKey[t] = key;
-        lastNormal[t] = out;
-      }
+      int16_t* out = gTerrainNormals + 12 * cell;
+      // The first and second corners of each triangle, as kCorners orders them.
+      slotNormal<0>(slots, centreCode, high, highZ, out);
+      slotNormal<1>(slots, centreCode, low, lowX, out);
+      slotNormal<2>(slots, centreCode, lowX, high, out);
+      slotNormal<3>(slots, centreCode, highZ, low, out);
     }
   }
 }
 
+uint8_t* trMapBlock() {
+  // One map at a time, always of one size: kept for the session, so a field
+  // change neither takes memory nor faults in fresh pages.
+  static uint8_t block[TR_MAP_BYTES];
+  return block;
+}
+
 int trFreeMaps() {
-  utFree(gTerrainMap);
   gTerrainMap = nullptr;
   return 0;
 }

@@ -34,5 +34,9 @@ inline int32_t trCodeHeight(int32_t code) { return code * code * 64 - 24000; }
 
 // Fills gTerrainNormals from a map.
 void trComputeNormals(const uint8_t* map);
-// Frees the map (nothing loaded afterwards). Returns 0.
+// The block every map is kept in (TR_MAP_BYTES, not cleared): gTerrainMap
+// points at it while a map is loaded. A loader fills it while nothing is
+// loaded and then loads it by setting gTerrainMap.
+uint8_t* trMapBlock();
+// Unloads the map (nothing loaded afterwards). Returns 0.
 int trFreeMaps();

@@ -174,3 +174,12 @@ TEST_F(Derivation, InconsistentPerformanceIsRefused) {
     EXPECT_EQ(fmLoadPlaneParams(record.get(), block.get()), -1) << c.what;
   }
 }
+
+// A wing that lifts next to nothing at the climb speed would need an angle of
+// attack of a turn or more to carry the weight: refused, however large.
+TEST_F(Derivation, WingsThatCannotCarryTheWeightAreRefused) {
+  for (double stall : {1e4, 1e9, 1e150}) {
+    block->StallSpeedMPH = stall;
+    EXPECT_EQ(fmLoadPlaneParams(record.get(), block.get()), -1) << stall;
+  }
+}

@@ -235,6 +235,86 @@ TEST(PcxFile, PaletteOnlyWhenMarked) {
   EXPECT_EQ(untouched[1].red, 0);
 }
 
+// Rows need bytes: a picture whose data is shorter than its rows could be
+// coded in is refused from its header; one of exactly that length decodes.
+TEST(PcxRows, DataShorterThanTheRowsNeedIsRefusedFromTheHeader) {
+  struct Case {
+    const char* name;
+    int16_t xmax, ymax;
+    Bytes data;
+    bool begins;
+  };
+  const Case kCases[] = {
+      {"64 x 2 in 5 bytes", 63, 1, {0xFF, 9, 4, 0xFF, 9}, false},
+      {"64 x 2 in 6 bytes", 63, 1, {0xFF, 9, 4, 0xFF, 9, 4}, true},
+      {"65 x 1 in 3 bytes", 64, 0, {0xFF, 1, 0xC2}, false},
+      {"65 x 1 in 4 bytes", 64, 0, {0xFF, 1, 0xC2, 3}, true},
+      {"63 x 1 in 1 byte", 62, 0, {0xFF}, false},
+      {"63 x 1 in 2 bytes", 62, 0, {0xFF, 6}, true},
+      {"1 x 3 in 3 bytes", 0, 2, {1, 2, 3}, true},
+  };
+  for (const Case& c : kCases) {
+    Bytes image = pcx(5, 0, 0, c.xmax, c.ymax, c.data);
+    BmPcxReader reader;
+    EXPECT_EQ(bmPcxBegin(&reader, image.data(), (int32_t)image.size()), c.begins ? 1 : 0) << c.name;
+    int32_t w = 0, h = 0;
+    uint8_t* px = bmDecodePcx(image.data(), (int32_t)image.size(), nullptr, &w, &h);
+    EXPECT_EQ(px != nullptr, c.begins) << c.name;
+    utFree(px);
+  }
+}
+
+// Passing over rows without keeping them agrees with decoding them: the same
+// rows refused, the same bytes used, on every kind of row end.
+TEST(PcxRows, SkippingAgreesWithDecoding) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  const int16_t kWidths[] = {1, 2, 3, 62, 63, 64, 65, 127, 128, 190, 191, 512};
+  int refused = 0, read = 0;
+  for (int round = 0; round < 4000; round++) {
+    int16_t width = kWidths[next() % (sizeof kWidths / sizeof kWidths[0])];
+    int16_t height = (int16_t)(1 + next() % 3);
+    // Well-formed rows of single pixels, runs and empty runs, then often one
+    // byte changed or the data cut short.
+    Bytes data;
+    for (int32_t y = 0; y < height; y++) {
+      for (int32_t x = 0; x < width;) {
+        uint32_t r = next();
+        if (r % 4 == 0) {
+          data.push_back((uint8_t)((r >> 4) % 0xC0));
+          x++;
+          continue;
+        }
+        int32_t count = r % 5 == 0 ? 0 : (int32_t)(1 + (r >> 4) % 63);
+        if (count > width - x) count = width - x;
+        data.push_back((uint8_t)(0xC0 | count));
+        data.push_back((uint8_t)(r >> 12));
+        x += count;
+      }
+    }
+    uint32_t spoil = next() % 3;
+    if (spoil == 1 && !data.empty()) data[next() % data.size()] = (uint8_t)next();
+    if (spoil == 2 && !data.empty()) data.resize(next() % data.size());
+    Bytes image = pcx(5, 0, 0, (int16_t)(width - 1), (int16_t)(height - 1), data);
+    BmPcxReader decoding, skipping;
+    if (!bmPcxBegin(&decoding, image.data(), (int32_t)image.size())) continue;
+    ASSERT_EQ(bmPcxBegin(&skipping, image.data(), (int32_t)image.size()), 1);
+    Bytes row((size_t)decoding.evenWidth);
+    int decoded = 1;
+    for (int32_t y = 0; y < height && decoded; y++) decoded = bmPcxNextRow(&decoding, row.data());
+    int skipped = bmPcxSkipRows(&skipping, height);
+    ASSERT_EQ(skipped, decoded) << "round " << round;
+    if (decoded) {
+      EXPECT_EQ(skipping.data, decoding.data) << "round " << round;
+      EXPECT_EQ(skipping.left, decoding.left) << "round " << round;
+    }
+    (decoded ? read : refused)++;
+  }
+  // Both outcomes came up often enough for the comparison to mean something.
+  EXPECT_GT(read, 100);
+  EXPECT_GT(refused, 100);
+}
+
 TEST(PcxFile, WrittenPicturesReadBack) {
   ScratchDir scratch;
   const int32_t w = 130, h = 3;  // runs longer than 63, bytes of 64 and more

@@ -152,10 +152,16 @@ TEST(TerrainPictures, MisshapenOrDamagedPicturesAreRefused) {
     EXPECT_NE(said.find(c.line), std::string::npos) << c.name << ": " << said;
     EXPECT_FALSE(trHasMaps()) << c.name;
     EXPECT_EQ(gTerrainColors, nullptr) << c.name;
+    // A check alone refuses the same members with the same line.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(trCheckMaps(bytes, sizes), 0) << c.name;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), said) << c.name;
   }
   // The good pictures load, and a refused load afterwards leaves no map.
   const uint8_t* bytes[3] = {good.data(), good.data(), good.data()};
   uint32_t sizes[3] = {(uint32_t)good.size(), (uint32_t)good.size(), (uint32_t)good.size()};
+  EXPECT_EQ(trCheckMaps(bytes, sizes), 1);
+  EXPECT_FALSE(trHasMaps());  // a check loads nothing
   ASSERT_EQ(trMapsFromMembers(bytes, sizes), 1);
   EXPECT_EQ(cellByte(0, 0, 0), 55);
   sizes[2] = 10;
