@@ -60,7 +60,29 @@ inline void slotNormal(NormalSlots& slots, int32_t centreCode, int32_t aCode, in
   out[3 * T] = kept[0], out[3 * T + 1] = kept[1], out[3 * T + 2] = kept[2];
 }
 
+// The codes a cell's normals are made of: its centre code and the codes of
+// its four corners (a corner's code is byte 0 of the cell whose (-x, -z)
+// corner it is; the map repeats, so the last cells take the first ones').
+struct CellCodes {
+  int32_t centre, low, lowX, high, highZ;
+};
+
+inline CellCodes cellCodes(const uint8_t* map, int32_t cx, int32_t cz) {
+  int32_t nextX = (cx + 1) & 0xFF, nextZ = (cz + 1) & 0xFF;
+  return {map[4 * (cx << 8 | cz) + 1], map[4 * (cx << 8 | cz)], map[4 * (nextX << 8 | cz)],
+          map[4 * (nextX << 8 | nextZ)], map[4 * (cx << 8 | nextZ)]};
+}
+
 }  // namespace
+
+void trCellNormals(const uint8_t* map, int32_t cell, int16_t out[12]) {
+  CellCodes k = cellCodes(map, (cell >> 8) & 0xFF, cell & 0xFF);
+  // The first and second corners of each triangle, as kCorners orders them.
+  triangleNormal(0, k.centre, k.high, k.highZ, out);
+  triangleNormal(1, k.centre, k.low, k.lowX, out + 3);
+  triangleNormal(2, k.centre, k.lowX, k.high, out + 6);
+  triangleNormal(3, k.centre, k.highZ, k.low, out + 9);
+}
 
 void trComputeNormals(const uint8_t* map) {
   // A triangle's normal depends only on its orientation and three height
@@ -69,19 +91,14 @@ void trComputeNormals(const uint8_t* map) {
   static NormalSlots slots;
   memset(slots.keys, 0xFF, sizeof slots.keys);
   for (int32_t cx = 0; cx < 256; cx++) {
-    int32_t nextX = (cx + 1) & 0xFF;
     for (int32_t cz = 0; cz < 256; cz++) {
-      int32_t cell = cx << 8 | cz, nextZ = (cz + 1) & 0xFF;
-      // A corner's code is byte 0 of the cell whose (-x, -z) corner it is.
-      int32_t low = map[4 * cell], lowX = map[4 * (nextX << 8 | cz)];
-      int32_t high = map[4 * (nextX << 8 | nextZ)], highZ = map[4 * (cx << 8 | nextZ)];
-      int32_t centreCode = map[4 * cell + 1];
-      int16_t* out = gTerrainNormals + 12 * cell;
-      // The first and second corners of each triangle, as kCorners orders them.
-      slotNormal<0>(slots, centreCode, high, highZ, out);
-      slotNormal<1>(slots, centreCode, low, lowX, out);
-      slotNormal<2>(slots, centreCode, lowX, high, out);
-      slotNormal<3>(slots, centreCode, highZ, low, out);
+      CellCodes k = cellCodes(map, cx, cz);
+      int16_t* out = gTerrainNormals + 12 * (cx << 8 | cz);
+      // As trCellNormals, each triangle from its slot when its codes are there.
+      slotNormal<0>(slots, k.centre, k.high, k.highZ, out);
+      slotNormal<1>(slots, k.centre, k.low, k.lowX, out);
+      slotNormal<2>(slots, k.centre, k.lowX, k.high, out);
+      slotNormal<3>(slots, k.centre, k.highZ, k.low, out);
     }
   }
 }

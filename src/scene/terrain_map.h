@@ -34,6 +34,9 @@ inline int32_t trCodeHeight(int32_t code) { return code * code * 64 - 24000; }
 
 // Fills gTerrainNormals from a map.
 void trComputeNormals(const uint8_t* map);
+// The four normals of one cell of a map (12 words), the same trComputeNormals
+// keeps for it, worked out alone.
+void trCellNormals(const uint8_t* map, int32_t cell, int16_t out[12]);
 // The block every map is kept in (TR_MAP_BYTES, not cleared): gTerrainMap
 // points at it while a map is loaded. A loader fills it while nothing is
 // loaded and then loads it by setting gTerrainMap.

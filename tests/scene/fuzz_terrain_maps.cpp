@@ -6,8 +6,11 @@
 // it, else only checked: loading decodes every pixel of the three pictures
 // whatever they hold, which costs many times a check, so only the inputs with
 // that bit pay for it. The normals of a loaded map are worked out when the
-// top bit of the first word asks for them as well: any map gives normals
-// (their unit tests check every code), and they cost several loads.
+// top bit of the first word asks for them as well, for the cells of the
+// map's last row and last column (where it wraps to the first ones): a
+// cell's normals come from its codes alone, which the input sets there as
+// anywhere, and the whole map's (unit-tested to give each cell the same)
+// would cost a hundred loads.
 #include "scene/terrain_load.h"
 #include "scene/terrain_map.h"
 
@@ -32,7 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     trCheckMaps(bytes, sizes);
     return 0;
   }
-  if (trDecodeMaps(bytes, sizes) && normals) trComputeNormals(gTerrainMap);
+  if (trDecodeMaps(bytes, sizes) && normals) {
+    int16_t out[12];
+    for (int32_t i = 0; i < 256; i++) {
+      trCellNormals(gTerrainMap, 255 << 8 | i, out);
+      trCellNormals(gTerrainMap, i << 8 | 255, out);
+    }
+  }
   trFreeTerrain();
   return 0;
 }

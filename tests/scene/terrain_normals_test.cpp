@@ -40,4 +40,38 @@ TEST(TerrainNormals, EveryTriangleHasTheNormalOfItsOwnCodes) {
   trFreeMaps();
 }
 
+// The whole map's normals, with normals kept by their codes, are those each
+// cell gives worked out alone: on maps whose cells repeat (every triangle
+// kept), whose codes are all different (hardly any), and with the highest
+// codes and the map's wrap at its last row and column.
+TEST(TerrainNormals, TheWholeMapGivesEachCellItsOwnNormals) {
+  struct Case {
+    const char* name;
+    uint8_t (*corner)(int32_t x, int32_t z);
+    uint8_t (*centre)(int32_t x, int32_t z);
+  };
+  const Case cases[] = {
+      {"patterned", cornerAt, centreAt},
+      {"scrambled", [](int32_t x, int32_t z) { return (uint8_t)((x * 7919 + z * 104729) >> 3); },
+       [](int32_t x, int32_t z) { return (uint8_t)((x * 31 + z * 17) ^ (x * z)); }},
+      {"highest beside lowest", [](int32_t x, int32_t z) { return (uint8_t)((x + z) % 2 ? 255 : 0); },
+       [](int32_t x, int32_t) { return (uint8_t)(x == 255 ? 0 : 255); }},
+  };
+  for (const Case& c : cases) {
+    makeLevelMap(0);
+    for (int32_t x = 0; x < 256; x++)
+      for (int32_t z = 0; z < 256; z++) setCell(cellIndex(x, z), c.centre(x, z), c.corner(x, z), 5);
+    trComputeNormals(gTerrainMap);
+    int mismatched = 0;
+    for (int32_t cell = 0; cell < TR_MAP_CELLS; cell++) {
+      int16_t alone[12] = {};
+      trCellNormals(gTerrainMap, cell, alone);
+      if (memcmp(alone, gTerrainNormals + 12 * cell, sizeof alone) != 0 && mismatched++ < 3)
+        ADD_FAILURE() << c.name << ": cell " << (cell >> 8) << "," << (cell & 0xFF);
+    }
+    EXPECT_EQ(mismatched, 0) << c.name;
+  }
+  trFreeMaps();
+}
+
 }  // namespace
