@@ -76,9 +76,10 @@ int nmSend(int connection, MessageRecord* record);
 int nmSendFramed(int connection, const MessageRecord* record, NmTransportSend send);
 
 // Connection callbacks (connection, bytes, count, event) of every message
-// connection. nmResetChannel (on-connect) clears the channel's stream buffer;
-// nmReceive (on-data) appends the bytes and dispatches every complete frame:
-// 0, or -1 when a handler returned non-zero (the connection is then closed).
+// connection. nmResetChannel (on-connect) clears the channel's stream buffer
+// (made on the first receive); nmReceive (on-data) appends the bytes and
+// dispatches every complete frame: 0, or -1 when a handler returned non-zero
+// (the connection is then closed).
 int nmResetChannel(int connection, const uint8_t* bytes, int32_t count, int event);
 int nmReceive(int connection, const uint8_t* bytes, int32_t count, int event);
 

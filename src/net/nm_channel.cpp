@@ -80,10 +80,8 @@ int nmResetChannel(int connection, const uint8_t*, int32_t, int) {
   MessageChannel* channel = nmChannel(connection);
   if (!channel) return -1;
   channel->awaiting = 0;
-  if (!channel->stream) {
-    channel->stream = ntNewStreamBuffer(NM_STREAM_CAPACITY);
-    return channel->stream ? 0 : -1;
-  }
-  ntStreamClear(channel->stream);
+  // A channel without a buffer has nothing to clear: it gets one with its
+  // first data, so connections that never receive cost no buffer.
+  if (channel->stream) ntStreamClear(channel->stream);
   return 0;
 }

@@ -20,7 +20,7 @@ struct ChannelOverrides {
 
 struct MessageChannel {
   ChannelOverrides* overrides;  // null until the first override
-  StreamBuffer* stream;         // created on the first connect or receive
+  StreamBuffer* stream;         // created on the first receive
   // Unread bytes the stream must hold before a scan can cut anything (a
   // frame start waiting for its length or its end); 0 when a scan is due.
   int32_t awaiting;

@@ -88,6 +88,12 @@ void closeArt() {
 
 void forgetDecoded() { memset(gCkArt.decoded, 0, sizeof gCkArt.decoded); }
 
+bool contains(const int32_t* values, int32_t count, int32_t value) {
+  for (int32_t i = 0; i < count; i++)
+    if (values[i] == value) return true;
+  return false;
+}
+
 bool within(uint32_t offset, uint32_t length) {
   return offset <= (uint32_t)gCkArt.fileSize && length <= (uint32_t)gCkArt.fileSize - offset;
 }
@@ -207,15 +213,18 @@ int32_t openArtFile(const char* name, bool fatalMismatch) {
   // Every section's picture and instruments are checked now, so that damaged
   // art is refused before any of it is shown.
   // Sections often share a picture or a list: one at an offset already
-  // checked is not checked again.
+  // checked is not checked again (the few distinct offsets are kept).
+  int32_t panels[CK_SECTIONS], lists[CK_SECTIONS], panelCount = 0, listCount = 0;
   for (int32_t s = 0; !why && s < CK_SECTIONS; s++) {
-    bool panelSeen = false, listSeen = false;
-    for (int32_t e = 0; e < s; e++) {
-      panelSeen = panelSeen || gCkArt.sectionOffset[e] == gCkArt.sectionOffset[s];
-      listSeen = listSeen || gCkArt.listOffset[e] == gCkArt.listOffset[s];
+    int32_t panel = gCkArt.sectionOffset[s], list = gCkArt.listOffset[s];
+    if (panel && !contains(panels, panelCount, panel)) {
+      panels[panelCount++] = panel;
+      if (ckDecodeSection(s, &why) != 0) break;
     }
-    if (gCkArt.sectionOffset[s] && !panelSeen && ckDecodeSection(s, &why) != 0) break;
-    if (gCkArt.listOffset[s] && !listSeen && ckCheckList(s, &why) < 0) break;
+    if (list && !contains(lists, listCount, list)) {
+      lists[listCount++] = list;
+      if (ckCheckList(s, &why) < 0) break;
+    }
   }
   forgetDecoded();
   if (!why) return 0;

@@ -124,6 +124,23 @@ int32_t ckResolveSection(int32_t section);
 
 // The panel buffer and picture decoding (cockpit_panel.cpp).
 PanelImage* ckPanelBuffer();
+// Run-length code decoded a piece at a time: each ckRleDecode call writes at
+// most outSize bytes and the next goes on where it stopped (the rest of a
+// run cut short by the output's end included), so the pieces together are
+// what one decode of their total size gives.
+struct CkRleCursor {
+  const uint8_t* code;
+  int32_t size;     // bytes of code
+  int32_t at;       // the next code byte
+  int32_t runLeft;  // bytes still owed of a run cut short
+  uint8_t runValue;
+};
+CkRleCursor ckRleCursor(const uint8_t* code, int32_t size);
+// The bytes decoded; nothing past them is written.
+int32_t ckRleDecode(CkRleCursor* cursor, uint8_t* out, int32_t outSize);
+// The same, faster, for output whose bytes past those decoded are not used:
+// the bytes from the one returned up to outSize are left undefined.
+int32_t ckRleDecodeLoose(CkRleCursor* cursor, uint8_t* out, int32_t outSize);
 // Decodes the section's panel header into the panel buffer after checking
 // it: 0, or -1 with the reason in *why.
 int32_t ckDecodeSection(int32_t section, const char** why);

@@ -3,6 +3,7 @@
 // pixels laid over the screen for the panel's tiles.
 #include "core/alloc.h"
 #include "core/program_vars.h"
+#include "platform/os/pf_mem.h"
 #include "render/cockpit_internal.h"
 #include "render/display_state.h"
 #include "render/texture_panel.h"
@@ -39,9 +40,30 @@ namespace {
 // The panel buffer: one decoded section header.
 alignas(8) uint8_t gPanelBuffer[CK_PANEL_BUFFER];
 
+// The code of one decode at a time (a section's header, or the pixels of an
+// upload) is read into a buffer kept for it; code longer than it gets a
+// block of its own.
+enum { CODE_BUFFER = 64 * 1024 };
+alignas(8) uint8_t gCodeBuffer[CODE_BUFFER];
+
+// Room for size bytes of code, or null when memory runs out.
+uint8_t* codeRoom(int32_t size) {
+  if (size < 0) return nullptr;
+  if (size > CODE_BUFFER) return (uint8_t*)utAlloc(size + 1);
+  pfMarkBufferUsed(gCodeBuffer, (size_t)size, sizeof gCodeBuffer);
+  return gCodeBuffer;
+}
+
+void releaseCodeRoom(uint8_t* code) {
+  if (code != gCodeBuffer) utFree(code);
+}
+
 uint32_t le32(const uint8_t* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
 
 int32_t screenSize() { return gDisplay.width * gDisplay.height; }
+
+uint32_t rgb(const uint8_t* c) { return (uint32_t)c[0] << 16 | (uint32_t)c[1] << 8 | c[2]; }
+constexpr uint32_t kKeyColour = 0xFF00FF;
 
 }  // namespace
 
@@ -52,32 +74,139 @@ int32_t ckResolveSection(int32_t section) {
   return section;
 }
 
-int32_t ckDecodeRle(uint8_t* out, int32_t outSize, const uint8_t* code, int32_t codeSize) {
+namespace {
+
+constexpr uint64_t kTopBits = 0x8080808080808080ull, kEveryByte = 0x0101010101010101ull;
+
+// Eight code bytes, the first lowest whatever the machine.
+uint64_t load8(const uint8_t* p) {
+  uint64_t w;
+  memcpy(&w, p, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  w = __builtin_bswap64(w);
+#endif
+  return w;
+}
+
+// The marked bytes of w: bit 7 of each byte whose two top bits are set (a run code).
+uint64_t runCodes(uint64_t w) { return w & (w << 1) & kTopBits; }
+
+// n < 8 bytes copied with two moves of a fixed size that overlap when n is not
+// a power of two; nothing outside the n bytes is touched.
+void copyShort(uint8_t* d, const uint8_t* s, int32_t n) {
+  if (n >= 4) {
+    uint32_t a, b;
+    memcpy(&a, s, 4), memcpy(&b, s + n - 4, 4);
+    memcpy(d, &a, 4), memcpy(d + n - 4, &b, 4);
+  } else if (n >= 2) {
+    uint16_t a, b;
+    memcpy(&a, s, 2), memcpy(&b, s + n - 2, 2);
+    memcpy(d, &a, 2), memcpy(d + n - 2, &b, 2);
+  } else if (n == 1) {
+    d[0] = s[0];
+  }
+}
+
+// n <= 63 bytes of v with at most eight moves of a fixed size, overlapping
+// as copyShort's do.
+void fill(uint8_t* d, uint8_t v, int32_t n) {
+  uint64_t w = v * kEveryByte;
+  if (n >= 32) {
+    memcpy(d, &w, 8), memcpy(d + 8, &w, 8), memcpy(d + 16, &w, 8), memcpy(d + 24, &w, 8);
+    memcpy(d + n - 32, &w, 8), memcpy(d + n - 24, &w, 8), memcpy(d + n - 16, &w, 8), memcpy(d + n - 8, &w, 8);
+  } else if (n >= 16) {
+    memcpy(d, &w, 8), memcpy(d + 8, &w, 8), memcpy(d + n - 16, &w, 8), memcpy(d + n - 8, &w, 8);
+  } else if (n >= 8) {
+    memcpy(d, &w, 8), memcpy(d + n - 8, &w, 8);
+  } else if (n >= 4) {
+    uint32_t x = (uint32_t)w;
+    memcpy(d, &x, 4), memcpy(d + n - 4, &x, 4);
+  } else if (n >= 2) {
+    uint16_t x = (uint16_t)w;
+    memcpy(d, &x, 2), memcpy(d + n - 2, &x, 2);
+  } else if (n == 1) {
+    d[0] = v;
+  }
+}
+
+// Far from both ends a step takes eight code bytes at once: eight literals,
+// or the literals before a run code and the whole run, without a bound
+// check of its own. A step reads and takes at most FAST_CODE code bytes
+// and writes at most FAST_OUT bytes.
+enum { FAST_CODE = 9, FAST_OUT = 7 + 64 };
+
+// A decode that may leave anything in the bytes past those it returns (up to
+// outSize) copies whole words and writes a run as 64 bytes, later steps
+// writing over what lies past it.
+template <bool kExact>
+int32_t decode(CkRleCursor* c, uint8_t* out, int32_t outSize) {
   int32_t o = 0;
-  for (int32_t i = 0; i < codeSize && o < outSize;) {
-    uint8_t b = code[i++];
-    if (b < 0xC0) {
-      out[o++] = b;
-      // Literals come in stretches: the ones after this are taken eight at
-      // a time while none of the eight has both top bits set.
-      while (codeSize - i >= 8 && outSize - o >= 8) {
-        uint64_t w;
-        memcpy(&w, code + i, 8);
-        if (w & (w << 1) & 0x8080808080808080ull) break;
-        memcpy(out + o, &w, 8);
-        i += 8;
-        o += 8;
+  if (c->runLeft > 0 && outSize > 0) {
+    o = c->runLeft < outSize ? c->runLeft : outSize;
+    fill(out, c->runValue, o);
+    c->runLeft -= o;
+  }
+  const uint8_t* code = c->code;
+  const int32_t size = c->size;
+  int32_t i = c->at;
+  for (;;) {
+    if (size - i >= FAST_CODE && outSize - o >= FAST_OUT) {
+      // The steps that surely stay that far from both ends.
+      int32_t byCode = (size - i - FAST_CODE) / FAST_CODE, byOut = (outSize - o - FAST_OUT) / FAST_OUT;
+      for (int32_t steps = 1 + (byCode < byOut ? byCode : byOut); steps > 0; steps--) {
+        uint64_t runs = runCodes(load8(code + i));
+        if (!runs) {
+          memcpy(out + o, code + i, 8);
+          i += 8, o += 8;
+          continue;
+        }
+        int32_t k = __builtin_ctzll(runs) / 8, n = code[i + k] & 0x3F;
+        if (!kExact) {
+          memcpy(out + o, code + i, 8);
+          uint64_t w = code[i + k + 1] * kEveryByte;
+          uint8_t* d = out + o + k;
+          memcpy(d, &w, 8), memcpy(d + 8, &w, 8), memcpy(d + 16, &w, 8), memcpy(d + 24, &w, 8);
+          memcpy(d + 32, &w, 8), memcpy(d + 40, &w, 8), memcpy(d + 48, &w, 8), memcpy(d + 56, &w, 8);
+        } else {
+          if (k + n >= 8)
+            memcpy(out + o, code + i, 8);  // the run then writes over what lies past the literals
+          else
+            copyShort(out + o, code + i, k);
+          fill(out + o + k, code[i + k + 1], n);
+        }
+        i += k + 2, o += k + n;
       }
       continue;
     }
-    if (i >= codeSize) break;
+    // Near an end: a literal or a run at a time.
+    if (o >= outSize || i >= size) break;
+    uint8_t b = code[i++];
+    if (b < 0xC0) {
+      out[o++] = b;
+      continue;
+    }
+    if (i >= size) break;  // a run code without its byte
     uint8_t v = code[i++];
-    int32_t n = b & 0x3F;
-    if (n > outSize - o) n = outSize - o;
-    memset(out + o, v, (size_t)n);
-    o += n;
+    int32_t n = b & 0x3F, fit = n < outSize - o ? n : outSize - o;
+    fill(out + o, v, fit);
+    o += fit;
+    if (fit < n) c->runLeft = n - fit, c->runValue = v;
   }
+  c->at = i;
   return o;
+}
+
+}  // namespace
+
+CkRleCursor ckRleCursor(const uint8_t* code, int32_t size) { return CkRleCursor{code, size < 0 ? 0 : size, 0, 0, 0}; }
+
+int32_t ckRleDecode(CkRleCursor* c, uint8_t* out, int32_t outSize) { return decode<true>(c, out, outSize); }
+
+int32_t ckRleDecodeLoose(CkRleCursor* c, uint8_t* out, int32_t outSize) { return decode<false>(c, out, outSize); }
+
+int32_t ckDecodeRle(uint8_t* out, int32_t outSize, const uint8_t* code, int32_t codeSize) {
+  CkRleCursor cursor = ckRleCursor(code, codeSize);
+  return ckRleDecode(&cursor, out, outSize);
 }
 
 PanelImage* ckPanelBuffer() { return (PanelImage*)gPanelBuffer; }
@@ -89,19 +218,19 @@ int32_t ckDecodeSection(int32_t section, const char** why) {
   uint32_t l = le32(lengths), p = le32(lengths + 4);
   uint32_t rest = (uint32_t)gCkArt.fileSize - (uint32_t)offset - 8;
   if (l > rest || p > rest - l) return *why = "a section's panel code runs past the file", -1;
-  uint8_t* code = (uint8_t*)utAlloc((int32_t)l + 1);
+  uint8_t* code = codeRoom((int32_t)l);
   if (!code) utFatal("Could not alloc for Decode buf");
   constexpr int32_t FIXED = CK_HEADER_WORDS * 4 + CK_PALETTE_BYTES;
   // Only the header and the ranges are used from the code: the header is
-  // decoded first, then as far as the ranges it counts (a shorter decode
-  // gives the start of a longer one).
+  // decoded first, then on as far as the ranges it counts.
   bool read = ckReadAt(offset + 8, code, (int32_t)l) == 0;
-  int32_t got = read ? ckDecodeRle(gPanelBuffer, FIXED, code, (int32_t)l) : -1;
+  CkRleCursor cursor = ckRleCursor(code, (int32_t)l);
+  int32_t got = read ? ckRleDecodeLoose(&cursor, gPanelBuffer, FIXED) : -1;
   PanelImage* image = ckPanelBuffer();
   int32_t count = got < FIXED ? 0 : image->rangeCount;
   bool fits = count >= 0 && count <= (CK_PANEL_BUFFER - FIXED) / 12;
-  if (got >= FIXED && fits) got = ckDecodeRle(gPanelBuffer, FIXED + 12 * count, code, (int32_t)l);
-  utFree(code);
+  if (got >= FIXED && fits) got += ckRleDecodeLoose(&cursor, gPanelBuffer + FIXED, 12 * count);
+  releaseCodeRoom(code);
   if (got < FIXED) return *why = "a section's panel header is too short", -1;
   if (!fits || count > (got - FIXED) / 12) return *why = "a section's range count runs past its header", -1;
   int32_t limit = screenSize();
@@ -142,11 +271,10 @@ int32_t ckUploadPanel() {
     if (!gCkArt.screen) return -1;
     gCkArt.screenWidth = gDisplay.width, gCkArt.screenHeight = gDisplay.height;
   }
-  int32_t key = 0;
-  for (int i = 0; i < 256; i++)
-    if (image->palette[i][0] == 255 && image->palette[i][1] == 0 && image->palette[i][2] == 255) key = i;
+  int32_t key = 255;  // the last entry of the key colour (255, 0, 255), else 0
+  while (key > 0 && rgb(image->palette[key]) != kKeyColour) key--;
   memset(gCkArt.screen, key, (size_t)size);
-  uint8_t* code = (uint8_t*)utAlloc(image->codeLength + 1);
+  uint8_t* code = codeRoom(image->codeLength);
   if (!code) return -1;
   int32_t result = ckReadAt(image->codeOffset, code, image->codeLength);
   for (int32_t r = 0; result == 0 && r < image->rangeCount; r++) {
@@ -154,7 +282,7 @@ int32_t ckUploadPanel() {
     if (first > last || first < 0 || last >= size || at < 0 || at >= image->codeLength) continue;
     ckDecodeRle(gCkArt.screen + first, last - first + 1, code + at, image->codeLength - at);
   }
-  utFree(code);
+  releaseCodeRoom(code);
   if (result != 0) return -1;
   return gClient2D ? 0 : rnUploadPanelPixels(gCkArt.screen);
 }

@@ -6,6 +6,7 @@
 #include "render/display_state.h"
 #include "render/texture_panel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -115,6 +116,58 @@ TEST(CockpitRle, CodesDecodeAsRunsAndLiteralsWithinTheOutput) {
     int32_t n = ckDecodeRle(out.data(), c.room, c.code.data(), (int32_t)c.code.size());
     EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + n), c.out);
     EXPECT_EQ(out[(size_t)c.room], 0xEE);
+  }
+}
+
+// The code read one byte at a time, as the format describes it.
+std::vector<uint8_t> plainDecode(const std::vector<uint8_t>& code, size_t room) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < code.size() && out.size() < room;) {
+    uint8_t b = code[i++];
+    if (b < 0xC0) {
+      out.push_back(b);
+    } else if (i < code.size()) {
+      for (int n = b & 0x3F; n > 0 && out.size() < room; n--) out.push_back(code[i]);
+      i++;
+    }
+  }
+  return out;
+}
+
+TEST(CockpitRle, ADecodeInPiecesGivesWhatOneDecodeGives) {
+  // Long and short literal stretches, runs of every length (0 and 63
+  // included), a run code at the very end; cut at every point, in runs too.
+  std::vector<uint8_t> code;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (uint8_t)(seed >> 16); };
+  for (int stretch = 0; stretch < 40; stretch++) {
+    int literals = stretch % 5 == 0 ? 20 + stretch : stretch % 4;
+    for (int k = 0; k < literals; k++) code.push_back((uint8_t)(next() % 0xC0));
+    code.push_back((uint8_t)(0xC0 | (stretch * 13 % 64)));
+    code.push_back(next());
+  }
+  code.push_back(0xC5);
+  for (size_t room : {code.size() / 2, code.size() * 4}) {
+    std::vector<uint8_t> want = plainDecode(code, room);
+    std::vector<uint8_t> whole(room + 1, 0xEE);
+    ASSERT_EQ(ckDecodeRle(whole.data(), (int32_t)room, code.data(), (int32_t)code.size()), (int32_t)want.size());
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), whole.begin()));
+    EXPECT_EQ(whole[want.size()], 0xEE) << "nothing is written past what was decoded";
+    // The loose decode gives the same bytes, and writes nothing past the room.
+    std::vector<uint8_t> loose(room + 1, 0xEE);
+    CkRleCursor all = ckRleCursor(code.data(), (int32_t)code.size());
+    ASSERT_EQ(ckRleDecodeLoose(&all, loose.data(), (int32_t)room), (int32_t)want.size());
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), loose.begin()));
+    EXPECT_EQ(loose[room], 0xEE);
+    for (size_t cut = 0; cut <= want.size(); cut++) {
+      std::vector<uint8_t> out(room + 1, 0xEE);
+      CkRleCursor cursor = ckRleCursor(code.data(), (int32_t)code.size());
+      int32_t first = ckRleDecode(&cursor, out.data(), (int32_t)cut);
+      int32_t second = ckRleDecode(&cursor, out.data() + first, (int32_t)(room - (size_t)first));
+      ASSERT_EQ(first, (int32_t)cut);
+      ASSERT_EQ((size_t)(first + second), want.size()) << "cut at " << cut;
+      ASSERT_TRUE(std::equal(want.begin(), want.end(), out.begin())) << "cut at " << cut;
+    }
   }
 }
 

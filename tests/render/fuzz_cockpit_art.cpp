@@ -1,6 +1,7 @@
 // Cockpit art from outside bytes (art files come with downloaded terrains):
-// the file is read, checked and every section's panel and instrument list
-// loaded, or refused, without reading or writing out of bounds.
+// the file is read and checked, the first panel shown and every section's
+// instrument list loaded, or refused, without reading or writing out of
+// bounds.
 #include "core/console.h"
 #include "render/cockpit.h"
 #include "render/cockpit_internal.h"
@@ -25,11 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int opened = ckOpenArtUnchecked("FUZZ");
   pfRemoveMemoryFile("cockpits/FUZZ1.VEW");
   if (opened != 0) return 0;
+  // Opening checked every section's panel header already. Of the pictures
+  // only the first is shown: showing one clears and lays a whole 640 x 480
+  // picture, the same steps for every section, and doing it for each
+  // section took most of an input's time.
+  bool shown = false;
   for (int32_t s = 0; s < CK_SECTIONS; s++) {
-    // A panel at the offset of an earlier section's is the same picture.
-    bool seen = false;
-    for (int32_t e = 0; e < s && !seen; e++) seen = gCkArt.sectionOffset[e] == gCkArt.sectionOffset[s];
-    if (!seen && ckLoadPanelImage(s) != gCkArt.empty) ckUploadPanel();
+    if (!shown && ckLoadPanelImage(s) != gCkArt.empty) {
+      ckUploadPanel();
+      shown = true;
+    }
     ckLoadInstruments(s);
   }
   ckClearView();

@@ -10,8 +10,15 @@
 // input begins it anew over them (a connect and a close of three sockets per
 // input cost more than everything else), and the pings the inputs sent are
 // read away on the listener's side so that sending never blocks.
+// The listener's side closes first and abortively on a restart: a close that
+// left each connection in TIME_WAIT would pile up thousands of them over a
+// campaign, and every later connect would search longer for a free port.
+#include <sanitizer/asan_interface.h>
+#include <sys/socket.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "net/message_layer.h"
@@ -35,6 +42,8 @@ void acceptAll() {
     if (pfWaitReadable(&item, 1, 0) <= 0) break;
     int c = pfTcpAccept(gListener);
     if (c < 0) break;
+    linger abort = {1, 0};  // a close resets the connection: no TIME_WAIT on either side
+    setsockopt(c, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     gAccepted.push_back(c);
   }
 }
@@ -58,13 +67,28 @@ bool setUp() {
   return true;
 }
 
-TV_FUZZ_CHECK void check() {
+// Samples are only added behind the others (the oldest dropping out in
+// front): after each step the newest is looked at, at the end all of them.
+TV_FUZZ_CHECK void check(const RouteSamples* const* samples, int32_t wanted, bool all) {
   for (int32_t route = 0; route < SU_ROUTE_COUNT; route++) {
-    const RouteSamples& s = suRouteSamples(route);
-    if (s.count < 0 || s.count > suRouteWanted() || s.answered < 0) __builtin_trap();
-    for (int32_t i = 0; i < s.count; i++)
+    const RouteSamples& s = *samples[route];
+    if (s.count < 0 || s.count > wanted || s.answered < 0) __builtin_trap();
+    for (int32_t i = all ? 0 : s.count - 1; i >= 0 && i < s.count; i++)
       if (s.ms[i] < 0) __builtin_trap();
   }
+}
+
+// The bytes of one receive, alone in memory the address checks watch: a
+// read before or behind them is caught as in a block of their own size,
+// without a block made and freed for each receive.
+alignas(8) uint8_t gReceived[8 + 256 + 8];
+const uint8_t* received(const uint8_t* bytes, size_t count) {
+  uint8_t* at = gReceived + 8;
+  ASAN_UNPOISON_MEMORY_REGION(gReceived, sizeof gReceived);
+  memcpy(at, bytes, count);
+  ASAN_POISON_MEMORY_REGION(gReceived, 8);
+  ASAN_POISON_MEMORY_REGION(at + count, sizeof gReceived - 8 - count);
+  return at;
 }
 
 }  // namespace
@@ -79,15 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] == 0xFF) {
     // Now and then the test is stopped and started afresh, connections and
     // all: it must begin as the reset begins it.
-    suRouteStop();
     for (int c : gAccepted) pfSocketClose(c);
     gAccepted.clear();
+    suRouteStop();
     startTest(wanted);
   } else {
     suRouteReset(wanted);
   }
-  for (int32_t route = 0; route < SU_ROUTE_COUNT; route++)
+  const RouteSamples* samples[SU_ROUTE_COUNT];
+  for (int32_t route = 0; route < SU_ROUTE_COUNT; route++) {
     if (lsGetRouteConnection(route) <= 0) __builtin_trap();  // nothing here closes a route
+    samples[route] = &suRouteSamples(route);
+  }
   size_t at = 1;
   constexpr int kMaxTurns = 24;
   int turns = 0;
@@ -105,14 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       size_t take = length < size - at ? length : size - at;
       int connection = lsGetRouteConnection(op % 4 - 1);
-      if (connection > 0) {
-        std::vector<uint8_t> bytes(data + at, data + at + take);  // a block of its own size
-        nmReceive(connection, bytes.data(), (int32_t)bytes.size(), 2);
-      }
+      if (connection > 0) nmReceive(connection, received(data + at, take), (int32_t)take, 2);
       at += take;
     }
-    check();
+    check(samples, suRouteWanted(), false);
   }
+  check(samples, suRouteWanted(), true);
   // At most 24 pings of 12 bytes an input: reading them away every 16th
   // input keeps each socket far below what it buffers.
   static uint8_t sent[1 << 16];

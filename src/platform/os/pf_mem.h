@@ -13,3 +13,8 @@ uint64_t pfCommitCount();
 // system (after a stretch such as the program's start or a session, whose
 // buffers are gone): the resident size then shows what is still held.
 void pfReturnFreeMemory();
+// A buffer kept for data of varying sizes: only its first `used` bytes may be
+// read or written until the next call, so the address checks of a sanitized
+// build catch an access past them as in a block of that size. Does nothing
+// in other builds.
+void pfMarkBufferUsed(void* buffer, size_t used, size_t capacity);
