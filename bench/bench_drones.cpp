@@ -125,7 +125,7 @@ void BM_FlightModelSteps64(benchmark::State& state) {
       steps = 0;
       state.ResumeTiming();
     }
-    for (int i = 0; i < kDrones; i++) fmStep();
+    for (int i = 0; i < kDrones; i++) fmStep(FmInputs{});
     steps += kDrones;
   }
   state.SetItemsProcessed(state.iterations() * kDrones);
