@@ -250,7 +250,8 @@ void pfCanvasTouch(PfWindow window) {
 void pfPresentCanvases() {
   if (!gAnyTouched) return;  // called on every poll: most find nothing to do
   gAnyTouched = false;
-  for (int i = 0; i < PF_MAX_WINDOWS; i++) {
+  // A canvas belongs to the window in the same pool slot: none beyond the slots used.
+  for (int i = 0, used = pfWindowSlotsUsed(); i < used; i++) {
     Canvas* c = &gCanvases[i];
     if (!c->touched) continue;
     c->touched = 0;

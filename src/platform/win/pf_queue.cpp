@@ -93,7 +93,7 @@ bool gPaintPending;
 PfWindow windowToPaint() {
   if (!gPaintPending) return 0;
   bool pending = false;
-  for (int i = 0; i < PF_MAX_WINDOWS; i++) {
+  for (int i = 0, used = pfWindowSlotsUsed(); i < used; i++) {
     PfWindowRec* rec = pfWindowSlot(i);
     if (!rec->handle || !rec->needsPaint) continue;
     pending = true;  // invalid, if hidden: it is painted once shown

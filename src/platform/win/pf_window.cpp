@@ -13,6 +13,7 @@ namespace {
 
 struct ClassRec {
   char name[PF_MAX_CLASS_NAME];  // empty while free
+  uint32_t key;                  // nameKey(name): most names are told apart by it alone
   PfWndProc proc;
   uint32_t style;
   int32_t windowExtra;
@@ -22,6 +23,7 @@ struct ClassRec {
 enum { FRAME_BORDER = 3, CAPTION_HEIGHT = 20, THIN_BORDER = 1, SLOT_BITS = 10 };
 
 ClassRec gClasses[PF_MAX_CLASSES];
+int gClassesUsed = 0;  // class slots from here on were never taken since the last reset
 PfWindowRec gWindows[PF_MAX_WINDOWS];
 int32_t gFirstFree = -1;  // slots freed since, the last freed first
 int32_t gUntouched = 0;   // slots from here on were never used: still zero, as the program started
@@ -42,10 +44,19 @@ int takeSlot() {
 
 int slotOf(PfWindow window) { return (int)(window & ((1u << SLOT_BITS) - 1)) - 1; }
 
+// A name's length and first letter (blind to case): names that compare equal
+// have the same key.
+uint32_t nameKey(const char* name) {
+  unsigned char first = (unsigned char)name[0];
+  if (first >= 'A' && first <= 'Z') first = (unsigned char)(first + 32);
+  return (uint32_t)strlen(name) << 8 | first;
+}
+
 int findClass(const char* name) {
   if (!name) return -1;
-  for (int i = 0; i < PF_MAX_CLASSES; i++)
-    if (gClasses[i].name[0] && pfCaseCompare(gClasses[i].name, name) == 0) return i;
+  uint32_t key = nameKey(name);
+  for (int i = 0; i < gClassesUsed; i++)
+    if (gClasses[i].key == key && gClasses[i].name[0] && pfCaseCompare(gClasses[i].name, name) == 0) return i;
   return -1;
 }
 
@@ -133,6 +144,8 @@ PfWindowRec* pfWindowRecord(PfWindow window) {
 
 PfWindowRec* pfWindowSlot(int i) { return &gWindows[i]; }
 
+int pfWindowSlotsUsed() { return gUntouched; }
+
 void pfClientFrame(const PfWindowRec* rec, PfRect* inset) {
   PfRect r = {0, 0, 0, 0};
   pfAdjustWindowRect(&r, rec->style);
@@ -164,6 +177,8 @@ int pfRegisterClass(const PfWindowClass* wc) {
     ClassRec* c = &gClasses[i];
     if (c->name[0]) continue;
     strcpy(c->name, wc->name);
+    c->key = nameKey(c->name);
+    if (i >= gClassesUsed) gClassesUsed = i + 1;
     c->proc = wc->proc;
     c->style = wc->style;
     c->windowExtra = wc->windowExtra;
@@ -175,7 +190,7 @@ int pfRegisterClass(const PfWindowClass* wc) {
 int pfUnregisterClass(const char* name) {
   int index = findClass(name);
   if (index < 0) return 0;
-  for (int i = 0; i < PF_MAX_WINDOWS; i++)
+  for (int i = 0; i < gUntouched; i++)
     if (gWindows[i].handle && gWindows[i].classIndex == index) return 0;
   gClasses[index] = ClassRec{};
   return 1;
@@ -538,15 +553,16 @@ void pfGetScreenSize(int32_t* width, int32_t* height) { pfGetBackend()->screenSi
 void pfAppActivated(int active) {
   PfWindow tops[PF_MAX_WINDOWS];
   int count = 0;
-  for (int i = 0; i < PF_MAX_WINDOWS; i++)
+  for (int i = 0; i < gUntouched; i++)
     if (gWindows[i].handle && !gWindows[i].parent && !gWindows[i].destroying) tops[count++] = gWindows[i].handle;
   for (int i = 0; i < count; i++) pfSendMessage(tops[i], WM_ACTIVATEAPP, (PfWParam)(active ? 1 : 0), 0);
 }
 
 void pfResetWindowSystem() {
-  for (int i = 0; i < PF_MAX_WINDOWS; i++)
+  for (int i = 0; i < gUntouched; i++)
     if (gWindows[i].handle && !gWindows[i].parent) pfDestroyWindow(gWindows[i].handle);
   for (ClassRec& c : gClasses) c = ClassRec{};
+  gClassesUsed = 0;
   pfQueueReset();
   gFocus = 0;
   if (gCursorCount < 0) pfGetBackend()->showCursor(1);

@@ -25,6 +25,9 @@ struct PfWindowRec {
 PfWindowRec* pfWindowRecord(PfWindow window);
 // The record in pool slot i (live or free).
 PfWindowRec* pfWindowSlot(int i);
+// The slots ever used: those from here on are free and were never taken, so
+// a walk over the live windows stops here.
+int pfWindowSlotsUsed();
 // The window's client size and the offset of its client area inside the window.
 void pfClientFrame(const PfWindowRec* rec, PfRect* inset);
 
