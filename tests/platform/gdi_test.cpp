@@ -466,6 +466,33 @@ TEST(GdiText, ExtentAndDrawing) {
   EXPECT_EQ(c.at(100, 5 + one.cy + 1), W);
 }
 
+// Text running off any edge of a surface: the part on it is what the same
+// text drawn on a larger surface shows there, in either background mode.
+TEST(GdiText, TextCutAtTheEdgesIsTheWholeTextCropped) {
+  constexpr int32_t kW = 24, kH = 10, kMargin = 40;  // the larger surface: the small one at (kMargin, kMargin)
+  struct Case {
+    int32_t x, y;
+    int mode;
+  } const cases[] = {
+      {-7, -5, TRANSPARENT}, {-7, -5, OPAQUE}, {kW - 9, kH - 6, TRANSPARENT}, {kW - 9, kH - 6, OPAQUE},
+      {-3, 2, OPAQUE},       {4, -12, TRANSPARENT}, {-60, 0, OPAQUE},       {kW + 2, 0, OPAQUE},
+  };
+  for (const Case& c : cases) {
+    Surface small(kW, kH, W), large(kW + 2 * kMargin, kH + 2 * kMargin, W);
+    for (const Surface* s : {&small, &large}) {
+      pfSetBkMode(s->dc, c.mode);
+      pfSetBkColor(s->dc, G);
+      pfSetTextColor(s->dc, B);
+    }
+    pfTextOut(small.dc, c.x, c.y, "Wqj", -1);
+    pfTextOut(large.dc, c.x + kMargin, c.y + kMargin, "Wqj", -1);
+    int differ = 0;
+    for (int32_t y = 0; y < kH; y++)
+      for (int32_t x = 0; x < kW; x++) differ += small.at(x, y) != large.at(x + kMargin, y + kMargin);
+    EXPECT_EQ(differ, 0) << "text at " << c.x << "," << c.y << " mode " << c.mode;
+  }
+}
+
 class GdiWindowTest : public ::testing::Test {
  protected:
   WindowSystem windows_;

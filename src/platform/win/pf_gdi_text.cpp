@@ -26,14 +26,18 @@ uint32_t blend(uint32_t under, uint32_t over, uint32_t alpha) {
 
 void drawGlyph(const PfPixels& p, const PfGlyph& g, const uint8_t* coverage, int32_t penX, int32_t baseline,
                uint32_t rgb) {
-  for (int32_t gy = 0; gy < g.height; gy++) {
-    int32_t y = baseline - g.top + gy;
-    if (y < 0 || y >= p.height) continue;
-    for (int32_t gx = 0; gx < g.width; gx++) {
-      int32_t x = penX + g.left + gx;
+  // Only the rows and columns of the glyph that fall on the surface.
+  const int64_t x0 = (int64_t)penX + g.left, y0 = (int64_t)baseline - g.top;
+  const int32_t gxFirst = x0 < 0 ? (int32_t)(x0 < -g.width ? g.width : -x0) : 0;
+  const int32_t gxEnd = p.width - x0 < g.width ? (int32_t)(p.width - x0 < 0 ? 0 : p.width - x0) : g.width;
+  const int32_t gyFirst = y0 < 0 ? (int32_t)(y0 < -g.height ? g.height : -y0) : 0;
+  const int32_t gyEnd = p.height - y0 < g.height ? (int32_t)(p.height - y0 < 0 ? 0 : p.height - y0) : g.height;
+  for (int32_t gy = gyFirst; gy < gyEnd; gy++) {
+    uint32_t* row = p.px + (size_t)(y0 + gy) * p.pitch;
+    for (int32_t gx = gxFirst; gx < gxEnd; gx++) {
       uint8_t a = coverage[gy * g.width + gx];
-      if (x < 0 || x >= p.width || a == 0) continue;
-      uint32_t* d = p.px + (size_t)y * p.pitch + x;
+      if (a == 0) continue;
+      uint32_t* d = row + (x0 + gx);
       *d = a == 255 ? rgb : blend(*d, rgb, a);
     }
   }
@@ -65,9 +69,11 @@ int pfTextOut(PfDC dc, int32_t x, int32_t y, const char* text, int32_t length) {
   int32_t left = (d->align & TA_CENTER) == TA_CENTER ? x - width / 2 : (d->align & TA_RIGHT) ? x - width : x;
   int32_t baseline = (d->align & TA_BASELINE) == TA_BASELINE ? y : y + ascent;
   if (d->bkMode == OPAQUE) {
-    for (int32_t row = baseline - ascent; row < baseline + descent; row++)
-      for (int32_t col = left; col < left + width; col++)
-        if (row >= 0 && row < p.height && col >= 0 && col < p.width) p.px[(size_t)row * p.pitch + col] = d->bkColor;
+    const int32_t top = baseline - ascent > 0 ? baseline - ascent : 0;
+    const int32_t bottom = baseline + descent < p.height ? baseline + descent : p.height;
+    const int32_t from = left > 0 ? left : 0, to = left + width < p.width ? left + width : p.width;
+    for (int32_t row = top; row < bottom; row++)
+      for (int32_t col = from; col < to; col++) p.px[(size_t)row * p.pitch + col] = d->bkColor;
   }
   static uint8_t coverage[GLYPH_BYTES];
   int32_t pen = left;
