@@ -47,6 +47,13 @@ void put(char* out, int size, int* n, uint32_t c) {
 void text(Reader* r, char* out, int size) {
   int n = 0;
   for (;;) {
+    // Plain ASCII, the most of every text, straight in while there is room.
+    while (r->at <= r->size && r->size - r->at >= 2 && n + 1 < size) {
+      uint32_t c = (uint32_t)(r->p[r->at] | (r->p[r->at + 1] << 8));
+      if (c == 0 || c >= 0x80) break;
+      out[n++] = (char)c;
+      r->at += 2;
+    }
     uint32_t c = word(r);
     if (c == 0 || r->cut) break;
     if (c >= 0xD800 && c < 0xDC00) {
