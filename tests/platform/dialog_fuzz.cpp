@@ -36,7 +36,7 @@ bool setUp() {
   pfHeadlessSetIdle(noWait);
   // A small screen: no window keeps more pixels than the screen has, and
   // painting a large face on every input would take most of the time.
-  pfHeadlessSetScreenSize(80, 60);
+  pfHeadlessSetScreenSize(32, 24);
   return true;
 }
 
