@@ -44,6 +44,8 @@ alignas(8) uint8_t gPanelBuffer[CK_PANEL_BUFFER];
 // upload) is read into a buffer kept for it; code longer than it gets a
 // block of its own.
 enum { CODE_BUFFER = 64 * 1024 };
+// Ranges of a panel header decoded and checked at a time.
+enum { RANGE_BLOCK = 128 };
 alignas(8) uint8_t gCodeBuffer[CODE_BUFFER];
 
 // Room for size bytes of code, or null when memory runs out.
@@ -222,24 +224,34 @@ int32_t ckDecodeSection(int32_t section, const char** why) {
   if (!code) utFatal("Could not alloc for Decode buf");
   constexpr int32_t FIXED = CK_HEADER_WORDS * 4 + CK_PALETTE_BYTES;
   // Only the header and the ranges are used from the code: the header is
-  // decoded first, then on as far as the ranges it counts.
+  // decoded first, then the ranges it counts, a block at a time, each block
+  // checked as it comes, so that damaged art is refused at its first bad
+  // range without decoding the rest.
   bool read = ckReadAt(offset + 8, code, (int32_t)l) == 0;
   CkRleCursor cursor = ckRleCursor(code, (int32_t)l);
   int32_t got = read ? ckRleDecodeLoose(&cursor, gPanelBuffer, FIXED) : -1;
   PanelImage* image = ckPanelBuffer();
   int32_t count = got < FIXED ? 0 : image->rangeCount;
-  bool fits = count >= 0 && count <= (CK_PANEL_BUFFER - FIXED) / 12;
-  if (got >= FIXED && fits) got += ckRleDecodeLoose(&cursor, gPanelBuffer + FIXED, 12 * count);
-  releaseCodeRoom(code);
-  if (got < FIXED) return *why = "a section's panel header is too short", -1;
-  if (!fits || count > (got - FIXED) / 12) return *why = "a section's range count runs past its header", -1;
-  int32_t limit = screenSize();
-  for (int32_t r = 0; r < count; r++) {
-    int32_t first = image->ranges[r][0], last = image->ranges[r][1], at = image->ranges[r][2];
-    if (first > last) continue;  // covers nothing
-    if (first < 0 || last >= limit) return *why = "a panel range lies off the screen", -1;
-    if (at < 0 || (uint32_t)at >= p) return *why = "a panel range's code lies outside the pixel code", -1;
+  const char* bad = nullptr;
+  if (got < FIXED) bad = "a section's panel header is too short";
+  else if (count < 0 || count > (CK_PANEL_BUFFER - FIXED) / 12) bad = "a section's range count runs past its header";
+  const int32_t limit = screenSize();
+  for (int32_t done = 0; !bad && done < count;) {
+    const int32_t n = count - done < RANGE_BLOCK ? count - done : RANGE_BLOCK;
+    if (ckRleDecodeLoose(&cursor, gPanelBuffer + FIXED + 12 * done, 12 * n) < 12 * n) {
+      bad = "a section's range count runs past its header";
+      break;
+    }
+    for (int32_t r = done; !bad && r < done + n; r++) {
+      int32_t first = image->ranges[r][0], last = image->ranges[r][1], at = image->ranges[r][2];
+      if (first > last) continue;  // covers nothing
+      if (first < 0 || last >= limit) bad = "a panel range lies off the screen";
+      else if (at < 0 || (uint32_t)at >= p) bad = "a panel range's code lies outside the pixel code";
+    }
+    done += n;
   }
+  releaseCodeRoom(code);
+  if (bad) return *why = bad, -1;
   image->file = 0;
   image->unused = 0;
   image->codeOffset = offset + 8 + (int32_t)l;

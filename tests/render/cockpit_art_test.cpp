@@ -70,6 +70,15 @@ std::vector<uint8_t> panelHeader(const std::vector<std::array<int32_t, 3>>& rang
   return h;
 }
 
+// n ranges of ten pixels each, one after another, the one at `bad` (if any)
+// running off the bottom of a 640 x 480 screen.
+std::vector<std::array<int32_t, 3>> tenPixelRanges(int32_t n, int32_t bad = -1) {
+  std::vector<std::array<int32_t, 3>> ranges;
+  for (int32_t r = 0; r < n; r++) ranges.push_back({10 * r, 10 * r + 9, 0});
+  if (bad >= 0) ranges[(size_t)bad] = {640 * 480 - 2, 640 * 480, 0};
+  return ranges;
+}
+
 class CockpitArtTest : public CockpitTest {
  protected:
   void SetUp() override {
@@ -358,6 +367,10 @@ TEST_F(CockpitArtTest, DamagedArtIsRefusedWithAConsoleLine) {
        [](ArtBytes& a) { a.setSectionAt(0, a.appendSection(panelHeader({{-5, 3, 0}}), {0xC9, 1})); }},
       {"range code past the pixel code",
        [](ArtBytes& a) { a.setSectionAt(0, a.appendSection(panelHeader({{0, 9, 7}}), {0xCA, 1})); }},
+      {"range 250 of 300 off the screen",
+       [](ArtBytes& a) { a.setSectionAt(0, a.appendSection(panelHeader(tenPixelRanges(300, 250)), {0xC5, 1})); }},
+      {"300 ranges counted, 290 there",
+       [](ArtBytes& a) { a.setSectionAt(0, a.appendSection(panelHeader(tenPixelRanges(290), 300), {0xC5, 1})); }},
       {"header too short", [](ArtBytes& a) { a.setSectionAt(0, a.appendSection(std::vector<uint8_t>(100, 0), {})); }},
       {"61 instruments", [](ArtBytes& a) { a.put(a.listAt(0), 61); }},
       {"gauge index 99", [](ArtBytes& a) { a.put(a.listAt(0) + 4 + 4, 99); }},
@@ -389,6 +402,16 @@ TEST_F(CockpitArtTest, DamagedArtIsRefusedWithAConsoleLine) {
     EXPECT_STREQ(ckLoadedArt(), "F6F5");
     EXPECT_TRUE(ckHasPanelImage());
   }
+}
+
+TEST_F(CockpitArtTest, APanelOfManyRangesIsTakenWhole) {
+  art_.setSectionAt(0, art_.appendSection(panelHeader(tenPixelRanges(300)), {0xC5, 1}));
+  loadChanged();
+  EXPECT_STREQ(ckLoadedArt(), "TESTA");
+  ASSERT_TRUE(ckHasPanelImage());
+  const PanelImage* p = gCkArt.current;
+  ASSERT_EQ(p->rangeCount, 300);
+  for (int32_t r = 0; r < 300; r++) EXPECT_EQ(p->ranges[r][1], 10 * r + 9) << r;
 }
 
 TEST_F(CockpitArtTest, AHeaderCodeThatDecodesPastTheBufferStopsAtItsEnd) {
