@@ -1,6 +1,7 @@
 // Dialogs from templates of a resource library: the modal loop and its end,
 // the keyboard filter, the controls and their notifications.
 #include "dlg_bytes.h"
+#include "platform/win/pf_commctl.h"
 #include "platform/win/pf_controls.h"
 #include "platform/win/pf_dialog.h"
 #include "platform/win/pf_keys.h"
@@ -99,6 +100,30 @@ class PfDialogs : public ::testing::Test {
   PfResLib lib_ = 0;
   PfWindow main_ = 0;
 };
+
+// Dialogs register the control classes they use; a class taken out of the
+// table since (unregistered, or all at a reset) is registered again.
+TEST_F(PfDialogs, ControlClassesComeBackAfterLeavingTheTable) {
+  TemplateBytes t;
+  t.header(WS_POPUP, 2, u"Two");
+  t.item(kTab, IDOK, PF_DLG_BUTTON, u"OK");
+  t.item(kTab, 1001, PF_DLG_COMBOBOX, u"", 10, 30);
+  auto controls = [&t]() {
+    PfWindow d = pfCreateDialogIndirect(t.b.data(), (uint32_t)t.b.size(), 0, dlgProc, 0);
+    int n = 0;
+    for (PfWindow c = pfGetFirstChild(d); c; c = pfGetNextSibling(c)) n++;
+    pfDestroyWindow(d);
+    return n;
+  };
+  EXPECT_EQ(controls(), 2);
+  EXPECT_EQ(controls(), 2);
+  ASSERT_EQ(pfUnregisterClass("Button"), 1);
+  EXPECT_EQ(controls(), 2);
+  ASSERT_EQ(pfUnregisterClass(PF_WC_COMBOBOX), 1);
+  EXPECT_EQ(controls(), 2);
+  pfResetWindowSystem();
+  EXPECT_EQ(controls(), 2);
+}
 
 TEST_F(PfDialogs, ModalDialogEndsWithItsResultAndIsDestroyed) {
   PfWindow seen = 0, play = 0;

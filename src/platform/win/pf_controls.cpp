@@ -6,6 +6,7 @@
 #include "platform/win/pf_listbox.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
+#include "platform/win/pf_winpool.h"
 
 #include <cstring>
 
@@ -239,6 +240,11 @@ PfResult editProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
 }  // namespace
 
 void pfRegisterControls() {
+  // Each dialog registers the controls: once they are, that is done again only
+  // after some class has left the table.
+  static bool registered = false;
+  static uint32_t registeredAt = 0;
+  if (registered && registeredAt == pfClassRemovals()) return;
   static const PfWindowClass kClasses[] = {
       {"Button", buttonProc, CS_DBLCLKS, 8},
       {"Static", staticProc, 0, 0},
@@ -247,6 +253,8 @@ void pfRegisterControls() {
   };
   for (const PfWindowClass& wc : kClasses) pfRegisterClass(&wc);
   pfRegisterCommonControls();
+  registered = true;
+  registeredAt = pfClassRemovals();
 }
 
 int pfCheckDlgButton(PfWindow dialog, int32_t id, uint32_t check) {

@@ -24,6 +24,7 @@ enum { FRAME_BORDER = 3, CAPTION_HEIGHT = 20, THIN_BORDER = 1, SLOT_BITS = 10 };
 
 ClassRec gClasses[PF_MAX_CLASSES];
 int gClassesUsed = 0;  // class slots from here on were never taken since the last reset
+uint32_t gClassRemovals = 0;
 PfWindowRec gWindows[PF_MAX_WINDOWS];
 int32_t gFirstFree = -1;  // slots freed since, the last freed first
 int32_t gUntouched = 0;   // slots from here on were never used: still zero, as the program started
@@ -146,6 +147,8 @@ PfWindowRec* pfWindowSlot(int i) { return &gWindows[i]; }
 
 int pfWindowSlotsUsed() { return gUntouched; }
 
+uint32_t pfClassRemovals() { return gClassRemovals; }
+
 void pfClientFrame(const PfWindowRec* rec, PfRect* inset) {
   PfRect r = {0, 0, 0, 0};
   pfAdjustWindowRect(&r, rec->style);
@@ -193,6 +196,7 @@ int pfUnregisterClass(const char* name) {
   for (int i = 0; i < gUntouched; i++)
     if (gWindows[i].handle && gWindows[i].classIndex == index) return 0;
   gClasses[index] = ClassRec{};
+  gClassRemovals++;
   return 1;
 }
 
@@ -563,6 +567,7 @@ void pfResetWindowSystem() {
     if (gWindows[i].handle && !gWindows[i].parent) pfDestroyWindow(gWindows[i].handle);
   for (ClassRec& c : gClasses) c = ClassRec{};
   gClassesUsed = 0;
+  gClassRemovals++;
   pfQueueReset();
   gFocus = 0;
   if (gCursorCount < 0) pfGetBackend()->showCursor(1);

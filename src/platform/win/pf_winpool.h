@@ -28,6 +28,10 @@ PfWindowRec* pfWindowSlot(int i);
 // The slots ever used: those from here on are free and were never taken, so
 // a walk over the live windows stops here.
 int pfWindowSlotsUsed();
+// Changes whenever a class leaves the class table (unregistered, or all of
+// them at a reset): while it stays the same, every class registered since is
+// still there.
+uint32_t pfClassRemovals();
 // The window's client size and the offset of its client area inside the window.
 void pfClientFrame(const PfWindowRec* rec, PfRect* inset);
 
