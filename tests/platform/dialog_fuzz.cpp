@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -138,10 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = setUp();
   (void)ready;
   if (size > 1 << 16) return 0;
-  std::vector<uint8_t> bytes(data, data + size);  // exactly the input, on the heap
-  PfWindow d = pfCreateDialogIndirect(bytes.data(), (uint32_t)bytes.size(), 0, dialogProc, 0);
+  // The input is read where it lies: libFuzzer hands over a block of exactly
+  // its size, so a read past its end is caught as it is.
+  PfWindow d = pfCreateDialogIndirect(data, (uint32_t)size, 0, dialogProc, 0);
   if (!d) return 0;
-  int end = templateEnd(bytes.data(), (uint32_t)bytes.size());
+  int end = templateEnd(data, (uint32_t)size);
   if (end < 0) abort();  // a template the dialog was built from reads whole
   const uint8_t* script = data + end;
   size_t steps = size - (size_t)end < kMaxScript ? size - (size_t)end : kMaxScript;
