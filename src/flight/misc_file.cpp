@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
+#include <cstring>
 
 #include "flight/misc_codec.h"
 #include "flight/plane_record.h"
@@ -43,12 +43,12 @@ static void readBlock(int32_t offset, void* out, int32_t length) {
 int pdLoadMisc() {
   pdFreePlaneBlocks();
   FILE* file = openMisc();
-  std::vector<uint8_t> fixed(kMiscFixedBytes);
-  size_t got = fread(fixed.data(), 1, fixed.size(), file);
+  static uint8_t fixed[kMiscFixedBytes];  // read and decoded before the next load
+  size_t got = fread(fixed, 1, sizeof fixed, file);
   long size = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;
   fclose(file);
   char why[200];
-  int result = pdParseMisc(fixed.data(), (int64_t)got, size, why, sizeof why);
+  int result = pdParseMisc(fixed, (int64_t)got, size, why, sizeof why);
   if (result == -2) miscFatal("Incorect version in %s\n", kMiscName);
   if (result < 0) miscFatal("%s: %s\n", kMiscName, why);
   return kMiscVersion;
@@ -60,10 +60,10 @@ static bool presentType(const PlaneDirEntry* directory, int plane) {
 
 // Reads, decodes and checks the parameter block of a present type.
 static void loadParams(const PlaneDirEntry& entry, int plane, PlaneParams* out) {
-  std::vector<uint8_t> bytes(kPlaneParamsBytes);
-  readBlock(entry.blockOffset, bytes.data(), kPlaneParamsBytes);
+  static uint8_t bytes[kPlaneParamsBytes];  // decoded before the next load
+  readBlock(entry.blockOffset, bytes, kPlaneParamsBytes);
   char why[200];
-  if (pdParsePlaneBlock(bytes.data(), kPlaneParamsBytes, out, why, sizeof why) < 0)
+  if (pdParsePlaneBlock(bytes, kPlaneParamsBytes, out, why, sizeof why) < 0)
     miscFatal("%s: aircraft %d (%s): %s\n", kMiscName, plane, entry.name, why);
 }
 
@@ -71,11 +71,18 @@ PlaneParams* pdGetPlaneBlock(PlaneDirEntry* directory, int plane) {
   if (!presentType(directory, plane)) return nullptr;
   PlaneDirEntry& entry = directory[plane];
   if (!entry.planeBlock || !sPlaneBlocks[plane]) {
-    PlaneParams* block = (PlaneParams*)utAlloc(sizeof(PlaneParams));
-    if (!block) return nullptr;
-    loadParams(entry, plane, block);
-    utFree(sPlaneBlocks[plane]);
+    // A block left from an earlier directory is filled again in place. It is
+    // the type's block before it is filled, so that a refusal that does not
+    // end the program (an exit hook) leaves a block to read again, not a lost
+    // one.
+    PlaneParams* block = sPlaneBlocks[plane];
+    if (block)
+      memset(block, 0, sizeof *block);
+    else if (!(block = (PlaneParams*)utAlloc(sizeof(PlaneParams))))
+      return nullptr;
+    entry.planeBlock = 0;
     sPlaneBlocks[plane] = block;
+    loadParams(entry, plane, block);
     entry.planeBlock = plane + 1;
   }
   return sPlaneBlocks[plane];
@@ -91,12 +98,12 @@ int pdLoadWeaponBlock(PlaneDirEntry* directory, int plane) {
   if (plane < 0 || plane >= kMaxPlaneTypes) return -1;
   PlaneDirEntry& entry = directory[plane];
   if (!entry.present || entry.weaponBlockOffset == 0 || (entry.weaponBlock && sWeaponBlocks[plane])) return -1;
-  uint8_t* block = (uint8_t*)utAlloc(kWeaponBlockBytes);
-  if (!block) return -1;
+  uint8_t* block = sWeaponBlocks[plane];  // one left from an earlier directory is read again in place
+  if (!block && !(block = (uint8_t*)utAlloc(kWeaponBlockBytes))) return -1;
+  entry.weaponBlock = 0;  // the type's block before it is read, as the parameter blocks
+  sWeaponBlocks[plane] = block;
   readBlock(entry.weaponBlockOffset, block, kWeaponBlockBytes);
   utUnscrambleBlock(block, kWeaponBlockBytes);
-  utFree(sWeaponBlocks[plane]);
-  sWeaponBlocks[plane] = block;
   entry.weaponBlock = plane + 1;
   return 0;
 }

@@ -9,7 +9,9 @@
 #include "support/case_name.h"
 #include "flight/plane_record.h"
 #include "misc_fixture.h"
+#include "core/alloc.h"
 #include "core/scramble.h"
+#include "core/session_flags.h"
 #include "support/scratch_dir.h"
 #include "weapons/damage_table.h"
 
@@ -114,6 +116,47 @@ TEST_F(MiscFile, SessionEndFreesTheCacheAndReloadReadsAgain) {
   writeFile("MISC.BIN", fixture.image());
   pdLoadMisc();
   EXPECT_EQ(pdGetPlaneBlock(gPlaneTypes, 0)->MaxSpeedMPH, 401);
+}
+
+// A refusal that an exit hook turns back instead of ending the program (a
+// fuzz target does so) leaves nothing lost: the type's block is read again,
+// sound, once the file is.
+namespace {
+struct Refused {};
+[[noreturn]] void refuse() { throw Refused{}; }
+}  // namespace
+
+TEST_F(MiscFile, BlocksRefusedThroughAnExitHookAreReadAgain) {
+  double maxSpeed = fixture.params[2]->MaxSpeedMPH;
+  fixture.params[2]->MaxSpeedMPH = NAN;
+  writeFile("MISC.BIN", fixture.image());
+  pdLoadMisc();
+  ASSERT_EQ(utAtExit(refuse), 1);
+  EXPECT_THROW(pdGetPlaneBlock(gPlaneTypes, 5), Refused);
+  gQuitRequested = 0;
+  EXPECT_EQ(gPlaneTypes[5].planeBlock, 0);
+
+  fixture.params[2]->MaxSpeedMPH = maxSpeed;
+  writeFile("MISC.BIN", fixture.image());
+  PlaneParams* block = pdGetPlaneBlock(gPlaneTypes, 5);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(memcmp(block, fixture.params[2].get(), sizeof(PlaneParams)), 0);
+  EXPECT_EQ(gPlaneTypes[5].planeBlock, 6);
+
+  // A weapon block that cannot be read whole, then can.
+  std::vector<uint8_t> image = fixture.image();
+  image.resize((size_t)gPlaneTypes[0].weaponBlockOffset + 10);
+  writeFile("MISC.BIN", image);
+  ASSERT_EQ(utAtExit(refuse), 1);
+  EXPECT_THROW(pdLoadWeaponBlock(gPlaneTypes, 0), Refused);
+  gQuitRequested = 0;
+  EXPECT_EQ(gPlaneTypes[0].weaponBlock, 0);
+  writeFile("MISC.BIN", fixture.image());
+  ASSERT_EQ(pdLoadWeaponBlock(gPlaneTypes, 0), 0);
+  PlaneRecord rec{};
+  const uint8_t* weapons = pdWeaponBlock(&rec);
+  ASSERT_NE(weapons, nullptr);
+  EXPECT_EQ(memcmp(weapons, fixture.weapon.data(), kWeaponBlockBytes), 0);
 }
 
 // Each damaged file ends the program with the fatal box and exit code -1.

@@ -1,12 +1,17 @@
 // The aircraft data file as the program meets it: MISC.BIN (in the memory
 // folder) read by the file layer (directory, parameter and weapon blocks,
-// unscrambling), then what the reader accepts is flown for a few steps with
-// the controls moved, as a player would. The file edited is made of three
-// types of the demo data set, which fly. Input: 8 control bytes (type,
-// throttle, flaps, stick x, stick y, rudder, switches, steps), then the edits
-// of the file image (PatchedMiscImage). Files the reader refuses end the program,
-// so the target checks the bytes with the same parser first and gives the
-// file layer only those it accepts.
+// unscrambling), then the type chosen is flown for a few steps with the
+// controls moved, as a player would. The file edited is made of three types
+// of the demo data set, which fly. Input: 8 control bytes (type, throttle,
+// flaps, stick x, stick y, rudder, switches, steps), then the edits of the
+// file image (PatchedMiscImage).
+//
+// A file the reader refuses ends the program through utFatal; here an exit
+// hook turns that end into an exception caught around the loads, so that the
+// reader's own checks decide what flies and each part is parsed once. The
+// fixed part is read again only when an input edited it or the last one did;
+// the blocks of the types not flown are left to fuzz_misc, as a flight loads
+// only its own type.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -32,38 +37,15 @@
 #include "core/scramble.h"
 #include "platform/os/pf_path.h"
 #include "core/clock.h"
+#include "core/alloc.h"
 #include "core/session_flags.h"
 
 namespace {
 
-enum { CONTROL_BYTES = 8, MAX_STEPS = 32 };
-
-// Whether the file layer will take the image without a fatal error. Parts
-// whose bytes are those of the demo image (which it takes) are not parsed
-// again.
-bool readerAccepts(const PatchedMiscImage& patched, const PlaneDirEntry* baseDirectory) {
-  const MiscImageView image = patched.image();
-  char why[200];
-  const PlaneDirEntry* directory = baseDirectory;
-  if (!patched.same(0, kMiscFixedBytes)) {
-    int64_t fixed = image.size() < (size_t)kMiscFixedBytes ? (int64_t)image.size() : kMiscFixedBytes;
-    if (pdParseMisc(image.data(), fixed, (int64_t)image.size(), why, sizeof why) < 0) return false;
-    directory = gPlaneTypes;
-  }
-  static PlaneParams params;
-  for (int i = 0; i < kMaxPlaneTypes; i++) {
-    const PlaneDirEntry& e = directory[i];
-    if (!e.present) continue;
-    if (e.blockOffset < 0 || (size_t)e.blockOffset + kPlaneParamsBytes > image.size()) return false;
-    bool known = false;
-    for (int k = 0; k < kMaxPlaneTypes && !known; k++)
-      known = baseDirectory[k].present && baseDirectory[k].blockOffset == e.blockOffset &&
-              patched.same((size_t)e.blockOffset, kPlaneParamsBytes);
-    if (!known && pdParsePlaneBlock(image.data() + e.blockOffset, kPlaneParamsBytes, &params, why, sizeof why) < 0)
-      return false;
-  }
-  return true;
-}
+// Flights of up to 8 steps reach as many branches of the flight code in a
+// given time as longer ones: the inputs are cheaper by as much as the few
+// branches that only later steps reach.
+enum { CONTROL_BYTES = 8, MAX_STEPS = 8 };
 
 void fly(int plane, const uint8_t* c) {
   const double position[3] = {0, 0, 0}, attitude[3] = {0, 0, c[0] / 40.0};
@@ -133,15 +115,81 @@ std::vector<uint8_t> demoImage() {
   return pdBuildMiscImage(source);
 }
 
-bool setUp(const std::vector<uint8_t>& image, PlaneDirEntry* directory) {
+struct Refused {};
+[[noreturn]] void refuse() { throw Refused{}; }
+
+bool setUp(const std::vector<uint8_t>& image) {
   char why[200];
   if (pdParseMisc(image.data(), kMiscFixedBytes, (int64_t)image.size(), why, sizeof why) < 0) abort();
-  memcpy(directory, gPlaneTypes, sizeof gPlaneTypes);
   fcCreateFlightCtrl();
   if (fcCreateFlightSwitches() < 0) abort();
   fmSetFlatWorld(1, 0.0, 3);
   gFmFlight.airStartAltitude = 5000;
   gFlying = 1;
+  return true;
+}
+
+// What the reader caches between inputs. What the input left as the
+// unedited file has it is not read again: the tables while the last ones read
+// were the unedited file's, and a type's blocks while they are those read
+// from its unedited bytes.
+struct Cache {
+  bool tablesEdited = false;
+  bool blocksUnedited[kMaxPlaneTypes] = {};
+  // The blocks the reader holds (a type's parameter and weapon blocks, kept
+  // in place until the tables are read again). libFuzzer runs an input that
+  // allocates more than it frees once more to look for a leak; to keep those
+  // runs for real leaks, spare allocations make up the count of blocks held
+  // to kHeld after every input.
+  enum { kHeld = 6 };  // the three types' blocks
+  int blocks = 0;
+  bool heldParams[kMaxPlaneTypes] = {}, heldWeapons[kMaxPlaneTypes] = {};
+  void* spare[kHeld] = {};
+  int spares = 0;
+
+  void released() {
+    memset(blocksUnedited, 0, sizeof blocksUnedited);
+    memset(heldParams, 0, sizeof heldParams);
+    memset(heldWeapons, 0, sizeof heldWeapons);
+    blocks = 0;
+  }
+  void hold(bool* held) {
+    if (!*held) blocks++;
+    *held = true;
+  }
+  void balance() {
+    int want = blocks < kHeld ? kHeld - blocks : 0;
+    while (spares > want) free(spare[--spares]);
+    while (spares < want) spare[spares++] = malloc(1);
+  }
+};
+
+// Loads what the input's file holds of the type it flies; false when the
+// reader refuses the file.
+bool load(const PatchedMiscImage& patched, Cache& cache, uint8_t choice, int* plane) {
+  const MiscImageView image = patched.image();
+  if (pfPutMemoryFile("MISC.BIN", image.data(), image.size()) != 0) abort();
+  bool edited = !patched.same(0, kMiscFixedBytes);
+  if (edited || cache.tablesEdited) {
+    cache.tablesEdited = edited;
+    cache.released();
+    pdLoadMisc();  // releases the blocks
+  }
+  int present[kMaxPlaneTypes], count = 0;
+  for (int i = 0; i < kMaxPlaneTypes; i++)
+    if (gPlaneTypes[i].present) present[count++] = i;
+  if (!count) return false;
+  int p = *plane = present[choice % count];
+  PlaneDirEntry& e = gPlaneTypes[p];
+  bool unedited = !cache.tablesEdited && patched.same((size_t)e.blockOffset, kPlaneParamsBytes) &&
+                  (!e.weaponBlockOffset || patched.same((size_t)e.weaponBlockOffset, kWeaponBlockBytes));
+  if (!(unedited && cache.blocksUnedited[p])) e.planeBlock = e.weaponBlock = 0;  // read again in place
+  cache.blocksUnedited[p] = false;
+  cache.hold(&cache.heldParams[p]);  // held from here even when refused
+  if (!pdGetPlaneBlock(gPlaneTypes, p)) abort();
+  if (e.weaponBlockOffset) cache.hold(&cache.heldWeapons[p]);
+  pdLoadWeaponBlock(gPlaneTypes, p);
+  cache.blocksUnedited[p] = unedited;
   return true;
 }
 
@@ -151,25 +199,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = (pfSetDebugOutput(0), true);  // refusals are expected by the million
   (void)quiet;
   static PatchedMiscImage patched(demoImage());
-  static PlaneDirEntry baseDirectory[kMaxPlaneTypes];
-  static bool ready = setUp(patched.base(), baseDirectory);
+  static bool ready = setUp(patched.base());
   (void)ready;
   if (size < CONTROL_BYTES) return 0;
-  const MiscImageView image = patched.apply(data + CONTROL_BYTES, size - CONTROL_BYTES);
-  if (!readerAccepts(patched, baseDirectory)) return 0;
-  if (pfPutMemoryFile("MISC.BIN", image.data(), image.size()) != 0) abort();
-  pdLoadMisc();
-  // Only the type flown is loaded, as a flight does: the reader's target
-  // loads the blocks of every type.
-  int present[kMaxPlaneTypes], count = 0;
-  for (int i = 0; i < kMaxPlaneTypes; i++)
-    if (gPlaneTypes[i].present) present[count++] = i;
-  if (count) {
-    int plane = present[data[0] % count];
-    if (!pdGetPlaneBlock(gPlaneTypes, plane)) abort();
-    pdLoadWeaponBlock(gPlaneTypes, plane);
-    fly(plane, data);
+  patched.apply(data + CONTROL_BYTES, size - CONTROL_BYTES);
+  static Cache cache;
+  utAtExit(refuse);  // a refusal takes it off the table
+  int plane = -1;
+  bool loaded = false;
+  try {
+    loaded = load(patched, cache, data[0], &plane);
+  } catch (const Refused&) {
+    gQuitRequested = 0;
   }
-  pdFreePlaneBlocks();
+  utRemoveExitHook(refuse);
+  cache.balance();
+  if (loaded) fly(plane, data);
   return 0;
 }
