@@ -27,6 +27,11 @@ void* utAlloc(int32_t size) {
   return pfCommit((size_t)size);
 }
 
+void* utAllocUncleared(int32_t size) {
+  if (size <= 0) return nullptr;
+  return pfCommitUncleared((size_t)size);
+}
+
 int utFree(void* block) {
   if (!block) return 0;
   pfRelease(block);

@@ -4,6 +4,9 @@
 
 // A new zero-filled block, or null for a size of 0 or less or when memory runs out.
 void* utAlloc(int32_t size);
+// The same without the fill (the contents are undefined): for a buffer that
+// is always written before it is read, whose untouched pages then cost nothing.
+void* utAllocUncleared(int32_t size);
 // Releases a block: 1, or 0 for null (nothing happens).
 int utFree(void* block);
 

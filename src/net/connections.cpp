@@ -33,7 +33,8 @@ int ntInit(int32_t maxConnections, int32_t receiveSize) {
     return -1;
   gConnections.table = (Connection*)utAlloc(maxConnections * (int32_t)sizeof(Connection));
   gConnections.pollList = (PollEntry*)utAlloc(maxConnections * (int32_t)sizeof(PollEntry));
-  gConnections.receiveBuffer = (uint8_t*)utAlloc(receiveSize);
+  // Each receive writes the bytes it hands on: the buffer needs no fill.
+  gConnections.receiveBuffer = (uint8_t*)utAllocUncleared(receiveSize);
   if (!gConnections.table || !gConnections.pollList || !gConnections.receiveBuffer) {
     releaseTables();
     return -1;

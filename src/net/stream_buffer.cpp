@@ -5,7 +5,10 @@
 
 StreamBuffer* ntNewStreamBuffer(int32_t capacity) {
   if (capacity <= 0 || capacity > (INT32_MAX - (int32_t)sizeof(StreamBuffer) - 1) / 4) return nullptr;
-  StreamBuffer* buffer = (StreamBuffer*)utAlloc((int32_t)sizeof(StreamBuffer) + 4 * capacity + 1);
+  // Uncleared: nothing is read before it is written (ntStreamClear sets the
+  // first running sum), and a buffer that only ever holds a few bytes touches
+  // a few pages of its 4 x capacity.
+  StreamBuffer* buffer = (StreamBuffer*)utAllocUncleared((int32_t)sizeof(StreamBuffer) + 4 * capacity + 1);
   if (!buffer) return nullptr;
   buffer->capacity = capacity;
   buffer->bytes = (uint8_t*)(buffer + 1);

@@ -27,6 +27,11 @@ void* pfCommit(size_t size) {
   return calloc(1, size);
 }
 
+void* pfCommitUncleared(size_t size) {
+  gCommits.fetch_add(1, std::memory_order_relaxed);
+  return malloc(size);
+}
+
 void pfRelease(void* block) { free(block); }
 
 uint64_t pfCommitCount() { return gCommits.load(std::memory_order_relaxed); }

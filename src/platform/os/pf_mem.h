@@ -5,6 +5,10 @@
 
 // A zero-filled block of size bytes, or null when it cannot be had.
 void* pfCommit(size_t size);
+// A block of size bytes whose contents are undefined, or null: for buffers
+// always written before they are read, whose untouched pages then cost
+// nothing. Counted with the zero-filled ones.
+void* pfCommitUncleared(size_t size);
 void pfRelease(void* block);
 // How many blocks were asked for since the program started (tests and
 // benchmarks count what a stretch of frames asks for).
