@@ -8,10 +8,11 @@
 //
 // A file the reader refuses ends the program through utFatal; here an exit
 // hook turns that end into an exception caught around the loads, so that the
-// reader's own checks decide what flies and each part is parsed once. The
-// fixed part is read again only when an input edited it or the last one did;
-// the blocks of the types not flown are left to fuzz_misc, as a flight loads
-// only its own type.
+// reader's own checks decide what flies and each part is parsed once. A part
+// (the fixed part, a type's parameter or weapon block) is read again only when
+// the input's bytes of it differ from those it was last read or refused from:
+// inputs mutated from the same one mostly share them. The blocks of the types
+// not flown are left to fuzz_misc, as a flight loads only its own type.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -129,13 +130,35 @@ bool setUp(const std::vector<uint8_t>& image) {
   return true;
 }
 
-// What the reader caches between inputs. What the input left as the
-// unedited file has it is not read again: the tables while the last ones read
-// were the unedited file's, and a type's blocks while they are those read
-// from its unedited bytes.
+// What the reader holds between inputs, and the bytes it read them from. The
+// reader's answer on the same bytes is the same (the tables' also on the same
+// file length), so a part an input leaves as it was when read is not read
+// again: its block is still held, or it is refused again. A refusal of the
+// tables leaves the tables read before it in place (the reader sets them only
+// once it has checked the new ones); only the blocks are released.
 struct Cache {
-  bool tablesEdited = false;
-  bool blocksUnedited[kMaxPlaneTypes] = {};
+  // A part's bytes when it was read, while what the reader made of them
+  // holds; the tables' with the file's length.
+  struct Part {
+    ReadPart bytes;
+    bool byLength = false;
+    size_t fileLength = 0;
+    bool valid = false;
+
+    bool holds(const PatchedMiscImage& image, size_t from, size_t length) const {
+      return valid && (!byLength || image.length() == fileLength) && bytes.same(image, from, length);
+    }
+    // Records the image's bytes; a part cut by the file's end is not
+    // recorded (the reader refuses it).
+    void record(const PatchedMiscImage& image, size_t from, size_t length) {
+      valid = from + length <= image.length();
+      if (valid) bytes.record(image, from, length);
+      fileLength = image.length();
+    }
+  };
+  Part tablesRead{{}, true}, tablesRefused{{}, true};
+  Part paramsRead[kMaxPlaneTypes], paramsRefused[kMaxPlaneTypes], weaponsRead[kMaxPlaneTypes];
+
   // The blocks the reader holds (a type's parameter and weapon blocks, kept
   // in place until the tables are read again). libFuzzer runs an input that
   // allocates more than it frees once more to look for a leak; to keep those
@@ -148,7 +171,7 @@ struct Cache {
   int spares = 0;
 
   void released() {
-    memset(blocksUnedited, 0, sizeof blocksUnedited);
+    for (int i = 0; i < kMaxPlaneTypes; i++) paramsRead[i].valid = weaponsRead[i].valid = false;
     memset(heldParams, 0, sizeof heldParams);
     memset(heldWeapons, 0, sizeof heldWeapons);
     blocks = 0;
@@ -164,16 +187,28 @@ struct Cache {
   }
 };
 
+// Reads the part with the reader's read. What it made of the part's earlier
+// bytes is gone, but for a refusal that leaves it (kept); the bytes count as
+// refused until read, as a refusal comes as an exception from the exit hook.
+template <typename Read>
+void readPart(const PatchedMiscImage& image, Cache::Part& read, Cache::Part* refused, bool kept, size_t from,
+              size_t length, Read readIt) {
+  if (!kept) read.valid = false;
+  if (refused) refused->record(image, from, length);
+  readIt();
+  if (refused) refused->valid = false;
+  read.record(image, from, length);
+}
+
 // Loads what the input's file holds of the type it flies; false when the
 // reader refuses the file.
 bool load(const PatchedMiscImage& patched, Cache& cache, uint8_t choice, int* plane) {
   const MiscImageView image = patched.image();
   if (pfPutMemoryFile("MISC.BIN", image.data(), image.size()) != 0) abort();
-  bool edited = !patched.same(0, kMiscFixedBytes);
-  if (edited || cache.tablesEdited) {
-    cache.tablesEdited = edited;
+  if (!cache.tablesRead.holds(patched, 0, kMiscFixedBytes)) {
+    if (cache.tablesRefused.holds(patched, 0, kMiscFixedBytes)) return false;
     cache.released();
-    pdLoadMisc();  // releases the blocks
+    readPart(patched, cache.tablesRead, &cache.tablesRefused, true, 0, kMiscFixedBytes, [] { pdLoadMisc(); });
   }
   int present[kMaxPlaneTypes], count = 0;
   for (int i = 0; i < kMaxPlaneTypes; i++)
@@ -181,15 +216,22 @@ bool load(const PatchedMiscImage& patched, Cache& cache, uint8_t choice, int* pl
   if (!count) return false;
   int p = *plane = present[choice % count];
   PlaneDirEntry& e = gPlaneTypes[p];
-  bool unedited = !cache.tablesEdited && patched.same((size_t)e.blockOffset, kPlaneParamsBytes) &&
-                  (!e.weaponBlockOffset || patched.same((size_t)e.weaponBlockOffset, kWeaponBlockBytes));
-  if (!(unedited && cache.blocksUnedited[p])) e.planeBlock = e.weaponBlock = 0;  // read again in place
-  cache.blocksUnedited[p] = false;
-  cache.hold(&cache.heldParams[p]);  // held from here even when refused
-  if (!pdGetPlaneBlock(gPlaneTypes, p)) abort();
-  if (e.weaponBlockOffset) cache.hold(&cache.heldWeapons[p]);
-  pdLoadWeaponBlock(gPlaneTypes, p);
-  cache.blocksUnedited[p] = unedited;
+  if (!(e.planeBlock && cache.paramsRead[p].holds(patched, (size_t)e.blockOffset, kPlaneParamsBytes))) {
+    if (cache.paramsRefused[p].holds(patched, (size_t)e.blockOffset, kPlaneParamsBytes)) return false;
+    e.planeBlock = 0;                  // read again in place
+    cache.hold(&cache.heldParams[p]);  // held from here even when refused
+    readPart(patched, cache.paramsRead[p], &cache.paramsRefused[p], false, (size_t)e.blockOffset, kPlaneParamsBytes,
+             [p] {
+               if (!pdGetPlaneBlock(gPlaneTypes, p)) abort();
+             });
+  }
+  if (e.weaponBlockOffset &&
+      !(e.weaponBlock && cache.weaponsRead[p].holds(patched, (size_t)e.weaponBlockOffset, kWeaponBlockBytes))) {
+    e.weaponBlock = 0;
+    cache.hold(&cache.heldWeapons[p]);
+    readPart(patched, cache.weaponsRead[p], nullptr, false, (size_t)e.weaponBlockOffset, kWeaponBlockBytes,
+             [p] { pdLoadWeaponBlock(gPlaneTypes, p); });
+  }
   return true;
 }
 

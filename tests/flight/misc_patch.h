@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,8 @@ class PatchedMiscImage {
     return image();
   }
 
+  size_t length() const { return length_; }
+
   // Whether the image's bytes from..from+length are those of the unedited
   // image (in an image of the same length).
   bool same(size_t from, size_t length) const {
@@ -64,6 +67,7 @@ class PatchedMiscImage {
   }
 
  private:
+  friend class ReadPart;
   struct Edit {
     size_t from, length;
   };
@@ -79,4 +83,57 @@ class PatchedMiscImage {
   std::vector<uint8_t> image_;  // always as long as base_
   size_t length_;               // of the file the image stands for
   std::vector<Edit> edits_;
+};
+
+// A part of the image as it was when it was last read, to tell whether an
+// input left it so: the bytes are compared only where the last read or this
+// input differ from the unedited image, so that an input costs the bytes it
+// edits, not the part's length.
+class ReadPart {
+ public:
+  // Whether the image holds the part at from..from+length, with the bytes it
+  // had when recorded.
+  bool same(const PatchedMiscImage& image, size_t from, size_t length) const {
+    if (!recorded_ || from != from_ || length != length_ || from + length > image.length_) return false;
+    for (const Edit& e : changed_)
+      if (!sameIn(image, e.from, e.length)) return false;
+    for (const PatchedMiscImage::Edit& e : image.edits_)
+      if (!sameIn(image, e.from, e.length)) return false;
+    return true;
+  }
+
+  // Records the image's bytes of the part (which must lie in the image).
+  void record(const PatchedMiscImage& image, size_t from, size_t length) {
+    if (bytes_.size() != image.base_.size()) bytes_ = image.base_;
+    for (const Edit& e : changed_) memcpy(&bytes_[e.from], &image.base_[e.from], e.length);
+    changed_.clear();
+    from_ = from;
+    length_ = length;
+    for (const PatchedMiscImage::Edit& e : image.edits_) {
+      size_t a = e.from > from ? e.from : from;
+      size_t b = e.from + e.length < from + length ? e.from + e.length : from + length;
+      if (a >= b) continue;
+      memcpy(&bytes_[a], &image.image_[a], b - a);
+      changed_.push_back({a, b - a});
+    }
+    recorded_ = true;
+  }
+
+ private:
+  struct Edit {
+    size_t from, length;
+  };
+
+  // Whether the image's bytes of at..at+n that lie in the part are those
+  // recorded.
+  bool sameIn(const PatchedMiscImage& image, size_t at, size_t n) const {
+    size_t a = at > from_ ? at : from_;
+    size_t b = at + n < from_ + length_ ? at + n : from_ + length_;
+    return a >= b || memcmp(&image.image_[a], &bytes_[a], b - a) == 0;
+  }
+
+  bool recorded_ = false;
+  size_t from_ = 0, length_ = 0;
+  std::vector<uint8_t> bytes_;  // the unedited image but for the part's bytes as recorded
+  std::vector<Edit> changed_;   // where the recorded bytes may differ from the unedited image
 };
