@@ -68,12 +68,23 @@ uint32_t* takeBlock(size_t pixels) {
 }
 
 // Gives back a block of ours holding `pixels` pixels (it may hold more: they
-// are not counted, and are lost to reuse).
+// are not counted, and are lost to reuse). With every place taken the
+// smallest block goes: a larger one serves more windows.
 void giveBlock(uint32_t* px, size_t pixels) {
   if (!px) return;
-  if (pixels > MAX_SPARE_PIXELS || gSpareCount == MAX_SPARE) return free(px);
+  if (pixels > MAX_SPARE_PIXELS) return free(px);
+  int at = gSpareCount;
+  if (gSpareCount == MAX_SPARE) {
+    at = 0;
+    for (int i = 1; i < MAX_SPARE; i++)
+      if (gSpare[i].pixels < gSpare[at].pixels) at = i;
+    if (gSpare[at].pixels >= pixels) return free(px);
+    free(gSpare[at].px);
+  } else {
+    gSpareCount++;
+  }
   pfMarkBufferUsed(px, 0, pixels * 4);
-  gSpare[gSpareCount++] = Spare{px, pixels};
+  gSpare[at] = Spare{px, pixels};
 }
 
 // Makes the block hold width x height pixels, keeping the old ones where they
