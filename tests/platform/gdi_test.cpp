@@ -567,6 +567,46 @@ TEST_F(GdiWindowTest, WindowsLargerThanTheScreenKeepScreenSizedPixels) {
   pfDestroyWindow(top);
 }
 
+// Windows that go leave their blocks to the windows made after them: a new
+// canvas starts black whatever the block held, of whatever size it was.
+TEST_F(GdiWindowTest, NewCanvasesStartBlackOnTheBlocksOfWindowsThatWent) {
+  struct Size {
+    int32_t width, height;
+  };
+  const Size gone[] = {{40, 30}, {12, 7}, {64, 64}, {3, 90}};
+  const Size made[] = {{40, 30}, {10, 5}, {64, 64}, {1, 1}, {30, 40}, {12, 8}};
+  for (int round = 0; round < 3; round++) {
+    PfWindow top = WindowSystem::make();
+    std::vector<PfWindow> children;
+    for (const Size& s : gone) {
+      PfWindow c = WindowSystem::make(top, 5);
+      pfMoveWindow(c, 0, 0, s.width, s.height);
+      PfDC dc = pfGetDC(c);
+      PfRect all = {0, 0, s.width, s.height};
+      pfFillRect(dc, &all, pfGetStockObject(WHITE_BRUSH));
+      pfReleaseDC(c, dc);
+      children.push_back(c);
+    }
+    for (PfWindow c : children) pfDestroyWindow(c);
+    for (const Size& s : made) {
+      PfWindow c = WindowSystem::make(top, 6);
+      pfMoveWindow(c, 0, 0, s.width, s.height);
+      PfDC dc = pfGetDC(c);
+      PfPixels px;
+      ASSERT_TRUE(pfCanvasPixels(c, &px));
+      ASSERT_EQ(px.width, s.width);
+      ASSERT_EQ(px.height, s.height);
+      int lit = 0;
+      for (int32_t y = 0; y < px.height; y++)
+        for (int32_t x = 0; x < px.width; x++) lit += px.px[(size_t)y * px.pitch + x] != 0;
+      EXPECT_EQ(lit, 0) << s.width << " x " << s.height << " round " << round;
+      pfReleaseDC(c, dc);
+    }
+    pfDestroyWindow(top);
+    WindowSystem::drain();
+  }
+}
+
 TEST_F(GdiWindowTest, PaintingErasesThroughTheContextAndReleasesIt) {
   PfWindow w = WindowSystem::make();
   WindowSystem::drain();

@@ -4,6 +4,7 @@
 // between frames draws straight into them: no block of ours, and its
 // children are laid over them at each presenting; what a child uncovers is
 // painted again by the top-level window.
+#include "platform/os/pf_mem.h"
 #include "platform/win/pf_backend.h"
 #include "platform/win/pf_gdi_pool.h"
 #include "platform/win/pf_present.h"
@@ -40,23 +41,74 @@ Canvas* canvasOf(PfWindow window) {
 // larger than the screen: a window's visible part never is, and a window's
 // size may come from outside (a dialog template), so the part of a larger
 // window beyond the screen's size is not kept.
+// Blocks that went with their windows, kept for the next ones: a dialog's
+// controls come and go together, and a block taken again costs a clear
+// rather than fresh memory. Only a few small blocks are kept (a control's, not
+// a screen's). A kept block may be larger than what it holds: only the part
+// in use may be touched (the address checks of a sanitized build see to it).
+enum { MAX_SPARE = 16, MAX_SPARE_PIXELS = 128 * 128 };
+struct Spare {
+  uint32_t* px;
+  size_t pixels;  // what the block can hold
+};
+Spare gSpare[MAX_SPARE];
+int gSpareCount = 0;
+
+// A black block of at least `pixels` pixels, or null when there is no memory for it.
+uint32_t* takeBlock(size_t pixels) {
+  int best = -1;
+  for (int i = 0; i < gSpareCount; i++)
+    if (gSpare[i].pixels >= pixels && (best < 0 || gSpare[i].pixels < gSpare[best].pixels)) best = i;
+  if (best < 0) return (uint32_t*)calloc(pixels, 4);
+  uint32_t* px = gSpare[best].px;
+  pfMarkBufferUsed(px, pixels * 4, gSpare[best].pixels * 4);
+  memset(px, 0, pixels * 4);
+  gSpare[best] = gSpare[--gSpareCount];
+  return px;
+}
+
+// Gives back a block of ours holding `pixels` pixels (it may hold more: they
+// are not counted, and are lost to reuse). With every place taken the
+// smallest block goes: a larger one serves more windows.
+void giveBlock(uint32_t* px, size_t pixels) {
+  if (!px) return;
+  if (pixels > MAX_SPARE_PIXELS) return free(px);
+  int at = gSpareCount;
+  if (gSpareCount == MAX_SPARE) {
+    at = 0;
+    for (int i = 1; i < MAX_SPARE; i++)
+      if (gSpare[i].pixels < gSpare[at].pixels) at = i;
+    if (gSpare[at].pixels >= pixels) return free(px);
+    free(gSpare[at].px);
+  } else {
+    gSpareCount++;
+  }
+  pfMarkBufferUsed(px, 0, pixels * 4);
+  gSpare[at] = Spare{px, pixels};
+}
+
+// Makes the block hold width x height pixels, keeping the old ones where they
+// fit and black elsewhere; 0 when there is no memory for it. No block is
+// larger than the screen: a window's visible part never is, and a window's
+// size may come from outside (a dialog template), so the part of a larger
+// window beyond the screen's size is not kept.
 int resize(PfPixels* p, int32_t width, int32_t height) {
   int32_t screenW = 0, screenH = 0;
   pfGetScreenSize(&screenW, &screenH);
   if (screenW > 0 && width > screenW) width = screenW;
   if (screenH > 0 && height > screenH) height = screenH;
   if (p->px && p->width == width && p->height == height) return 1;
-  uint32_t* px = (uint32_t*)calloc((size_t)width * (size_t)height, 4);
+  uint32_t* px = takeBlock((size_t)width * (size_t)height);
   if (!px) return 0;
   for (int32_t y = 0; p->px && y < height && y < p->height; y++)
     memcpy(px + (size_t)y * width, p->px + (size_t)y * p->pitch, (size_t)(width < p->width ? width : p->width) * 4);
-  free(p->px);
+  if (p->px) giveBlock(p->px, (size_t)p->width * (size_t)p->height);
   *p = PfPixels{px, width, height, width};
   return 1;
 }
 
 void dropPixels(Canvas* c) {
-  if (!c->kept) free(c->pixels.px);
+  if (!c->kept && c->pixels.px) giveBlock(c->pixels.px, (size_t)c->pixels.width * (size_t)c->pixels.height);
   *c = Canvas{};
 }
 
@@ -98,7 +150,7 @@ int useKeptPixels(Canvas* c, const PfWindowRec* rec) {
     for (int32_t y = 0; y < kept.height && y < c->pixels.height; y++)
       memcpy(kept.px + (size_t)y * kept.pitch, c->pixels.px + (size_t)y * c->pixels.pitch,
              (size_t)(kept.width < c->pixels.width ? kept.width : c->pixels.width) * 4);
-    free(c->pixels.px);
+    giveBlock(c->pixels.px, (size_t)c->pixels.width * (size_t)c->pixels.height);
   }
   c->window = rec->handle;
   c->pixels = kept;
@@ -159,7 +211,7 @@ void showInPlace(PfWindowRec* rec, PfRect client, PfPixels shown, bool clear) {
   composeAll(rec, client, clear);
   gTo = PfPixels{};
   pfGetBackend()->showLockedFrame(rec->handle);
-  free(gFrame.px);
+  if (gFrame.px) giveBlock(gFrame.px, (size_t)gFrame.width * (size_t)gFrame.height);
   gFrame = PfPixels{};
 }
 

@@ -30,6 +30,10 @@ Presented* find(PfWindow window) {
 // The window's copy made ready for width x height pixels; null when no slot or memory is left.
 Presented* copyFor(PfWindow window, int32_t width, int32_t height) {
   Presented* p = find(window);
+  // A free slot whose block is of this size first, else any free slot.
+  for (int i = 0; !p && i < MAX_PRESENTED; i++)
+    if (!gPresented[i].window && gPresented[i].pixels.width == width && gPresented[i].pixels.height == height)
+      p = &gPresented[i];
   for (int i = 0; !p && i < MAX_PRESENTED; i++)
     if (!gPresented[i].window) p = &gPresented[i];
   if (!p) return nullptr;
@@ -72,9 +76,8 @@ const uint32_t* pfLastPresented(PfWindow window, int32_t* width, int32_t* height
   return p->pixels.px;
 }
 
+// The slot's block stays for the next window's frames: windows that come and
+// go (dialogs) are mostly of the same size.
 void pfPresentForget(PfWindow window) {
-  if (Presented* p = find(window)) {
-    free(p->pixels.px);
-    *p = Presented{};
-  }
+  if (Presented* p = find(window)) p->window = 0;
 }
