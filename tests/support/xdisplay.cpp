@@ -82,25 +82,40 @@ int32_t XdShot::inked(int32_t left, int32_t top, int32_t right, int32_t bottom) 
   return n;
 }
 
+XDisplay::~XDisplay() {
+  if (server_.pid > 0 && kill(server_.pid, SIGTERM) == 0) server_.waitFor(10);
+}
+
 bool XDisplay::start() {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  xdStart(&server_, {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-          {}, nullptr, -1, -1, fds[1]);
-  close(fds[1]);
-  std::string number;
-  for (double until = xdNow() + 30; xdNow() < until && (number.empty() || number.back() != '\n');) {
-    pollfd p = {fds[0], POLLIN, 0};
-    char c;
-    if (poll(&p, 1, 500) > 0 && read(fds[0], &c, 1) == 1)
-      number += c;
-    else if (server_.waitFor(0) >= 0)
-      break;
+  // A server that named its display but does not answer on it (a client
+  // told no display was there) is replaced by a new one.
+  for (int attempt = 0; attempt < 3; attempt++) {
+    if (server_.pid > 0) {
+      kill(server_.pid, SIGTERM);
+      server_.waitFor(10);
+    }
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    xdStart(&server_, {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+            {}, nullptr, -1, -1, fds[1]);
+    close(fds[1]);
+    std::string number;
+    for (double until = xdNow() + 30; xdNow() < until && (number.empty() || number.back() != '\n');) {
+      pollfd p = {fds[0], POLLIN, 0};
+      char c;
+      if (poll(&p, 1, 500) > 0 && read(fds[0], &c, 1) == 1)
+        number += c;
+      else if (server_.waitFor(0) >= 0)
+        break;
+    }
+    close(fds[0]);
+    if (number.empty() || number.back() != '\n') return false;
+    number.pop_back();
+    name_ = ":" + number;
+    if (run({"xwininfo", "-root"}).find("Window id:") != std::string::npos) return true;
+    name_.clear();
   }
-  close(fds[0]);
-  if (number.empty() || number.back() != '\n') return false;
-  name_ = ":" + number.substr(0, number.size() - 1);
-  return true;
+  return false;
 }
 
 std::string XDisplay::run(const std::vector<std::string>& argv) const {

@@ -44,7 +44,10 @@ class XDisplay {
   XDisplay() = default;
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;
-  // Starts the server: true once it named its display.
+  // Ends the server with a request to stop, so that it takes its socket away
+  // (a killed server leaves it behind).
+  ~XDisplay();
+  // Starts the server: true once it named its display and answers a client there.
   bool start();
   const std::string& name() const { return name_; }
   // Runs a short helper on the display and returns its standard output.
