@@ -36,11 +36,6 @@ Canvas* canvasOf(PfWindow window) {
   return rec ? &gCanvases[slotOf(rec)] : nullptr;
 }
 
-// Makes the block hold width x height pixels, keeping the old ones where they
-// fit and black elsewhere; 0 when there is no memory for it. No block is
-// larger than the screen: a window's visible part never is, and a window's
-// size may come from outside (a dialog template), so the part of a larger
-// window beyond the screen's size is not kept.
 // Blocks that went with their windows, kept for the next ones: a dialog's
 // controls come and go together, and a block taken again costs a clear
 // rather than fresh memory. Only a few small blocks are kept (a control's, not
