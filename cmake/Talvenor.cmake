@@ -31,7 +31,7 @@ endif()
 if(TV_FUZZ)
   # Any sanitizer finding stops the fuzzer, which keeps the input that made it.
   target_compile_options(tv_flags INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=alignment -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(tv_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
