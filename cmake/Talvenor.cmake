@@ -30,6 +30,10 @@ if(TV_TSAN)
 endif()
 if(TV_FUZZ)
   # Any sanitizer finding stops the fuzzer, which keeps the input that made it.
+  # Alignment is left to the sanitizer test build: its check on every pointer
+  # use is a comparison the coverage instrumentation traces as if the input
+  # steered it, a sixth of some targets' time, and on this processor a
+  # misaligned access that matters faults by itself.
   target_compile_options(tv_flags INTERFACE
     -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=alignment -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(tv_flags INTERFACE -fsanitize=address,undefined)
