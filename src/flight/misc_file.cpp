@@ -41,7 +41,8 @@ static void readBlock(int32_t offset, void* out, int32_t length) {
 }
 
 int pdLoadMisc() {
-  pdFreePlaneBlocks();
+  // The blocks cached before stay allocated: the new directory's cache words
+  // are clear, so each is read again in place when its type is next needed.
   FILE* file = openMisc();
   static uint8_t fixed[kMiscFixedBytes];  // read and decoded before the next load
   size_t got = fread(fixed, 1, sizeof fixed, file);
@@ -111,8 +112,8 @@ int pdLoadWeaponBlock(PlaneDirEntry* directory, int plane) {
 const uint8_t* pdWeaponBlock(const PlaneRecord* record) {
   int plane = record->planeType;
   if (plane < 0 || plane >= kMaxPlaneTypes) return nullptr;
-  if (!sWeaponBlocks[plane]) pdLoadWeaponBlock(gPlaneTypes, plane);
-  return sWeaponBlocks[plane];
+  if (!gPlaneTypes[plane].weaponBlock || !sWeaponBlocks[plane]) pdLoadWeaponBlock(gPlaneTypes, plane);
+  return gPlaneTypes[plane].weaponBlock ? sWeaponBlocks[plane] : nullptr;
 }
 
 int16_t pdPlaneKind(int plane) {

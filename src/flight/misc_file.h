@@ -18,8 +18,8 @@ extern PlaneDirEntry gPlaneTypes[kMaxPlaneTypes];
 extern double gWingCurves[kWingCurveCount][kWingCurvePoints];  // lift factor per degree
 extern PlaneTableRow PlaneTable[kMaxPlaneTypes];
 
-// Reads the fixed part of the file (releasing any blocks cached before);
-// returns the version, 261.
+// Reads the fixed part of the file; returns the version, 261. The blocks
+// cached before are kept and read again in place when next needed.
 int pdLoadMisc();
 // The cached parameter block of a type of the directory (gPlaneTypes), read
 // on first use; null for a plane number outside 0..63, a type that is not

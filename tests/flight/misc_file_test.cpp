@@ -118,6 +118,35 @@ TEST_F(MiscFile, SessionEndFreesTheCacheAndReloadReadsAgain) {
   EXPECT_EQ(pdGetPlaneBlock(gPlaneTypes, 0)->MaxSpeedMPH, 401);
 }
 
+// A file read again replaces what was cached from the one before: each type
+// reads its blocks again (into the same memory) from the new file, and a type
+// whose weapon block the new file lacks has none.
+TEST_F(MiscFile, ReloadReadsEveryBlockAgainFromTheNewFile) {
+  writeFile("MISC.BIN", fixture.image());
+  pdLoadMisc();
+  const PlaneParams* params = pdGetPlaneBlock(gPlaneTypes, 0);
+  ASSERT_NE(params, nullptr);
+  PlaneRecord rec{};
+  ASSERT_NE(pdWeaponBlock(&rec), nullptr);
+
+  fixture.params[0]->MaxSpeedMPH = 401;
+  fixture.weapon[5] ^= 0xff;
+  writeFile("MISC.BIN", fixture.image());
+  pdLoadMisc();
+  EXPECT_EQ(gPlaneTypes[0].planeBlock, 0);
+  EXPECT_EQ(gPlaneTypes[0].weaponBlock, 0);
+  EXPECT_EQ(pdGetPlaneBlock(gPlaneTypes, 0)->MaxSpeedMPH, 401);
+  const uint8_t* weapon = pdWeaponBlock(&rec);
+  ASSERT_NE(weapon, nullptr);
+  EXPECT_EQ(memcmp(weapon, fixture.weapon.data(), kWeaponBlockBytes), 0);
+
+  fixture.source->weaponBlocks[0] = nullptr;
+  writeFile("MISC.BIN", fixture.image());
+  pdLoadMisc();
+  EXPECT_EQ(pdWeaponBlock(&rec), nullptr);
+  EXPECT_EQ(pdLoadWeaponBlock(gPlaneTypes, 0), -1);
+}
+
 // A refusal that an exit hook turns back instead of ending the program (a
 // fuzz target does so) leaves nothing lost: the type's block is read again,
 // sound, once the file is.

@@ -134,8 +134,8 @@ bool setUp(const std::vector<uint8_t>& image) {
 // reader's answer on the same bytes is the same (the tables' also on the same
 // file length), so a part an input leaves as it was when read is not read
 // again: its block is still held, or it is refused again. A refusal of the
-// tables leaves the tables read before it in place (the reader sets them only
-// once it has checked the new ones); only the blocks are released.
+// tables leaves the tables read before it and their blocks in place (the
+// reader sets them only once it has checked the new ones).
 struct Cache {
   // A part's bytes when it was read, while what the reader made of them
   // holds; the tables' with the file's length.
@@ -160,7 +160,7 @@ struct Cache {
   Part paramsRead[kMaxPlaneTypes], paramsRefused[kMaxPlaneTypes], weaponsRead[kMaxPlaneTypes];
 
   // The blocks the reader holds (a type's parameter and weapon blocks, kept
-  // in place until the tables are read again). libFuzzer runs an input that
+  // once made and read again in place). libFuzzer runs an input that
   // allocates more than it frees once more to look for a leak; to keep those
   // runs for real leaks, spare allocations make up the count of blocks held
   // to kHeld after every input.
@@ -170,11 +170,9 @@ struct Cache {
   void* spare[kHeld] = {};
   int spares = 0;
 
-  void released() {
+  // New tables: every type reads its blocks again.
+  void tablesChanged() {
     for (int i = 0; i < kMaxPlaneTypes; i++) paramsRead[i].valid = weaponsRead[i].valid = false;
-    memset(heldParams, 0, sizeof heldParams);
-    memset(heldWeapons, 0, sizeof heldWeapons);
-    blocks = 0;
   }
   void hold(bool* held) {
     if (!*held) blocks++;
@@ -207,8 +205,8 @@ bool load(const PatchedMiscImage& patched, Cache& cache, uint8_t choice, int* pl
   if (pfPutMemoryFile("MISC.BIN", image.data(), image.size()) != 0) abort();
   if (!cache.tablesRead.holds(patched, 0, kMiscFixedBytes)) {
     if (cache.tablesRefused.holds(patched, 0, kMiscFixedBytes)) return false;
-    cache.released();
     readPart(patched, cache.tablesRead, &cache.tablesRefused, true, 0, kMiscFixedBytes, [] { pdLoadMisc(); });
+    cache.tablesChanged();
   }
   int present[kMaxPlaneTypes], count = 0;
   for (int i = 0; i < kMaxPlaneTypes; i++)
