@@ -6,13 +6,16 @@
 // flaps, stick x, stick y, rudder, switches, steps), then the edits of the
 // file image (PatchedMiscImage).
 //
-// A file the reader refuses ends the program through utFatal; here an exit
-// hook turns that end into an exception caught around the loads, so that the
-// reader's own checks decide what flies and each part is parsed once. A part
-// (the fixed part, a type's parameter or weapon block) is read again only when
-// the input's bytes of it differ from those it was last read or refused from:
-// inputs mutated from the same one mostly share them. The blocks of the types
-// not flown are left to fuzz_misc, as a flight loads only its own type.
+// The tables are parsed from the file's bytes as the reader parses them at
+// the session's start (its own file reads are a seek and a copy), and a
+// type's parameter block is checked so before the reader loads it through the
+// file layer: a refusal here returns, where the program's reader would end
+// the program (and an exception from an exit hook would cost more than the
+// parse). A part (the fixed part, a type's parameter or weapon block) is read
+// again only when the input's bytes of it differ from those it was last read
+// or refused from: inputs mutated from the same one mostly share them. The
+// blocks of the types not flown are left to fuzz_misc, as a flight loads only
+// its own type.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +41,6 @@
 #include "core/scramble.h"
 #include "platform/os/pf_path.h"
 #include "core/clock.h"
-#include "core/alloc.h"
 #include "core/session_flags.h"
 
 namespace {
@@ -116,9 +118,6 @@ std::vector<uint8_t> demoImage() {
   return pdBuildMiscImage(source);
 }
 
-struct Refused {};
-[[noreturn]] void refuse() { throw Refused{}; }
-
 bool setUp(const std::vector<uint8_t>& image) {
   char why[200];
   if (pdParseMisc(image.data(), kMiscFixedBytes, (int64_t)image.size(), why, sizeof why) < 0) abort();
@@ -185,27 +184,20 @@ struct Cache {
   }
 };
 
-// Reads the part with the reader's read. What it made of the part's earlier
-// bytes is gone, but for a refusal that leaves it (kept); the bytes count as
-// refused until read, as a refusal comes as an exception from the exit hook.
-template <typename Read>
-void readPart(const PatchedMiscImage& image, Cache::Part& read, Cache::Part* refused, bool kept, size_t from,
-              size_t length, Read readIt) {
-  if (!kept) read.valid = false;
-  if (refused) refused->record(image, from, length);
-  readIt();
-  if (refused) refused->valid = false;
-  read.record(image, from, length);
-}
-
 // Loads what the input's file holds of the type it flies; false when the
 // reader refuses the file.
 bool load(const PatchedMiscImage& patched, Cache& cache, uint8_t choice, int* plane) {
   const MiscImageView image = patched.image();
   if (pfPutMemoryFile("MISC.BIN", image.data(), image.size()) != 0) abort();
+  char why[200];
   if (!cache.tablesRead.holds(patched, 0, kMiscFixedBytes)) {
     if (cache.tablesRefused.holds(patched, 0, kMiscFixedBytes)) return false;
-    readPart(patched, cache.tablesRead, &cache.tablesRefused, true, 0, kMiscFixedBytes, [] { pdLoadMisc(); });
+    size_t fixed = image.size() < (size_t)kMiscFixedBytes ? image.size() : (size_t)kMiscFixedBytes;
+    if (pdParseMisc(image.data(), (int64_t)fixed, (int64_t)image.size(), why, sizeof why) < 0) {
+      cache.tablesRefused.record(patched, 0, kMiscFixedBytes);
+      return false;
+    }
+    cache.tablesRead.record(patched, 0, kMiscFixedBytes);
     cache.tablesChanged();
   }
   int present[kMaxPlaneTypes], count = 0;
@@ -214,21 +206,26 @@ bool load(const PatchedMiscImage& patched, Cache& cache, uint8_t choice, int* pl
   if (!count) return false;
   int p = *plane = present[choice % count];
   PlaneDirEntry& e = gPlaneTypes[p];
-  if (!(e.planeBlock && cache.paramsRead[p].holds(patched, (size_t)e.blockOffset, kPlaneParamsBytes))) {
-    if (cache.paramsRefused[p].holds(patched, (size_t)e.blockOffset, kPlaneParamsBytes)) return false;
-    e.planeBlock = 0;                  // read again in place
-    cache.hold(&cache.heldParams[p]);  // held from here even when refused
-    readPart(patched, cache.paramsRead[p], &cache.paramsRefused[p], false, (size_t)e.blockOffset, kPlaneParamsBytes,
-             [p] {
-               if (!pdGetPlaneBlock(gPlaneTypes, p)) abort();
-             });
+  const size_t params = (size_t)e.blockOffset;
+  if (!(e.planeBlock && cache.paramsRead[p].holds(patched, params, kPlaneParamsBytes))) {
+    if (cache.paramsRefused[p].holds(patched, params, kPlaneParamsBytes)) return false;
+    if (params + kPlaneParamsBytes > image.size()) abort();  // the directory's check keeps blocks inside
+    static PlaneParams checked;
+    if (pdParsePlaneBlock(image.data() + params, kPlaneParamsBytes, &checked, why, sizeof why) < 0) {
+      cache.paramsRefused[p].record(patched, params, kPlaneParamsBytes);
+      return false;
+    }
+    e.planeBlock = 0;  // read again in place
+    cache.hold(&cache.heldParams[p]);
+    if (!pdGetPlaneBlock(gPlaneTypes, p)) abort();
+    cache.paramsRead[p].record(patched, params, kPlaneParamsBytes);
   }
   if (e.weaponBlockOffset &&
       !(e.weaponBlock && cache.weaponsRead[p].holds(patched, (size_t)e.weaponBlockOffset, kWeaponBlockBytes))) {
     e.weaponBlock = 0;
     cache.hold(&cache.heldWeapons[p]);
-    readPart(patched, cache.weaponsRead[p], nullptr, false, (size_t)e.weaponBlockOffset, kWeaponBlockBytes,
-             [p] { pdLoadWeaponBlock(gPlaneTypes, p); });
+    if (pdLoadWeaponBlock(gPlaneTypes, p) < 0) abort();
+    cache.weaponsRead[p].record(patched, (size_t)e.weaponBlockOffset, kWeaponBlockBytes);
   }
   return true;
 }
@@ -244,15 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < CONTROL_BYTES) return 0;
   patched.apply(data + CONTROL_BYTES, size - CONTROL_BYTES);
   static Cache cache;
-  utAtExit(refuse);  // a refusal takes it off the table
   int plane = -1;
-  bool loaded = false;
-  try {
-    loaded = load(patched, cache, data[0], &plane);
-  } catch (const Refused&) {
-    gQuitRequested = 0;
-  }
-  utRemoveExitHook(refuse);
+  bool loaded = load(patched, cache, data[0], &plane);
   cache.balance();
   if (loaded) fly(plane, data);
   return 0;
