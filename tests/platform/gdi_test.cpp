@@ -188,6 +188,19 @@ TEST(GdiBitmap, MalformedBitmapsAreRefused) {
   const std::vector<uint8_t> rle24 = dib(3, 2, 24, 1, {}, {0, 1});
   EXPECT_FALSE(pfDibInfo(rle24.data(), (uint32_t)rle24.size(), nullptr));
   EXPECT_FALSE(pfDibInfo(nullptr, 100, nullptr));
+  // A run-length picture's sides are not bounded by its bytes, only by the
+  // largest side.
+  const struct {
+    int32_t width, height;
+    bool valid;
+  } sides[] = {{PF_MAX_BITMAP_SIDE, 1, true},      {PF_MAX_BITMAP_SIDE + 1, 1, false},
+               {1, PF_MAX_BITMAP_SIDE, true},      {1, PF_MAX_BITMAP_SIDE + 1, false},
+               {INT32_MAX, 1, false}};
+  for (const auto& side : sides) {
+    const std::vector<uint8_t> rle = dib(side.width, side.height, 8, 1, {K}, {0, 1});
+    EXPECT_EQ(pfDibInfo(rle.data(), (uint32_t)rle.size(), nullptr), side.valid ? 1 : 0)
+        << side.width << " x " << side.height;
+  }
   EXPECT_EQ(pfCreateBitmap(0, 5), 0u);
   EXPECT_EQ(pfCreateBitmap(5, PF_MAX_BITMAP_SIDE + 1), 0u);
 }
