@@ -82,18 +82,24 @@ int32_t XdShot::inked(int32_t left, int32_t top, int32_t right, int32_t bottom) 
   return n;
 }
 
-XDisplay::~XDisplay() {
-  if (server_.pid > 0 && kill(server_.pid, SIGTERM) == 0) server_.waitFor(10);
+XDisplay::~XDisplay() { stop(); }
+
+void XDisplay::stop() {
+  if (server_.pid <= 0) return;
+  kill(server_.pid, SIGTERM);
+  server_.waitFor(10);
+  if (server_.pid > 0) {
+    kill(server_.pid, SIGKILL);
+    waitpid(server_.pid, nullptr, 0);
+    server_.pid = -1;
+  }
 }
 
 bool XDisplay::start() {
   // A server that named its display but does not answer on it (a client
   // told no display was there) is replaced by a new one.
   for (int attempt = 0; attempt < 3; attempt++) {
-    if (server_.pid > 0) {
-      kill(server_.pid, SIGTERM);
-      server_.waitFor(10);
-    }
+    stop();
     int fds[2];
     if (pipe(fds) != 0) return false;
     xdStart(&server_, {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},

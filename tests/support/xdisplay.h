@@ -61,6 +61,8 @@ class XDisplay {
   void key(const std::string& window, const std::string& keys) const;
 
  private:
+  // Asks a running server to stop and waits for it (killed after 10 s).
+  void stop();
   XdChild server_;
   std::string name_;
 };
