@@ -24,12 +24,16 @@ closure() {  # the folders a library may include from
   echo "$seen"
 }
 
+# The folder an include names is matched in the shell itself: a process for
+# each of some thousands of includes took minutes on a loaded machine.
+include_re='#[[:space:]]*include[[:space:]]*"([a-z0-9]+)/'
 bad=0
 for sub in "${!direct[@]}"; do
   allowed=$(closure "$sub")
   while IFS= read -r hit; do
     file=${hit%%:*}; rest=${hit#*:}; lineno=${rest%%:*}
-    target=$(sed -E 's/.*#include "([a-z0-9]+)\/.*/\1/' <<<"$rest")
+    [[ $rest =~ $include_re ]] || continue
+    target=${BASH_REMATCH[1]}
     [ -d "$src/$target" ] || continue
     case "$allowed" in *" $target "*) ;; *)
       echo "$file:$lineno: $sub includes $target, which it does not declare (allowed:$allowed)"; bad=1 ;;
