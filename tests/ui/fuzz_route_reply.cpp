@@ -4,17 +4,14 @@
 // and all); then each operation is a byte and a length:
 // operation % 4 == 0 moves the clock on by the length in ms and runs a turn,
 // 1..3 hands the next `length` bytes to the message layer as received on
-// route 0..2's connection. The routes' connections go to a loopback listener
-// that never answers. Samples never exceed what was wanted and are never
-// negative. The test is started once, its connections accepted once; each
-// input begins it anew over them (a connect and a close of three sockets per
-// input cost more than everything else), and the pings the inputs sent are
-// read away on the listener's side so that sending never blocks.
-// The listener's side closes first and abortively on a restart: a close that
-// left each connection in TIME_WAIT would pile up thousands of them over a
-// campaign, and every later connect would search longer for a free port.
+// route 0..2's connection. The routes' connections go to a listener that
+// never answers, on the memory network: a turn's wait and pings cost no
+// system call (on the system's loopback they were nearly half the time, and
+// more the busier the machine). Samples never exceed what was wanted and are
+// never negative. The test is started once, its connections accepted once;
+// each input begins it anew over them, and the pings the inputs sent are read
+// away on the listener's side so that sends always find room.
 #include <sanitizer/asan_interface.h>
-#include <sys/socket.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +39,6 @@ void acceptAll() {
     if (pfWaitReadable(&item, 1, 0) <= 0) break;
     int c = pfTcpAccept(gListener);
     if (c < 0) break;
-    linger abort = {1, 0};  // a close resets the connection: no TIME_WAIT on either side
-    setsockopt(c, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     gAccepted.push_back(c);
   }
 }
@@ -57,6 +52,7 @@ void startTest(int32_t wanted) {
 
 bool setUp() {
   pfSetTimeSource(fuzzClock);
+  pfUseMemorySockets(1);
   uint32_t address = 0;
   pfParseIPv4("127.0.0.1", &address);
   gListener = pfTcpSocket();
@@ -122,9 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t op = data[at], length = data[at + 1];
     at += 2;
     if (op % 4 == 0) {
-      // A turn costs a poll and a send on the sockets; the first 24 fill and
-      // roll the samples of the smaller counts wanted, which is every path
-      // more turns take (the ones after are skipped).
+      // The first 24 turns fill and roll the samples of the smaller counts
+      // wanted, which is every path more turns take (the ones after are
+      // skipped).
       if (turns++ < kMaxTurns) {
         gClock += length * 16u;
         suRouteStep();

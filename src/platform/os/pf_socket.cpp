@@ -10,15 +10,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/os/pf_socket_memory.h"
 #include "platform/os/pf_time.h"
 
 int pfTcpSocket() {
+  if (pfMemorySocketsOn()) return pfMemoryTcpSocket();
   int sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   return sock < 0 ? -1 : sock;
 }
 
 void pfSocketClose(int sock) {
-  if (sock >= 0) close(sock);
+  if (pfIsMemorySocket(sock))
+    pfMemorySocketClose(sock);
+  else if (sock >= 0)
+    close(sock);
 }
 
 int pfParseIPv4(const char* text, uint32_t* address) {
@@ -57,6 +62,7 @@ static int setBlocking(int sock, bool blocking) {
 }
 
 int pfTcpConnect(int sock, uint32_t address, int32_t port, int32_t timeoutMs) {
+  if (pfIsMemorySocket(sock)) return pfMemoryTcpConnect(sock, address, port);
   if (port < 0 || port > 65535) return -1;
   sockaddr_in sa = makeAddress(address, port);
   if (setBlocking(sock, false) != 0) return -1;
@@ -81,6 +87,7 @@ int pfTcpConnect(int sock, uint32_t address, int32_t port, int32_t timeoutMs) {
 }
 
 int pfTcpListen(int sock, uint32_t address, int32_t port, int32_t backlog) {
+  if (pfIsMemorySocket(sock)) return pfMemoryTcpListen(sock, address, port, backlog);
   if (port < 0 || port > 65535) return -1;
   int on = 1;
   setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -90,6 +97,7 @@ int pfTcpListen(int sock, uint32_t address, int32_t port, int32_t backlog) {
 }
 
 int pfTcpAccept(int listener) {
+  if (pfIsMemorySocket(listener)) return pfMemoryTcpAccept(listener);
   int sock = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
   if (sock < 0) return -1;
   if (setBlocking(sock, true) != 0) {
@@ -103,6 +111,7 @@ int pfTcpAccept(int listener) {
 }
 
 int32_t pfSocketLocalPort(int sock) {
+  if (pfIsMemorySocket(sock)) return pfMemorySocketLocalPort(sock);
   sockaddr_in sa;
   socklen_t len = sizeof sa;
   if (getsockname(sock, (sockaddr*)&sa, &len) != 0 || sa.sin_family != AF_INET) return -1;
@@ -110,12 +119,14 @@ int32_t pfSocketLocalPort(int sock) {
 }
 
 int32_t pfSocketSend(int sock, const uint8_t* bytes, int32_t count) {
+  if (pfIsMemorySocket(sock)) return pfMemorySocketSend(sock, bytes, count);
   if (count < 0) return -1;
   ssize_t n = send(sock, bytes, (size_t)count, MSG_NOSIGNAL);
   return n < 0 ? -1 : (int32_t)n;
 }
 
 int32_t pfSocketRecv(int sock, uint8_t* buffer, int32_t size) {
+  if (pfIsMemorySocket(sock)) return pfMemorySocketRecv(sock, buffer, size);
   if (size <= 0) return -1;
   ssize_t n = recv(sock, buffer, (size_t)size, MSG_DONTWAIT);
   if (n < 0) return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? PF_SOCKET_WOULD_BLOCK : -1;
@@ -125,22 +136,34 @@ int32_t pfSocketRecv(int sock, uint8_t* buffer, int32_t size) {
 int pfWaitReadable(PfWaitItem* items, int32_t count, int32_t ms) {
   enum { BATCH = 512 };
   pollfd fds[BATCH];
+  int32_t itemOf[BATCH];  // the item of each descriptor polled
   if (count > BATCH) count = BATCH;
+  // The memory network's sockets answer at once; only the others are polled,
+  // without waiting when a memory socket is ready.
+  int ready = 0, polled = 0;
+  bool memory = false;
   for (int32_t i = 0; i < count; i++) {
-    fds[i].fd = items[i].fd;
-    fds[i].events = POLLIN;
-    fds[i].revents = 0;
     items[i].readable = items[i].error = 0;
+    if (pfIsMemorySocket(items[i].fd)) {
+      memory = true;
+      ready += pfMemorySocketReadiness(&items[i]);
+      continue;
+    }
+    fds[polled].fd = items[i].fd;
+    fds[polled].events = POLLIN;
+    fds[polled].revents = 0;
+    itemOf[polled++] = i;
   }
-  int n = poll(count > 0 ? fds : nullptr, (nfds_t)count, ms < 0 ? -1 : ms);
-  if (n <= 0) return 0;
-  int ready = 0;
-  for (int32_t i = 0; i < count; i++) {
-    short r = fds[i].revents;
+  if (memory && polled == 0) return ready;
+  int n = poll(polled > 0 ? fds : nullptr, (nfds_t)polled, ready > 0 ? 0 : ms < 0 ? -1 : ms);
+  if (n <= 0) return ready;
+  for (int32_t k = 0; k < polled; k++) {
+    short r = fds[k].revents;
+    PfWaitItem* item = &items[itemOf[k]];
     // A hang-up counts as readable: the receive then sees the close.
-    items[i].readable = (r & (POLLIN | POLLHUP)) != 0;
-    items[i].error = (r & (POLLERR | POLLNVAL)) != 0 && !(r & POLLIN);
-    if (items[i].readable || items[i].error) ready++;
+    item->readable = (r & (POLLIN | POLLHUP)) != 0;
+    item->error = (r & (POLLERR | POLLNVAL)) != 0 && !(r & POLLIN);
+    if (item->readable || item->error) ready++;
   }
   return ready;
 }

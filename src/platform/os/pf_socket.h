@@ -1,5 +1,6 @@
 // TCP sockets and the readiness wait of the connection manager. Addresses are
-// IPv4 in host byte order; sockets are plain descriptors.
+// IPv4 in host byte order; sockets are plain descriptors, or the memory
+// network's (below).
 #pragma once
 #include <cstdint>
 
@@ -43,3 +44,20 @@ struct PfWaitItem {
 // Waits at most ms (negative: without limit) until any item is readable or
 // has an error: the number of such items, or 0. With no items it only sleeps.
 int pfWaitReadable(PfWaitItem* items, int32_t count, int32_t ms);
+
+// The memory network, for fuzz targets whose turns would otherwise be spent in
+// system calls: with 1, pfTcpSocket makes sockets that live in this process
+// (PF_MEMORY_SOCKETS at most, numbered from PF_MEMORY_SOCKET_BASE, far above
+// any descriptor the system gives). They listen, connect, accept, send,
+// receive and close among themselves as loopback TCP sockets do: a connect
+// reaches a memory listener on the port (bound to that address or to any)
+// or is refused; each side of a connection buffers PF_MEMORY_SOCKET_BUFFER
+// bytes, and a send takes what fits (0 when nothing does); once a side
+// closes, the other receives what is left and then 0, and its sends fail.
+// pfWaitReadable answers for them without waiting (it waits on the other
+// descriptors as before, at once when a memory socket is ready). Every call
+// that takes a socket tells the two kinds apart by its number, so sockets made
+// before a switch keep working. 0 again by default: the system's sockets.
+enum { PF_MEMORY_SOCKETS = 32, PF_MEMORY_SOCKET_BUFFER = 1 << 16, PF_MEMORY_SOCKET_BASE = 0x40000000 };
+void pfUseMemorySockets(int on);
+int pfIsMemorySocket(int sock);
