@@ -212,31 +212,17 @@ bool allBlack(const std::vector<uint32_t>& px) {
 TEST(Xvfb, FrontEndShowsTheMenuAndExitEndsTheProgram) {
   const char* ci = getenv("CI");
   bool mustRun = ci && strcmp(ci, "true") == 0;
-  for (const char* tool : {"Xvfb", "xwd", "xdotool"})
+  for (const char* tool : {"Xvfb", "xwd", "xdotool", "xwininfo"})
     if (!xdOnPath(tool)) {
-      if (mustRun) FAIL() << tool << " is missing (install xvfb, x11-apps, xdotool)";
+      if (mustRun) FAIL() << tool << " is missing (install xvfb, x11-apps, x11-utils, xdotool)";
       GTEST_SKIP() << tool << " is missing";
     }
   ScratchDir scratch;
   std::string home = scratch.path().string();
 
-  // The server picks a free display and writes its number to the pipe.
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  Child xvfb;
-  start(&xvfb, {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-        nullptr, Output{home + "/xvfb.out"}, Output{home + "/xvfb.err"}, fds[1]);
-  close(fds[1]);
-  std::string number;
-  for (double until = xdNow() + 30; xdNow() < until && (number.empty() || number.back() != '\n');) {
-    pollfd p = {fds[0], POLLIN, 0};
-    char c;
-    if (poll(&p, 1, 500) > 0 && read(fds[0], &c, 1) == 1) number += c;
-    if (xvfb.waitFor(0) >= 0) break;
-  }
-  close(fds[0]);
-  ASSERT_FALSE(number.empty() || number.back() != '\n') << "Xvfb did not start";
-  std::string display = ":" + number.substr(0, number.size() - 1);
+  XDisplay server;
+  ASSERT_TRUE(server.start()) << "Xvfb did not start";
+  const std::string display = server.name();
 
   Child game;
   start(&game, {std::string(TV_GAME_DIR) + "/talvenor"},

@@ -97,12 +97,17 @@ void XDisplay::stop() {
 
 bool XDisplay::start() {
   // A server that named its display but does not answer on it (a client
-  // told no display was there) is replaced by a new one.
+  // told no display was there) is replaced by a new one. -noreset: by
+  // default the server starts itself afresh each time its last client goes,
+  // and a client that connects meanwhile (the program, just after the check
+  // below) may be turned away with "unable to open display".
   for (int attempt = 0; attempt < 3; attempt++) {
     stop();
     int fds[2];
     if (pipe(fds) != 0) return false;
-    xdStart(&server_, {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+    xdStart(&server_,
+            {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset"},
             {}, nullptr, -1, -1, fds[1]);
     close(fds[1]);
     std::string number;
