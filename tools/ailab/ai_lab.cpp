@@ -80,6 +80,9 @@ bool AiLab::Open(const std::string& folder, std::string* why) {
       return false;
     }
   pdLoadMisc();
+  // The field's console lines (textures that only a display loads) say
+  // nothing to the laboratory.
+  apSetPrintSink([](int, const char*) {});
   if (!obOpenArchives("def3d.trn", "def3d.tex") || maInit(2000) != 1 || coInit() != 1 || !obInit()) {
     *why = "the object archive def3d.trn does not open";
     return false;
@@ -249,10 +252,11 @@ void AiLab::PrintHeader(FILE* out) {
 }
 
 void AiLab::PrintRows(FILE* out) {
-  auto row = [&](int index, AiPilot& p, float agl, int shots, int hits) {
+  auto row = [&](int index, AiPilot& p, int shots, int hits) {
     Attitude3 pos;
     Point3 a;
     p.GetPositionAttitude(&pos, &a);
+    double agl = pos.z - GroundAt(pos.x, pos.y);
     const PlaneModel* m = p.model;
     double heading = fmod(p.model->GetYaw() * kDegree, 360.0);
     if (heading < 0) heading += 360;
@@ -269,7 +273,7 @@ void AiLab::PrintRows(FILE* out) {
     LabDrone& d = drones_[i];
     int shots = d.pilot->shotsFired;
     for (int g = 0; g < d.pilot->GunnerCount(); g++) shots += d.pilot->GunnerAt(g)->shots;
-    row(i, *d.pilot, d.model->GetAltitudeAboveGround(), shots, d.hits);
+    row(i, *d.pilot, shots, d.hits);
   }
-  if (player_) row(Count(), *player_, player_->model->GetAltitudeAboveGround(), 0, 0);
+  if (player_) row(Count(), *player_, 0, 0);
 }

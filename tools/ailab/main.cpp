@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ai_lab.h"
+#include "flight/misc_file.h"
 #include "scenarios.h"
 #include "tool_cli.h"
 
@@ -90,7 +91,11 @@ int main(int argc, char** argv) {
   }
   if (scenarioName.empty()) return usageError("no --scenario (--list names them)");
   const Scenario* s = labFindScenario(scenarioName.c_str());
-  if (!s) return usageError("no scenario \"" + scenarioName + "\" (--list names them)");
+  if (!s) {
+    std::string names;
+    for (int i = 0; i < count; i++) names += std::string(" ") + all[i].name;
+    return usageError("no scenario \"" + scenarioName + "\"; the scenarios are:" + names);
+  }
   if (type.empty()) type = s->defaultType;
   if (seconds < 0) seconds = s->defaultSeconds;
 
@@ -98,8 +103,13 @@ int main(int argc, char** argv) {
   if (!AiLab::Open(dir, &why)) return tlFailure("ailab", why);
   AiLab lab;
   lab.Start((uint32_t)seed);
-  if (!s->setup(lab, type.c_str()))
-    return tlFailure("ailab", "no aircraft type \"" + type + "\" that can fly " + scenarioName);
+  if (!s->setup(lab, type.c_str())) {
+    std::string types;
+    for (int i = 0; i < kMaxPlaneTypes; i++)
+      if (gPlaneTypes[i].present && gPlaneTypes[i].kind != kKindAirship && gPlaneTypes[i].kind != 2)
+        types += " " + std::string(gPlaneTypes[i].name, strnlen(gPlaneTypes[i].name, sizeof gPlaneTypes[i].name));
+    return tlFailure("ailab", "no aircraft type \"" + type + "\" to fly " + scenarioName + "; the types are:" + types);
+  }
   AiLab::PrintHeader(stdout);
   int64_t steps = std::llround(seconds / 0.04), rowEvery = std::llround(every / 0.04);
   size_t printedLines = 0;
