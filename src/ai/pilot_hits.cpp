@@ -120,10 +120,9 @@ int aiHitAircraft(SceneNode* node, WpHitAircraft* out) {
   return 1;
 }
 
-void aiShowDrone(DroneModel* model) {
-  SceneNode* node = model ? (SceneNode*)plShapeObject(model->VisualRecord()) : nullptr;
+void aiShowAircraft(PlaneRecord* record) {
+  SceneNode* node = record ? (SceneNode*)plShapeObject(record) : nullptr;
   if (!node) return;
-  model->VisualRecord()->isRemote = 1;
   node->flags |= OB_NODE_AIRCRAFT;
   obGridMove(node, 1);
 }

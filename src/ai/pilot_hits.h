@@ -8,7 +8,7 @@
 
 struct SceneNode;
 struct WpHitAircraft;
-class DroneModel;
+struct PlaneRecord;
 
 constexpr int kStrengthParts = 32;
 // Link steps a hit may follow through destroyed parts.
@@ -63,6 +63,7 @@ AiHitResult aiApplyHit(const AiHit& hit, double scale, int skipFriendly);
 // aircraft. 0 for any other node.
 int aiHitAircraft(SceneNode* node, WpHitAircraft* out);
 
-// Puts a drone's scene aircraft among the objects shots can hit (after its
-// model's Reset): the aircraft flag and the grid's list of moving objects.
-void aiShowDrone(DroneModel* model);
+// Puts an aircraft's scene model among the objects shots can hit (a
+// drone's after its model's Reset): the aircraft flag and the grid's list
+// of moving objects.
+void aiShowAircraft(PlaneRecord* record);

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "ai/gunners.h"
+#include "ai/pilot_hits.h"
+#include "flight/plane_record.h"
+#include "flight/plane_state.h"
 #include "ai_lab.h"
 #include "scenarios.h"
 
@@ -185,6 +188,51 @@ TEST_F(Lab, HeadOnFightersFightItOutInMostSeeds) {
   }
   printf("head-on: %d of %d seeds decided within 5 minutes\n", decided, kSeeds);
   EXPECT_GT(decided, kSeeds / 2);
+}
+
+TEST_F(Lab, EveryHitReachesItsPilotAndTheAircraftsOneStrengthTable) {
+  start("wingman", "SPIT5");
+  DronePilot& wing = pilot(0);  // on the player's side
+  LabStart far;
+  far.y = -5000;
+  DronePilot* enemy = lab.AddDrone("SPIT5", 2, far);
+  ASSERT_NE(enemy, nullptr);
+  fly(0.2);
+  const int kCannon = 36, kPilotPart = 20;
+  auto node = [](PlaneRecord* r) { return (const SceneNode*)plShapeObject(r); };
+  ASSERT_NE(node(gCurrentPlane), nullptr);
+
+  // The player's rounds pass through a friendly drone and strike an enemy.
+  AiHit h = {kCannon, kShotByPlayer, node(wing.VisualRecord()), 5, -1, 1000, 0};
+  AiHitResult r = aiApplyHit(h, 1, 1);
+  EXPECT_EQ(r.victim, kHitDrone);
+  EXPECT_EQ(wing.Strength()[5], 30);
+  h.node = node(enemy->VisualRecord());
+  r = aiApplyHit(h, 1, 1);
+  EXPECT_LT(enemy->Strength()[5], 30);
+  EXPECT_EQ(r.attackerId, lab.Player()->id);
+
+  // A gunner's rounds (the manager's flag 0x400 among its launch flags)
+  // reach the drone they hit, credited to the gunner's pilot.
+  for (int i = 0; i < 40 && enemy->Strength()[kPilotPart] > 0; i++)
+    aiApplyHit({kCannon, kGunnerShot, node(enemy->VisualRecord()), kPilotPart, wing.id, 1000, 0}, 1, 1);
+  EXPECT_EQ(enemy->Strength()[kPilotPart], 0);
+  EXPECT_EQ(enemy->KillCredit(), wing.id);
+  fly(0.1);
+  EXPECT_FALSE(enemy->IsAlive()) << "the pilot was hit";
+
+  // A drone's round on the player comes off the player's one table.
+  double before = aiPlayerStrength()[3];
+  r = aiApplyHit({kCannon, kForwardGunShot, node(gCurrentPlane), 3, wing.id, 1000, 0}, 1, 1);
+  EXPECT_EQ(r.victim, kHitPlayer);
+  EXPECT_LT(aiPlayerStrength()[3], before);
+
+  // Rounds of nobody known strike nothing.
+  r = aiApplyHit({kCannon, 0, node(enemy->VisualRecord()), 4, -1, 1000, 0}, 1, 1);
+  EXPECT_EQ(r.victim, kHitIgnored);
+  r = aiApplyHit({kCannon, kShotByDrone, node(enemy->VisualRecord()), 4, 4321, 1000, 0}, 1, 1);
+  EXPECT_EQ(r.victim, kHitIgnored);
+  EXPECT_EQ(enemy->Strength()[4], 30);
 }
 
 std::string trace(const char* scenario, uint32_t seed, double seconds) {

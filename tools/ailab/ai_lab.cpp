@@ -20,6 +20,8 @@
 #include "flight/flight_start.h"
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
+#include "flight/plane_shape.h"
+#include "flight/plane_state.h"
 #include "flight/surface.h"
 #include "platform/os/pf_file.h"
 #include "platform/os/pf_rand.h"
@@ -107,7 +109,10 @@ AiLab::~AiLab() { clear(); }
 void AiLab::clear() {
   for (LabDrone& d : drones_)
     if (d.pilot) aiUnregisterPilot(d.pilot.get());
-  if (player_) aiUnregisterPilot(player_.get());
+  if (player_) {
+    aiUnregisterPilot(player_.get());
+    plDetachShape(&gOwnPlane);
+  }
   wpExpireAllShots();
   drones_.clear();
   player_.reset();
@@ -163,7 +168,7 @@ DronePilot* AiLab::AddDrone(const char* name, int32_t side, const LabStart& at, 
   init.defaultAltitude = at.altitude;
   d.model.reset(new DroneModel(init, d.type.get()));
   d.model->Reset();
-  aiShowDrone(d.model.get());
+  aiShowAircraft(d.model->VisualRecord());
   GroupMember member = {};
   snprintf(member.name, sizeof member.name, "D%d", (int)drones_.size());
   snprintf(member.profile, sizeof member.profile, "OFFCAPS");
@@ -191,6 +196,17 @@ PlayerPilot* AiLab::AddPlayer(const char* name, const LabStart& at) {
   playerVelocity_[1] = cos(r.attitude[2]) * v;
   playerVelocity_[2] = 0;
   memcpy(r.velocity, playerVelocity_, sizeof playerVelocity_);
+  fmFeetToWorld(r.velocity, r.worldVelocity);
+  // The player's aircraft in the world, where shots can hit it.
+  if (plAttachShape(plane, &r) == 0) {
+    int32_t w[3];
+    fmFeetToWorld(r.position, w);
+    const WorldVector placed = {w[0], w[1], w[2]};
+    plPlaceShape(&placed, &r);
+    plSetShapeFromFlight(&r, r.position, r.attitude);
+    aiShowAircraft(&r);
+  }
+  aiRefillPlayerStrength(plane);
   player_.reset(new PlayerPilot(&r));
   player_->side = gOwnCountry;
   if (aiRegisterPilot(player_.get()) < 0) return nullptr;
@@ -204,6 +220,7 @@ void AiLab::Step() {
   if (player_) {
     PlaneRecord& r = gOwnPlane;
     for (int i = 0; i < 3; i++) r.position[i] += playerVelocity_[i] * 0.04;
+    plSetShapeFromFlight(&r, r.position, r.attitude);
     player_->Update(0.04);
   }
   for (LabDrone& d : drones_) {
