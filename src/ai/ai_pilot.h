@@ -202,8 +202,12 @@ class AiPilot : public PilotBase {
   float PathYaw() const { return pathAngles.z; }
   void FullPower();
   int AtTop(const ManeuverEntry* e) const { return top == e->level; }
-  // Ground avoidance: 1 when it pushed a pull-up.
+  // Ground avoidance: 1 when it pushed a pull-up (and went to nextPhase);
+  // the short form with the tuning's own values.
   int AvoidGround(ManeuverEntry* e, float lookAhead, float floor, float height, float pitch, int nextPhase);
+  int AvoidGround(ManeuverEntry* e, int nextPhase) {
+    return AvoidGround(e, tuning.lookAhead, tuning.floor, tuning.pullUpHeight, tuning.pullUpPitch, nextPhase);
+  }
 
   // ---- State (plain data: the flights and the laboratory read it) ----
   int32_t playerFlag = 0;
@@ -295,6 +299,9 @@ AiPilot* aiFindAiPilot(int32_t id);
 // The world point at a body offset (feet) from a pilot's aircraft; out is
 // untouched for an id that names no pilot.
 void aiPilotPointToWorld(int32_t id, const Vec3& offset, Attitude3* out);
+
+// v kept within -l..l.
+inline float aiLimit(float v, float l) { return v > l ? l : v < -l ? -l : v; }
 
 // Activates a hold with a target, gain and tolerance.
 inline void aiHold(ControlHold& h, float target, float gain = 1, float tolerance = 0) {

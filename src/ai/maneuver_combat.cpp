@@ -13,8 +13,6 @@ namespace {
 const float kPi = 3.1415927f;
 const float kHalfPi = 1.5707963f;
 
-float limit(float v, float l) { return v > l ? l : v < -l ? -l : v; }
-
 float jitter(float v) { return aiJitter(v, 0.2f); }
 
 // GUN_ATTACK closes to this share of the gun range at this rate (1/s).
@@ -265,7 +263,7 @@ void AiPilot::ManGunAttack(ManeuverEntry* e) {
 
   float bank;
   if ((k.Is(kSameHeading) || k.Is(kOppositeHeading)) && k.Is(kNotTurning) && k.Is(kDeadAhead)) {
-    bank = limit(atanf(model->GetSpeed() * g.leadAngles.z / 32.2f), holds.bankLimit);
+    bank = aiLimit(atanf(model->GetSpeed() * g.leadAngles.z / 32.2f), holds.bankLimit);
   } else {
     // The bank that puts the aim point in the aircraft's vertical plane.
     Mat3 m, t;
@@ -681,9 +679,7 @@ void AiPilot::ManIntercept(ManeuverEntry* e) {
   ComputeGeometry(k.targetId, &k.geometry);
   RefreshTrack(&k);
   const TargetGeometry& g = k.geometry;
-  if (e->phase != 3 &&
-      AvoidGround(e, tuning.lookAhead, tuning.floor, tuning.pullUpHeight, tuning.pullUpPitch, 3))
-    return;
+  if (e->phase != 3 && AvoidGround(e, 3)) return;
   if (e->phase != 3 && e->phase != 6 && (!k.present || g.range < fight.giveUpRange)) e->phase = 6;
   switch (e->phase) {
     case 0:

@@ -13,16 +13,12 @@ const float kCircleBank = 30.0f;      // degrees
 const float kCircleSpeed = 263.9988f;  // as the turns are given it
 const float kArrived = 100;            // feet from the waypoint
 
-float limit(float v, float l) { return v > l ? l : v < -l ? -l : v; }
-
 }  // namespace
 
 void AiPilot::ManNavigate(ManeuverEntry* e) {
   combat = 1;
   TargetClosure(&waypointTrack);
-  if (e->phase != 6 &&
-      AvoidGround(e, tuning.lookAhead, tuning.floor, tuning.pullUpHeight, tuning.pullUpPitch, 6))
-    return;
+  if (e->phase != 6 && AvoidGround(e, 6)) return;
   const float az = waypointTrack.angles.z;
   const float off = waypoint.altitude - model->GetAltitude();
   if (e->phase != 6) {
@@ -74,7 +70,7 @@ void AiPilot::ManNavigate(ManeuverEntry* e) {
         e->phase = 7;
       } else if (fabsf(az) >= 0.0174532f) {
         holds.ClearHolds();
-        aiHold(holds.rollSlew, limit(atanf(model->GetSpeed() * az / 32.2f), 0.7853981f), 1, 0.0174533f);
+        aiHold(holds.rollSlew, aiLimit(atanf(model->GetSpeed() * az / 32.2f), 0.7853981f), 1, 0.0174533f);
         aiHold(holds.pitchHold, waypointTrack.angles.x);
         aiHold(holds.yawHold, az);
       } else {
@@ -118,7 +114,7 @@ void AiPilot::ManFormation(ManeuverEntry* e) {
     holds.ClearHolds();
     aiHold(holds.pitchHold, g.formationAngles.x);
     aiHold(holds.yawHold, g.formationAngles.z);
-    aiHold(holds.rollHold, limit(atanf(model->GetSpeed() * g.formationAngles.z / 32.2f), holds.bankLimit));
+    aiHold(holds.rollHold, aiLimit(atanf(model->GetSpeed() * g.formationAngles.z / 32.2f), holds.bankLimit));
     model->SetBoost(0);
     float leader = g.targetForwardSpeed;
     aiHold(holds.forwardSpeedSet, leader * (g.formationDistance > slotOffset ? 1 + c : 1 - c));
@@ -130,9 +126,7 @@ void AiPilot::ManFormation(ManeuverEntry* e) {
 void AiPilot::ManAirshow(ManeuverEntry* e) {
   combat = 1;
   TargetClosure(&waypointTrack);
-  if (e->phase != 6 &&
-      AvoidGround(e, tuning.lookAhead, tuning.floor, tuning.pullUpHeight, tuning.pullUpPitch, 6))
-    return;
+  if (e->phase != 6 && AvoidGround(e, 6)) return;
   const float az = waypointTrack.angles.z;
   switch (e->phase) {
     case 0:

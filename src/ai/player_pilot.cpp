@@ -62,17 +62,6 @@ void PlayerPilot::ToLocal(const Attitude3& point, Vec3* offset, Point3* angles) 
   *angles = aiVectorAngles(body);
 }
 
-void PlayerPilot::GetTargetState(int32_t id, Attitude3* position, Point3* angles, Vec3* offset, Vec3* forward,
-                                 Vec3* velocity) {
-  AiPilot* p = aiFindAiPilot(id);
-  if (!p || !p->model) return;
-  Point3 attitude;
-  p->model->GetPositionAttitude(position, &attitude);
-  ToLocal(*position, offset, angles);
-  p->model->GetWorldVelocity(velocity);
-  p->model->GetForwardVector(forward);
-}
-
 void PlayerPilot::RadioText(int32_t on, const char* text) {
   if (on == gOwnCountry || on == 255) aiPrint("%s--%s", Name(), text);
 }

@@ -26,8 +26,6 @@ class PlayerPilot : public AiPilot {
   void ForwardVector(Vec3* out) const override;
   void ReleaseBomb() override {}
   void ToLocal(const Attitude3& point, Vec3* offset, Point3* angles) override;
-  void GetTargetState(int32_t id, Attitude3* position, Point3* angles, Vec3* offset, Vec3* forward,
-                      Vec3* velocity) override;
   void SetupGunParams(GunRecord*) override {}
   void RadioText(int32_t side, const char* text) override;
   void CreateGunners() override {}
