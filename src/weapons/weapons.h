@@ -63,9 +63,8 @@ int32_t wpHitsScored();
 // Closes the flight's weapon log.
 void wpEndFlightLog();
 
-// ---- What the artillery and the gun stations need of the ordnance. Until
-// the ordnance is built, ordnance_stub.cpp answers: the facts of the rows
-// they fire, no drag, and spawns that fire nothing.
+// ---- What the artillery and the gun stations need of the ordnance
+// (ordnance_adapters.cpp): the facts of the rows they fire and their drag.
 struct SceneNode;
 struct WorldVector;
 struct WpWeaponFacts {

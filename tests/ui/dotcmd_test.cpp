@@ -1,3 +1,6 @@
+#include "flight/plane_data.h"
+#include "scene/model.h"
+#include "scene/refs.h"
 #include "chat_fixture.h"
 
 #include "ai/offline.h"
@@ -176,6 +179,25 @@ TEST_F(DotCommandTest, CommandsByGameAndFlight) {
     EXPECT_EQ(sentText(), c.sent);
     EXPECT_EQ(lastLine(), c.printed);
   }
+}
+
+// SPOT asks for the battery nearest the aircraft, from the observer's
+// position (or an airship) only.
+TEST_F(DotCommandTest, SpotAsksForTheBatteryNearestTheAircraft) {
+  play(kOffline);
+  gFlying = 1;
+  SceneNode aircraft{};
+  gOwnPlane.shape = obRefNew(&aircraft);
+  cmSubmitLine(".SPOT");
+  EXPECT_EQ(lastLine(), "Available artillery unable to fire at coordinates") << "no battery on this field";
+  gGunPositions.current = 0;
+  cmSubmitLine(".SPOT");
+  EXPECT_EQ(lastLine(), "Artillery fire can only be called in from the observer position");
+  gOwnPlane.planeKind = kKindAirship;
+  cmSubmitLine(".BARRAGE");
+  EXPECT_EQ(lastLine(), "Battery requires spotting round before firing for effect");
+  obRefFree(gOwnPlane.shape);
+  gOwnPlane.shape = 0;
 }
 
 // A correction's distance is held within 0 to 1,000 yards, each time saying so.
