@@ -32,6 +32,7 @@
 #include "weapons/hit_tests.h"
 #include "weapons/projectile_pools.h"
 #include "weapons/weapons.h"
+#include "weapons/weapons_imports.h"
 
 namespace {
 
@@ -61,7 +62,6 @@ int offlineHit(int32_t weapon, uint32_t flags, SceneNode* object, int32_t part, 
 
 int managerActive() { return 1; }
 
-const WpHitLinks kHitLinks = {aiHitAircraft, offlineHit, managerActive, nullptr, nullptr, nullptr, nullptr};
 
 int16_t compass16(double degrees) { return (int16_t)(int32_t)std::lround(degrees / 360 * 65536); }
 
@@ -99,7 +99,13 @@ bool AiLab::Open(const std::string& folder, std::string* why) {
   }
   wpInit();
   fxInitPools();
-  wpSetHitLinks(&kHitLinks);
+  // The laboratory is its own program: the weapons see its drones through
+  // the pilots' hits, with no player's flight behind them.
+  WeaponsImports imports = gWeaponsImports;
+  imports.hitAircraft = aiHitAircraft;
+  imports.offlineHit = offlineHit;
+  imports.droneManagerActive = managerActive;
+  wpSetImports(&imports);
   open = true;
   return true;
 }
