@@ -148,6 +148,8 @@ void wdLinkTargetName(const char* link, char out[8]) {
 }
 
 void wdFreeGroundObjects() {
+  // No gun station may outlive the node it stands on.
+  if (gHooks.freeGunStations) gHooks.freeGunStations();
   for (int32_t i = 0; i < gGroundObjectCount; i++) {
     SceneNode* n = gGroundObjectNodes[i];
     if (n) {

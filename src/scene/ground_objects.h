@@ -72,13 +72,16 @@ extern int32_t* gWeaponObjectFields;
 extern int32_t gWeaponObjectCount;
 
 // What the higher floors do when an object is hit or destroyed (statistics,
-// effects, the ordnance kind of a weapon); any may be null.
+// effects, the ordnance kind of a weapon), and the gun stations that stand on
+// the objects, returned before the objects go (wdFreeGroundObjects: the field
+// unloaded or rebuilt); any may be null.
 struct GroundObjectHooks {
   int32_t (*ordnanceKind)(int32_t weapon);
   void (*countTargetHit)(int32_t what, int32_t ordnance, int32_t amount);
   void (*countKill)(int32_t n);
   void (*destroyedEffects)(SceneNode* node, int32_t kind, const WorldVector* position);
   void (*repairedEffects)(SceneNode* node);
+  int (*freeGunStations)();
 };
 void wdSetGroundObjectHooks(const GroundObjectHooks* hooks);
 

@@ -4,6 +4,7 @@
 #include "flight/map_feed.h"
 #include "flight/weapons_feed.h"
 #include "weapons/effect_spawn.h"
+#include "weapons/gun_stations.h"
 #include "weapons/weapon_table.h"
 #include "flight/sound_feed.h"
 #include "devices/force_feedback.h"
@@ -90,8 +91,13 @@ int ssInitModules(int32_t kind, const char* terrain) {
   fmLinkWeapons();
   wpLinkEffectsAndSounds();
   // A ground object destroyed burns and smokes; its damage depends on the
-  // kind of ordnance that hit it.
-  static const GroundObjectHooks kGroundHooks = {wpOrdnanceKind, nullptr, nullptr, fxGroundObjectDestroyed, nullptr};
+  // kind of ordnance that hit it. The field's gun stations go with it.
+  static const GroundObjectHooks kGroundHooks = {.ordnanceKind = wpOrdnanceKind,
+                                                 .countTargetHit = nullptr,
+                                                 .countKill = nullptr,
+                                                 .destroyedEffects = fxGroundObjectDestroyed,
+                                                 .repairedEffects = nullptr,
+                                                 .freeGunStations = wpFreeAllGunStations};
   wdSetGroundObjectHooks(&kGroundHooks);
   sdPlayEngineStart();
   startArchives();
