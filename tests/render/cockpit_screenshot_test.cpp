@@ -195,7 +195,7 @@ TEST_P(CockpitScreenshot, TheFrontViewShowsThePanelWithTheGaugesNeedles) {
   EXPECT_EQ(apart(shot, faster, s.width, 0, panelTop, s.width - 1, cy - r - 1), 0u);
   // The artificial horizon beside it (x 115..220 at 640) and the engine dial
   // at the right (x 550..630) are fixed instruments drawn behind windows in
-  // the panel every frame, the world showing through; they are left out here.
+  // the panel every frame; they are left out here.
   const int32_t horizonLeft = 115 * s.width / 640, horizonRight = 220 * s.width / 640;
   const int32_t engineLeft = 550 * s.width / 640, engineRight = 630 * s.width / 640;
   EXPECT_EQ(apart(shot, faster, s.width, cx + r + 1, cy - r, horizonLeft - 1, rowBottom), 0u);
