@@ -16,6 +16,7 @@
 #include "platform/win/pf_surface.h"
 #include "render/cockpit.h"
 #include "render/device.h"
+#include "render/font_atlas.h"
 #include "scene/camera.h"
 #include "scene/model.h"
 #include "scene/scene.h"
@@ -71,6 +72,7 @@ class FlightPictures : public ShellTest {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     gTitleLibrary = pfResLoad((std::string(TV_GAME_DIR) + "/title.dll").c_str());
     pfResetDisplay();
+    uiCreateDialogFonts(kWidth);  // as the program makes them at its start
     namespace fs = std::filesystem;
     for (const char* f : {"MISC.BIN", "tvawt3.trn", "tvawt3.TEX"}) fs::copy_file(std::string(TV_GAME_DIR) + "/" + f, f);
     useCockpitArt();
@@ -80,6 +82,7 @@ class FlightPictures : public ShellTest {
     pfSetDeviceBackend(nullptr);
     pfResFree(gTitleLibrary);
     gTitleLibrary = 0;
+    uiDeleteFonts();
     gNextFlight.startPoseSet = 0;
     fmSetAirStartAltitude(0);
   }
