@@ -61,6 +61,23 @@ class CockpitScreenshot : public ShellTest, public ::testing::WithParamInterface
     gTitleLibrary = 0;
     uiDeleteFonts();
   }
+  // The screen of the parameter's size in the video settings, on a device
+  // that has OpenGL 3.3.
+  void useScreenSize() {
+    VideoConfig video;
+    cfReadVideo(&video);
+    video.width = GetParam().width, video.height = GetParam().height;
+    ASSERT_EQ(cfWriteVideo(&video), 0);
+    ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  }
+  // The aircraft data, the gunsights and the data kit's generated terrain,
+  // the offline sessions' default.
+  static void useFlightData() {
+    for (const char* f : {"MISC.BIN", "tvawt3.trn", "tvawt3.TEX"})
+      std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/" + f, f);
+    for (const auto& e : std::filesystem::directory_iterator(TV_GAME_DIR))
+      if (e.path().extension() == ".gst") std::filesystem::copy_file(e.path(), e.path().filename());
+  }
   std::vector<uint32_t> frame() {
     EXPECT_EQ(ssFrame(), 0);
     int32_t w = 0, h = 0;
@@ -142,11 +159,7 @@ std::vector<uint32_t> readReference(const std::string& path) {
 TEST_P(CockpitScreenshot, TheFrontViewShowsThePanelWithTheGaugesNeedles) {
   const Size s = GetParam();
   ASSERT_NE(gTitleLibrary, 0u);
-  VideoConfig video;
-  cfReadVideo(&video);
-  video.width = s.width, video.height = s.height;
-  ASSERT_EQ(cfWriteVideo(&video), 0);
-  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  ASSERT_NO_FATAL_FAILURE(useScreenSize());
   ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
   ASSERT_NE(rnGetDevice(), nullptr);
   apDestroyConsole();  // the panel alone: the console would lie over its lower edge
@@ -219,16 +232,8 @@ void writePpm(const std::string& path, const std::vector<uint32_t>& f, const Siz
 // cockpit art over the world, the needles following the flight.
 TEST_P(CockpitScreenshot, AnOfflineFlightShowsItsCockpitOverTheWorld) {
   const Size s = GetParam();
-  VideoConfig video;
-  cfReadVideo(&video);
-  video.width = s.width, video.height = s.height;
-  ASSERT_EQ(cfWriteVideo(&video), 0);
-  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
-  std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/MISC.BIN", "MISC.BIN");
-  for (const auto& e : std::filesystem::directory_iterator(TV_GAME_DIR))
-    if (e.path().extension() == ".gst") std::filesystem::copy_file(e.path(), e.path().filename());
-  // The generated terrain of the data kit, the offline sessions' default.
-  for (const char* f : {"tvawt3.trn", "tvawt3.TEX"}) std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/" + f, f);
+  ASSERT_NO_FATAL_FAILURE(useScreenSize());
+  useFlightData();
   ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
   apDestroyConsole();  // the panel alone: the console would lie over its lower edge
   fmSetPlaneNumber(fcFindPlaneType("SPIT5"));
@@ -277,15 +282,8 @@ TEST_P(CockpitScreenshot, AnOfflineFlightShowsItsCockpitOverTheWorld) {
 // are the face's near-black, and the dial's hands turn over it.
 TEST_P(CockpitScreenshot, AClimbingTurnShowsTheReferencePanelAndNoWorldThroughIt) {
   const Size s = GetParam();
-  VideoConfig video;
-  cfReadVideo(&video);
-  video.width = s.width, video.height = s.height;
-  ASSERT_EQ(cfWriteVideo(&video), 0);
-  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
-  for (const char* f : {"MISC.BIN", "tvawt3.trn", "tvawt3.TEX"})
-    std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/" + f, f);
-  for (const auto& e : std::filesystem::directory_iterator(TV_GAME_DIR))
-    if (e.path().extension() == ".gst") std::filesystem::copy_file(e.path(), e.path().filename());
+  ASSERT_NO_FATAL_FAILURE(useScreenSize());
+  useFlightData();
   ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
   apDestroyConsole();  // the panel alone: the console would lie over its lower edge
   fmSetPlaneNumber(fcFindPlaneType("SPIT5"));
