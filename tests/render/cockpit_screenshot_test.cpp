@@ -78,6 +78,15 @@ class CockpitScreenshot : public ShellTest, public ::testing::WithParamInterface
     for (const auto& e : std::filesystem::directory_iterator(TV_GAME_DIR))
       if (e.path().extension() == ".gst") std::filesystem::copy_file(e.path(), e.path().filename());
   }
+  // An offline session at the parameter's size with the flight data, the
+  // Spitfire chosen for the next flight.
+  void startSpitfireSession() {
+    ASSERT_NO_FATAL_FAILURE(useScreenSize());
+    useFlightData();
+    ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+    apDestroyConsole();  // the panel alone: the console would lie over its lower edge
+    fmSetPlaneNumber(fcFindPlaneType("SPIT5"));
+  }
   std::vector<uint32_t> frame() {
     EXPECT_EQ(ssFrame(), 0);
     int32_t w = 0, h = 0;
@@ -232,11 +241,7 @@ void writePpm(const std::string& path, const std::vector<uint32_t>& f, const Siz
 // cockpit art over the world, the needles following the flight.
 TEST_P(CockpitScreenshot, AnOfflineFlightShowsItsCockpitOverTheWorld) {
   const Size s = GetParam();
-  ASSERT_NO_FATAL_FAILURE(useScreenSize());
-  useFlightData();
-  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
-  apDestroyConsole();  // the panel alone: the console would lie over its lower edge
-  fmSetPlaneNumber(fcFindPlaneType("SPIT5"));
+  ASSERT_NO_FATAL_FAILURE(startSpitfireSession());
   ASSERT_EQ(fmSetStartField(1, 0), 0);
   fmSetAirStartAltitude(3000);
   gEnterFlight = 1;
@@ -282,11 +287,7 @@ TEST_P(CockpitScreenshot, AnOfflineFlightShowsItsCockpitOverTheWorld) {
 // are the face's near-black, and the dial's hands turn over it.
 TEST_P(CockpitScreenshot, AClimbingTurnShowsTheReferencePanelAndNoWorldThroughIt) {
   const Size s = GetParam();
-  ASSERT_NO_FATAL_FAILURE(useScreenSize());
-  useFlightData();
-  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
-  apDestroyConsole();  // the panel alone: the console would lie over its lower edge
-  fmSetPlaneNumber(fcFindPlaneType("SPIT5"));
+  ASSERT_NO_FATAL_FAILURE(startSpitfireSession());
   // Over the first field, 3,000 ft up, the nose 12 degrees up and the right
   // wing 35 degrees down.
   const SceneNode* field = obFindNode("F01E000");
