@@ -43,7 +43,12 @@ class GroundFirePicture : public WorldFixture {
     fxInitPools();
     ASSERT_EQ(fxLoadSprites(), 1);
     wpInitPools();
-    static const GroundObjectHooks hooks = {wpOrdnanceKind, nullptr, nullptr, fxGroundObjectDestroyed, nullptr};
+    static const GroundObjectHooks hooks = {.ordnanceKind = wpOrdnanceKind,
+                                            .countTargetHit = nullptr,
+                                            .countKill = nullptr,
+                                            .destroyedEffects = fxGroundObjectDestroyed,
+                                            .repairedEffects = nullptr,
+                                            .freeGunStations = nullptr};
     wdSetGroundObjectHooks(&hooks);
   }
   void TearDown() override {
