@@ -1,5 +1,6 @@
 #include "render/texture_panel.h"
 
+#include "render/cockpit.h"
 #include "render/display_state.h"
 #include "render/render_state.h"
 #include "render/texture.h"
@@ -78,7 +79,9 @@ int rnUploadPanelPixels(const uint8_t* screen) {
 }
 
 void rnDrawPanel() {
-  if (!gPanel.count || !gPanel.uploaded) return;
+  // A hidden panel (the map, the outside and landing views) keeps its tiles
+  // for when it shows again, but none is drawn.
+  if (!gPanel.count || !gPanel.uploaded || !ckHasPanelImage()) return;
   rnSetRenderState(RN_RS_TEXTUREMAG, RN_FILTER_NEAREST);
   rnSetRenderState(RN_RS_TEXTUREMIN, RN_FILTER_NEAREST);
   rnSetRenderState(RN_RS_COLORKEYENABLE, 1);

@@ -33,6 +33,7 @@
 #include "ui/ui_imports.h"
 #include "weapons/effect_spawn.h"
 #include "weapons/effects_internal.h"
+#include "weapons/gun_stations.h"
 #include "weapons/weapon_table.h"
 #include "weapons/weapons_imports.h"
 
@@ -93,6 +94,7 @@ void ssWireProgram(SsProgram program) {
       .countKill = nullptr,       // not built yet: the mission statistics
       .destroyedEffects = fxGroundObjectDestroyed,
       .repairedEffects = nullptr,  // not built yet: the repair's effects
+      .freeGunStations = wpFreeAllGunStations,
       .playerNode = fmPlayerNode,
       .hideInterior = fmHidePlayerInterior,
       .planeCountry = fmAircraftCountry,
