@@ -61,6 +61,16 @@ class OverlayScreenshot : public ShellTest {
   }
 
  public:
+  // An offline session on the OpenGL device, flying: the view's picture.
+  std::vector<uint32_t> startFlying() {
+    EXPECT_EQ(useDialogLibrary(), 1);
+    EXPECT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+    EXPECT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+    cmSubmitLine(".FLY");
+    frame();
+    EXPECT_EQ(gFlying, 1);
+    return frame();
+  }
   std::vector<uint32_t> frame() {
     EXPECT_EQ(ssFrame(), 0);
     int32_t w = 0, h = 0;
@@ -275,13 +285,8 @@ void matchReference(const std::vector<uint32_t>& f, const PfRect& r, const char*
 // trackbars drawn over the flying view, which comes back when it closes.
 // TV_OVERLAY_SHOT_SETUP=<file.ppm> keeps the picture.
 TEST_F(OverlayScreenshot, TheSetupSheetOpensOverAFlightWithItsControls) {
-  ASSERT_EQ(useDialogLibrary(), 1);
-  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
-  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
-  cmSubmitLine(".FLY");
-  frame();
+  const std::vector<uint32_t> before = startFlying();
   ASSERT_EQ(gFlying, 1);
-  const std::vector<uint32_t> before = frame();
   for (const char* name : {"arena.trn", "coast.trn", "hills.trn"}) std::ofstream(name) << "x";  // the Flight page's list
   suOpenSetup(0);
   PfWindow sheet = suSetupWindow();
@@ -370,13 +375,8 @@ void clickAt(PfPoint screen) {
 // typed into it; Enter sends the line and the view comes back.
 // TV_OVERLAY_SHOT_CHAT=<file.ppm> keeps the picture.
 TEST_F(OverlayScreenshot, TheChatEntryIsDrawnOverTheFlightWithWhatIsTyped) {
-  ASSERT_EQ(useDialogLibrary(), 1);
-  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
-  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
-  cmSubmitLine(".FLY");
-  frame();
+  const std::vector<uint32_t> before = startFlying();
   ASSERT_EQ(gFlying, 1);
-  const std::vector<uint32_t> before = frame();
   pressKey(0x35, VK_OEM_2);  // "/"
   deliverAndFrame(this);
   PfWindow tuner = feRadioTunerWindow();
