@@ -61,13 +61,15 @@ struct FieldPage {
 };
 FieldPage gField;
 
-// The entry a rebuilt list chooses: the viewer's field or the headquarters,
-// else the flight's start field.
+// The entry a rebuilt list chooses: the viewer's field, room or the
+// headquarters, else the flight's start field.
 uint32_t placeOfViewer() {
   int32_t kind = 0, number = 0;
   vwGetTowerChoice(&kind, &number);
   if (kind == VW_TOWER_HQ) return KIND_HQ;
   if (kind == 0 && number >= 1 && number <= gFieldCount) return KIND_FIELD | (uint32_t)number;
+  if ((kind == 2 || kind == 3) && number >= 1 && number <= ROOMS)
+    return (kind == 2 ? KIND_GENERAL_ROOM : KIND_BRIEFING_ROOM) | (uint32_t)number;
   return KIND_FIELD | (uint32_t)fmGetStartField();
 }
 
@@ -94,7 +96,9 @@ void fillPlaces(PfWindow page) {
         char text[24];
         snprintf(text, sizeof text, kind == KIND_GENERAL_ROOM ? "Gen.Rooms %d" : "Brief.Rooms %d", (int)room);
         int32_t item = (int32_t)pfSendDlgItemMessage(page, IDC_PLACES, CB_ADDSTRING, 0, (PfLParam)text);
-        if (item >= 0) pfSendDlgItemMessage(page, IDC_PLACES, CB_SETITEMDATA, (PfWParam)item, (PfLParam)(kind | room));
+        if (item < 0) continue;
+        pfSendDlgItemMessage(page, IDC_PLACES, CB_SETITEMDATA, (PfWParam)item, (PfLParam)(kind | room));
+        if ((kind | room) == wanted) select = item;
       }
   }
   int32_t hq = (int32_t)pfSendDlgItemMessage(page, IDC_PLACES, CB_ADDSTRING, 0, (PfLParam) "HQ");

@@ -111,7 +111,11 @@ PfResult tunerProc(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam 
       if (id == IDOK) {
         submitEntry(dialog);
       } else if (id == IDCANCEL) {
-        if (gFlying) {
+        // On the ground Esc empties the entry first; an empty entry (or
+        // any in flight) closes, so that the keys are the flight's again.
+        char text[4] = "";
+        pfGetDlgItemText(dialog, FE_ID_ENTRY, text, sizeof text);
+        if (gFlying || !text[0]) {
           feCloseRadioTuner();
         } else {
           pfSetDlgItemText(dialog, FE_ID_ENTRY, "");
