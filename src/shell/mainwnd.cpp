@@ -112,8 +112,19 @@ PfResult wsMainWndProc(PfWindow window, uint32_t message, PfWParam wParam, PfLPa
       grHideCursor();
       grShowCursor();
       return 1;
-    case WM_KEYDOWN:
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // A click on the flight window itself (no dialog under it) may be on
+      // the message console's buttons, unless the mouse is steering.
+      if (gInFlightWindow && !inMouseHeld()) {
+        PfPoint at = {(int16_t)(lParam & 0xFFFF), (int16_t)((lParam >> 16) & 0xFFFF)};
+        pfClientToScreen(window, &at);
+        apConsoleClick(at.x, at.y);
+        return 0;
+      }
+      if (message == WM_LBUTTONDOWN && gTitleRunning && gLaunchMode != 32) wsDrawTitleAnimation(0, 1);
+      break;
+    case WM_KEYDOWN:
       if (gTitleRunning && gLaunchMode != 32) wsDrawTitleAnimation(0, 1);
       break;
     case WM_COMMAND:

@@ -62,7 +62,8 @@ void drawFrame() {
   drawFrameRate();
   if (!gNetworkActive && gFlying) stDrawPanel();
   rnDrawScreenTint();
-  rnDrawCursor();
+  // While the mouse steers the display holds the pointer: none is drawn.
+  if (!inMouseHeld()) rnDrawCursor();
   rnEndScene();
   grFlip();
   // The new back page starts as the sky for the next frame.
