@@ -70,6 +70,8 @@ struct CkLinks {
   int32_t (*padlockDirection)(int32_t* pitch, int32_t* heading);
   // The 50 ms boundaries crossed this frame.
   int32_t (*ticks50)();
+  // 1 while the message console is enlarged over the panel.
+  int32_t (*consoleEnlarged)();
 };
 
 // The links (copied); null clears them.
@@ -103,6 +105,10 @@ void ckSetUpInstruments();
 void ckReleaseInstruments();
 void ckUpdate();
 void ckDrawFixedInstruments(int32_t view);
+// The 2D client after the panel was put on the screen again: every
+// instrument is drawn afresh at its next update, and the boxes keep the new
+// panel under them.
+void ckMarkInstruments();
 int32_t ckSetValueRange(int32_t* valueSource, int32_t minimum, int32_t maximum);
 void ckUpdateValueRanges();
 // The text a text instrument shows while gauge 16 is not 0.

@@ -9,6 +9,7 @@
 #include "render/view_light.h"
 #include "render/cockpit.h"
 #include "scene/archives.h"
+#include "scene/draw_2d.h"
 #include "scene/draw_object.h"
 #include "scene/height.h"
 #include "scene/nodes.h"
@@ -19,6 +20,7 @@
 #include "scene/time_of_day.h"
 #include "core/matab.h"
 #include "core/pack.h"
+#include "core/session_flags.h"
 #include "core/steplog.h"
 
 #include <cstdlib>
@@ -32,6 +34,11 @@ struct SpriteDrawers {
 
 void vwSetSpriteDrawers(VwSpriteDrawer particles, VwSpriteDrawer trackers) {
   gSpriteDrawers = {particles, trackers};
+}
+
+void vwDrawSpriteEffects(Camera* camera) {
+  if (gSpriteDrawers.particles) gSpriteDrawers.particles(camera);
+  if (gSpriteDrawers.trackers) gSpriteDrawers.trackers(camera);
 }
 
 ViewRecord gViews[VW_VIEWS];
@@ -249,11 +256,13 @@ int rnNewPort(int32_t view, int32_t pitch, int32_t x, int32_t y, int32_t width, 
     v->controller = noCameraStep;
     return 1;
   }
-  RenderPort* port = rnAllocPort(0, pitch, x, y, width, height);
+  RenderPort* port = rnAllocPort(RN_PORT_SPAN_CAPACITY, pitch, x, y, width, height);
   if (!port) return 0;
   vwAttachViewport(view, port);
   v->camera->width = (int16_t)width;
   obSetCameraFov(v->camera, v->fov);
+  // A new port of the 2D display starts black on the screen.
+  if (!gDisplayInactive) rnFlushPort(port, 0);
   return 1;
 }
 
@@ -441,6 +450,10 @@ void vwRenderView(int32_t view) {
   static const char* const kNames[VW_VIEWS] = {"vwRenderView(0)", "vwRenderView(1)", "vwRenderView(2)"};
   if (!isView(view)) return;
   ssLogStep(kNames[view]);
+  if (vwSpanDrawing()) {
+    vwRenderViewSpans(view);
+    return;
+  }
   ViewRecord& v = gViews[view];
   Camera* c = v.camera;
   if (!v.port || !c) return;
@@ -484,8 +497,7 @@ void vwRenderView(int32_t view) {
       gSky.skyPixel = coRgbToPixel(gSky.skyColor);
     }
   }
-  if (gSpriteDrawers.particles) gSpriteDrawers.particles(c);
-  if (gSpriteDrawers.trackers) gSpriteDrawers.trackers(c);
+  vwDrawSpriteEffects(c);
   if (view != 0 && gViews[0].port) setProjection(gViews[0].port, c->fov);
   if (view == 0 && (c->flags & CAM_COCKPIT)) ckDrawFixedInstruments(0);
 }

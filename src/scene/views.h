@@ -44,6 +44,8 @@ extern ViewRecord gViews[VW_VIEWS];
 // none are drawn until they do. Null removes a drawer.
 typedef void (*VwSpriteDrawer)(Camera* camera);
 void vwSetSpriteDrawers(VwSpriteDrawer particles, VwSpriteDrawer trackers);
+// The effects' sprites of a view, particles then trackers.
+void vwDrawSpriteEffects(Camera* camera);
 extern int32_t gSceneRandom1, gSceneRandom2;
 
 // Loads and places STDOBJ, sets up the terrain tiles and the views'

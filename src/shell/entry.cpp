@@ -2,12 +2,13 @@
 // online service hands it over, and the program runs.
 #include "platform/os/pf_sdl.h"
 #include "shell/program.h"
+#include "shell/session.h"
 
 #include <cstring>
 
 int main(int argc, char** argv) {
 #ifdef TV_2D_CLIENT
-  gClient2D = 1;
+  ssUse2DClient(1);
 #endif
   static char commandLine[sizeof gCommandLine];
   size_t used = 0;
