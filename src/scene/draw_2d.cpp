@@ -220,6 +220,13 @@ VwSpanOverflow vwTakeSpanOverflow() {
   return o;
 }
 
+int32_t vwTakeSpanRecords(const int32_t** words) {
+  const int32_t count = gSpan.records;
+  if (words) *words = gSpan.words;
+  gSpan.used = gSpan.records = 0;
+  return count;
+}
+
 void vwUseSpanDrawing(int32_t on) {
   gSpan.on = on;
   gSpan.used = gSpan.records = 0;

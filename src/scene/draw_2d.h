@@ -24,6 +24,9 @@ struct VwSpanOverflow {
 };
 VwSpanOverflow vwTakeSpanOverflow();
 
+// The records the view has collected (their words, when asked), emptied.
+int32_t vwTakeSpanRecords(const int32_t** words);
+
 // Switches every view to the span rasteriser (on), or back to the 3D device.
 void vwUseSpanDrawing(int32_t on);
 int32_t vwSpanDrawing();
