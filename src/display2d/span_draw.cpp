@@ -125,14 +125,21 @@ int32_t column(int32_t x, int32_t width) {
 // The words of one frame's span lists: the buffer's size in words.
 int32_t bufferWords(const RenderPort* port) { return rsSpanBufferBytes(port->height) / 4; }
 
+// The spans a line showed last frame. A line without a list (a new port,
+// a frame that could not lock the surface, a list that did not fit) shows
+// what nobody knows: its colour is kUnknown, which no pixel equals, so the
+// whole line is written.
+constexpr int32_t kUnknown = -1;
+
 struct OldList {
   const int32_t* words;
   int32_t at, size;
-  int32_t end;      // column where the current old span ends
-  uint16_t colour;  // its colour
+  int32_t end;     // column where the current old span ends
+  int32_t colour;  // its colour, or kUnknown
+  int32_t rest;    // the colour past the list: the background, or kUnknown
 };
 
-void oldNext(OldList& o, int32_t width, uint16_t background) {
+void oldNext(OldList& o, int32_t width) {
   if (o.words && o.at + 1 < o.size) {
     o.end = o.words[o.at] == kEndX ? width : column(o.words[o.at], width);
     o.colour = (uint16_t)o.words[o.at + 1];
@@ -142,7 +149,7 @@ void oldNext(OldList& o, int32_t width, uint16_t background) {
   }
   o.words = nullptr;
   o.end = width;
-  o.colour = background;
+  o.colour = o.rest;
 }
 
 }  // namespace
@@ -212,10 +219,10 @@ void rsDrawSpans(RenderPort* port) {
     }
     if (changed) recolour(pool);
 
-    OldList o = {nullptr, 0, 0, 0, 0};
-    if (bucket.spanList == RS_RESET_LIST) o = OldList{pool->resetList, 0, 4, 0, 0};
-    else if (bucket.spanList >= 0 && bucket.spanList < words) o = OldList{old, bucket.spanList, words, 0, 0};
-    oldNext(o, width, background);
+    OldList o = {nullptr, 0, 0, 0, kUnknown, kUnknown};
+    if (bucket.spanList == RS_RESET_LIST) o = OldList{pool->resetList, 0, 4, 0, 0, background};
+    else if (bucket.spanList >= 0 && bucket.spanList < words) o = OldList{old, bucket.spanList, words, 0, 0, background};
+    oldNext(o, width);
 
     int32_t needed = 2 * (pool->activeCount + 1);
     int32_t* list = at + needed <= words ? out + at : nullptr;
@@ -243,7 +250,7 @@ void rsDrawSpans(RenderPort* port) {
       while (o.end < x) {
         if (c != o.colour) writeRun(t, a, o.end, c);
         if (o.end > a) a = o.end;
-        oldNext(o, width, background);
+        oldNext(o, width);
       }
       if (list) list[n++] = e.x, list[n++] = c;
       if (c != o.colour) writeRun(t, a, x, c);
@@ -267,7 +274,7 @@ void rsDrawSpans(RenderPort* port) {
       if (background != o.colour) writeRun(t, a, o.end, background);
       if (o.end > a) a = o.end;
       if (!o.words || o.end >= width) break;
-      oldNext(o, width, background);
+      oldNext(o, width);
     }
     if (background != o.colour && a < width) writeRun(t, a, width, background);
     pool->written += t.written;

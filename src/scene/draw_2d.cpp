@@ -343,22 +343,7 @@ void vwRenderViewSpans(int32_t view) {
           obDrawObject(600000, c, cloud);
           cloud->flags |= OB_NODE_HIDDEN;
         }
-    const int32_t level = gStandard.clouds[0] ? gStandard.clouds[0]->position.y : 0;
-    if (c->position.y > level) {
-      trDrawLowerLayer(level, c);
-      trDrawTileObjects(level, c);
-    } else {
-      trDrawTileObjects(level, c);
-      trDrawLowerLayer(level, c);
-    }
-    if (gStandard.stars && (gSky.cloudsDrawn || gSky.brightness < 150)) {
-      SceneNode* stars = gStandard.stars;
-      stars->position = c->position;
-      stars->flags &= ~OB_NODE_HIDDEN;
-      obDrawObject(0, c, stars);
-      stars->flags |= OB_NODE_HIDDEN;
-    }
-    gSky.skyPixel = coRgbToPixel(gSky.skyColor);
+    vwDrawWorldLayers(c);
   }
   insertCollected(port);
   // The background behind everything: the map picture, or the sky.

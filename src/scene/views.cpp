@@ -476,30 +476,34 @@ void vwRenderView(int32_t view) {
     } else {
       rnDrawSky(c, gStandard.sun, gSky.fogColor, gSky.glowColor);
       trDrawTerrain(c);
-      int32_t level = gStandard.clouds[0] ? gStandard.clouds[0]->position.y : 0;
-      if (c->position.y > level) {
-        trDrawLowerLayer(level, c);
-        trDrawTileObjects(level, c);
-      } else {
-        trDrawTileObjects(level, c);
-        trDrawLowerLayer(level, c);
-      }
-      // The stars: with the clouds on, and (unlike the cloudless sky of the
-      // fields, which would never show them) whenever the sky is dark. Drawn
-      // at distance 0 so that no star is too small to list.
-      if (gStandard.stars && (gSky.cloudsDrawn || gSky.brightness < 150)) {
-        SceneNode* stars = gStandard.stars;
-        stars->position = c->position;
-        stars->flags &= ~OB_NODE_HIDDEN;
-        obDrawObject(0, c, stars);
-        stars->flags |= OB_NODE_HIDDEN;
-      }
-      gSky.skyPixel = coRgbToPixel(gSky.skyColor);
+      vwDrawWorldLayers(c);
     }
   }
   vwDrawSpriteEffects(c);
   if (view != 0 && gViews[0].port) setProjection(gViews[0].port, c->fov);
   if (view == 0 && (c->flags & CAM_COCKPIT)) ckDrawFixedInstruments(0);
+}
+
+void vwDrawWorldLayers(Camera* c) {
+  const int32_t level = gStandard.clouds[0] ? gStandard.clouds[0]->position.y : 0;
+  if (c->position.y > level) {
+    trDrawLowerLayer(level, c);
+    trDrawTileObjects(level, c);
+  } else {
+    trDrawTileObjects(level, c);
+    trDrawLowerLayer(level, c);
+  }
+  // The stars: with the clouds on, and (unlike the cloudless sky of the
+  // fields, which would never show them) whenever the sky is dark. Drawn
+  // at distance 0 so that no star is too small to list.
+  if (gStandard.stars && (gSky.cloudsDrawn || gSky.brightness < 150)) {
+    SceneNode* stars = gStandard.stars;
+    stars->position = c->position;
+    stars->flags &= ~OB_NODE_HIDDEN;
+    obDrawObject(0, c, stars);
+    stars->flags |= OB_NODE_HIDDEN;
+  }
+  gSky.skyPixel = coRgbToPixel(gSky.skyColor);
 }
 
 void vwClearViewport(int32_t view) {

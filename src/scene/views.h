@@ -46,6 +46,10 @@ typedef void (*VwSpriteDrawer)(Camera* camera);
 void vwSetSpriteDrawers(VwSpriteDrawer particles, VwSpriteDrawer trackers);
 // The effects' sprites of a view, particles then trackers.
 void vwDrawSpriteEffects(Camera* camera);
+// The world's layers at the camera: the tiles' ground and their objects,
+// the one across the cloud deck from the camera first, then the stars; and
+// the sky's pixel for the frame.
+void vwDrawWorldLayers(Camera* c);
 extern int32_t gSceneRandom1, gSceneRandom2;
 
 // Loads and places STDOBJ, sets up the terrain tiles and the views'

@@ -1,6 +1,7 @@
 // What the cockpit reads of the floors above it: the main view's port, the
 // own aircraft's attitude, velocity and model, the camera controllers of the
-// views, the gauge values and the frame clock.
+// views, the gauge values, the frame clock and whether the console is
+// enlarged over the panel.
 #include "core/clock.h"
 #include "flight/fly_step.h"
 #include "flight/gauges.h"
@@ -14,6 +15,7 @@
 #include "scene/viewer.h"
 #include "scene/views.h"
 #include "shell/session.h"
+#include "ui/console_lines.h"
 
 namespace {
 
@@ -100,6 +102,7 @@ void ssLinkCockpit() {
   links.placeObject = placeObject;
   links.objectPosition = objectPosition;
   links.ticks50 = ticks50;
+  links.consoleEnlarged = apConsoleEnlarged;
   ckSetLinks(&links);
   ckSetGaugeTable(GaugeValues);
 }

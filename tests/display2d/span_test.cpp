@@ -241,6 +241,24 @@ TEST_F(SpanTest, WhatDoesNotFitIsDroppedAndCounted) {
   pkCloseMain();
 }
 
+// 300 overlapping rectangles, no two edges alike: 600 edges on most lines,
+// more runs than the frame's buffer holds. The lines whose runs did not fit
+// are counted and still drawn, and the next frame, which cannot know what
+// they show, writes them whole.
+TEST_F(SpanTest, LinesWhoseRunsDoNotFitAreDrawnAndThenRewrittenWhole) {
+  openPort();
+  std::vector<Rect> crowd;
+  for (int32_t i = 0; i < 300; i++) {
+    const int32_t x0 = -32 + i % 32;
+    crowd.push_back({x0, -24, x0 + 32, 24 - i / 32, i % 2 ? kRed : kBlue});
+  }
+  frame(port_, crowd, kSky);
+  EXPECT_GT(rsTakeOverflow(port_).spanLines, 0);
+  EXPECT_EQ(differing(screen(), expected(crowd, kSky, kWidth, kHeight)), 0);
+  frame(port_, {}, kSky);
+  EXPECT_EQ(differing(screen(), expected({}, kSky, kWidth, kHeight)), 0) << "a line kept the crowd's pixels";
+}
+
 TEST_F(SpanTest, TextIsFilledFromItsStrokesAndKeptFromThePortsSides) {
   ASSERT_EQ(pkOpenMain(TV_GAME_DIR "/defobj.trn", 0), 1);
   ASSERT_EQ(rnInit(), 1);

@@ -19,24 +19,7 @@
 
 namespace {
 
-uint32_t rgbOfScene(uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
-
-// The program's screenshot; TV_KEEP_SHOTS names a folder to keep it in.
-ShotFrame screenshot() {
-  EXPECT_EQ(grSaveScreenshot("shot.bmp"), 0);
-  if (const char* keep = getenv("TV_KEEP_SHOTS")) {
-    static int n;
-    std::ifstream src("shot.bmp", std::ios::binary);
-    std::ofstream(std::string(keep) + "/shot2d_" + std::to_string(n++) + ".bmp", std::ios::binary) << src.rdbuf();
-  }
-  return readScreenshot("shot.bmp");
-}
-
-double meanBrightness(const ShotFrame& f) {
-  double s = 0;
-  for (uint32_t p : f.rgb) s += shotChannel(p, 0) + shotChannel(p, 1) + shotChannel(p, 2);
-  return s / (3.0 * f.rgb.size());
-}
+ShotFrame screenshot() { return worldScreenshot("shot2d_"); }
 
 class WorldView2D : public WorldFixture {
  protected:
@@ -66,18 +49,10 @@ TEST_F(WorldView2D, FlyingOverTheTerrain) {
     if (!isSky(f.at(320, y))) horizon = y;
   const int32_t expected = 240 - (int32_t)std::lround(320 * std::tan(10 * 3.14159265 / 180));
   EXPECT_NEAR(horizon, expected, 6) << "the horizon where the pitch puts it";
-  int land = 0, sea = 0, black = 0;
-  for (int32_t y = expected + 20; y < 480; y += 2)
-    for (int32_t x = 0; x < 640; x += 2) {
-      uint32_t p = f.at(x, y);
-      int r = shotChannel(p, 0), g = shotChannel(p, 1), b = shotChannel(p, 2);
-      black += r + g + b < 30;
-      land += (g > r + 10 && g > b) || (r > b + 20 && g > b + 10);
-      sea += b > r + 20 && b >= g;
-    }
-  EXPECT_EQ(black, 0) << "black ground";
-  EXPECT_GT(land, 1000) << "no land below the horizon";
-  EXPECT_GT(sea, 100) << "no sea below the horizon";
+  const GroundCounts ground = countGround(f, expected + 20, sky[0]);
+  EXPECT_EQ(ground.black, 0) << "black ground";
+  EXPECT_GT(ground.land, 1000) << "no land below the horizon";
+  EXPECT_GT(ground.sea, 100) << "no sea below the horizon";
   checkReferencePicture(f, "tests/scene/reference", "flight_2d");
 }
 
@@ -116,50 +91,15 @@ TEST_F(WorldView2D, FromTheTowerOfFieldOne) {
 }
 
 TEST_F(WorldView2D, NoonAndNight) {
-  place(cellCentre(2), 180000, cellCentre(-40), 0, 8192);
-  vwSetClock(12, 0, 0);
-  drawFrame();
-  drawFrame();
-  ShotFrame noon = screenshot();
-  vwSetClock(0, 30, 0);
-  drawFrame();
-  drawFrame();
-  ShotFrame night = screenshot();
-  ASSERT_FALSE(noon.rgb.empty());
-  ASSERT_FALSE(night.rgb.empty());
-  EXPECT_LT(meanBrightness(night), meanBrightness(noon) / 2);
+  ShotFrame noon, night;
+  noonAndNight(screenshot, &noon, &night);
 }
 
 // The map over field 1: the height map in the port's own picture, shown in
 // the spans of colour 2, with the grid and the viewer's marker over it.
 TEST_F(WorldView2D, TheMapOverFieldOne) {
-  const int32_t cx = 0, cz = -4;
-  place(cellCentre(cx), 36000, cellCentre(cz), 0, 0);
-  mpInit();
-  svSet(&gMapZoom, 2);
-  ASSERT_EQ(mpToggle(), 0);
-  ASSERT_NE(mpViewNode(0), nullptr);
-  vwSetFixedCamera(0, mpViewNode(0), nullptr, nullptr);
-  vwUpdateViews();
-  drawFrame();
-  ShotFrame f = screenshot();
-  mpToggle();
-  mpShutdown();
-  ASSERT_EQ(f.width, 640);
-  const uint32_t grid = coApplyRamp(coGetColor(4));
-  int gridPixels = 0, land = 0, sea = 0;
-  for (int32_t y = 0; y < 480; y++)
-    for (int32_t x = 0; x < 640; x++) {
-      uint32_t p = f.at(x, y);
-      gridPixels += shotDistance(p, rgbOfScene(grid)) <= 12;
-      int r = shotChannel(p, 0), g = shotChannel(p, 1), b = shotChannel(p, 2);
-      land += g > b && g > 40;
-      sea += b > r + 20 && b > g;
-    }
-  EXPECT_GT(gridPixels, 2 * 480) << "no grid lines";
-  EXPECT_GT(land, 2000) << "no land on the map";
-  EXPECT_GT(sea, 2000) << "no sea on the map";
-  checkReferencePicture(f, "tests/scene/reference", "map_2d");
+  ShotFrame f = mapOverFieldOne(screenshot);
+  if (f.width == 640) checkReferencePicture(f, "tests/scene/reference", "map_2d");
 }
 
 }  // namespace

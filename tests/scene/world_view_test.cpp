@@ -19,24 +19,11 @@ using Frame = ShotFrame;
 
 int channel(uint32_t p, int k) { return shotChannel(p, k); }
 int distance(uint32_t a, uint32_t b) { return shotDistance(a, b); }
-uint32_t rgbOfScene(uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
 
 // The program's screenshot of the page shown.
 Frame screenshot() {
   EXPECT_EQ(grFlip(), 0);
-  EXPECT_EQ(grSaveScreenshot("shot.bmp"), 0);
-  if (const char* keep = getenv("TV_KEEP_SHOTS")) {
-    static int n;
-    std::ifstream src("shot.bmp", std::ios::binary);
-    std::ofstream(std::string(keep) + "/shot" + std::to_string(n++) + ".bmp", std::ios::binary) << src.rdbuf();
-  }
-  return readScreenshot("shot.bmp");
-}
-
-double meanBrightness(const Frame& f) {
-  double s = 0;
-  for (uint32_t p : f.rgb) s += channel(p, 0) + channel(p, 1) + channel(p, 2);
-  return s / (3.0 * f.rgb.size());
+  return worldScreenshot("shot");
 }
 
 void checkReference(const Frame& f, const char* name) { checkReferencePicture(f, "tests/scene/reference", name); }
@@ -70,20 +57,11 @@ TEST_F(WorldView, FlyingOverTheTerrain) {
   EXPECT_NEAR(horizon, expected, 8) << "the horizon where the pitch puts it";
   // Below it the ground: not sky, not black, and with land (green over red)
   // and sea (blue over red) in it.
-  int land = 0, sea = 0, black = 0, skyBelow = 0;
-  for (int32_t y = expected + 20; y < 480; y += 2)
-    for (int32_t x = 0; x < 640; x += 2) {
-      uint32_t p = f.at(x, y);
-      int r = channel(p, 0), g = channel(p, 1), b = channel(p, 2);
-      black += r + g + b < 30;
-      skyBelow += distance(p, sky) <= 6;
-      land += (g > r + 10 && g > b) || (r > b + 20 && g > b + 10);  // grass or sand
-      sea += b > r + 20 && b >= g;
-    }
-  EXPECT_EQ(black, 0) << "black ground";
-  EXPECT_LT(skyBelow, 50) << "the ground is missing";
-  EXPECT_GT(land, 1000) << "no land below the horizon";
-  EXPECT_GT(sea, 100) << "no sea below the horizon";
+  const GroundCounts ground = countGround(f, expected + 20, sky);
+  EXPECT_EQ(ground.black, 0) << "black ground";
+  EXPECT_LT(ground.sky, 50) << "the ground is missing";
+  EXPECT_GT(ground.land, 1000) << "no land below the horizon";
+  EXPECT_GT(ground.sea, 100) << "no sea below the horizon";
   checkReference(f, "flight");
 }
 
@@ -114,19 +92,9 @@ TEST_F(WorldView, FromTheTowerOfFieldOne) {
 // The same view of the upper sky at noon and at night: the night is darker
 // and shows stars, the day none.
 TEST_F(WorldView, NoonAndNight) {
-  place(cellCentre(2), 180000, cellCentre(-40), 0, 8192);  // 45 degrees up: the upper sky
-  // The sky colours follow the sun one frame later: two frames each.
-  vwSetClock(12, 0, 0);
-  drawFrame();
-  drawFrame();
-  Frame noon = screenshot();
-  vwSetClock(0, 30, 0);
-  drawFrame();
-  drawFrame();
-  Frame night = screenshot();
-  ASSERT_FALSE(noon.rgb.empty());
-  ASSERT_FALSE(night.rgb.empty());
-  EXPECT_LT(meanBrightness(night), meanBrightness(noon) / 2);
+  Frame noon, night;
+  noonAndNight(screenshot, &noon, &night);
+  if (HasFatalFailure()) return;
   const uint32_t sky = rgbOfScene(gSky.skyColor);
   int stars = 0;
   for (int32_t y = 0; y < 200; y++)
@@ -146,34 +114,10 @@ TEST_F(WorldView, NoonAndNight) {
 // grid in grey with its square numbers, field numbers and the viewer's
 // white marker in the middle.
 TEST_F(WorldView, TheMapOverFieldOne) {
-  const int32_t cx = 0, cz = -4;  // field 1
-  place(cellCentre(cx), 36000, cellCentre(cz), 0, 0);
   grSetPixelMasks(0xF800, 0x07E0, 0x001F);  // as the display's start sets them
-  mpInit();
-  svSet(&gMapZoom, 2);
-  ASSERT_EQ(mpToggle(), 0);
-  ASSERT_NE(mpViewNode(0), nullptr);
-  // In flight the cockpit puts view 0 on the map's node; here the test does.
-  vwSetFixedCamera(0, mpViewNode(0), nullptr, nullptr);
-  vwUpdateViews();
-  drawFrame();
-  Frame f = screenshot();
-  mpToggle();
-  mpShutdown();
-  ASSERT_EQ(f.width, 640);
-  const uint32_t grid = coApplyRamp(coGetColor(4)), marker = coApplyRamp(coGetColor(5));
-  int gridPixels = 0, land = 0, sea = 0;
-  for (int32_t y = 0; y < 480; y++)
-    for (int32_t x = 0; x < 640; x++) {
-      uint32_t p = f.at(x, y);
-      gridPixels += distance(p, rgbOfScene(grid)) <= 12;
-      int r = channel(p, 0), g = channel(p, 1), b = channel(p, 2);
-      land += g > b && g > 40;
-      sea += b > r + 20 && b > g;
-    }
-  EXPECT_GT(gridPixels, 2 * 480) << "no grid lines";
-  EXPECT_GT(land, 2000) << "no land on the map";
-  EXPECT_GT(sea, 2000) << "no sea on the map";
+  Frame f = mapOverFieldOne(screenshot);
+  if (f.width != 640) return;
+  const uint32_t marker = coApplyRamp(coGetColor(5));
   // The marker: white strokes 4 to 12 pixels above the centre.
   int markerPixels = 0;
   for (int32_t y = 240 - 13; y <= 240 - 3; y++)

@@ -5,8 +5,9 @@
 // the screenshot key writes that surface. The pictures are checked for sky,
 // ground and panel and compared with small reference pictures in
 // tests/shell/reference/ (TV_UPDATE_REFERENCES=1 writes them); a climbing
-// turn moves the horizon and the needles, the keyboard takes the aircraft
-// off the field, and the trigger fires tracers into the view.
+// turn moves the horizon and the needles, the instruments wait under the
+// enlarged console, the keyboard takes the aircraft off the field, and the
+// trigger fires tracers into the view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "devices/devices.h"
 #include "devices/input.h"
 #include "devices/keymap.h"
+#include "flight_session.h"
 #include "display2d/display2d.h"
 #include "flight/flight.h"
 #include "flight/flight_start.h"
@@ -41,6 +43,7 @@
 #include "shell_fixture.h"
 #include "support/png_write.h"
 #include "support/reference_picture.h"
+#include "ui/console_lines.h"
 #include "weapons/projectile_pools.h"
 #include "weapons/trigger.h"
 #include "weapons/weapons.h"
@@ -52,38 +55,10 @@ constexpr int kScanAlt = 56, kScanS = 31, kScanF = 33;
 // The view above the cockpit panel of the fighters' art at 640 x 480.
 constexpr int32_t kViewTop = 12, kViewBottom = 290;
 
-void deliverQueued() {
-  PfMsg msg;
-  while (pfPeekMessage(&msg, PM_REMOVE)) {
-    pfTranslateMessage(&msg);
-    pfDispatchMessage(&msg);
-  }
-}
-
 // A key as the keyboard gives it: scan code, virtual key, up or down.
-void postScan(int scan, int virtualKey, bool down, bool alt = false) {
-  pfPostKey(gMainWindow, scan, virtualKey, down ? 1 : 0, 0, alt ? 1 : 0);
+void postScan(int scan, int vk, bool down, bool alt = false) {
+  pfPostKey(gMainWindow, scan, vk, down ? 1 : 0, 0, alt ? 1 : 0);
   deliverQueued();
-}
-
-int32_t virtualKeyOf(uint32_t scan) {
-  switch (scan) {
-    case kKey0: return '0';
-    case kKey1: return '1';
-    case kEquals: return VK_OEM_PLUS;
-    case kMinus: return VK_OEM_MINUS;
-    case kComma: return VK_OEM_COMMA;
-    case kSpace: return VK_SPACE;
-    case kKeyK: return 'K';
-    case kKeyI: return 'I';
-    case kKeyM: return 'M';
-    case kKeyD: return 'D';
-    case kKeyA: return 'A';
-    case kKeyG: return 'G';
-    case kKeyQ: return 'Q';
-    case kKeyE: return 'E';
-    default: return 0;
-  }
 }
 
 bool blue(uint32_t p) { return shotChannel(p, 2) > shotChannel(p, 0) + 40 && shotChannel(p, 2) >= shotChannel(p, 1); }
@@ -217,10 +192,66 @@ TEST_F(Flight2D, AClimbingTurnMovesTheHorizonAndTheNeedles) {
   checkReferencePicture(turning, "tests/shell/reference", "flight2d_turn");
 }
 
+// Tab enlarges the console over the panel: the instruments wait under it
+// (their pixels stay as they were) and move again once it is small.
+TEST_F(Flight2D, TheInstrumentsWaitUnderTheEnlargedConsole) {
+  constexpr int kScanTab = 15;
+  inRelease();
+  ASSERT_EQ(pfJoyInit(), 1);
+  device_ = pfJoyAttachVirtual(8, 1);
+  ASSERT_GE(device_, 0);
+  pfJoySetVirtualAxis(device_, 2, 0);
+  inInit();
+  enterFlight("SPIT5", 3000);
+  for (int i = 0; i < 5; i++) frame();
+  auto tab = [&] {
+    postScan(kScanTab, VK_TAB, true);
+    postScan(kScanTab, VK_TAB, false);
+    frame();
+  };
+  // The pixels of the instruments that read a gauge: round the hub of a
+  // dial out to its needle's reach, the box of the others. (The horizon,
+  // the gunsight and the engines' twin needles are drawn with the view.)
+  auto instrumentsChanged = [](const ShotFrame& a, const ShotFrame& b) {
+    int32_t changed = 0;
+    for (int32_t y = kViewBottom + 10; y < 480; y++)
+      for (int32_t x = 0; x < 640; x++) {
+        if (a.at(x, y) == b.at(x, y)) continue;
+        bool inside = false;
+        for (int32_t i = 0; i < gCkInst.count && !inside; i++) {
+          const InstrumentRecord& r = gCkInst.records[i];
+          if (r.w[CK_W_SOURCE] == CK_NO_SOURCE) continue;
+          const int32_t x0 = r.w[CK_W_X0], y0 = r.w[CK_W_Y0], x1 = r.w[CK_W_X1], y1 = r.w[CK_W_Y1];
+          if (r.w[CK_W_TYPE] == CK_T_DIAL || r.w[CK_W_TYPE] == CK_T_ALTIMETER) {
+            const double reach = std::hypot(x1 - x0, y1 - y0) + 6;
+            inside = std::hypot(x - x0, y - y0) <= reach;
+          } else {
+            inside = x >= std::min(x0, x1) && x <= std::max(x0, x1) && y >= std::min(y0, y1) && y <= std::max(y0, y1);
+          }
+        }
+        changed += inside;
+      }
+    return changed;
+  };
+  tab();
+  ASSERT_EQ(apConsoleEnlarged(), 1);
+  ShotFrame held = screenshot("flight2d_console_large");
+  pfJoySetVirtualAxis(device_, 0, 32767 + 12000);
+  pfJoySetVirtualAxis(device_, 1, 32767 - 16000);
+  for (int i = 0; i < 60; i++) frame();  // the screenshot key takes one picture in 2 s
+  ShotFrame still = screenshot("flight2d_console_large_later");
+  EXPECT_EQ(instrumentsChanged(held, still), 0) << "the instruments were drawn under the enlarged console";
+  tab();
+  ASSERT_EQ(apConsoleEnlarged(), 0);
+  for (int i = 0; i < 55; i++) frame();
+  ShotFrame moving = screenshot("flight2d_console_small");
+  EXPECT_GT(instrumentsChanged(still, moving), 100) << "the instruments did not come back";
+}
+
 TEST_F(Flight2D, TheKeyboardTakesTheAircraftOffTheField) {
   fmSetStartField(1, 0);
   enterFlight("SPIT5", 0);
-  KeyboardPilot pilot{[](uint32_t scan, bool down) { postScan((int)scan, virtualKeyOf(scan), down); }, {}};
+  KeyboardPilot pilot{[](uint32_t scan, bool down) { postScan((int)scan, virtualKey(scan), down); }, {}};
   FlightRecordView v = viewRecord();
   ASSERT_TRUE(v.ground);
   const double heading = v.heading, start = v.altitude;
