@@ -1,3 +1,4 @@
+#include "render/display_2d.h"
 #include "render/texture_panel.h"
 
 #include "render/cockpit.h"
@@ -43,6 +44,7 @@ void makeTiles() {
 }  // namespace
 
 int rnLoadPanelPalette(const uint8_t palette[256][3]) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->loadPanelPalette(palette);
   if (!gPanel.count) makeTiles();
   if (gPanel.tiles[0].slot < 0) {
     rnFreePanel();
@@ -58,6 +60,8 @@ int rnLoadPanelPalette(const uint8_t palette[256][3]) {
 }
 
 int rnUploadPanelPixels(const uint8_t* screen) {
+  // The 2D display writes the picture straight into its surface.
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->uploadPanel();
   if (!gPanel.count || !screen) return -1;
   ImageBuffer* tile = rnNewImage(RN_PANEL_TILE, RN_PANEL_TILE, 8, gPanel.header.alphaBits, gPanel.header.keyIndex, 0);
   if (!tile) return -1;
