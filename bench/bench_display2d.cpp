@@ -30,6 +30,7 @@
 #include "scene/time_of_day.h"
 #include "scene/viewer.h"
 #include "scene/views.h"
+#include "shell/links.h"
 #include "shell/session.h"
 
 #include <benchmark/benchmark.h>
@@ -53,7 +54,7 @@ void start() {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   if (chdir(TV_GAME_DIR) != 0) fail("no program folder");
   apSetPrintSink([](int, const char*) {});
-  ssUse2DClient(1);
+  ssWireProgram(SS_PROGRAM_2D);
   const PfWindowClass wc = {"Bench2D", pfDefWindowProc, 0, 0};
   pfRegisterClass(&wc);
   gMainWindow = pfCreateWindow(0, "Bench2D", "", WS_POPUP | WS_VISIBLE, 0, 0, WIDTH, HEIGHT, 0, 0, nullptr);
@@ -69,9 +70,6 @@ void start() {
   vwSetSkyDetail(1, 3);
   vwSetClock(14, 0, 0);
   if (!vwInitViewer()) fail("no viewer");
-  CkLinks links{};
-  links.viewport = vwGetViewport;
-  ckSetLinks(&links);
   ckInit();
   ckLoadArt("SPIT5");
   started = true;

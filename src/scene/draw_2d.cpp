@@ -7,6 +7,7 @@
 #include "render/view_light.h"
 #include "scene/draw_object.h"
 #include "scene/nodes.h"
+#include "scene/scene_imports.h"
 #include "scene/scene.h"
 #include "scene/shape.h"
 #include "scene/terrain_map.h"
@@ -323,7 +324,8 @@ void vwRenderViewSpans(int32_t view) {
   // Inserted first, in front of the world: the cockpit's fixed instruments
   // (horizon, gunsight), then the effects.
   if (view == 0 && (c->flags & CAM_COCKPIT)) ckDrawFixedInstruments(0);
-  vwDrawSpriteEffects(c);
+  gSceneImports.drawParticleSprites(c);
+  gSceneImports.drawTrackerSprites(c);
   if (c->flags & CAM_MAP_MODE) {
     trDrawHeightMap(c);
     if (c->flags & CAM_MAP_OBJECTS) trDrawMapLayer(c);
