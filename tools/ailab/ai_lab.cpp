@@ -29,8 +29,12 @@
 #include "scene/archives.h"
 #include "scene/place.h"
 #include "scene/scene.h"
+#include "scene/scene_imports.h"
+#include "weapons/effect_spawn.h"
+#include "weapons/gun_stations.h"
 #include "weapons/hit_tests.h"
 #include "weapons/projectile_pools.h"
+#include "weapons/weapon_table.h"
 #include "weapons/weapons.h"
 #include "weapons/weapons_imports.h"
 
@@ -93,6 +97,13 @@ bool AiLab::Open(const std::string& folder, std::string* why) {
   gClock.nowMs = kStartMs;
   gClock.frameMs = 40;
   gNetworkActive = 0;
+  // The field's ground objects: what a hit means and the gun stations on
+  // them, as the program links them; nothing of a display or a mission.
+  SceneImports scene = gSceneImports;
+  scene.ordnanceKind = wpOrdnanceKind;
+  scene.destroyedEffects = fxGroundObjectDestroyed;
+  scene.freeGunStations = wpFreeAllGunStations;
+  obSetImports(&scene);
   if (wdLoadField("tvawt3.trn", "tvawt3") != 0) {
     *why = "the terrain tvawt3 does not load";
     return false;
