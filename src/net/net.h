@@ -93,5 +93,8 @@ void hhSetActive();
 int arSendExitFlight(int reason, int32_t roundsFired, int32_t hitsScored, int32_t spare);
 struct SceneNode;
 // The country (0..4) of the player that owns a scene node; -1 while there
-// are no remote players.
+// are no remote players. Offline the aircraft the offline game flies answer
+// through the reader the program sets.
 int32_t arGetObjectCountry(const SceneNode* node);
+typedef int32_t (*ObjectCountryReader)(const SceneNode* node);
+void arSetObjectCountryReader(ObjectCountryReader reader);
