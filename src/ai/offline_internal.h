@@ -35,7 +35,7 @@ extern OfflineTuning gOfTuning;
 // Group counts a test or tool may force (-1 keeps the tables'), read by the
 // next set-up; forced enemy groups are all there are (no extra group).
 struct OfflineOverride {
-  int32_t friendlyGroups, enemyGroups, enemyMembers;
+  int32_t friendlyGroups, enemyGroups, enemyMembers, friendlyMembers;
 };
 extern OfflineOverride gOfOverride;
 

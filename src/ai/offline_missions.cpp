@@ -17,7 +17,7 @@
 #include "flight/plane_record.h"
 
 OfflineTuning gOfTuning;
-OfflineOverride gOfOverride = {-1, -1, -1};
+OfflineOverride gOfOverride = {-1, -1, -1, -1};
 
 namespace {
 
@@ -101,7 +101,8 @@ const GroupBlock& blockOf(int32_t country) {
 
 int32_t membersOf(int32_t country) {
   const GroupBlock& b = blockOf(country);
-  if (country != gOwnCountry && gOfOverride.enemyMembers > 0) return gOfOverride.enemyMembers;
+  int32_t forced = country == gOwnCountry ? gOfOverride.friendlyMembers : gOfOverride.enemyMembers;
+  if (forced > 0) return forced;
   return drRandomInt(b.membersMin, b.membersMax);
 }
 

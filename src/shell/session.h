@@ -36,6 +36,9 @@ void ssLinkCockpit();
 void ssLinkDotCommands();
 // Gives the flight's key commands what they call in the program.
 void ssLinkFlightKeys();
+// The offline game and its statistics behind the weapons, the ground
+// objects, the flight's landings and the aircraft's countries (after wpInit).
+void ssLinkOffline();
 // One frame: 0 without a session, else gQuitRequested (the session has been
 // shut down when it is set).
 int ssFrame();

@@ -123,6 +123,7 @@ int ssInitModules(int32_t kind, const char* terrain) {
   apInit();
   if (!gClient2D) obLoadMaterials("STDOBJ.mat");
   wpInit();
+  ssLinkOffline();
   fxInitDamageObjects();
   arStartSlots();
   gnResetStations();

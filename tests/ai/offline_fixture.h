@@ -23,7 +23,7 @@ class OfflineWorld : public testing::Test {
   void TearDown() override {
     lab.reset();
     ofResetSettings();
-    gOfOverride = {-1, -1, -1};
+    gOfOverride = {-1, -1, -1, -1};
   }
   // Starts a mission; the player's flight alone unless groups are asked for.
   void start(int32_t type, int32_t level = 0, MissionSettings s = MissionSettings{}) {

@@ -42,6 +42,7 @@ static const char kUsage[] =
     "  --enemy-groups N      exactly N enemy groups, none hunting the player\n"
     "                        (default: the level's)\n"
     "  --enemy-members N     drones in each enemy group (default: the level's)\n"
+    "  --friendly-members N  drones in each friendly group (default: the level's)\n"
     "  --protect on|off      on: the player takes no damage, so the mission runs its\n"
     "                        whole time (default off)\n"
     "  --dir DIR             the program folder with MISC.BIN, def3d.trn and tvawt3.trn\n"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
       {"--wingmen", 0, 3, &s.wingmen},       {"--time-limit", 1, 60, &s.timeLimit},
       {"--field", 1, 99, &s.field},          {"--friendly-groups", 0, 20, &s.friendlyGroups},
       {"--enemy-groups", 0, 20, &s.enemyGroups}, {"--enemy-members", 1, 8, &s.enemyMembers},
+      {"--friendly-members", 1, 8, &s.friendlyMembers},
   };
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
@@ -137,9 +139,10 @@ int main(int argc, char** argv) {
   if (out && out != stdout && fclose(out) != 0) return tlFailure("missionlab", "cannot write the trace " + trace);
   const MissionFigures& f = lab.Figures();
   printf("mission %d level %d seed %u: %.1f s, end reason %d, kills %d (kill lines %d, by the player %d), "
-         "drones down %d, landings %d, hits taken %d, score %d, enemies left %d, friends left %d\n",
+         "drones down %d, first enemy down at %.1f s, landings %d, hits taken %d, score %d, enemies left %d, "
+         "friends left %d\n",
          (int)s.type, (int)s.level, s.seed, f.seconds, (int)f.endReason, (int)f.playerKills, (int)f.killLines,
-         (int)f.playerKillLines, (int)f.droneDeaths, (int)f.landings, (int)f.hitsTaken, (int)f.score,
+         (int)f.playerKillLines, (int)f.droneDeaths, f.firstEnemyDown, (int)f.landings, (int)f.hitsTaken, (int)f.score,
          (int)f.enemiesAlive, (int)f.friendsAlive);
   return TOOL_OK;
 }

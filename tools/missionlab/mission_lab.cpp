@@ -168,7 +168,7 @@ bool MissionLab::Start(const MissionSettings& s, std::string* why) {
   ofSetWingmen(s.wingmen);
   ofSetTimeLimit(s.timeLimit);
   ofSetTimeLimitOn(s.timeLimit > 0);
-  gOfOverride = {s.friendlyGroups, s.enemyGroups, s.enemyMembers};
+  gOfOverride = {s.friendlyGroups, s.enemyGroups, s.enemyMembers, s.friendlyMembers};
   ofProtectPlayer(s.protect);
   fmSetPlaneNumber(plane);
   fmSetStartField(s.field, 0);
@@ -207,11 +207,12 @@ bool MissionLab::Step() {
   struct Alive {
     int32_t id;
     std::string name;
+    int32_t side;
   };
   std::vector<Alive> before;
   for (int i = 0; i < aiPilotCount(); i++) {
     PilotBase* p = aiPilotAt(i);
-    if (p && p->Kind() == kAiDronePilot && static_cast<DronePilot*>(p)->IsAlive()) before.push_back({p->id, p->Name()});
+    if (p && p->Kind() == kAiDronePilot && static_cast<DronePilot*>(p)->IsAlive()) before.push_back({p->id, p->Name(), p->side});
   }
   gClock.nowMs += 40;
   gClock.frameMs = 40;
@@ -227,8 +228,7 @@ bool MissionLab::Step() {
     if ((!p && gFlying) || (p && !static_cast<DronePilot*>(p)->IsAlive())) {
       died.insert(a.name);
       figures_.droneDeaths++;
-      int32_t side = p ? static_cast<DronePilot*>(p)->side : 0;
-      if (figures_.firstEnemyDown < 0 && side != 0 && side != playerSide_) figures_.firstEnemyDown = Time();
+      if (figures_.firstEnemyDown < 0 && a.side != playerSide_) figures_.firstEnemyDown = Time();
     }
   }
   // The frame's console lines (and those printed since the last frame).

@@ -21,7 +21,7 @@ struct MissionSettings {
   std::string plane = "SPIT5";
   int32_t field = 1;
   // Group counts forced on the tables (-1: the tables').
-  int32_t friendlyGroups = -1, enemyGroups = -1, enemyMembers = -1;
+  int32_t friendlyGroups = -1, enemyGroups = -1, enemyMembers = -1, friendlyMembers = -1;
   // The player takes no damage: the mission runs its whole time.
   bool protect = false;
 };
