@@ -9,7 +9,9 @@
 #include "flight/plane_shape.h"
 #include "flight/plane_state.h"
 #include "scene/model.h"
+#include "flight/weapons_feed.h"
 #include "weapons/hit_tests.h"
+#include "weapons/weapons_imports.h"
 
 namespace {
 
@@ -142,16 +144,15 @@ int32_t ofSlotOfNode(const SceneNode* node) {
   return -1;
 }
 
-int32_t ofAircraftCountry(const SceneNode* node) {
-  if (!node) return -1;
-  if (plShapeObject(&gOwnPlane) == node) return gOwnCountry;
+int32_t ofSlotNodeCountry(const SceneNode* node) {
   int32_t slot = ofSlotOfNode(node);
   return slot >= 0 ? gSlots.slots[slot].country : -1;
 }
 
 int ofHitAircraft(SceneNode* node, WpHitAircraft* out) {
   if (!node || !out) return 0;
-  if (aiHitAircraft(node, out)) return 1;
+  // The player's own aircraft as the flight knows it, then the drones'.
+  if (fmHitAircraft(node, out) || aiHitAircraft(node, out)) return 1;
   int32_t slot = ofSlotOfNode(node);
   if (slot < 0) return 0;
   const PlaneRecord& r = gSlots.slots[slot].record;

@@ -55,9 +55,9 @@ void ofSetSlotDamage(int32_t index, uint32_t damageBits, uint32_t stateFlags);
 
 // The slot whose aircraft is this scene node, -1 for none.
 int32_t ofSlotOfNode(const SceneNode* node);
-// The country of an aircraft node the offline game flies (the player's is
-// gOwnCountry), -1 for any other node.
-int32_t ofAircraftCountry(const SceneNode* node);
+// The country of a slot's aircraft node (0 for a dead drone's), -1 for any
+// other node.
+int32_t ofSlotNodeCountry(const SceneNode* node);
 // The hit tests' facts of an aircraft node: the player's, a drone's or a
 // slot's aircraft. 0 for any other node.
 int ofHitAircraft(SceneNode* node, WpHitAircraft* out);

@@ -12,6 +12,7 @@
 #include "scene/grid.h"
 #include "weapons/damage_model.h"
 #include "weapons/hit_tests.h"
+#include "weapons/weapons_imports.h"
 
 namespace {
 

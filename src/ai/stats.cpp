@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ai/ai_imports.h"
 #include "ai/offline.h"
 #include "core/steplog.h"
 
@@ -14,7 +15,6 @@ struct Stats {
   int32_t missionType;
   int32_t timeLimitOn;
   int32_t enabled;
-  StResultsOpener opener;
 };
 Stats gStats;
 
@@ -76,11 +76,10 @@ void stCountHit(int32_t kind) {
   if (kindOk(kind)) gStats.counters.hits[kind]++;
 }
 
-void stCountTargetHit(int32_t targetClass, int32_t kind, double damage) {
+void stCountTargetHit(int32_t targetClass, int32_t kind, int32_t damage) {
   if (!classOk(targetClass) || !kindOk(kind)) return;
   gStats.counters.targetHits[targetClass][kind]++;
-  if (kind == ST_KIND_BOMB && targetClass != ST_CLASS_AIRCRAFT && std::isfinite(damage))
-    gStats.counters.bombDamage += damage;
+  if (kind == ST_KIND_BOMB && targetClass != ST_CLASS_AIRCRAFT) gStats.counters.bombDamage += damage;
 }
 
 void stCountKill(int32_t targetClass) {
@@ -246,12 +245,10 @@ int stWantsLandingTexts() {
   return type == 0 || type == 4;
 }
 
-void stSetResultsOpener(StResultsOpener opener) { gStats.opener = opener; }
-
 void stShowResults() {
   int32_t type = gStats.missionType;
-  if (type < 0 || type >= ST_MISSION_TYPES || !gStats.opener) return;
-  gStats.opener(type);
+  if (type < 0 || type >= ST_MISSION_TYPES) return;
+  gAiImports.openResultsPanel(type);
 }
 
 const StCounters& stCounters() { return gStats.counters; }

@@ -41,7 +41,7 @@ struct StCounters {
 void stCountShot(int32_t kind);
 void stCountHit(int32_t kind);
 // Kind 6 on classes 1 and 2 adds the damage to the bomb damage.
-void stCountTargetHit(int32_t targetClass, int32_t kind, double damage);
+void stCountTargetHit(int32_t targetClass, int32_t kind, int32_t damage);
 void stCountKill(int32_t targetClass);
 // A target hit of the class with the kind, and a kill of the class when
 // killed is set.
@@ -110,11 +110,9 @@ void stDrawPanel();
 // line has one): the line count; a line beyond it reads "".
 int stPanelLineCount();
 const char* stPanelLine(int line);
-// Opens the results panel of the mission type through the opener the
-// interface sets; nothing for a type outside 0..4 or without an opener.
+// Opens the results panel of the mission type (the interface's, through the
+// ai's imports); nothing for a type outside 0..4.
 void stShowResults();
-typedef int (*StResultsOpener)(int32_t missionType);
-void stSetResultsOpener(StResultsOpener opener);
 
 // The counters as they stand, and every counter at once (tests and tools
 // that stage a result); the mission type is kept.

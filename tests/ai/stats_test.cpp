@@ -44,10 +44,10 @@ TEST_F(Stats, CountingKeepsItsRangesAndSumsTheNinthKind) {
 }
 
 TEST_F(Stats, OnlyBombHitsOnTheGroundAndShipsAddTheirDamage) {
-  stCountTargetHit(1, 6, 40.0);
-  stCountTargetHit(2, 6, 60.0);
-  stCountTargetHit(0, 6, 1000.0);  // an aircraft: no bomb damage
-  stCountTargetHit(1, 2, 1000.0);  // a rocket: none either
+  stCountTargetHit(1, 6, 40);
+  stCountTargetHit(2, 6, 60);
+  stCountTargetHit(0, 6, 1000);  // an aircraft: no bomb damage
+  stCountTargetHit(1, 2, 1000);  // a rocket: none either
   for (int i = 0; i < 4; i++) stCountShot(6);
   EXPECT_DOUBLE_EQ(stDamagePerBombHit(), 50.0);
   EXPECT_DOUBLE_EQ(stBombAccuracy(), 0.5);

@@ -29,7 +29,9 @@
 #include "scene/archives.h"
 #include "scene/place.h"
 #include "scene/scene.h"
+#include "shell/links.h"
 #include "weapons/hit_tests.h"
+#include "weapons/weapons_imports.h"
 #include "weapons/projectile_pools.h"
 #include "weapons/weapons.h"
 
@@ -60,8 +62,6 @@ int offlineHit(int32_t weapon, uint32_t flags, SceneNode* object, int32_t part, 
 }
 
 int managerActive() { return 1; }
-
-const WpHitLinks kHitLinks = {aiHitAircraft, offlineHit, managerActive, nullptr, nullptr, nullptr, nullptr};
 
 int16_t compass16(double degrees) { return (int16_t)(int32_t)std::lround(degrees / 360 * 65536); }
 
@@ -99,7 +99,13 @@ bool AiLab::Open(const std::string& folder, std::string* why) {
   }
   wpInit();
   fxInitPools();
-  wpSetHitLinks(&kHitLinks);
+  // The weapons as the program wires them, every hit on an aircraft to its pilot.
+  ssWireProgram(SS_PROGRAM_3D);
+  WeaponsImports weapons = gWeaponsImports;
+  weapons.hitAircraft = aiHitAircraft;
+  weapons.offlineHit = offlineHit;
+  weapons.droneManagerActive = managerActive;
+  wpSetImports(&weapons);
   open = true;
   return true;
 }

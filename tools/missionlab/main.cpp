@@ -25,6 +25,7 @@ static const char kUsage[] =
     "  pos,WHO,TYPE,SIDE,X,Y,ALTITUDE,AGL,ALIVE,MPH,MANEUVERS   every aircraft once a\n"
     "                      second (feet, miles an hour, a drone's maneuver stack)\n"
     "  end,reason=N        the end of the flight (13: out of time)\n"
+    "  results,type=N      the mission's results panel opened at the end\n"
     "A summary line follows on standard output. The same options give the same\n"
     "trace, byte for byte.\n"
     "\n"

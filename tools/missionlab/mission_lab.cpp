@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "ai/ai_imports.h"
 #include "ai/ai_random.h"
 #include "ai/ai_reset.h"
 #include "ai/drone_manager.h"
@@ -22,21 +23,16 @@
 #include "flight/flight_ctrl.h"
 #include "flight/flight_start.h"
 #include "flight/fm_state.h"
-#include "flight/landing_report.h"
+#include "flight/flight_imports.h"
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
 #include "flight/plane_shape.h"
 #include "flight/surface.h"
-#include "flight/weapons_feed.h"
-#include "net/net.h"
 #include "platform/os/pf_rand.h"
 #include "platform/os/pf_time.h"
 #include "scene/ground_objects.h"
-#include "weapons/effect_spawn.h"
-#include "weapons/hit_tests.h"
+#include "shell/links.h"
 #include "weapons/projectile_pools.h"
-#include "weapons/weapon_links.h"
-#include "weapons/weapon_table.h"
 #include "weapons/weapons.h"
 
 namespace {
@@ -50,25 +46,24 @@ std::vector<std::string> gLines;  // console lines of the frame being run
 
 int64_t seedAsCalendar() { return gSeed; }
 
-// The links the program's wiring makes for an offline session.
-int offlineHit(int32_t weapon, uint32_t flags, SceneNode* object, int32_t partOrFeet, int32_t shooter, int32_t speed,
-               int32_t distance) {
-  return ofApplyHit(weapon, flags, object, partOrFeet, shooter, speed, distance);
+// The program's own wiring, the interface's panels left out: the lab has
+// no windows, and notes the results panel in its trace instead.
+int noPanels() { return 0; }
+int gResultsType = -1;
+int resultsPanel(int32_t type) {
+  gResultsType = type;
+  return 0;
 }
-void countPlayerHit(int32_t kind, int32_t targetClass, int32_t killed) { stCountPlayerHit(kind, targetClass, killed); }
-void countTargetHit(int32_t what, int32_t kind, int32_t amount) { stCountTargetHit(what, kind, amount); }
-const WpHitLinks kHitLinks = {ofHitAircraft, offlineHit, ofDroneManagerActive, stCountHitTaken,
-                              stCountHit,    countPlayerHit, nullptr};
-const LandingListener kLandings = {stRecordTouchdown, stCountGroundContact, stCountLanding};
-const GroundObjectHooks kGroundHooks = {wpOrdnanceKind, countTargetHit, stCountKill, fxGroundObjectDestroyed, nullptr};
 
 void link() {
-  fmLinkWeapons();
-  wpSetHitLinks(&kHitLinks);
-  gWpSteps.countShot = stCountShot;
-  fmSetLandingListener(&kLandings);
-  wdSetGroundObjectHooks(&kGroundHooks);
-  arSetObjectCountryReader(ofAircraftCountry);
+  ssWireProgram(SS_PROGRAM_3D);
+  FlightImports flight = gFlightImports;
+  flight.closePanelsForFlight = noPanels;
+  flight.openMenuPanel = noPanels;
+  fmSetImports(&flight);
+  AiImports ai = gAiImports;
+  ai.openResultsPanel = resultsPanel;
+  aiSetImports(&ai);
 }
 
 double groundAt(double x, double y) {
@@ -141,6 +136,7 @@ bool MissionLab::Start(const MissionSettings& s, std::string* why) {
   lastKills_ = lastLandings_ = 0;
   deadIds_.clear();
   gLab = this;
+  gResultsType = -1;
   // A session of its own: the last one stopped, every generator from the seed.
   ofStop();
   gFlying = 0;
@@ -271,6 +267,7 @@ bool MissionLab::Step() {
     figures_.endReason = gFmFlight.lastEndReason;
     figures_.endTime = Time();
     note("end,reason=" + std::to_string(figures_.endReason));
+    if (gResultsType >= 0) note("results,type=" + std::to_string(gResultsType));
     sample();
     // The next frame out of flight destroys the flights.
     gClock.nowMs += 40;
