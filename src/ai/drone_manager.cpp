@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ai/ai_clock.h"
+#include "ai/ai_debug.h"
 #include "ai/ai_flight.h"
 #include "ai/ai_random.h"
 #include "ai/drone_flight.h"
@@ -87,6 +88,7 @@ int drInit() {
   if (m.initialised) return 0;
   for (DroneFlight*& f : m.flights) f = nullptr;
   aiBuildFormations();
+  aiDebugBegin();
   aiSeedRandom((uint32_t)pfCalendarSeconds());
   aiClearPilotParams();
   aiClearDroneTypes();

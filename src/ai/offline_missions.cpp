@@ -95,6 +95,19 @@ void playerForward(double out[3]) {
   out[0] = v[0] / l, out[1] = v[1] / l, out[2] = 0;
 }
 
+// When the "ahead" option says so, a group starts ahead of the player by the
+// option's distance, spread: 1. Else 0 and nothing changes.
+bool placedAhead(GroupPlacement* placement) {
+  if (!ofReadOption(gOfTuning.ahead)) return false;
+  double forward[3];
+  playerForward(forward);
+  double distance = draw(gOfTuning.ahead);
+  placement->x = (float)(forward[0] * distance);
+  placement->y = (float)(forward[1] * distance);
+  placement->spread = 1;
+  return true;
+}
+
 const GroupBlock& blockOf(int32_t country) {
   return country == gOwnCountry ? gOfTuning.friendly : gOfTuning.enemy;
 }
@@ -248,13 +261,7 @@ int ofSpawnEnemyFlightB(int32_t country, int32_t routeType, int32_t routePoints,
     placement.z = (float)draw(gOfTuning.above);
   else if (ofReadOption(gOfTuning.below))
     placement.z = -(float)draw(gOfTuning.below);
-  if (ofReadOption(gOfTuning.ahead)) {
-    double forward[3];
-    playerForward(forward);
-    double distance = draw(gOfTuning.ahead);
-    placement.x = (float)(forward[0] * distance);
-    placement.y = (float)(forward[1] * distance);
-    placement.spread = 1;
+  if (placedAhead(&placement)) {
     placement.spreadX = placement.spreadY = kAheadSpread;
   } else {
     placement.x = (float)drRandomSignedInt(gOfTuning.nearOffset, gOfTuning.farOffset);
@@ -292,16 +299,7 @@ int ofSpawnEnemyFlightA(int32_t country, int replace, int32_t index, int bombers
   else if (ofReadOption(gOfTuning.above))
     placement.z = (float)draw(gOfTuning.above);
   placement.heading = aiAngleAdd((float)gCurrentPlane->attitude[2], kAiPi / 2);
-  if (ofReadOption(gOfTuning.ahead)) {
-    double forward[3];
-    playerForward(forward);
-    double distance = draw(gOfTuning.ahead);
-    placement.x = (float)(forward[0] * distance);
-    placement.y = (float)(forward[1] * distance);
-    placement.spread = 1;
-  } else {
-    placement.x = placement.y = (float)gOfTuning.nearOffset;
-  }
+  if (!placedAhead(&placement)) placement.x = placement.y = (float)gOfTuning.nearOffset;
   // The first point lies far along the group's heading, the others around.
   double leg[3];
   const double angles[3] = {0, 0, placement.heading};

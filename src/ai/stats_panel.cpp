@@ -119,12 +119,26 @@ void stDrawPanel() {
   if (!gPanel.port) return;
   fillLines(stMissionType());
   uint16_t colour = coGetPixel(kTextColour);
+  // The values stand in one column, past the widest label (the font is not
+  // of fixed width: "Hits_taken:" is wider than 14 dashes).
+  int32_t valueOffset = gPanel.valueOffset;
   for (int i = 0; i < gPanel.count; i++) {
-    rnScreenText(gPanel.port, gPanel.left, gPanel.lineY[i], gPanel.text[i], colour, gPanel.fontHeight);
+    if (gPanel.value[i] == kNoValue) continue;
+    int n = (int)strlen(gPanel.text[i]);
+    while (n > 0 && gPanel.text[i][n - 1] == ' ') n--;
+    const int32_t w = widthOf(gPanel.text[i], n) + widthOf(" ", 1) * 2;
+    if (w > valueOffset) valueOffset = w;
+  }
+  // ... and the panel moves left so that six characters of a value fit.
+  int32_t x = gPanel.left;
+  const int32_t over = x + valueOffset + widthOf("-00000", 6) - (gPanel.port->width / 2 - 4);
+  if (over > 0) x -= over;
+  for (int i = 0; i < gPanel.count; i++) {
+    rnScreenText(gPanel.port, x, gPanel.lineY[i], gPanel.text[i], colour, gPanel.fontHeight);
     if (gPanel.value[i] == kNoValue) continue;
     char value[16];
     snprintf(value, sizeof value, "%i", (int)gPanel.value[i]);
-    rnScreenText(gPanel.port, gPanel.left + gPanel.valueOffset, gPanel.lineY[i], value, colour, gPanel.fontHeight);
+    rnScreenText(gPanel.port, x + valueOffset, gPanel.lineY[i], value, colour, gPanel.fontHeight);
   }
   // The warning blinks once a second over the last ten seconds.
   int32_t left = ofTimeLeft();
