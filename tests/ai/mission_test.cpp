@@ -5,8 +5,10 @@
 // the same mission.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
+#include "ai/offline.h"
 #include "mission_lab.h"
 
 namespace {
@@ -78,3 +80,43 @@ TEST_F(Missions, TheSameSeedFliesTheSameMissionAndAnotherSeedAnother) {
 }
 
 }  // namespace
+
+// What a player would notice over many seeds (the figures are in the
+// laboratory's summary too): one enemy fighter met by a friendly flight of
+// two drones at the third level is shot down within five minutes in most
+// runs; a dogfight the player sits out ends at its time limit, or earlier
+// when the enemy shoots him down.
+TEST(MissionOutcomes, OneEnemyFallsToTwoFriendsInMostRunsAndAnIdlePlayersFlightEnds) {
+  std::string why;
+  ASSERT_TRUE(MissionLab::Open(TV_GAME_DIR, &why)) << why;
+  int32_t down = 0;
+  const int32_t seeds = 20;
+  for (uint32_t seed = 1; seed <= (uint32_t)seeds; seed++) {
+    MissionSettings s;
+    s.type = 1, s.level = 2, s.seed = seed, s.wingmen = 0, s.protect = true;
+    s.friendlyGroups = 1, s.friendlyMembers = 2, s.enemyGroups = 1, s.enemyMembers = 1;
+    MissionLab lab;
+    ASSERT_TRUE(lab.Start(s, &why)) << why;
+    lab.Run(5, nullptr);
+    down += lab.Figures().firstEnemyDown >= 0;
+  }
+  printf("the enemy down within 5 minutes in %d of %d runs\n", (int)down, (int)seeds);
+  EXPECT_GT(down, seeds / 2);
+
+  for (uint32_t seed = 1; seed <= 4; seed++) {
+    SCOPED_TRACE(seed);
+    MissionSettings s;
+    s.type = 1, s.level = 2, s.seed = seed, s.timeLimit = 2;
+    MissionLab lab;
+    ASSERT_TRUE(lab.Start(s, &why)) << why;
+    lab.Run(3, nullptr);
+    const MissionFigures& f = lab.Figures();
+    ASSERT_NE(f.endReason, 0) << "still flying after the limit";
+    if (f.endReason == OF_TIME_UP_REASON) {
+      EXPECT_NEAR(f.endTime, 120, 0.05);
+    } else {
+      EXPECT_LT(f.endTime, 120);
+      EXPECT_GT(f.hitsTaken, 0) << "ended by " << f.endReason << " without a hit";
+    }
+  }
+}
