@@ -99,7 +99,9 @@ bool AiLab::Open(const std::string& folder, std::string* why) {
   }
   wpInit();
   fxInitPools();
-  // The weapons as the program wires them, every hit on an aircraft to its pilot.
+  // The laboratory is its own program: the weapons as the program wires
+  // them, but every hit on an aircraft to its pilot, with no player's
+  // flight behind them.
   ssWireProgram(SS_PROGRAM_3D);
   WeaponsImports weapons = gWeaponsImports;
   weapons.hitAircraft = aiHitAircraft;
