@@ -58,6 +58,8 @@ class DronePilot : public AiPilot {
   void SetupGunParams(GunRecord* gun) override;
   void RadioText(int32_t side, const char* text) override;
   void CreateGunners() override;
+  // Over the main view (the overlay of ai/ai_debug.h, set up by aiDebugBegin).
+  void DrawDebug() override;
 
   // A hit's destroyed-part bits from an attacker: damage credited to him,
   // the failed systems set, the hit shown on the aircraft.

@@ -1,8 +1,11 @@
-// The offline game and its mission statistics: what a session needs of them.
-// Until the offline game is built, offline_stub.cpp notes each call in the
-// step log; start and stop answer 0. A call with a result answers as its
-// module does on failure while its step is set to fail in the step log
-// (ssSetFailingStep), so the failure paths of a session can be followed.
+// The offline practice game: missions against computer pilots, their
+// settings and time limit, and every weapon hit while offline. Mission type
+// 0 flies slot drones on circuits around the fields; types 1 and 3 run
+// through the drone manager (ai/drone_manager.h); types 2 and 4 have no
+// drones. The session calls ofStart, ofTick once a frame and ofStop; each of
+// them (and stEnable, stDisable, stDrawPanel of ai/stats.h) notes its call
+// in the step log, and a start answers -1 while its step is set to fail
+// there (ssSetFailingStep), so the failure paths of a session can be followed.
 #pragma once
 #include <cstdint>
 
@@ -32,3 +35,34 @@ int32_t ofTimeLimitOn();
 void ofSetTimeLimitOn(int32_t on);
 // The settings back to their start (tests).
 void ofResetSettings();
+
+// ---- The game ----
+
+// ofStart: once per offline session, every slot emptied and placed and the
+// drone manager's one-time set-up. ofStop: the drones go and the manager
+// stops. ofTick: the time limit, then the mission's frame.
+enum { OF_SLOTS = 32, OF_TIME_UP_REASON = 13 };
+// At every start of a flight, before the aircraft is placed: the player's
+// part strengths refilled, the mission of the current type set up, the time
+// base taken. 0.
+int ofEnterFlight();
+// The milliseconds of the time limit left (limit + start - now).
+int32_t ofTimeLeft();
+// 1 while the mission is run by the drone manager (types 1 and 3).
+int ofDroneManagerActive();
+// 1 between ofStart and ofStop.
+int ofStarted();
+// A weapon hit while offline (the weapons' hit code): partOrFeet is the part
+// for an aircraft, the distance in feet for a ground object; distance is in
+// world units. The ground object's destroy result for ground hits, 1 when
+// the drone manager took the hit, else 0.
+int ofApplyHit(int32_t weapon, uint32_t flags, struct SceneNode* target, int32_t partOrFeet, int32_t shooterId,
+               int32_t speed, int32_t distance);
+// The nearest slot drone to a world position: the slot, or -1.
+int32_t ofNearestDroneSlot(const int32_t position[3]);
+// Its plane record, or null.
+struct PlaneRecord* ofNearestDronePlane(const int32_t position[3]);
+// Slot drones of the flight (type 0: 8).
+int32_t ofSlotDroneCount();
+// A protected player takes no damage from hits (tools that watch a mission).
+void ofProtectPlayer(int on);

@@ -54,6 +54,10 @@ uint32_t aiDestroyedMask(const double strength[kStrengthParts]) {
 }
 
 AiHitResult aiApplyHit(const AiHit& hit, double scale, int skipFriendly) {
+  return aiApplyHitScaled(hit, scale, scale, skipFriendly);
+}
+
+AiHitResult aiApplyHitScaled(const AiHit& hit, double playerScale, double droneScale, int skipFriendly) {
   AiHitResult r{kHitIgnored, -1, -1, 0, 0, 0};
   if (!validPart(hit.part) || !hit.node) return r;
   // The shooter.
@@ -85,7 +89,7 @@ AiHitResult aiApplyHit(const AiHit& hit, double scale, int skipFriendly) {
   }
   double damage = dmWeaponDamage(hit.weapon, hit.distance, hit.speed);
   if (damage == 0) damage = 2.0;
-  r.damage = damage * scale;
+  r.damage = damage * (r.victim == kHitPlayer ? playerScale : droneScale);
   if (r.victim == kHitPlayer) {
     int plane = gCurrentPlane->planeType;
     if (aiDamageParts(plane, gPlayerStrength, r.damage, hit.part)) {

@@ -28,6 +28,7 @@ uint32_t aiDestroyedMask(const double strength[kStrengthParts]);
 // Shooter flags of a projectile.
 constexpr uint32_t kShotByPlayer = 0x40;
 constexpr uint32_t kShotByDrone = 0x800;  // the shot's pilot id names the drone
+constexpr uint32_t kShotUnmanaged = 0x400;  // a gun station's: the drone manager leaves it alone
 
 struct AiHit {
   int32_t weapon;
@@ -57,6 +58,8 @@ struct AiHitResult {
 // a player's hit on a drone of the player's country is ignored (the answer
 // still names the victim).
 AiHitResult aiApplyHit(const AiHit& hit, double scale, int skipFriendly);
+// The same with one scale for hits on the player and another for hits on drones.
+AiHitResult aiApplyHitScaled(const AiHit& hit, double playerScale, double droneScale, int skipFriendly);
 
 // The hit tests' facts of an aircraft node: a drone (its pilot id, its
 // position before the frame, its velocity and hit grid) or the player's own

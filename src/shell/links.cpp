@@ -11,6 +11,8 @@
 #include "display2d/display2d.h"
 #include "render/display_2d.h"
 #include "scene/draw_2d.h"
+#include "ai/offline.h"
+#include "ai/offline_slots.h"
 #include "ai/stats.h"
 #include "devices/devices_imports.h"
 #include "flight/cockpit_feed.h"
@@ -124,6 +126,7 @@ void ssWireProgram(SsProgram program) {
       .notifySelector = feNotifySelector,
       .openSelector = feOpenPlaneSelector,
       .applyPlaneSettings = feApplyPlaneSettings,
+      .localSlotCountry = ofSlotNodeCountry,
   };
   ntSetImports(&net);
 
@@ -146,8 +149,8 @@ void ssWireProgram(SsProgram program) {
       .drawParticleSprites = fxDrawSpriteParticles,
       .drawTrackerSprites = fxDrawSpriteTrackers,
       .ordnanceKind = wpOrdnanceKind,
-      .countTargetHit = nullptr,  // not built yet: the mission statistics
-      .countKill = nullptr,       // not built yet: the mission statistics
+      .countTargetHit = stCountTargetHit,
+      .countKill = stCountKill,
       .destroyedEffects = fxGroundObjectDestroyed,
       .repairedEffects = nullptr,  // not built yet: the repair's effects
       .freeGunStations = wpFreeAllGunStations,
@@ -168,18 +171,17 @@ void ssWireProgram(SsProgram program) {
       .atGunPosition = fmAtGunPosition,
       .showStores = fmShowStores,
       .airDensity = fmAirDensity,
-      .hitAircraft = fmHitAircraft,
+      .hitAircraft = ofHitAircraft,
       .gunPositionObject = nullptr,  // not built yet: the gunner's view
       .gunMount = fmGunMount,
       .ridingAsGunner = fmRidingAsGunner,
       .gunnerCanFire = fmGunnerCanFire,
-      // Not built yet: the offline game and its statistics.
-      .offlineHit = nullptr,
-      .droneManagerActive = nullptr,
-      .countHitTaken = nullptr,
-      .countHit = nullptr,
-      .countPlayerHit = nullptr,
-      .countShot = nullptr,
+      .offlineHit = ofApplyHit,
+      .droneManagerActive = ofDroneManagerActive,
+      .countHitTaken = stCountHitTaken,
+      .countHit = stCountHit,
+      .countPlayerHit = stCountPlayerHit,
+      .countShot = stCountShot,
       // Not built yet: the head-to-head host's players.
       .hthFindPlayer = nullptr,
       .hthApplyHitList = nullptr,
@@ -201,10 +203,9 @@ void ssWireProgram(SsProgram program) {
       .openRadioTuner = feOpenRadioTuner,
       .submitLine = cmSubmitLine,
       .toggleFps = ssToggleFps,
-      // Not built yet: the offline statistics.
-      .recordTouchdown = nullptr,
-      .countGroundContact = nullptr,
-      .countLanding = nullptr,
+      .recordTouchdown = stRecordTouchdown,
+      .countGroundContact = stCountGroundContact,
+      .countLanding = stCountLanding,
   };
   fmSetImports(&flight);
 

@@ -36,6 +36,8 @@ int ssShutdown() {
   fxFreePools();
   apCloseAllPanels();
   arStopSlots();
+  // The offline game's aircraft hold models of the scene: they go first.
+  ofStop();
   plResetSpecialTypes();
   ckShutdown();
   if (!gClient2D) rnFreePanel();
@@ -63,7 +65,6 @@ int ssShutdown() {
   ntShutdown();
   ntDpShutdown();
   ffShutdown();
-  ofStop();
   stDisable();
   inRelease();
   if (!gClient2D) rnFreeUiTextures();

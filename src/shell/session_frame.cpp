@@ -101,6 +101,7 @@ int ssFrame() {
   if (gClient2D) beginFrame2D();
   if (gEnterFlight) {
     fcStartFlight();
+    ofEnterFlight();
     gFlying = 1;
     gEnterFlight = 0;
   }

@@ -466,12 +466,15 @@ int wpCreateGunStation(SceneNode* aircraft, int32_t position, uint32_t flags, in
   if (vwLocalViewPointFromPart(holder, part, &mount, &direction) != 0) return -1;
   GunStation* s = wpAllocGunStation(weapon, flags, WP_CLASS_AIRCRAFT, aircraft);
   if (!s) return -1;
+  // Angles go round: a rear arc of 110..250 degrees is 110..-110, and an
+  // arc of a whole turn has no limit (0, 0).
   auto units = [](double radians) {
-    double u = radians * 32768.0 / 3.14159;
-    return (int16_t)(u > 32767 ? 32767 : u < -32768 ? -32768 : u);
+    double u = std::remainder(radians * 32768.0 / 3.14159, 65536.0);
+    return (int16_t)(u >= 32767.5 ? -32768 : (int32_t)std::lround(u));
   };
+  const bool wholeTurn = arcs[1] - arcs[0] >= 2 * 3.14159 - 1e-6;
   s->gunPosition = position;
-  s->arcHeadingMin = units(arcs[0]), s->arcHeadingMax = units(arcs[1]);
+  s->arcHeadingMin = wholeTurn ? 0 : units(arcs[0]), s->arcHeadingMax = wholeTurn ? 0 : units(arcs[1]);
   s->arcPitchMin = units(arcs[2]), s->arcPitchMax = units(arcs[3]);
   s->mountOffset = mount, s->mountDirection = direction;
   s->rounds = rounds;

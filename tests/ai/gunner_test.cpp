@@ -200,6 +200,36 @@ TEST_F(BomberGunners, FireModeZeroHoldsFireAgainstThePlayerOnly) {
   EXPECT_GT(total, 0);
 }
 
+// The gunners that face a fighter fire at it: astern the tail gun, abeam the
+// waist gun of that side and not the other.
+TEST_F(BomberGunners, TheTailAndTheWaistOfTheFightersSideFace) {
+  auto firing = [&](float x, float y, float z) {
+    attacker->fake->position = Attitude3(x, y, z);
+    attacker->fake->body = Vec3(0, 300, 0);
+    std::vector<int> shots = fly(20000);
+    std::vector<const AiGunner*> out;
+    for (int i = 0; i < bomber->GunnerCount(); i++)
+      if (shots[i] > 0) out.push_back(static_cast<AiGunner*>(bomber->GunnerAt(i)));
+    return out;
+  };
+  auto has = [](const std::vector<const AiGunner*>& gunners, auto test) {
+    for (const AiGunner* g : gunners)
+      if (test(g->station->mount)) return true;
+    return false;
+  };
+  auto tail = [](const double* m) { return m[1] < -30; };
+  auto left = [](const double* m) { return m[0] < -1; };
+  auto right = [](const double* m) { return m[0] > 1; };
+  std::vector<const AiGunner*> astern = firing(0, -700, 9000);
+  EXPECT_TRUE(has(astern, tail)) << "the tail gun faces astern";
+  std::vector<const AiGunner*> onTheLeft = firing(-700, -10, 9000);
+  EXPECT_TRUE(has(onTheLeft, left));
+  EXPECT_FALSE(has(onTheLeft, right));
+  std::vector<const AiGunner*> onTheRight = firing(700, -10, 9000);
+  EXPECT_TRUE(has(onTheRight, right));
+  EXPECT_FALSE(has(onTheRight, left));
+}
+
 TEST_F(BomberGunners, AGunnerWithoutAStationOrWeaponStaysSafe) {
   AiGunner none(nullptr, drones.back().get(), 0, bomber->id, 2, 1, 0.03f, 0.03f, Point3());
   none.SetTarget(attacker->id);

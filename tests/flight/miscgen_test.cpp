@@ -147,7 +147,9 @@ TEST(Miscgen, TheAircraftSourcesRoundTripThroughTheReader) {
   const LoadoutEntry& tail = pdGetPlaneBlock(gPlaneTypes, 4)->loadouts[0].entries[3];
   EXPECT_EQ(tail.flags & 0x10, 0x10);
   EXPECT_EQ(tail.gunPosition, 4);
-  EXPECT_NEAR(tail.headingMax, 30 * 3.14159 / 180, 1e-12);
+  // The tail gun covers the rear 60 degrees (150..210 from the nose).
+  EXPECT_NEAR(tail.headingMin, 150 * 3.14159 / 180, 1e-12);
+  EXPECT_NEAR(tail.headingMax, 210 * 3.14159 / 180, 1e-12);
   EXPECT_STREQ(gDamageTable[21].name, "50 Cal M2");
   EXPECT_EQ(gDamageTable[67].weight, 500.0);
   EXPECT_EQ(gDamageTable[0].blastRadius, 1);   // a radius below 1 becomes 1

@@ -30,9 +30,10 @@ void opened(int32_t page) {
   if (page != 4) abort();
 }
 void applied(int32_t, int32_t, int32_t) {}
+int32_t noCountry(const SceneNode*) { return -1; }
 
 bool setUp() {
-  static const NetImports links = {noted, opened, applied};
+  static const NetImports links = {noted, opened, applied, noCountry};
   ntSetImports(&links);
   if (nmInit(4) != 0 || arRegisterPcFamily() != 0) return false;
   feInstallPcHandlers();

@@ -34,7 +34,8 @@ class PcAnswers : public ::testing::Test {
         [](int32_t plane, int32_t fuel, int32_t loadout) {
           gHeard.push_back("apply " + std::to_string(plane) + " " + std::to_string(fuel) + " " +
                            std::to_string(loadout));
-        }};
+        },
+        [](const SceneNode*) { return -1; }};
     ntSetImports(&links);
     gSelectedPlane = 0;
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/offline.h"
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/session_flags.h"
@@ -70,6 +71,10 @@ class FlightSession : public ShellTest {
     std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/MISC.BIN", "MISC.BIN");
     useCockpitArt();
     gConsole.clear();
+    // Landing practice: a flight from the field with no drones about, the
+    // landings told (the first mission, the dogfight, starts in the air
+    // among drones).
+    ofSetMissionType(4);
     ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
     apSetPrintSink([](int, const char* text) { gConsole.push_back(text); });
     // No generated terrain yet: the flight model's flat world, a runway
@@ -77,6 +82,7 @@ class FlightSession : public ShellTest {
     fmSetFlatWorld(1, 0.0, kSurfaceRunway);
   }
   void TearDown() override {
+    ofResetSettings();
     apSetPrintSink(nullptr);
     fmSetFlatWorld(0, 0.0, 0);
   }

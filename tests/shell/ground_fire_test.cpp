@@ -2,6 +2,7 @@
 // aimed at a ground object of the generated field, the trigger key fires the
 // guns, and the rounds damage the object until it is destroyed, leaving its
 // smoke and fire in the effect pools.
+#include "ai/offline.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,11 +78,13 @@ class GroundFire : public ShellTest {
     for (const char* f : {"MISC.BIN", "tvawt3.trn", "tvawt3.TEX"})
       std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/" + f, f);
     useCockpitArt();
+    ofSetMissionType(2);  // target practice: the ground objects, no drones
     ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
   }
   void TearDown() override {
     gNextFlight.startPoseSet = 0;
     fmSetAirStartAltitude(0);
+    ofResetSettings();
   }
   void frame(int32_t ms) {
     ShellTest::now += (uint32_t)ms;

@@ -44,10 +44,10 @@ const Steps kOfflineStart = {
     "feOpenPlaneSelector", "ofStart", "stEnable"};
 
 const Steps kShutdown = {
-    "fxFreePools", "apCloseAllPanels", "arStopSlots", "plResetSpecialTypes", "ckShutdown",
+    "fxFreePools", "apCloseAllPanels", "arStopSlots", "ofStop", "plResetSpecialTypes", "ckShutdown",
     "fcLeaveFlight", "wdUnloadField", "vwFreeScene", "vwFreeViewer",
     "mpShutdown", "wpShutdown", "fxFreeDamageObjects", "wdResetTaskGroups", "sdShutdown",
-    "ntDpShutdown", "ffShutdown", "ofStop", "stDisable", "inRelease", "hhEnd"};
+    "ntDpShutdown", "ffShutdown", "stDisable", "inRelease", "hhEnd"};
 
 const Steps kDrawing = {"vwFrameUpdate", "uiPanelsFrame", "vwRenderView(0)",
                         "ckUpdate", "uiPaintPanels", "vwRenderView(1)", "vwRenderView(2)"};

@@ -1,6 +1,7 @@
 // Firing in an offline flight: the stations loaded on the player's aircraft,
 // the trigger step fires guns and drops a bomb, and the session's frames fly
 // the rounds until they expire.
+#include "ai/offline.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,10 +47,12 @@ class WeaponsSession : public ShellTest {
   void SetUp() override {
     std::filesystem::copy_file(std::string(TV_GAME_DIR) + "/MISC.BIN", "MISC.BIN");
     useCockpitArt();
+    ofSetMissionType(2);  // target practice: no drones about
     ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
     fmSetFlatWorld(1, 0.0, kSurfaceRunway);
   }
   void TearDown() override {
+    ofResetSettings();
     fmSetFlatWorld(0, 0.0, 0);
   }
   void frame(int32_t ms) {

@@ -56,7 +56,7 @@ std::vector<Table> tables() {
             ENTRY(RenderImports, freeTracker), ENTRY(RenderImports, placeObject), ENTRY(RenderImports, objectPosition),
             ENTRY(RenderImports, bombImpact), ENTRY(RenderImports, widenDeadband), ENTRY(RenderImports, consoleEnlarged), ENTRY(RenderImports, gaugeValues)),
       TABLE(NetImports, gNetImports, ENTRY(NetImports, notifySelector), ENTRY(NetImports, openSelector),
-            ENTRY(NetImports, applyPlaneSettings)),
+            ENTRY(NetImports, applyPlaneSettings), ENTRY(NetImports, localSlotCountry)),
       TABLE(DevicesImports, gDevicesImports, ENTRY(DevicesImports, readFlight), ENTRY(DevicesImports, planeName),
             ENTRY(DevicesImports, engineCount), ENTRY(DevicesImports, failureCategory),
             ENTRY(DevicesImports, addTalkRequest), ENTRY(DevicesImports, talkAutoOpen),
@@ -150,7 +150,7 @@ TEST(Wiring, EveryEntryOfEveryTableIsChecked) {
 TEST(Wiring, TheNotBuiltYetListIsRead) {
   std::map<std::string, int> list = notBuiltYet();
   ASSERT_FALSE(list.empty()) << "no list in " TV_ARCHITECTURE_DOC;
-  EXPECT_EQ(list.count("WeaponsImports.offlineHit"), 1u);
+  EXPECT_EQ(list.count("WeaponsImports.hthFindPlayer"), 1u);
 }
 
 TEST(Wiring, EachProgramFillsEveryLinkButTheOnesNotBuiltYet) {
@@ -187,10 +187,10 @@ TEST(Wiring, ANullLinkOrAFilledOneOnTheListIsAFault) {
   wpSetImports(&weapons);
   EXPECT_EQ(wiringFaults(), std::vector<std::string>{"WeaponsImports.ownObject is null and not on the list"});
   ssWireProgram(SS_PROGRAM_3D);
-  FlightImports flight = gFlightImports;
-  flight.countLanding = [](int, int) {};  // filled, while the list says it is not built
-  fmSetImports(&flight);
-  EXPECT_EQ(wiringFaults(), std::vector<std::string>{"FlightImports.countLanding is filled but listed as not built yet"});
+  weapons = gWeaponsImports;
+  weapons.altStationMode = [] { return 0; };  // filled, while the list says it is not built
+  wpSetImports(&weapons);
+  EXPECT_EQ(wiringFaults(), std::vector<std::string>{"WeaponsImports.altStationMode is filled but listed as not built yet"});
 }
 
 }  // namespace

@@ -196,12 +196,11 @@ TEST_F(OverlayScreenshot, AResultsPanelLiesBelowTheMenuPanelOverTheView) {
   ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
   frame();
   const std::vector<uint32_t> before = frame();
-  StatsScript s{};
+  StCounters s{};
   s.shots[0] = 1200;
   s.targetHits[0][0] = 87;
   s.kills[0] = 3;
-  s.score = 3087;
-  stLoadScript(&s);
+  stSetCounters(s, 0);
   ASSERT_EQ(apOpenResultsPanel(0), 0);
   PfWindow panel = apResultsWindow(0);
   frame();  // the first pass shows it
@@ -229,7 +228,7 @@ TEST_F(OverlayScreenshot, AResultsPanelLiesBelowTheMenuPanelOverTheView) {
   frame();
   const std::vector<uint32_t> after = frame();
   EXPECT_LT(apart(after, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 20);
-  stLoadScript(nullptr);
+  stSetCounters(StCounters{}, 0);
 }
 
 // The rectangle of the frame in blocks of 4 x 4 pixels, each the mean of its

@@ -1,5 +1,5 @@
 // The results panels of the offline missions: every field's text from a
-// scripted result, one panel a type, the points panel, and the buttons.
+// staged result, one panel a type, the points panel, and the buttons.
 #include "overlay_fixture.h"
 
 #include "ai/stats.h"
@@ -15,36 +15,28 @@ namespace {
 
 using Results = OverlayTest;
 
-// Every answer distinct, so a field that asks the wrong statistic (or the
-// right one with its arguments swapped) shows a text of its own.
-StatsScript script(int32_t missionType) {
-  StatsScript s{};
-  s.missionType = missionType;
-  for (int32_t k = 0; k <= ST_KINDS; k++) {
-    s.shots[k] = 10 + k;
-    s.hits[k] = 20 + k;
-    for (int32_t c = 0; c <= ST_CLASSES; c++) {
-      s.targetHits[c][k] = 1000 + 100 * c + k;
-      s.hitPercent[k][c] = k + c / 10.0 + 0.004;
-    }
+// Every counter distinct, so a field that asks the wrong statistic (or the
+// right one with its arguments swapped) shows a text of its own. The texts
+// below were worked out from these counters by hand (the hit percentages,
+// averages, excesses and scores with the scoring's formulas).
+StCounters counters() {
+  StCounters c{};
+  for (int32_t k = 0; k < ST_KINDS; k++) {
+    c.shots[k] = 1000 + 37 * k;
+    c.hits[k] = 20 + k;
+    for (int32_t t = 0; t < ST_CLASSES; t++) c.targetHits[t][k] = 10 * (t + 1) + k;
   }
-  for (int32_t c = 0; c < ST_CLASSES; c++) s.targetHits[c][ST_ALL_KINDS] = 1900 + 10 * c;
-  for (int32_t c = 0; c <= ST_CLASSES; c++) s.kills[c] = 50 + c;
-  s.hitsTaken = 7;
-  s.touchdowns = 11;
-  s.landings = 12;
-  s.carrierLandings = 13;
-  s.flaggedLandings = 14;
-  s.score = -4321;
-  s.bombAccuracy = 0.456;
-  s.damagePerBombHit = 87.654;
-  s.avgTouchdownSpeed = 123.456;
-  s.avgSinkRate = 9.871;
-  s.avgGroundContacts = 1.333;
-  s.touchdownSpeedExcess = 4.444;
-  s.sinkRateExcess = 5.551;
-  s.groundContactExcess = 33.3;
-  return s;
+  for (int32_t t = 0; t < ST_CLASSES; t++) c.kills[t] = 50 + t;
+  c.hitsTaken = 7;
+  c.bombDamage = 300.0;
+  c.touchdowns = 11;
+  c.touchdownSpeedSum = 11 * 156.666;
+  c.sinkRateSum = 11 * 10.5551;
+  c.groundContacts = 44;
+  c.landings = 12;
+  c.runwayLandings = 13;
+  c.damagedLandings = 14;
+  return c;
 }
 
 struct FieldText {
@@ -59,26 +51,15 @@ struct PanelCase {
 
 const PanelCase kPanels[] = {
     {0,
-     {{1265, "10"},   {1266, "12"},   {1267, "34"},   {1271, "20"},   {1272, "22"},    {1273, "54"},
-      {1274, "0.30"}, {1275, "2.30"}, {1276, "6.30"}, {1278, "1000"}, {1279, "1002"},  {1280, "1006"},
-      {1281, "1200"}, {1282, "1202"}, {1283, "2414"}, {1284, "1100"}, {1285, "1102"},  {1286, "1106"},
-      {1260, "50"},   {1264, "51"},   {1263, "52"},   {1268, "7"},    {1269, "0.46"},  {1270, "87.65"},
-      {1330, "12"},   {1306, "-4321"}}},
+     {{1265, "1000"}, {1266, "1074"}, {1267, "2518"}, {1271, "20"}, {1272, "22"}, {1273, "54"}, {1274, "6.00"}, {1275, "6.15"}, {1276, "6.38"}, {1278, "10"}, {1279, "12"}, {1280, "16"}, {1281, "30"}, {1282, "32"}, {1283, "74"}, {1284, "20"}, {1285, "22"}, {1286, "26"}, {1260, "50"}, {1264, "51"}, {1263, "52"}, {1268, "7"}, {1269, "0.05"}, {1270, "4.84"}, {1330, "12"}, {1306, "306490"}}},
     {1,
-     {{1307, "50"}, {1304, "1900"}, {1265, "10"}, {1266, "12"}, {1267, "16"}, {1278, "1000"}, {1279, "1002"},
-      {1280, "1006"}, {1301, "0.00"}, {1302, "2.00"}, {1303, "6.00"}, {1306, "-4321"}}},
+     {{1307, "50"}, {1304, "126"}, {1265, "1000"}, {1266, "1074"}, {1267, "1222"}, {1278, "10"}, {1279, "12"}, {1280, "16"}, {1301, "1.00"}, {1302, "1.12"}, {1303, "1.31"}, {1306, "22560"}}},
     {2,
-     {{1264, "51"},   {1309, "1910"}, {1263, "52"},   {1310, "1920"}, {1265, "10"},   {1266, "12"},
-      {1267, "34"},   {1284, "1100"}, {1285, "1102"}, {1286, "1106"}, {1281, "1200"}, {1282, "1202"},
-      {1283, "2414"}, {1314, "0.31"}, {1313, "4.31"}, {1312, "12.31"}, {1270, "87.65"}, {1269, "0.46"},
-      {1306, "-4321"}}},
+     {{1264, "51"}, {1309, "216"}, {1263, "52"}, {1310, "306"}, {1265, "1000"}, {1266, "1074"}, {1267, "2518"}, {1284, "20"}, {1285, "22"}, {1286, "26"}, {1281, "30"}, {1282, "32"}, {1283, "74"}, {1314, "5.00"}, {1313, "5.03"}, {1312, "5.07"}, {1270, "4.84"}, {1269, "0.05"}, {1306, "220480"}}},
     {3,
-     {{1307, "50"}, {1304, "1900"}, {1265, "10"}, {1266, "12"}, {1267, "16"}, {1278, "1000"}, {1279, "1002"},
-      {1280, "1006"}, {1301, "0.00"}, {1302, "2.00"}, {1303, "6.00"}, {1306, "-4321"}, {1268, "7"}}},
+     {{1307, "50"}, {1304, "126"}, {1265, "1000"}, {1266, "1074"}, {1267, "1222"}, {1278, "10"}, {1279, "12"}, {1280, "16"}, {1301, "1.00"}, {1302, "1.12"}, {1303, "1.31"}, {1306, "22553"}, {1268, "7"}}},
     {4,
-     {{1331, "11"},   {1330, "12"},   {1371, "13"},  {1351, "14"},  {1321, "123.46"}, {1324, "9.87"},
-      {1327, "1.33"}, {1322, "150"},  {1325, "10"},  {1328, "1"},   {1323, "4.44"},   {1326, "5.55"},
-      {1329, "33.30"}, {1306, "-4321"}}},
+     {{1331, "11"}, {1330, "12"}, {1371, "13"}, {1351, "14"}, {1321, "156.67"}, {1324, "10.56"}, {1327, "1.33"}, {1322, "150"}, {1325, "10"}, {1328, "1"}, {1323, "4.44"}, {1326, "5.55"}, {1329, "33.33"}, {1306, "35000"}}},
     {-1,
      {{1341, "1000"}, {1343, "100"}, {1342, "5000"}, {1332, "1"}, {1333, "1"}, {1334, "1"}, {1335, "500"},
       {1336, "100"}, {1337, "75"}, {1338, "1500"}, {1339, "150"}, {1340, "100"}, {1344, "-0.05"},
@@ -93,8 +74,7 @@ PfWindow openFor(int32_t missionType) {
 TEST_F(Results, EveryFieldShowsItsStatistic) {
   for (const PanelCase& c : kPanels) {
     SCOPED_TRACE(c.missionType);
-    StatsScript s = script(c.missionType < 0 ? 0 : c.missionType);
-    stLoadScript(&s);
+    stSetCounters(counters(), c.missionType < 0 ? 0 : c.missionType);
     PfWindow w = openFor(c.missionType);
     ASSERT_NE(w, 0u);
     for (const FieldText& f : c.fields) {
@@ -106,7 +86,7 @@ TEST_F(Results, EveryFieldShowsItsStatistic) {
     apCloseResultsPanels();
     EXPECT_EQ(pfIsWindow(w), 0);
   }
-  stLoadScript(nullptr);
+  stSetCounters(StCounters{}, 0);
 }
 
 TEST_F(Results, APanelOpensOnceBelowTheMenuPanelAndOkClosesIt) {
@@ -169,8 +149,7 @@ TEST_F(Results, PointsReplaceThePanelAndFlyAgainOpensThePlaneSelector) {
 
 TEST_F(Results, TheEndOfAnOfflineFlightShowsItsMissionsPanel) {
   apInit();
-  StatsScript s = script(3);
-  stLoadScript(&s);
+  stSetCounters(counters(), 3);
   fmEndFlight(0);
   PfWindow w = apResultsWindow(3);
   ASSERT_NE(w, 0u);
@@ -186,11 +165,10 @@ TEST_F(Results, TheEndOfAnOfflineFlightShowsItsMissionsPanel) {
   gNetworkActive = 1;
   fmEndFlight(0);
   gNetworkActive = 0;
-  s.missionType = 7;
-  stLoadScript(&s);
+  stSetCounters(counters(), 7);
   fmEndFlight(0);
   for (int32_t type = 0; type < AP_RESULT_TYPES; type++) EXPECT_EQ(apResultsWindow(type), 0u);
-  stLoadScript(nullptr);
+  stSetCounters(StCounters{}, 0);
 }
 
 TEST_F(Results, ClosingAllPanelsClosesEveryResultsPanel) {

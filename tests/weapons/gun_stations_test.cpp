@@ -295,6 +295,36 @@ TEST_F(AircraftGuns, TheBombersGunsFireAndAShotAwayGunFallsSilent) {
   EXPECT_EQ(wpCreateObjectStations(bomber), -1);
 }
 
+// A rear gun's arc past half a turn (110..250 degrees) goes round through
+// the tail instead of stopping at 180; a whole turn has no limit.
+TEST_F(AircraftGuns, ArcsGoRoundAndAWholeTurnHasNoLimit) {
+  WeaponsImports imports = gWeaponsImports;
+  imports.gunMount = [](SceneNode*, int32_t position, int32_t* weapon, double arcs[4]) {
+    const double degree = 3.14159 / 180;
+    static const double kArcs[3][2] = {{110, 250}, {-180, 180}, {30, 150}};
+    *weapon = 144;
+    arcs[0] = kArcs[position % 3][0] * degree, arcs[1] = kArcs[position % 3][1] * degree;
+    arcs[2] = -10 * degree, arcs[3] = 60 * degree;
+    return 1;
+  };
+  wpSetImports(&imports);
+  const struct {
+    int32_t position;
+    int16_t min, max;
+  } cases[] = {{0, 20025, -20025}, {1, 0, 0}, {2, 5461, 27307}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    ASSERT_EQ(wpCreateGunStation(bomber, c.position, 0, 10), 0);
+    const GunStation* made = nullptr;
+    for (const GunStation& st : gGunStations)
+      if (st.owner == bomber && st.gunPosition == c.position) made = &st;
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->arcHeadingMin, c.min, 2);
+    EXPECT_NEAR(made->arcHeadingMax, c.max, 2);
+    EXPECT_NEAR(made->arcPitchMin, -1820, 2);
+  }
+}
+
 TEST_F(AircraftGuns, ThePlayersTurretsStartCountAndStop) {
   EXPECT_EQ(wpTurretRounds(2), -1);
   ASSERT_EQ(wpStartTurretStation(bomber, 2, WP_GS_TURRET_HITS, 3), 0);

@@ -29,14 +29,11 @@
 #include "scene/archives.h"
 #include "scene/place.h"
 #include "scene/scene.h"
-#include "scene/scene_imports.h"
-#include "weapons/effect_spawn.h"
-#include "weapons/gun_stations.h"
+#include "shell/links.h"
 #include "weapons/hit_tests.h"
-#include "weapons/projectile_pools.h"
-#include "weapons/weapon_table.h"
-#include "weapons/weapons.h"
 #include "weapons/weapons_imports.h"
+#include "weapons/projectile_pools.h"
+#include "weapons/weapons.h"
 
 namespace {
 
@@ -65,7 +62,6 @@ int offlineHit(int32_t weapon, uint32_t flags, SceneNode* object, int32_t part, 
 }
 
 int managerActive() { return 1; }
-
 
 int16_t compass16(double degrees) { return (int16_t)(int32_t)std::lround(degrees / 360 * 65536); }
 
@@ -97,26 +93,22 @@ bool AiLab::Open(const std::string& folder, std::string* why) {
   gClock.nowMs = kStartMs;
   gClock.frameMs = 40;
   gNetworkActive = 0;
-  // The field's ground objects: what a hit means and the gun stations on
-  // them, as the program links them; nothing of a display or a mission.
-  SceneImports scene = gSceneImports;
-  scene.ordnanceKind = wpOrdnanceKind;
-  scene.destroyedEffects = fxGroundObjectDestroyed;
-  scene.freeGunStations = wpFreeAllGunStations;
-  obSetImports(&scene);
+  // The laboratory is its own program: the libraries as the program wires
+  // them (the field's ground objects with their gun stations too), but
+  // every hit on an aircraft to its pilot, with no player's flight behind
+  // them.
+  ssWireProgram(SS_PROGRAM_3D);
   if (wdLoadField("tvawt3.trn", "tvawt3") != 0) {
     *why = "the terrain tvawt3 does not load";
     return false;
   }
   wpInit();
   fxInitPools();
-  // The laboratory is its own program: the weapons see its drones through
-  // the pilots' hits, with no player's flight behind them.
-  WeaponsImports imports = gWeaponsImports;
-  imports.hitAircraft = aiHitAircraft;
-  imports.offlineHit = offlineHit;
-  imports.droneManagerActive = managerActive;
-  wpSetImports(&imports);
+  WeaponsImports weapons = gWeaponsImports;
+  weapons.hitAircraft = aiHitAircraft;
+  weapons.offlineHit = offlineHit;
+  weapons.droneManagerActive = managerActive;
+  wpSetImports(&weapons);
   open = true;
   return true;
 }
