@@ -107,3 +107,33 @@ TEST_F(DemoLoadouts, EveryStationOfEveryLoadoutLoadsWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DemoLoadouts, ArmingNamesAStationItCannotLoad) {
+  // The Spitfire's guns with one belt cut into 600 one-round records: more
+  // than the pool holds. The station flies empty, the others load, and the
+  // player and the log are told which station.
+  const int plane = 1;
+  ASSERT_STREQ(std::string(gPlaneTypes[plane].name, 5).c_str(), "SPIT5");
+  PlaneParams* block = pdGetPlaneBlock(gPlaneTypes, plane);
+  ASSERT_NE(block, nullptr);
+  LoadoutEntry& gun = block->loadouts[0].entries[3];
+  ASSERT_EQ(gun.weaponId, 7);
+  const LoadoutEntry kept = gun;
+  gun.rounds = 600;
+  gun.roundsPerRecord = 1;
+  testing::internal::CaptureStderr();
+  fmArmLoadout(block, 0);
+  const std::string log = testing::internal::GetCapturedStderr();
+  gun = kept;
+  EXPECT_EQ(wpStation(3)->weaponId, -1);
+  EXPECT_EQ(wpStation(2)->rounds, 350);
+  EXPECT_EQ(wpStation(4)->rounds, 350);
+  ASSERT_EQ(gPrinted.size(), 1u);
+  EXPECT_EQ(gPrinted[0], "\nStation 3 cannot be loaded with 600 x 303 Cal Mk II");
+  EXPECT_NE(log.find("ERROR"), std::string::npos) << log;
+  EXPECT_NE(log.find("station 3 refused 600 record(s) of weapon 7 (303 Cal Mk II)"), std::string::npos) << log;
+}
+
+}  // namespace
