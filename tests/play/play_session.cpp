@@ -36,15 +36,16 @@ namespace {
 
 // The test clock: it moves when a frame asks for time, or by a millisecond
 // when the same time has been read many times over (a spin waiting for the
-// next millisecond ends).
+// next millisecond ends; a frame reads the clock some hundreds of times).
 struct PlayClock {
   uint32_t now = 100000;
   int32_t sameReads = 0;
 };
 PlayClock gPlayClock;
+constexpr int32_t kSpinReads = 20000;
 
 uint32_t playTime() {
-  if (++gPlayClock.sameReads > 64) {
+  if (++gPlayClock.sameReads > kSpinReads) {
     gPlayClock.now++;
     gPlayClock.sameReads = 0;
   }
