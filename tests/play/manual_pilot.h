@@ -21,16 +21,14 @@ constexpr double kDegrees = 180 / 3.14159265358979;
 
 inline double heading() { return gOwnPlane.attitude[2] * kDegrees; }
 inline double pitch() { return gOwnPlane.attitude[0] * kDegrees; }
-inline double bank() {
-  return std::remainder(gOwnPlane.attitude[1], 2 * 3.14159265358979) * kDegrees;
-}
+inline double bank() { return std::remainder(gOwnPlane.attitude[1], 2 * 3.14159265358979) * kDegrees; }
 inline double speedMph() { return gFmStep.airspeedMphExact; }
 inline double altitudeFeet() { return gOwnPlane.position[2]; }
 inline bool onGround() { return gFmStep.groundContact != 0; }
 inline double offBy(double a, double b) { return std::remainder(a - b, 360.0); }
 // The directory's name of the type flown ("SPIT5").
 inline std::string typeName() {
-  const PlaneDirEntry &e = gPlaneTypes[gOwnPlane.planeNumber];
+  const PlaneDirEntry& e = gPlaneTypes[gOwnPlane.planeNumber];
   return std::string(e.name, strnlen(e.name, sizeof e.name));
 }
 
@@ -43,19 +41,15 @@ struct RudderHand {
   bool primed = false;
   uint32_t next(double runway) {
     double now = heading();
-    double rate =
-        primed ? offBy(now, lastHeading) / 0.04 : 0; // degrees a second
+    double rate = primed ? offBy(now, lastHeading) / 0.04 : 0;  // degrees a second
     lastHeading = now;
     primed = true;
     double steps = -(2 * offBy(now, runway) + rate);
-    int32_t want =
-        (int32_t)std::lround(std::fmax(-10.0, std::fmin(10.0, steps))) * 100;
-    if (gFlightInput.keyboardRudder < want)
-      return kScanD;
-    if (gFlightInput.keyboardRudder > want)
-      return kScanA;
+    int32_t want = (int32_t)std::lround(std::fmax(-10.0, std::fmin(10.0, steps))) * 100;
+    if (gFlightInput.keyboardRudder < want) return kScanD;
+    if (gFlightInput.keyboardRudder > want) return kScanA;
     return 0;
   }
 };
 
-} // namespace manual
+}  // namespace manual

@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/session_flags.h"
+#include "flight/fly_step.h"
 #include "flight/plane_record.h"
 #include "platform/os/pf_mouse.h"
 #include "platform/os/pf_time.h"
@@ -70,9 +71,7 @@ FrontEndScript gScript;
 constexpr int32_t kMaxIdleTurns = 5000;
 
 int runScript(int32_t timeoutMs) {
-  if (gScript.next >= gScript.steps.size() ||
-      ++gScript.idleTurns > kMaxIdleTurns)
-    return -1;
+  if (gScript.next >= gScript.steps.size() || ++gScript.idleTurns > kMaxIdleTurns) return -1;
   if (gScript.steps[gScript.next]()) {
     gScript.next++;
   } else {
@@ -81,9 +80,7 @@ int runScript(int32_t timeoutMs) {
   return 0;
 }
 
-PfLParam pointParam(int32_t x, int32_t y) {
-  return (PfLParam)((uint32_t)(uint16_t)x | (uint32_t)(uint16_t)y << 16);
-}
+PfLParam pointParam(int32_t x, int32_t y) { return (PfLParam)((uint32_t)(uint16_t)x | (uint32_t)(uint16_t)y << 16); }
 
 // A left click at a point of the window's client area.
 void click(PfWindow w, int32_t x, int32_t y) {
@@ -109,8 +106,7 @@ PfWindow focusDialog() {
 // the focus), or null.
 PfWindow selectorSheet() {
   for (PfWindow w = pfGetFocus(); w; w = pfGetParent(w))
-    if (pfGetDlgItem(w, PF_SHEET_TAB_ID))
-      return w;
+    if (pfGetDlgItem(w, PF_SHEET_TAB_ID)) return w;
   return 0;
 }
 
@@ -120,24 +116,21 @@ enum { kPlanes = 1000, kLoadouts = 1038, kFighters = 1383, kBombers = 1384 };
 
 PfWindow planePage() {
   PfWindow sheet = selectorSheet();
-  PfWindow page =
-      sheet ? (PfWindow)pfSendMessage(sheet, PSM_GETCURRENTPAGEHWND, 0, 0) : 0;
+  PfWindow page = sheet ? (PfWindow)pfSendMessage(sheet, PSM_GETCURRENTPAGEHWND, 0, 0) : 0;
   return page && pfGetDlgItem(page, kPlanes) ? page : 0;
 }
 
 // Chooses an item of a closed drop list with two clicks: the field drops
 // the list, the item's row takes it. False while it cannot yet.
 bool chooseItem(PfWindow combo, int32_t item) {
-  if (!combo || item < 0)
-    return false;
+  if (!combo || item < 0) return false;
   if (!pfSendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) {
     click(combo, 10, PF_COMBO_FIELD_HEIGHT / 2);
     return false;
   }
   int32_t row = item - (int32_t)pfSendMessage(combo, CB_GETTOPINDEX, 0, 0);
   EXPECT_GE(row, 0) << "the item is scrolled out of the dropped list";
-  click(combo, 10,
-        PF_COMBO_FIELD_HEIGHT + 1 + row * PF_ITEM_HEIGHT + PF_ITEM_HEIGHT / 2);
+  click(combo, 10, PF_COMBO_FIELD_HEIGHT + 1 + row * PF_ITEM_HEIGHT + PF_ITEM_HEIGHT / 2);
   return true;
 }
 
@@ -147,39 +140,24 @@ int virtualKey(uint32_t scan) {
   static const struct {
     uint32_t scan;
     int vk;
-  } keys[] = {{kScanEsc, VK_ESCAPE},
-              {kScan1, '1'},
-              {kScan0, '0'},
-              {kScanMinus, VK_OEM_MINUS},
-              {kScanEquals, VK_OEM_PLUS},
-              {kScanQ, 'Q'},
-              {kScanE, 'E'},
-              {kScanI, 'I'},
-              {kScanA, 'A'},
-              {kScanS, 'S'},
-              {kScanD, 'D'},
-              {kScanF, 'F'},
-              {kScanG, 'G'},
-              {kScanK, 'K'},
-              {kScanB, 'B'},
-              {kScanM, 'M'},
-              {kScanComma, VK_OEM_COMMA},
-              {kScanSpace, VK_SPACE}};
-  for (const auto &k : keys)
-    if (k.scan == scan)
-      return k.vk;
+  } keys[] = {{kScanEsc, VK_ESCAPE}, {kScan1, '1'},        {kScan0, '0'},         {kScanMinus, VK_OEM_MINUS},
+              {kScanEquals, VK_OEM_PLUS}, {kScanQ, 'Q'},   {kScanE, 'E'},         {kScanI, 'I'},
+              {kScanA, 'A'},         {kScanS, 'S'},        {kScanD, 'D'},         {kScanF, 'F'},
+              {kScanG, 'G'},         {kScanK, 'K'},        {kScanB, 'B'},         {kScanM, 'M'},
+              {kScanComma, VK_OEM_COMMA}, {kScanSpace, VK_SPACE}};
+  for (const auto& k : keys)
+    if (k.scan == scan) return k.vk;
   return 0;
 }
 
-} // namespace
+}  // namespace
 
 void PlaySession::SetUp() {
   // The program's folder: the build's game data, linked; settings and the
   // registry of its own.
-  for (const fs::directory_entry &e : fs::directory_iterator(TV_GAME_DIR)) {
+  for (const fs::directory_entry& e : fs::directory_iterator(TV_GAME_DIR)) {
     const std::string name = e.path().filename().string();
-    if (name == "settings" || name == "registry")
-      continue;
+    if (name == "settings" || name == "registry") continue;
     fs::create_symlink(e.path(), name);
   }
   pfResetWindowSystem();
@@ -191,8 +169,8 @@ void PlaySession::SetUp() {
   pfRegSetFile("registry");
   gClient2D = 0;
   gInFlightWindow = gLastSessionKind = gBannerShown = 0;
-  gSessionActive = gQuitRequested = gFlying = gEnterFlight = gNetworkActive =
-      gDisplayInactive = 0;
+  gSessionActive = gQuitRequested = gFlying = gEnterFlight = gNetworkActive = gDisplayInactive = 0;
+  fcResetFlyStep();  // no aircraft chosen yet: the selector takes the first it lists
 
   // The program's start as the entry makes it, without a launch word.
   ASSERT_EQ(wsSetProgramPath((scratch_.path() / "talvenor").c_str()), 0);
@@ -211,11 +189,9 @@ void PlaySession::SetUp() {
 
 void PlaySession::TearDown() {
   ssShutdown();
-  if (gMainWindow)
-    pfDestroyWindow(gMainWindow);
+  if (gMainWindow) pfDestroyWindow(gMainWindow);
   gMainWindow = 0;
-  for (PfResLib *library :
-       {&gButtonLibrary, &gDialogBitmapLibrary, &gDialogLibrary}) {
+  for (PfResLib* library : {&gButtonLibrary, &gDialogBitmapLibrary, &gDialogLibrary}) {
     pfResFree(*library);
     *library = 0;
   }
@@ -228,31 +204,25 @@ void PlaySession::TearDown() {
 
 void PlaySession::frontEnd(std::vector<std::function<bool()>> script) {
   gScript = FrontEndScript{std::move(script), 0, 0};
-  ASSERT_EQ(wsFrontEndLoop(), 0)
-      << "the front end ended (script step " << gScript.next << " of "
-      << gScript.steps.size() << ")";
+  ASSERT_EQ(wsFrontEndLoop(), 0) << "the front end ended (script step " << gScript.next << " of "
+                                 << gScript.steps.size() << ")";
   EXPECT_EQ(gScript.next, gScript.steps.size())
-      << "the flight window came before the script's end (at step "
-      << gScript.next << ")";
+      << "the flight window came before the script's end (at step " << gScript.next << ")";
 }
 
-void PlaySession::startOffline(const std::string &aircraft, int loadout) {
+void PlaySession::startOffline(const std::string& aircraft, int loadout) {
   bool triedOtherClass = false;
   std::vector<std::function<bool()>> script = {
       // A click skips the title.
       [] {
-        if (gTitleRunning)
-          click(gMainWindow, 320, 240);
+        if (gTitleRunning) click(gMainWindow, 320, 240);
         return true;
       },
       // The main menu's Offline button.
       [] {
         PfWindow menu = focusDialog();
-        PfWindow offline = menu && pfGetDlgItem(menu, kMenuPlay)
-                               ? pfGetDlgItem(menu, kMenuOffline)
-                               : 0;
-        if (offline)
-          clickMiddle(offline);
+        PfWindow offline = menu && pfGetDlgItem(menu, kMenuPlay) ? pfGetDlgItem(menu, kMenuOffline) : 0;
+        if (offline) clickMiddle(offline);
         return offline != 0;
       },
   };
@@ -262,27 +232,22 @@ void PlaySession::startOffline(const std::string &aircraft, int loadout) {
         PfWindow sheet = selectorSheet();
         PfWindow tabs = sheet ? pfGetDlgItem(sheet, PF_SHEET_TAB_ID) : 0;
         PfRect r;
-        if (!tabs || !pfSendMessage(tabs, TCM_GETITEMRECT, 0, (PfLParam)&r))
-          return false;
+        if (!tabs || !pfSendMessage(tabs, TCM_GETITEMRECT, 0, (PfLParam)&r)) return false;
         click(tabs, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
         return true;
       },
       // The aircraft's class, when the list shown lacks it.
       [aircraft, &triedOtherClass] {
         PfWindow page = planePage();
-        if (!page)
-          return false;
+        if (!page) return false;
         PfWindow planes = pfGetDlgItem(page, kPlanes);
-        if (pfSendMessage(planes, CB_FINDSTRINGEXACT, (PfWParam)-1,
-                          (PfLParam)aircraft.c_str()) >= 0)
-          return true;
+        if (pfSendMessage(planes, CB_FINDSTRINGEXACT, (PfWParam)-1, (PfLParam)aircraft.c_str()) >= 0) return true;
         if (triedOtherClass) {
           ADD_FAILURE() << "the selector lists no " << aircraft;
           return true;
         }
         triedOtherClass = true;
-        int fighters = pfSendDlgItemMessage(page, kFighters, BM_GETCHECK, 0,
-                                            0) == BST_CHECKED;
+        int fighters = pfSendDlgItemMessage(page, kFighters, BM_GETCHECK, 0, 0) == BST_CHECKED;
         clickMiddle(pfGetDlgItem(page, fighters ? kBombers : kFighters));
         return false;
       },
@@ -290,11 +255,9 @@ void PlaySession::startOffline(const std::string &aircraft, int loadout) {
       [aircraft] {
         PfWindow page = planePage();
         PfWindow planes = page ? pfGetDlgItem(page, kPlanes) : 0;
-        int32_t item = planes
-                           ? (int32_t)pfSendMessage(planes, CB_FINDSTRINGEXACT,
-                                                    (PfWParam)-1,
-                                                    (PfLParam)aircraft.c_str())
-                           : -1;
+        int32_t item = planes ? (int32_t)pfSendMessage(planes, CB_FINDSTRINGEXACT, (PfWParam)-1,
+                                                       (PfLParam)aircraft.c_str())
+                              : -1;
         if (item >= 0 && pfSendMessage(planes, CB_GETCURSEL, 0, 0) == item &&
             !pfSendMessage(planes, CB_GETDROPPEDSTATE, 0, 0))
           return true;
@@ -305,8 +268,7 @@ void PlaySession::startOffline(const std::string &aircraft, int loadout) {
       [loadout] {
         PfWindow page = planePage();
         PfWindow loadouts = page ? pfGetDlgItem(page, kLoadouts) : 0;
-        if (!loadouts)
-          return false;
+        if (!loadouts) return false;
         if (loadout >= (int)pfSendMessage(loadouts, CB_GETCOUNT, 0, 0)) {
           ADD_FAILURE() << "the aircraft has no loadout " << loadout;
           return true;
@@ -318,14 +280,12 @@ void PlaySession::startOffline(const std::string &aircraft, int loadout) {
         return false;
       },
   };
-  if (!aircraft.empty())
-    script.insert(script.end(), choosePlane.begin(), choosePlane.end());
+  if (!aircraft.empty()) script.insert(script.end(), choosePlane.begin(), choosePlane.end());
   // Fly.
   script.push_back([] {
     PfWindow sheet = selectorSheet();
     PfWindow fly = sheet ? pfGetDlgItem(sheet, IDOK) : 0;
-    if (fly)
-      clickMiddle(fly);
+    if (fly) clickMiddle(fly);
     return fly != 0;
   });
   frontEnd(std::move(script));
@@ -334,13 +294,12 @@ void PlaySession::startOffline(const std::string &aircraft, int loadout) {
   ASSERT_EQ(gEnterFlight, 1) << "Fly did not ask for a flight";
   frame();
   ASSERT_EQ(gFlying, 1) << "the flight did not start";
-  stickAt_[0] = stickAt_[1] = 0; // the flight starts with the stick centred
+  stickAt_[0] = stickAt_[1] = 0;  // the flight starts with the stick centred
 }
 
 void PlaySession::leave() {
   tap(kScanEsc);
-  for (int i = 0; i < 10 && gInFlightWindow; i++)
-    frame();
+  for (int i = 0; i < 10 && gInFlightWindow; i++) frame();
   ASSERT_EQ(gInFlightWindow, 0) << "Esc did not end the session";
   EXPECT_EQ(gSessionActive, 0);
 }
@@ -351,19 +310,15 @@ void PlaySession::frame(int32_t ms) {
   for (int pass = 0; pass < 10000 && gInFlightWindow; pass++) {
     int r = wsFlightLoopStep();
     ASSERT_NE(r, WS_PASS_QUIT) << "the program quit";
-    if (r == WS_PASS_FRAME)
-      break;
+    if (r == WS_PASS_FRAME) break;
   }
   // The session ended in that frame: the flight loop's own end.
-  if (!gInFlightWindow)
-    wsFlightLoop();
+  if (!gInFlightWindow) wsFlightLoop();
 }
 
-bool PlaySession::frameUntil(const std::function<bool()> &check,
-                             int32_t maxMs) {
+bool PlaySession::frameUntil(const std::function<bool()>& check, int32_t maxMs) {
   for (int32_t t = 0; t < maxMs && !HasFatalFailure(); t += 40) {
-    if (check())
-      return true;
+    if (check()) return true;
     frame(40);
   }
   return check();
@@ -385,13 +340,9 @@ void PlaySession::stick(double x, double y) {
   int32_t width, height;
   wsFlightScreenSize(&width, &height);
   auto at = [](double v, int32_t size) {
-    return (int32_t)std::lround((v < -1  ? -1
-                                 : v > 1 ? 1
-                                         : v) *
-                                (size - 1) / 2.0);
+    return (int32_t)std::lround((v < -1 ? -1 : v > 1 ? 1 : v) * (size - 1) / 2.0);
   };
-  const int32_t dx = at(x, width) - stickAt_[0],
-                dy = at(y, height) - stickAt_[1];
+  const int32_t dx = at(x, width) - stickAt_[0], dy = at(y, height) - stickAt_[1];
   if (pfMouseRelative()) {
     pfMouseAddMotion(dx, dy);
   } else {
@@ -400,22 +351,20 @@ void PlaySession::stick(double x, double y) {
   stickAt_[0] += dx, stickAt_[1] += dy;
 }
 
-PlaneRecord &PlaySession::own() { return gOwnPlane; }
+PlaneRecord& PlaySession::own() { return gOwnPlane; }
 
-WeaponStation *PlaySession::station(int index) { return wpStation(index); }
+WeaponStation* PlaySession::station(int index) { return wpStation(index); }
 
 int PlaySession::flying(int kind) {
   int n = 0;
-  for (Projectile *p = wpListFirst(kListFlying); p; p = wpListNext(p))
-    n += (p->flags & kLaunchLocal) && p->weapon &&
-         p->weapon->ordnanceKind == kind;
+  for (Projectile* p = wpListFirst(kListFlying); p; p = wpListNext(p))
+    n += (p->flags & kLaunchLocal) && p->weapon && p->weapon->ordnanceKind == kind;
   return n;
 }
 
-bool PlaySession::printed(const std::string &text) {
+bool PlaySession::printed(const std::string& text) {
   for (int i = 0; i < apConsoleLineCount(); i++)
-    if (const ConsoleLine *line = apConsoleLine(i))
-      if (strstr(line->text, text.c_str()))
-        return true;
+    if (const ConsoleLine* line = apConsoleLine(i))
+      if (strstr(line->text, text.c_str())) return true;
   return false;
 }

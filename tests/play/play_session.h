@@ -39,28 +39,13 @@ struct WeaponStation;
 
 // Scan codes of the default key map.
 enum : uint32_t {
-  kScanEsc = 0x01,
-  kScan1 = 0x02,
-  kScan0 = 0x0B,
-  kScanMinus = 0x0C,
-  kScanEquals = 0x0D,
-  kScanQ = 0x10,
-  kScanE = 0x12,
-  kScanI = 0x17,
-  kScanA = 0x1E,
-  kScanS = 0x1F,
-  kScanD = 0x20,
-  kScanF = 0x21,
-  kScanG = 0x22,
-  kScanK = 0x25,
-  kScanB = 0x30,
-  kScanM = 0x32,
-  kScanComma = 0x33,
-  kScanSpace = 0x39,
+  kScanEsc = 0x01, kScan1 = 0x02, kScan0 = 0x0B, kScanMinus = 0x0C, kScanEquals = 0x0D, kScanQ = 0x10,
+  kScanE = 0x12, kScanI = 0x17, kScanA = 0x1E, kScanS = 0x1F, kScanD = 0x20, kScanF = 0x21, kScanG = 0x22,
+  kScanK = 0x25, kScanB = 0x30, kScanM = 0x32, kScanComma = 0x33, kScanSpace = 0x39,
 };
 
 class PlaySession : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override;
   void TearDown() override;
 
@@ -68,7 +53,7 @@ protected:
   // selector lists it) with the loadout of that index, and Fly; an empty
   // name flies what the selector starts with, the Plane page untouched.
   // Fails the test unless the flight runs after its first frame.
-  void startOffline(const std::string &aircraft, int loadout = 0);
+  void startOffline(const std::string& aircraft, int loadout = 0);
   // Esc in flight: the session ends and the front end comes back.
   void leave();
 
@@ -76,12 +61,11 @@ protected:
   // delivered, then one frame step.
   void frame(int32_t ms = 40);
   void frames(int n, int32_t ms = 40) {
-    for (int i = 0; i < n && !HasFatalFailure(); i++)
-      frame(ms);
+    for (int i = 0; i < n && !HasFatalFailure(); i++) frame(ms);
   }
   // Runs frames of 40 ms until the check holds (true) or the time has run
   // out (false).
-  bool frameUntil(const std::function<bool()> &check, int32_t maxMs);
+  bool frameUntil(const std::function<bool()>& check, int32_t maxMs);
 
   void key(uint32_t scan, bool down);
   void tap(uint32_t scan) {
@@ -95,18 +79,17 @@ protected:
   // a flight starts with it centred.
   void stick(double x, double y);
 
-  static PlaneRecord &own();
-  static WeaponStation *station(int index);
+  static PlaneRecord& own();
+  static WeaponStation* station(int index);
   // Rounds and stores of the player's stations in flight now, by ordnance
   // kind (0 gun rounds, 6 bombs ...).
   static int flying(int kind);
   // 1 when a line of the message console holds the text.
-  static bool printed(const std::string &text);
+  static bool printed(const std::string& text);
 
-private:
+ private:
   void frontEnd(std::vector<std::function<bool()>> script);
 
   ScratchDir scratch_;
-  int32_t stickAt_[2] = {
-      0, 0}; // pixels from the centre the stick's motions have added up to
+  int32_t stickAt_[2] = {0, 0};  // pixels from the centre the stick's motions have added up to
 };
