@@ -47,6 +47,9 @@ int wsFlightLoop();
 // WM_QUIT was taken.
 enum { WS_PASS_FRAME = 0, WS_PASS_MESSAGE = 1, WS_PASS_QUIT = 2 };
 int wsFlightLoopStep();
+// How both loops hand on a message they took: to the in-game dialogs'
+// keyboard handling first, else translated and dispatched.
+void wsDeliverMessage(const PfMsg* msg);
 // Dispatches every message already waiting. A WM_QUIT met here is posted
 // again, so the loop outside still sees it.
 void wsPumpMessages();
