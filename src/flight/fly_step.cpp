@@ -41,6 +41,7 @@
 #include "flight/weapons_feed.h"
 #include "weapons/trigger.h"
 #include "platform/os/pf_file.h"
+#include "scene/viewer.h"
 #include "weapons/weapons.h"
 #include "scene/model.h"
 #include "scene/transform.h"
@@ -185,16 +186,22 @@ int fcStartFlightNow() {
     memcpy(position, gNextFlight.startPosition, sizeof position);
     memcpy(attitude, gNextFlight.startAttitude, sizeof attitude);
   } else if (SceneNode* node = spawnNode(params && params->IsBomber != 0, easy, gNextFlight.spawnPointName)) {
-    // World units to feet; the node's angles (roll, pitch, heading) to the
+    // The spawn point's eye point: where the aircraft stands and the way it
+    // faces (down the runway); a node without one gives its own place and
+    // angles. World units to feet; the angles (roll, pitch, heading) to the
     // record's (pitch, roll, heading).
-    position[0] = -node->position.x / 120.0;
-    position[1] = node->position.z / 120.0;
-    position[2] = node->position.y / 120.0;
-    if (const OrientationRecord* o = obOrientation(node)) {
-      attitude[0] = o->angles.pitch * 3.14159 / 32768;
-      attitude[1] = o->angles.roll * 3.14159 / 32768;
-      attitude[2] = o->angles.heading * 3.14159 / 32768;
+    WorldVector at = node->position;
+    AngleTriple angles = {};
+    if (vwNodeViewPoint(node, &at, &angles) != 0) {
+      at = node->position;
+      if (const OrientationRecord* o = obOrientation(node)) angles = o->angles;
     }
+    position[0] = -at.x / 120.0;
+    position[1] = at.z / 120.0;
+    position[2] = at.y / 120.0;
+    attitude[0] = angles.pitch * 3.14159 / 32768;
+    attitude[1] = angles.roll * 3.14159 / 32768;
+    attitude[2] = angles.heading * 3.14159 / 32768;
   }
   if (easy)
     fmSetDweebMode(1);

@@ -5,7 +5,9 @@
 #include "flight/misc_file.h"
 #include "platform/os/pf_path.h"
 #include "platform/res/pf_resource.h"
+#include "core/alloc.h"
 #include "core/pack.h"
+#include "render/stroke_font.h"
 #include "shell/program.h"
 
 #include <cstdio>
@@ -14,7 +16,8 @@
 
 namespace {
 
-enum DataKind { DATA_LIBRARY, DATA_MISC, DATA_ARCHIVE };
+// An object archive also holds what every session start reads from it.
+enum DataKind { DATA_LIBRARY, DATA_MISC, DATA_ARCHIVE, DATA_OBJECTS };
 enum DataClient { FOR_BOTH, FOR_3D, FOR_2D };  // the clients that read the file
 
 struct DataFile {
@@ -24,8 +27,8 @@ struct DataFile {
 };
 
 const DataFile kDataFiles[] = {
-    {"tvdlgs.dll", DATA_LIBRARY, FOR_BOTH}, {"MISC.BIN", DATA_MISC, FOR_BOTH},  {"def3d.trn", DATA_ARCHIVE, FOR_3D},
-    {"def3d.tex", DATA_ARCHIVE, FOR_3D},    {"defobj.trn", DATA_ARCHIVE, FOR_2D},
+    {"tvdlgs.dll", DATA_LIBRARY, FOR_BOTH}, {"MISC.BIN", DATA_MISC, FOR_BOTH},  {"def3d.trn", DATA_OBJECTS, FOR_3D},
+    {"def3d.tex", DATA_ARCHIVE, FOR_3D},    {"defobj.trn", DATA_OBJECTS, FOR_2D},
 };
 
 // Leaves why empty when the aircraft data file is usable, else says what is wrong with it.
@@ -40,6 +43,33 @@ void checkMisc(char* why, int size) {
   long length = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;
   fclose(file);
   if (pdParseMisc(fixed.data(), (int64_t)got, length, why, size) == 0) why[0] = 0;
+}
+
+// The screen fonts of the session start: a damaged one would end the first
+// session instead.
+const char* const kScreenFonts[] = {"FONT098", "FONT148"};
+
+// Leaves why empty when the archive opens, every member lies within the
+// file and, for an object archive, its screen fonts can be read.
+void checkArchive(const char* name, DataKind kind, char* why, int size) {
+  PackFile* archive = pkOpen(name, 0);
+  if (!archive) {
+    snprintf(why, (size_t)size, "not a readable archive");
+    return;
+  }
+  for (uint32_t i = 0; i < archive->dir->count && !why[0]; i++) {
+    const PackEntry& e = archive->dir->entries[i];
+    if ((int64_t)e.offset + e.size > archive->fileSize)
+      snprintf(why, (size_t)size, "member %.12s lies past the end of the file", e.name);
+  }
+  for (const char* font : kScreenFonts) {
+    if (kind != DATA_OBJECTS || why[0]) break;
+    const uint32_t bytes = pkMemberSize(archive, font);
+    void* block = pkLoadMember(archive, font);
+    if (!block || !rnParseScreenFont(block, bytes)) snprintf(why, (size_t)size, "its screen font %s is unreadable", font);
+    utFree(block);
+  }
+  pkClose(archive);
 }
 
 }  // namespace
@@ -64,9 +94,7 @@ int wsCheckDataFiles(char* text, size_t size) {
     } else if (f.kind == DATA_MISC) {
       checkMisc(why, sizeof why);
     } else {
-      PackFile* archive = pkOpen(f.name, 0);
-      if (!archive) snprintf(why, sizeof why, "not a readable archive");
-      pkClose(archive);
+      checkArchive(f.name, f.kind, why, sizeof why);
     }
     if (why[0]) {
       // The loaders' reasons may end their line; the box keeps its own layout.

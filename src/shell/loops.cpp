@@ -51,25 +51,31 @@ int wsFrontEndLoop() {
   return 0;
 }
 
-int wsFlightLoop() {
+int wsFlightLoopStep() {
   PfMsg msg;
-  while (gInFlightWindow) {
-    // A look first, then the take: the hooks see input both ways, and what
-    // they swallow at the take is simply gone.
-    if (pfPeekMessage(&msg, PM_NOREMOVE)) {
-      if (pfPeekMessage(&msg, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) return 1;
-        wsDeliverMessage(&msg);
-      }
-    } else {
-      ssFrame();
-      if (gRestorePending) {
-        ckRepaint(0);
-        gRestorePending = 0;
-      }
+  int result = WS_PASS_FRAME;
+  // A look first, then the take: the hooks see input both ways, and what
+  // they swallow at the take is simply gone.
+  if (pfPeekMessage(&msg, PM_NOREMOVE)) {
+    result = WS_PASS_MESSAGE;
+    if (pfPeekMessage(&msg, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return WS_PASS_QUIT;
+      wsDeliverMessage(&msg);
     }
-    lsKeepAlive();
+  } else {
+    ssFrame();
+    if (gRestorePending) {
+      ckRepaint(0);
+      gRestorePending = 0;
+    }
   }
+  lsKeepAlive();
+  return result;
+}
+
+int wsFlightLoop() {
+  while (gInFlightWindow)
+    if (wsFlightLoopStep() == WS_PASS_QUIT) return 1;
   if (gSystemMessage.pending) {
     pfMessageBox(gMainWindow, gSystemMessage.text, "SYSTEM MESSAGE", MB_OK);
     gSystemMessage.pending = 0;

@@ -42,6 +42,11 @@ void wsFlightScreenSize(int32_t* width, int32_t* height);
 // The loops: 0 when the window changed form, 1 when WM_QUIT arrived.
 int wsFrontEndLoop();
 int wsFlightLoop();
+// One pass of the flight loop: a waiting message delivered
+// (WS_PASS_MESSAGE), else one frame step (WS_PASS_FRAME); WS_PASS_QUIT when
+// WM_QUIT was taken.
+enum { WS_PASS_FRAME = 0, WS_PASS_MESSAGE = 1, WS_PASS_QUIT = 2 };
+int wsFlightLoopStep();
 // How both loops hand on a message they took: to the in-game dialogs'
 // keyboard handling first, else translated and dispatched.
 void wsDeliverMessage(const PfMsg* msg);
@@ -71,7 +76,8 @@ PfResult wsMouseHookProc(int code, PfWParam wParam, PfLParam lParam);
 // The title animation: with stop, or when the title bitmap has scrolled
 // through, ends it (the menu follows in the front-end form) and gives 1; else
 // one step drawn into the main window's context (0), or -1 when the title
-// bitmap is missing. Its rectangle in client coordinates.
+// bitmap is missing (the title then ends as if stopped). Its rectangle in
+// client coordinates.
 int wsDrawTitleAnimation(PfDC dc, int stop);
 const PfRect* wsTitleRect();
 // The banner: with stop, frees it (the file is read again at the next

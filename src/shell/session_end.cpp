@@ -33,6 +33,10 @@
 
 int ssShutdown() {
   gSessionActive = 0;
+  // A flight still running (Esc, the window closed) or asked for ends with
+  // its session: the next session starts on the ground, not flying.
+  gFlying = 0;
+  gEnterFlight = 0;
   fxFreePools();
   apCloseAllPanels();
   arStopSlots();

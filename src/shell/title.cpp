@@ -74,8 +74,12 @@ int wsDrawTitleAnimation(PfDC dc, int stop) {
   const int32_t rectHeight = gTitleRect.bottom - gTitleRect.top;
   if (stop || (gTitle.strip && gTitle.offset + rectHeight >= gTitle.height)) return endTitle();
   if (!gTitle.strip && !start(dc)) {
+    // Without its strip there is no title to wait for: the menu comes now
+    // rather than at the first key or click (a launch of the service keeps
+    // its title running, as it ignores keys).
     pfDeleteBitmap(gTitle.strip);
     gTitle.strip = 0;
+    if (gLaunchMode != 32) endTitle();
     return -1;
   }
   step(dc);

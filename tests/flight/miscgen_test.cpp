@@ -46,7 +46,6 @@ struct Figures {
   double maxSpeed, climbRate;  // the sources' own figures when not described physically
 };
 const Figures kTypes[] = {
-    {0, "F6F5", 0, 90, 2000, 1, 42.83, 334, 1, 23400, 0, 0},
     {1, "SPIT5", 0, 78, 1470, 1, 36.83, 242, 1, 20000, 0, 0},
     {2, "BF109E", 0, 82, 1159, 1, 32.38, 174, 1, 14560, 0, 0},
     {3, "CAMEL", 0, 48, 130, 1, 28.0, 231, 2, 0, 0, 0},
@@ -58,6 +57,7 @@ const Figures kTypes[] = {
     {9, "ZEPP", 3, 150, 210, 4, 0, 0, 0, 0, 59, 0},
     {10, "CHUTE", 2, 48, 130, 1, 0, 0, 0, 0, 113, 1085},
     {11, "PILOT", 2, 48, 130, 1, 0, 0, 0, 0, 113, 1085},
+    {12, "F6F5", 0, 90, 2000, 1, 42.83, 334, 1, 23400, 0, 0},
 };
 
 }  // namespace
@@ -76,7 +76,8 @@ TEST(Miscgen, TheAircraftSourcesRoundTripThroughTheReader) {
   ToolRun r = miscgen(std::string("'") + AIRCRAFT_DIR + "' MISC.BIN");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(pdLoadMisc(), 261);
-  EXPECT_EQ(gPlaneTypeCount, 12);
+  EXPECT_EQ(gPlaneTypeCount, 13);
+  EXPECT_EQ(gPlaneTypes[0].present, 0) << "plane number 0 is no aircraft";
   for (const Figures& f : kTypes) {
     SCOPED_TRACE(f.name);
     EXPECT_STREQ(gPlaneTypes[f.plane].name, f.name);
@@ -191,13 +192,22 @@ const SourceFault kFaults[] = {
      "B17: the aircraft cannot climb at sea level"},
     {"a physical key missing", "JU88A.ppa", "FinArea 50\n", "", "JU88A.ppa: FinArea is missing"},
     {"an unknown physical key", "ME262.ppa", "ThrustLapse", "ThrustLaps", "ME262.ppa line 14: unknown name ThrustLaps"},
-    {"station without traverse limits", "B17.ppg", "4.5, 23, 375, 1, 0, 37, 0, 5, 2, 1, 0, 85, 1, -180, 180, 0",
-     "4.5, 23, 375, 1, 0, 37, 0, 5", "Auto gun with out traverse info 1"},
+    {"station without traverse limits", "B17.ppg", "4.5, 23, 1, 375, 0, 37, 0, 5, 2, 1, 0, 85, 1, -180, 180, 0",
+     "4.5, 23, 1, 375, 0, 37, 0, 5", "Auto gun with out traverse info 1"},
+    {"a gun loaded round by round", "SPIT5.ppg", "7, 1, 350, 0, 74", "7, 350, 1, 0, 74",
+     "SPIT5: loadout 0 loads 355 records; at most 256"},
+    {"a gun that fires one round a press", "P51.ppg", "0, 5, -6.5", "0, 1, -6.5",
+     "P51: loadout 0 station 0: a gun fires while its trigger is held"},
+    {"a gun without rounds", "ME262.ppg", "47, 1, 90, 0, 0,", "47, 1, 0, 0, 0,",
+     "ME262: loadout 0 station 0: a gun needs records of rounds"},
+    {"a turret without rounds", "B17.ppg", "23, 1, 365, 0, 0,", "23, 1, 0, 0, 0,",
+     "B17: loadout 0 station 0: a turret needs its rounds"},
     {"loadout number 8", "SPIT5.ppg", "loadout, 0,", "loadout, 8,", "Invalid loadout 8"},
     {"plane number 63", "types.txt", "4, 1, B17", "63, 1, B17", "plane number 63 lies outside"},
+    {"an aircraft at plane number 0", "types.txt", "1, 0, SPIT5", "0, 0, SPIT5", "plane number 0 lies outside"},
     {"plane table out of order", "planes.txt", "SPIT5 1 1 0 0", "SPITV 1 1 0 0", "row 1 must be the row of SPIT5"},
     {"unknown damage class", "weapons.txt", "dmgWC_TORPEDOS", "dmgWC_TORPEDO", "unknown damage class"},
-    {"weapon id outside the database", "ZERO.ppg", ", 34, 60,", ", 151, 60,",
+    {"weapon id outside the database", "ZERO.ppg", ", 34, 1, 60,", ", 151, 1, 60,",
      "ZERO: loadout 0 station 2: the weapon id 151"},
     {"power row too short", "ZEPP.ppt", "\n0.2324, 0.4067,", "\n0.2324\n0.4067,", "an altitude row needs 8 values"},
     {"control point line too short", "P51.ppc", "100, 1.000, 1.000, 1.000", "100, 1.000",

@@ -77,6 +77,39 @@ TEST_F(SpawnStart, FieldAndIndexNameTheNode) {
   EXPECT_DOUBLE_EQ(gFmFlight.startPosition[1], -10.0);
 }
 
+TEST_F(SpawnStart, TheSpawnPointsEyePointFacesTheAircraftDownTheRunway) {
+  // A field's spawn point is a marker: its eye point (part 151) runs from
+  // the place along the runway. The aircraft stands there facing that way.
+  struct Case {
+    const char* what;
+    int32_t dx, dz;  // the eye point's direction, world units
+    double heading;  // radians, as the record holds it
+  } cases[] = {
+      {"a runway along x", 1000, 0, 3.14159 / 2},
+      {"the other end of it", -1000, 0, -3.14159 / 2},
+      {"a runway along z", 0, 1000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (SceneModel* m : models_) obFreeObject(m);
+    models_.clear();
+    std::string text = "node F01E000 kind 0 flags 4 at 2400 360 -1200\n poly 0 0 0 " + std::to_string(c.dx) +
+                       " 0 " + std::to_string(c.dz) + " " + (c.dz ? "100 0 0" : "0 0 100") +
+                       " part 151 flags 14 color 0xFF000000\nend\n";
+    SceneModel* m = convertText(text, "F01E000");
+    ASSERT_NE(m, nullptr);
+    obLinkObject(m);
+    models_.push_back(m);
+    ASSERT_EQ(fmSetStartField(1, 0), 0);
+    fmSetPlaneNumber(fcFindPlaneType("SPIT5"));
+    fmSetAirStartAltitude(0);
+    ASSERT_EQ(fcStartFlightNow(), 0);
+    EXPECT_DOUBLE_EQ(gFmFlight.startPosition[0], -20.0);
+    EXPECT_DOUBLE_EQ(gFmFlight.startPosition[1], -10.0);
+    EXPECT_NEAR(gFmFlight.startAttitude[2], c.heading, 0.001);
+  }
+}
+
 TEST_F(SpawnStart, SpawnNameOfABomberNeedsItsNode) {
   struct Case {
     int32_t bomber;

@@ -164,7 +164,10 @@ TEST_F(ShellTest, TitleScrollsThroughThenBringsUpTheMenu) {
   EXPECT_EQ(msg.wParam, (PfWParam)WS_CMD_MAIN_MENU);
 }
 
-TEST_F(ShellTest, AKeyEndsAMissingTitleExceptInLaunchModeThirtyTwo) {
+TEST_F(ShellTest, AMissingTitleEndsAtOnceExceptInLaunchModeThirtyTwo) {
+  // Without the title's strip the menu comes at the first paint, not at the
+  // first key or click; a launch of the service ignores keys and keeps its
+  // title running.
   const struct {
     int32_t mode, stillRunning;
   } cases[] = {{0, 0}, {32, 1}};
@@ -173,7 +176,13 @@ TEST_F(ShellTest, AKeyEndsAMissingTitleExceptInLaunchModeThirtyTwo) {
     gLaunchMode = c.mode;
     gTitleRunning = 1;
     EXPECT_EQ(wsDrawTitleAnimation(0, 0), -1);  // no title library here
-    EXPECT_EQ(gTitleRunning, 1);
+    EXPECT_EQ(gTitleRunning, c.stillRunning);
+    bool menu = false;
+    for (PfMsg msg = takeNext(); msg.message != WM_NULL; msg = takeNext()) {
+      menu = menu || (msg.message == WM_COMMAND && msg.wParam == (PfWParam)WS_CMD_MAIN_MENU);
+      if (msg.message == WM_PAINT) pfValidateRect(msg.window, nullptr);
+    }
+    EXPECT_EQ(menu, !c.stillRunning);
     pfSendMessage(gMainWindow, WM_KEYDOWN, 0x20, 0x200001);
     EXPECT_EQ(gTitleRunning, c.stillRunning);
   }

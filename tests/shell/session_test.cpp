@@ -226,6 +226,25 @@ TEST_F(ShellTest, QuitAtTheEndOfAFrameShutsDownAndReturnsToTheFrontEnd) {
   expectFrontEndForm();
 }
 
+TEST_F(ShellTest, AFlightRunningOrAskedForEndsWithItsSession) {
+  // Esc or a closed window ends the session in the middle of a flight: the
+  // next session starts on the ground, and its Fly is not refused.
+  const struct {
+    int32_t flying, enter;
+  } cases[] = {{1, 0}, {0, 1}, {1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flying * 10 + c.enter);
+    ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+    gFlying = c.flying;
+    gEnterFlight = c.enter;
+    ssRequestQuit();
+    ssFrame();
+    EXPECT_EQ(gSessionActive, 0);
+    EXPECT_EQ(gFlying, 0);
+    EXPECT_EQ(gEnterFlight, 0);
+  }
+}
+
 TEST_F(ShellTest, AFailedStartReturnsToTheFrontEnd) {
   struct Case {
     const char* failing;

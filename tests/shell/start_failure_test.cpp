@@ -5,7 +5,10 @@
 #include "support/child_run.h"
 #include "support/scratch_dir.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -18,7 +21,33 @@ namespace {
 const char* const kDataFiles[] = {"tvdlgs.dll", "title.dll",  "bitbut.dll",   "dlgbit.dll",  "MISC.BIN",  "def3d.trn",
                                   "def3d.tex",  "defobj.trn", "tvbanner.bmp", "dlgback.bmp", "cursor.bmp"};
 
-enum Change { KEEP, REMOVE, DAMAGE, TRUNCATE };
+// How a case changes its data file: removed, overwritten, cut to 1,000
+// bytes, cut just after the archive's directory (its members now lie past
+// its end), or a screen font's bytes zeroed in place (the archive intact).
+enum Change { KEEP, REMOVE, DAMAGE, TRUNCATE, CUT_AFTER_DIRECTORY, ZERO_FONT };
+
+// The archive's directory: 8 bytes of head, then 600 entries of 32 bytes
+// (name 12, a word, offset and size big-endian).
+constexpr size_t kDirectoryBytes = 8 + 600 * 32;
+
+uint32_t bigEndian(const std::string& b, size_t at) {
+  return (uint32_t)(uint8_t)b[at] << 24 | (uint32_t)(uint8_t)b[at + 1] << 16 | (uint32_t)(uint8_t)b[at + 2] << 8 |
+         (uint8_t)b[at + 3];
+}
+
+// Zeroes the bytes of the archive's member of that name.
+void zeroMember(std::string* archive, const char* name) {
+  const uint32_t count = bigEndian(*archive, 4);
+  for (uint32_t i = 0; i < count; i++) {
+    const size_t entry = 8 + (size_t)i * 32;
+    if (archive->compare(entry, strlen(name), name) != 0 || (*archive)[entry + strlen(name)] != 0) continue;
+    const uint32_t offset = bigEndian(*archive, entry + 16), size = bigEndian(*archive, entry + 20);
+    ASSERT_LE((size_t)offset + size, archive->size());
+    std::fill(archive->begin() + offset, archive->begin() + offset + size, '\0');
+    return;
+  }
+  FAIL() << "no member " << name;
+}
 
 struct FailureStart {
   const char* what;
@@ -84,6 +113,20 @@ TEST_F(StartFailure, EachEndsWithAMessageNamingTheProblemAndANonZeroStatus) {
       {"object archive missing", {}, true, "def3d.trn", REMOVE, 1, {"{F}/def3d.trn is missing"}},
       {"object archive damaged", {}, true, "def3d.trn", DAMAGE, 1, {"{F}/def3d.trn is damaged"}},
       {"texture archive cut short", {}, true, "def3d.tex", TRUNCATE, 1, {"{F}/def3d.tex is damaged"}},
+      {"object archive cut after its directory",
+       {},
+       true,
+       "def3d.trn",
+       CUT_AFTER_DIRECTORY,
+       1,
+       {"{F}/def3d.trn is damaged (member ", "lies past the end of the file)"}},
+      {"object archive with a screen font zeroed",
+       {},
+       true,
+       "def3d.trn",
+       ZERO_FONT,
+       1,
+       {"{F}/def3d.trn is damaged (its screen font FONT098 is unreadable)"}},
   };
   for (const FailureStart& c : cases) {
     SCOPED_TRACE(c.what);
@@ -92,11 +135,13 @@ TEST_F(StartFailure, EachEndsWithAMessageNamingTheProblemAndANonZeroStatus) {
       fs::path file = fs::path(folder) / c.file;
       fs::remove(file);
       if (c.change == DAMAGE) std::ofstream(file, std::ios::binary) << std::string(3000, '\x5A');
-      if (c.change == TRUNCATE) {
+      if (c.change == TRUNCATE || c.change == CUT_AFTER_DIRECTORY || c.change == ZERO_FONT) {
         std::ifstream in(fs::path(TV_GAME_DIR) / c.file, std::ios::binary);
-        std::string head(1000, 0);
-        in.read(head.data(), (std::streamsize)head.size());
-        std::ofstream(file, std::ios::binary) << head;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (c.change == TRUNCATE) bytes.resize(1000);
+        if (c.change == CUT_AFTER_DIRECTORY) bytes.resize(kDirectoryBytes + 100);
+        if (c.change == ZERO_FONT) zeroMember(&bytes, "FONT098");
+        std::ofstream(file, std::ios::binary) << bytes;
       }
     }
     ChildRun r = start(folder, c);

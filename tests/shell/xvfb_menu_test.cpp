@@ -281,6 +281,37 @@ TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
   EXPECT_EQ(game_.waitFor(60), 0) << "the program did not end with status 0:\n" << gameErrors();
 }
 
+TEST_F(XvfbMenu, AMissingDataFileIsNamedInABoxAndOnStandardError) {
+  // The program in a folder of its own without its aircraft data: the box
+  // shows on the display, and its text is on standard error while the box
+  // waits; Return answers it and the program ends with status 1.
+  namespace fs = std::filesystem;
+  const fs::path folder = scratch_.path() / "game";
+  fs::create_directories(folder);
+  for (const fs::directory_entry& e : fs::directory_iterator(TV_GAME_DIR)) {
+    const std::string name = e.path().filename().string();
+    if (name != "MISC.BIN" && name != "settings" && name != "talvenor") fs::create_symlink(e.path(), folder / name);
+  }
+  // The program itself is linked hard: it finds its folder through its own path.
+  std::error_code ec;
+  fs::create_hard_link(fs::path(TV_GAME_DIR) / "talvenor", folder / "talvenor", ec);
+  if (ec) fs::copy_file(fs::path(TV_GAME_DIR) / "talvenor", folder / "talvenor");
+  const std::string home = scratch_.path().string();
+  errFd_ = open((scratch_.path() / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  xdStart(&game_, {(folder / "talvenor").string()},
+          {"DISPLAY=" + display_.name(), "HOME=" + home, "XDG_CONFIG_HOME=" + home, "SDL_VIDEODRIVER=x11",
+           std::string("LSAN_OPTIONS=detect_leaks=0:suppressions=") + TV_XVFB_SUPPRESSIONS},
+          folder.c_str(), -1, errFd_);
+  const std::string box = awaitWindow("Data File");
+  ASSERT_FALSE(box.empty()) << "no box captioned Data File; the program said:\n" << gameErrors();
+  const std::string said = folder.string() + "/MISC.BIN is missing";
+  EXPECT_NE(gameErrors().find("Data File: Talvenor cannot start: the data file " + said), std::string::npos)
+      << gameErrors();
+  for (double until = xdNow() + 60; xdNow() < until && !display_.findWindow("Data File").empty(); xdPause(200))
+    display_.key(box, "Return");
+  EXPECT_EQ(game_.waitFor(60), 1) << gameErrors();
+}
+
 // The 2D client flies: Offline, the plane selector's Fly, the world and the
 // cockpit drawn by its own display (no OpenGL in the process), the guns'
 // key fires tracers, the engine and throttle keys set the aircraft running

@@ -39,12 +39,18 @@ TEST(Tvcockpit, UsageHelpAndVersion) {
 }
 
 TEST(Tvcockpit, EveryAircraftTypeHasArtAtBothWidths) {
-  // The types of MISC.BIN are the data kit's aircraft sources' names.
+  // The types of MISC.BIN are the names of the data kit's directory
+  // ("plane, kind, name, ..." lines).
   std::set<std::string> types;
-  std::ifstream planes(std::string(getenv("TV_SOURCE_DIR")) + "/tools/miscgen/aircraft/planes.txt");
+  std::ifstream directory(std::string(getenv("TV_SOURCE_DIR")) + "/tools/miscgen/aircraft/types.txt");
   std::string line;
-  while (std::getline(planes, line))
-    if (!line.empty() && isalpha((unsigned char)line[0])) types.insert(line.substr(0, line.find(' ')));
+  while (std::getline(directory, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string plane, kind, name;
+    if (std::getline(fields, plane, ',') && std::getline(fields, kind, ',') && std::getline(fields, name, ','))
+      types.insert(name.substr(name.find_first_not_of(' ')));
+  }
   ASSERT_GE(types.size(), 10u);
   for (const std::string& t : types)
     for (const char* digit : {"1", "3"}) {

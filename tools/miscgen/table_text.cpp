@@ -164,8 +164,11 @@ int pdLoadTypesText(const char* path, PlaneDirEntry dir[kMaxPlaneTypes]) {
       continue;
     }
     if (!txInteger(&t, tok[0], &plane) || !txInteger(&t, tok[1], &kind)) continue;
-    if (plane < 0 || plane >= kMaxPlaneTypes - 1) {
-      txError("%s line %d: plane number %ld lies outside 0..%d", path, t.line, plane, kMaxPlaneTypes - 2);
+    // Plane number 0 is no aircraft: the program refuses a flight of it and
+    // the plane selector lists from 1.
+    if (plane < 1 || plane >= kMaxPlaneTypes - 1) {
+      txError("%s line %d: plane number %ld lies outside 1..%d (0 is no aircraft)", path, t.line, plane,
+              kMaxPlaneTypes - 2);
       continue;
     }
     PlaneDirEntry& e = dir[plane];

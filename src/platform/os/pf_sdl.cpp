@@ -260,11 +260,14 @@ int messageBox(PfWindow owner, const char* text, const char* caption, uint32_t k
   box.message = text;
   box.buttons = kind == MB_YESNO ? yesNo : kind == MB_OKCANCEL ? okCancel : ok;
   box.numbuttons = kind == MB_OK ? 1 : 2;
+  // The text goes to standard error as well: a program started from a
+  // terminal leaves its reasons there, and a box that cannot be shown still
+  // reaches the user.
+  fprintf(stderr, "%s: %s\n", caption, text);
+  fflush(stderr);
   int answer = 0;
   if (SDL_ShowMessageBox(&box, &answer) != 0 || answer < 0) {
-    // No box can be shown: the text still reaches the user, and the
-    // answer is the safe one.
-    fprintf(stderr, "%s: %s\n", caption, text);
+    // No box can be shown: the answer is the safe one.
     return kind == MB_YESNO ? IDNO : kind == MB_OKCANCEL ? IDCANCEL : IDOK;
   }
   return answer;
