@@ -1,11 +1,12 @@
 #include "core/fileutil.h"
 
 #include "platform/os/pf_file.h"
+#include "platform/os/pf_path.h"
 
 #include <cstring>
 
 int utFileExists(const char* path) {
-  FILE* f = fopen(path, "rb");
+  FILE* f = pfOpenExact(path, "rb");
   if (!f) return 0;
   fclose(f);
   return 1;

@@ -3,11 +3,13 @@
 // rather than found in the middle of a session.
 #include "flight/misc_codec.h"
 #include "flight/misc_file.h"
+#include "platform/os/pf_file.h"
 #include "platform/os/pf_path.h"
 #include "platform/res/pf_resource.h"
 #include "core/pack.h"
 #include "shell/program.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -48,15 +50,28 @@ int wsCheckDataFiles(char* text, size_t size) {
   for (const DataFile& f : kDataFiles) {
     if ((f.client == FOR_3D && gClient2D) || (f.client == FOR_2D && !gClient2D)) continue;
     char why[200] = "";
-    FILE* probe = pfOpenFile(f.name, "rb");
-    if (!probe) {
+    // Opened without waiting: a pipe or a device in a data file's place is
+    // refused here rather than read, which would never end.
+    char path[1024];
+    FILE* probe = nullptr;
+    int opened = pfResolvePath(f.name, path, sizeof path) == PF_PATH_FOUND
+                     ? pfOpenInputFile(path, INT64_MAX, &probe)
+                     : (int)PF_INPUT_MISSING;
+    if (probe) fclose(probe);
+    if (opened == PF_INPUT_MISSING) {
       snprintf(text, size,
                "Talvenor cannot start: the data file %s/%s is missing.\n\nThe program's data files belong in its "
                "folder, %s.",
                gProgramFolder, f.name, gProgramFolder);
       return -1;
     }
-    fclose(probe);
+    if (opened != PF_INPUT_OK) {
+      snprintf(text, size,
+               "Talvenor cannot start: the data file %s/%s cannot be used: %s.\n\nThe program's data files belong "
+               "in its folder, %s.",
+               gProgramFolder, f.name, pfInputResultText(opened), gProgramFolder);
+      return -1;
+    }
     if (f.kind == DATA_LIBRARY) {
       PfResLib library = pfResLoad(f.name);
       if (!library) snprintf(why, sizeof why, "not a resource library");

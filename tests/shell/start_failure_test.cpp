@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -18,7 +19,7 @@ namespace {
 const char* const kDataFiles[] = {"tvdlgs.dll", "title.dll",  "bitbut.dll",   "dlgbit.dll",  "MISC.BIN",  "def3d.trn",
                                   "def3d.tex",  "defobj.trn", "tvbanner.bmp", "dlgback.bmp", "cursor.bmp"};
 
-enum Change { KEEP, REMOVE, DAMAGE, TRUNCATE };
+enum Change { KEEP, REMOVE, DAMAGE, TRUNCATE, PIPE, DEVICE };
 
 struct FailureStart {
   const char* what;
@@ -84,6 +85,13 @@ TEST_F(StartFailure, EachEndsWithAMessageNamingTheProblemAndANonZeroStatus) {
       {"object archive missing", {}, true, "def3d.trn", REMOVE, 1, {"{F}/def3d.trn is missing"}},
       {"object archive damaged", {}, true, "def3d.trn", DAMAGE, 1, {"{F}/def3d.trn is damaged"}},
       {"texture archive cut short", {}, true, "def3d.tex", TRUNCATE, 1, {"{F}/def3d.tex is damaged"}},
+      // Neither a pipe nor an endless device is read: the start refuses it at once.
+      {"aircraft data a pipe", {}, true, "MISC.BIN", PIPE, 1, {"{F}/MISC.BIN cannot be used: it is not a regular file"}},
+      {"aircraft data a device", {}, true, "MISC.BIN", DEVICE, 1,
+       {"{F}/MISC.BIN cannot be used: it is not a regular file"}},
+      {"dialog library a pipe", {}, true, "tvdlgs.dll", PIPE, 1, {"{F}/tvdlgs.dll cannot be used"}},
+      {"object archive a device", {}, true, "def3d.trn", DEVICE, 1, {"{F}/def3d.trn cannot be used"}},
+      {"texture archive a pipe", {}, true, "def3d.tex", PIPE, 1, {"{F}/def3d.tex cannot be used"}},
   };
   for (const FailureStart& c : cases) {
     SCOPED_TRACE(c.what);
@@ -92,6 +100,10 @@ TEST_F(StartFailure, EachEndsWithAMessageNamingTheProblemAndANonZeroStatus) {
       fs::path file = fs::path(folder) / c.file;
       fs::remove(file);
       if (c.change == DAMAGE) std::ofstream(file, std::ios::binary) << std::string(3000, '\x5A');
+      if (c.change == PIPE) {
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+      }
+      if (c.change == DEVICE) fs::create_symlink("/dev/zero", file);
       if (c.change == TRUNCATE) {
         std::ifstream in(fs::path(TV_GAME_DIR) / c.file, std::ios::binary);
         std::string head(1000, 0);
