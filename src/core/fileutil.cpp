@@ -1,16 +1,10 @@
 #include "core/fileutil.h"
 
 #include "platform/os/pf_file.h"
-#include "platform/os/pf_path.h"
 
 #include <cstring>
 
-int utFileExists(const char* path) {
-  FILE* f = pfOpenExact(path, "rb");
-  if (!f) return 0;
-  fclose(f);
-  return 1;
-}
+int utFileExists(const char* path) { return pfPathKind(path) != PF_PATH_NONE ? 1 : 0; }
 
 int utMakeDir(const char* path) { return pfMakeDir(path); }
 
