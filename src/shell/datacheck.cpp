@@ -1,7 +1,6 @@
 // The data files the program cannot run without, checked once at start, so
 // that a missing or damaged one is named at once with the program's folder
 // rather than found in the middle of a session.
-#include "flight/misc_codec.h"
 #include "flight/misc_file.h"
 #include "platform/os/pf_file.h"
 #include "platform/os/pf_path.h"
@@ -12,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -29,20 +27,6 @@ const DataFile kDataFiles[] = {
     {"tvdlgs.dll", DATA_LIBRARY, FOR_BOTH}, {"MISC.BIN", DATA_MISC, FOR_BOTH},  {"def3d.trn", DATA_ARCHIVE, FOR_3D},
     {"def3d.tex", DATA_ARCHIVE, FOR_3D},    {"defobj.trn", DATA_ARCHIVE, FOR_2D},
 };
-
-// Leaves why empty when the aircraft data file is usable, else says what is wrong with it.
-void checkMisc(char* why, int size) {
-  FILE* file = pfOpenFile("MISC.BIN", "rb");
-  if (!file) {
-    snprintf(why, (size_t)size, "cannot be read");
-    return;
-  }
-  std::vector<uint8_t> fixed(kMiscFixedBytes);
-  size_t got = fread(fixed.data(), 1, fixed.size(), file);
-  long length = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;
-  fclose(file);
-  if (pdParseMisc(fixed.data(), (int64_t)got, length, why, size) == 0) why[0] = 0;
-}
 
 }  // namespace
 
@@ -77,7 +61,7 @@ int wsCheckDataFiles(char* text, size_t size) {
       if (!library) snprintf(why, sizeof why, "not a resource library");
       pfResFree(library);
     } else if (f.kind == DATA_MISC) {
-      checkMisc(why, sizeof why);
+      if (pdCheckMisc(why, sizeof why) == 0) why[0] = 0;
     } else {
       PackFile* archive = pkOpen(f.name, 0);
       if (!archive) snprintf(why, sizeof why, "not a readable archive");
