@@ -76,6 +76,8 @@ struct Save {
   bool linkAtFile;  // a link planted at the file itself (not for a file that is read before it is written)
 };
 
+void PrintTo(const Save& s, std::ostream* os) { *os << s.what; }
+
 const Save kSaves[] = {
     {"a settings file", "settings/sound.cfg", saveSettings, true},
     {"the login", "settings/login.cfg", saveLogin, true},

@@ -37,6 +37,8 @@ struct DataFile {
   int (*read)();
 };
 
+void PrintTo(const DataFile& f, std::ostream* os) { *os << f.what; }
+
 void countLine(const char*, void* count) { ++*(int*)count; }
 
 const DataFile kFiles[] = {
