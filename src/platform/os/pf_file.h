@@ -97,8 +97,7 @@ int pfBeginReplace(PfReplace* r, const char* path);
 int pfEndReplace(PfReplace* r);
 // Ends by putting the file in place only when there is none yet (a link of
 // the temporary's under the file's name, the temporary then removed): 0, -2
-// when a file is there already (it stays as it is), -1 on failure. Not in the
-// memory folder.
+// when a file is there already (it stays as it is), -1 on failure.
 int pfEndCreate(PfReplace* r);
 // Gives up: removes the temporary; the old file stays.
 void pfAbortReplace(PfReplace* r);

@@ -111,13 +111,19 @@ void clearEntry(MemoryFile* m) {
 // the folder is full or the path does not fit.
 MemoryFile* entryFor(const char* path) {
   if (!path || !path[0] || strlen(path) >= sizeof gMemoryFiles[0].path) return nullptr;
-  MemoryFile* m = memoryFile(path);
-  for (MemoryFile& f : gMemoryFiles)
-    if (!m && !f.path[0]) m = &f;
-  if (!m) return nullptr;
-  clearEntry(m);
-  strcpy(m->path, path);
-  return m;
+  if (MemoryFile* m = memoryFile(path)) {  // replaced: its name stays
+    free(m->written);
+    m->written = nullptr;
+    m->writtenSize = 0;
+    return m;
+  }
+  for (MemoryFile& f : gMemoryFiles) {
+    if (f.path[0]) continue;
+    clearEntry(&f);
+    strcpy(f.path, path);
+    return &f;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -170,11 +176,14 @@ int pfRenameMemoryFile(const char* from, const char* to) {
 }
 
 // A stream reading a memory file: the stream's buffer is its own, so that
-// opening one costs one small block (fuzz targets open thousands a second).
+// opening one costs one block (fuzz targets open thousands a second): a
+// small one for a small file; a large file gets one of up to 64 KB, as a
+// stream of this kind reads a buffer at a time whatever the read asks.
+constexpr size_t MEMORY_BUFFER_MIN = 512, MEMORY_BUFFER_MAX = 64 << 10;
 struct MemoryStream {
   const char* bytes;
   size_t size, at;
-  char buffer[512];
+  char buffer[];  // MEMORY_BUFFER_MIN to MEMORY_BUFFER_MAX bytes
 };
 
 static ssize_t readMemory(void* cookie, char* out, size_t n) {
@@ -201,7 +210,8 @@ static int closeMemory(void* cookie) {
 }
 
 static FILE* readStream(const void* bytes, size_t size) {
-  MemoryStream* m = (MemoryStream*)malloc(sizeof(MemoryStream));
+  size_t buffer = size < MEMORY_BUFFER_MIN ? MEMORY_BUFFER_MIN : size > MEMORY_BUFFER_MAX ? MEMORY_BUFFER_MAX : size;
+  MemoryStream* m = (MemoryStream*)malloc(sizeof(MemoryStream) + buffer);
   if (!m) return nullptr;
   m->bytes = (const char*)bytes;
   m->size = size;
@@ -212,7 +222,7 @@ static FILE* readStream(const void* bytes, size_t size) {
     free(m);
     return nullptr;
   }
-  setvbuf(f, m->buffer, _IOFBF, sizeof m->buffer);
+  setvbuf(f, m->buffer, _IOFBF, buffer);
   return f;
 }
 

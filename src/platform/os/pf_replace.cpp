@@ -166,8 +166,12 @@ int pfEndReplace(PfReplace* r) {
 int pfEndCreate(PfReplace* r) {
   if (!r->file) return -1;
   if (r->folder < 0) {
-    pfAbortReplace(r);
-    return -1;
+    // The memory folder has no other writer: the name is looked at, then taken.
+    if (pfMemoryPathKind(r->name) != 0) {
+      pfAbortReplace(r);
+      return -2;
+    }
+    return pfEndReplace(r);
   }
   // Linked in under the file's name only where there is none: a file made
   // meanwhile by another writer stays.

@@ -81,7 +81,7 @@ enum { KEY_READ = 0, KEY_NONE = 1, KEY_UNUSABLE = -1 };
 // KEY_UNUSABLE when the file cannot serve as the key (another kind of entry,
 // another user's, shorter than a key).
 static int readKey(const char* path, unsigned char key[crypto_secretbox_KEYBYTES]) {
-  if (pfIsMemoryFile(path)) {  // fuzz targets
+  if (pfIsMemoryFile(path) || pfMemoryFolderOnly()) {  // fuzz targets
     FILE* f = pfOpenExact(path, "rb");
     size_t n = f ? fread(key, 1, crypto_secretbox_KEYBYTES, f) : 0;
     if (f) fclose(f);
@@ -110,11 +110,12 @@ static int readKey(const char* path, unsigned char key[crypto_secretbox_KEYBYTES
 // program's, when it made one at the same moment), else KEY_UNUSABLE.
 static int makeKey(const Sodium* na, const char* path, unsigned char key[crypto_secretbox_KEYBYTES]) {
   struct stat st;
-  if (lstat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && st.st_uid == geteuid()) unlink(path);
+  if (pfMemoryFolderOnly()) pfRemoveFile(path);  // an empty one, or none: made only when there is no key
+  else if (lstat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && st.st_uid == geteuid()) unlink(path);
   PfReplace replace;
   if (pfBeginReplace(&replace, path) != 0) return KEY_UNUSABLE;
   na->keygen(key);
-  if (fchmod(fileno(replace.file), 0600) != 0 || fwrite(key, 1, crypto_secretbox_KEYBYTES, replace.file) != crypto_secretbox_KEYBYTES) {
+  if ((replace.folder >= 0 && fchmod(fileno(replace.file), 0600) != 0) || fwrite(key, 1, crypto_secretbox_KEYBYTES, replace.file) != crypto_secretbox_KEYBYTES) {
     pfAbortReplace(&replace);
     return KEY_UNUSABLE;
   }
