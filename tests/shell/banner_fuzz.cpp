@@ -9,13 +9,10 @@
 // one of a few bytes may declare 8192 x 8192, which the bitmap decoder's own
 // target meets; here it would only clear memory.
 #include "platform/os/pf_path.h"
-#include "platform/os/pf_time.h"
 #include "platform/win/pf_gdi.h"
-#include "platform/win/pf_headless.h"
-#include "platform/win/pf_window.h"
-#include "core/program_vars.h"
 #include "shell/mainwnd.h"
 #include "support/fuzz_dib.h"
+#include "support/fuzz_windows.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,19 +20,9 @@
 
 namespace {
 
-uint32_t testClock() { return 1000; }
-int noWait(int32_t) { return -1; }
-
-PfDC setUp() {
-  pfResetWindowSystem();
-  pfSetTimeSource(testClock);
-  pfHeadlessSetIdle(noWait);
-  // A small screen: the blits are clipped to it, the pictures are still
-  // made whole.
-  pfHeadlessSetScreenSize(96, 8);
-  gMainWindow = wsCreateMainWindow();
-  return gMainWindow ? pfGetDC(gMainWindow) : 0;
-}
+// A small screen: the blits are clipped to it, the pictures are still made
+// whole.
+PfDC setUp() { return fuzzMainWindow(96, 8) ? pfGetDC(gMainWindow) : 0; }
 
 }  // namespace
 

@@ -8,16 +8,14 @@
 #include "core/program_vars.h"
 #include "net/msgdefs.h"
 #include "platform/os/pf_path.h"
-#include "platform/os/pf_time.h"
 #include "platform/res/pf_resource.h"
-#include "platform/win/pf_headless.h"
 #include "platform/win/pf_listbox.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
-#include "shell/mainwnd.h"
 #include "shell/session.h"
 #include "support/fuzz_check.h"
 #include "support/fuzz_frame.h"
+#include "support/fuzz_windows.h"
 #include "ui/panels.h"
 
 #include <cstddef>
@@ -29,17 +27,10 @@ namespace {
 
 enum { SERVER = 2, VIEWER_LIST = 1037 };
 
-uint32_t testClock() { return 1000; }
-int noWait(int32_t) { return -1; }
-
 bool setUp() {
-  pfResetWindowSystem();
-  pfSetTimeSource(testClock);
-  pfHeadlessSetIdle(noWait);
-  pfHeadlessSetScreenSize(64, 48);
-  gMainWindow = wsCreateMainWindow();
+  if (!fuzzMainWindow(64, 48)) return false;
   gDialogLibrary = pfResLoad(TV_GAME_DIR "/tvdlgs.dll");
-  return gMainWindow && gDialogLibrary && ssNetStart() == 0;
+  return gDialogLibrary && ssNetStart() == 0;
 }
 
 TV_FUZZ_CHECK void check() {
