@@ -18,11 +18,10 @@ enum { SIN_STORED = 4096, TAN_STORED = 1024, ATAN_STORED = 2048 };
 static void* tableOf(const uint8_t* raw, uint32_t bytes, int count, int width) {
   if (!raw || bytes < (uint32_t)(count * width)) return nullptr;
   void* table = utAlloc((count + 1) * width);
-  if (table) {
-    for (int i = 0; i < count; i++) {
-      if (width == 2) ((int16_t*)table)[i] = (int16_t)utGetBE16(raw + i * 2);
-      else ((int32_t*)table)[i] = (int32_t)utGetBE32(raw + i * 4);
-    }
+  if (table && width == 2) {
+    for (int i = 0; i < count; i++) ((int16_t*)table)[i] = (int16_t)utGetBE16(raw + i * 2);
+  } else if (table) {
+    for (int i = 0; i < count; i++) ((int32_t*)table)[i] = (int32_t)utGetBE32(raw + i * 4);
   }
   return table;
 }

@@ -45,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t arrived = 0;
   const int polls = (int)((length + piece - 1) / piece) + tail;
   for (int poll = 0; poll < polls; poll++) {
+    size_t before = arrived;
     arrived = arrived + piece < length ? arrived + piece : length;
-    pfPutMemoryFile(kPort, line, arrived);
+    if (arrived != before) pfPutMemoryFile(kPort, line, arrived);
     if (htPoll(&yaw, &pitch, &roll) != 1) abort();
     check(yaw, pitch, roll);
     if (poll == 30) htRecenter();

@@ -17,7 +17,7 @@
 
 namespace {
 
-enum { CHANNEL = 4, FRAMES = 512 };
+enum { CHANNEL = 4, FRAMES = 256 };
 const char kPath[] = "sounds\\GUN.wav";
 const int32_t kFrequencies[] = {0, 100, 7, 11025, 22050, 44100, 100000, 250000};
 
