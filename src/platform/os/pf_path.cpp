@@ -177,9 +177,11 @@ int pfRenameMemoryFile(const char* from, const char* to) {
 
 // A stream reading a memory file: the stream's buffer is its own, so that
 // opening one costs one block (fuzz targets open thousands a second): a
-// small one for a small file; a large file gets one of up to 64 KB, as a
-// stream of this kind reads a buffer at a time whatever the read asks.
-constexpr size_t MEMORY_BUFFER_MIN = 512, MEMORY_BUFFER_MAX = 64 << 10;
+// small one for a small file, 4 KB for a larger one. A stream of this kind
+// reads a buffer at a time whatever the read asks, so a larger buffer would
+// cost a small read of a large file (a directory) more than it saves a
+// large read.
+constexpr size_t MEMORY_BUFFER_MIN = 512, MEMORY_BUFFER_MAX = 4 << 10;
 struct MemoryStream {
   const char* bytes;
   size_t size, at;
