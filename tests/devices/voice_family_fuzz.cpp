@@ -14,6 +14,7 @@
 #include "devices/voice_playback.h"
 #include "net/msgdefs.h"
 #include "platform/os/pf_audio.h"
+#include "shell/links.h"
 #include "support/fuzz_check.h"
 #include "support/fuzz_frame.h"
 #include "ui/tuner.h"
@@ -28,10 +29,10 @@ namespace {
 enum { PEER = 2, SPEECH_PAYLOAD = 1 + 2 + 2 * VX_FRAME_BYTES };  // kind, count, two frames
 
 bool setUp() {
+  ssWireProgram(SS_PROGRAM_3D);  // the talk requests reach the TALK window
   pfAudioSetPulled(1);
   if (!sdCreateDevice() || nmInit(4) != 0 || vxInit() != 0) return false;
   gSoundOn = 1;
-  feHookTalkToVoice();
   return true;
 }
 

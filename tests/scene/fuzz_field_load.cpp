@@ -23,6 +23,7 @@
 #include "scene/model.h"
 #include "scene/scene.h"
 #include "scene/task_groups.h"
+#include "shell/links.h"
 #include "support/archive_bytes.h"
 #include "support/fuzz_check.h"
 
@@ -57,6 +58,7 @@ std::string readAll(const char* path) {
 }
 
 bool setUp() {
+  ssWireProgram(SS_PROGRAM_3D);  // what the field asks of the floors above, as in the program
   pfSetDebugOutput(0);
   apSetPrintSink([](int, const char*) {});  // refusals are expected by the million
   gObjects = readAll(TV_GAME_DIR "/def3d.trn");
