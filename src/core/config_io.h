@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/os/pf_file.h"
+
 enum { CF_PATH_SIZE = 300, CF_LINE_SIZE = 256 };
 
 // "settings/<name>" into out, creating the folder "settings" when missing;
@@ -39,12 +41,13 @@ int cfReadWord(FILE* file, char* out, int size);
 // field's end or its first line feed.
 void cfPutText(FILE* file, const char* text, int size);
 
-// A file being written: the text goes to "<path>.tmp", which replaces the
-// file at cfEndWrite only when all of it reached the disk.
+// A file being written: the text goes to a temporary file of its own beside
+// it, which replaces the file at cfEndWrite only when all of it reached the
+// disk (pfBeginReplace: links are never written through, and temporaries
+// left by a killed save are removed by the next one).
 struct CfWriter {
   FILE* file;
-  char path[CF_PATH_SIZE];
-  char tmpPath[CF_PATH_SIZE + 4];
+  PfReplace replace;
 };
 // 0, or -1 when the temporary file cannot be created.
 int cfBeginWrite(CfWriter* writer, const char* path);

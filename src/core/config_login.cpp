@@ -3,6 +3,7 @@
 #include "core/config.h"
 
 #include "platform/os/pf_file.h"
+#include "platform/os/pf_path.h"
 #include "platform/os/pf_secret.h"
 #include "core/config_io.h"
 #include "core/log.h"
@@ -63,7 +64,7 @@ int cfWriteLogin(const LoginConfig* in) {
 // it when the key cannot be used. 1 when the file was rewritten.
 static int sealFile(const char* path) {
   if (pfPathKind(path) != PF_PATH_FILE) return 0;
-  FILE* file = fopen(path, "rb");
+  FILE* file = pfOpenExact(path, "rb");
   if (!file) return 0;
   char user[CF_LINE_SIZE], line[PROTECTED_SIZE], clear[CF_LINE_SIZE];
   user[0] = line[0] = 0;

@@ -10,7 +10,7 @@
 // the old one once the copy is complete; the old file stays on any failure.
 static void moveIntoSettings(const char* name, const char* target) {
   if (pfPathKind(name) != PF_PATH_FILE) return;
-  FILE* old = fopen(name, "rb");
+  FILE* old = pfOpenExact(name, "rb");
   if (!old) return;
   long length = fseek(old, 0, SEEK_END) == 0 ? ftell(old) : -1;
   if (length < 0 || length > INT32_MAX || fseek(old, 0, SEEK_SET) != 0) {

@@ -4,12 +4,7 @@
 
 #include <cstring>
 
-int utFileExists(const char* path) {
-  FILE* f = fopen(path, "rb");
-  if (!f) return 0;
-  fclose(f);
-  return 1;
-}
+int utFileExists(const char* path) { return pfPathKind(path) != PF_PATH_NONE ? 1 : 0; }
 
 int utMakeDir(const char* path) { return pfMakeDir(path); }
 

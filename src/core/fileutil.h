@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdio>
 
-// 1 when the file opens for reading, else 0.
+// 1 when something is at the path (links followed): a file, or anything else
+// in its place, which its reader then refuses by name; else 0. Nothing is
+// opened, so a pipe there is never waited on.
 int utFileExists(const char* path);
 // Creates a folder: 0 on success, -1 on failure (an existing folder fails too).
 int utMakeDir(const char* path);

@@ -1,5 +1,6 @@
 #include "core/log.h"
 
+#include "platform/os/pf_file.h"
 #include "platform/os/pf_process.h"
 #include "platform/os/pf_time.h"
 #include "core/alloc.h"
@@ -24,7 +25,7 @@ static int isEnabled(int category) {
 
 int lgOpen(const char* fileName) {
   if (sLogFile) fclose(sLogFile);
-  sLogFile = fopen(fileName, "w");
+  sLogFile = pfCreateFileNoFollow(fileName);
   return sLogFile ? 0 : -1;
 }
 

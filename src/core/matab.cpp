@@ -13,21 +13,16 @@ int32_t gRandSeed;
 
 enum { SIN_STORED = 4096, TAN_STORED = 1024, ATAN_STORED = 2048 };
 
-// Loads a member of count big-endian words of the given width into a table
-// with one more entry for the closing value; null when the member is missing
-// or too short.
-static void* loadTable(const char* name, int count, int width) {
-  if ((int)pkMainMemberSize(name) < count * width) return nullptr;
-  uint8_t* raw = (uint8_t*)pkLoadMainMember(name);
-  if (!raw) return nullptr;
+// A table of count big-endian words of the given width with one more entry
+// for the closing value; null when the bytes are too few.
+static void* tableOf(const uint8_t* raw, uint32_t bytes, int count, int width) {
+  if (!raw || bytes < (uint32_t)(count * width)) return nullptr;
   void* table = utAlloc((count + 1) * width);
-  if (table) {
-    for (int i = 0; i < count; i++) {
-      if (width == 2) ((int16_t*)table)[i] = (int16_t)utGetBE16(raw + i * 2);
-      else ((int32_t*)table)[i] = (int32_t)utGetBE32(raw + i * 4);
-    }
+  if (table && width == 2) {
+    for (int i = 0; i < count; i++) ((int16_t*)table)[i] = (int16_t)utGetBE16(raw + i * 2);
+  } else if (table) {
+    for (int i = 0; i < count; i++) ((int32_t*)table)[i] = (int32_t)utGetBE32(raw + i * 4);
   }
-  utFree(raw);
   return table;
 }
 
@@ -41,19 +36,34 @@ int maFree() {
   return 0;
 }
 
-int maInit(int32_t seed) {
+int maSetTables(const uint8_t* sine, uint32_t sineBytes, const uint8_t* tangent, uint32_t tangentBytes,
+                const uint8_t* arctangent, uint32_t arctangentBytes) {
+  maFree();
+  gSineTable = (int16_t*)tableOf(sine, sineBytes, SIN_STORED, 2);
+  gTanTable = (int32_t*)tableOf(tangent, tangentBytes, TAN_STORED, 4);
+  gAtanTable = (int16_t*)tableOf(arctangent, arctangentBytes, ATAN_STORED, 2);
   if (!gSineTable || !gTanTable || !gAtanTable) {
     maFree();
-    gSineTable = (int16_t*)loadTable("SIN", SIN_STORED, 2);
-    gTanTable = (int32_t*)loadTable("TAN", TAN_STORED, 4);
-    gAtanTable = (int16_t*)loadTable("ATAN", ATAN_STORED, 2);
-    if (!gSineTable || !gTanTable || !gAtanTable) {
-      maFree();
-      return 0;
+    return 0;
+  }
+  gSineTable[SIN_STORED] = 0x4000;
+  gTanTable[TAN_STORED] = 0x0FFF0000;
+  gAtanTable[ATAN_STORED] = 0x2000;
+  return 1;
+}
+
+int maInit(int32_t seed) {
+  if (!gSineTable || !gTanTable || !gAtanTable) {
+    const char* const names[3] = {"SIN", "TAN", "ATAN"};
+    uint8_t* raw[3];
+    uint32_t sizes[3];
+    for (int i = 0; i < 3; i++) {
+      sizes[i] = (uint32_t)pkMainMemberSize(names[i]);
+      raw[i] = sizes[i] ? (uint8_t*)pkLoadMainMember(names[i]) : nullptr;
     }
-    gSineTable[SIN_STORED] = 0x4000;
-    gTanTable[TAN_STORED] = 0x0FFF0000;
-    gAtanTable[ATAN_STORED] = 0x2000;
+    int made = maSetTables(raw[0], sizes[0], raw[1], sizes[1], raw[2], sizes[2]);
+    for (uint8_t* r : raw) utFree(r);
+    if (!made) return 0;
   }
   gRandSeed = seed;
   return 1;

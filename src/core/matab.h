@@ -11,6 +11,11 @@ extern int32_t gRandSeed;
 // Loads SIN, TAN and ATAN from the current archive (when not loaded yet) and
 // seeds the generator: 1, or 0 when a member is missing (no table is kept).
 int maInit(int32_t seed);
+// Makes the tables from the members' big-endian bytes (SIN 4,096 16-bit
+// words, TAN 1,024 32-bit, ATAN 2,048 16-bit; bytes beyond those are not
+// read): 1, or 0 when one is too short (no table is kept).
+int maSetTables(const uint8_t* sine, uint32_t sineBytes, const uint8_t* tangent, uint32_t tangentBytes,
+                const uint8_t* arctangent, uint32_t arctangentBytes);
 int maFree();
 
 int32_t maSin(int32_t angle);

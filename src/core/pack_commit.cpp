@@ -3,6 +3,7 @@
 // otherwise the whole archive is rebuilt through a temporary file that then
 // replaces it. No file is written, or a loose file read, through a link.
 #include "platform/os/pf_file.h"
+#include "platform/os/pf_path.h"
 #include "core/alloc.h"
 #include "core/byteorder.h"
 #include "core/fileutil.h"
@@ -98,7 +99,7 @@ static int copyInPlace(PackFile* archive) {
 static int writeRebuild(PackFile* archive, PackDirectory* next) {
   if (!pkWriteDirectoryTo(next, 1, kRebuildFile)) return 0;
   FILE* out = pfUpdateFileNoFollow(kRebuildFile);
-  FILE* in = out ? fopen(archive->path, "rb") : nullptr;
+  FILE* in = out ? pfOpenExact(archive->path, "rb") : nullptr;
   int ok = in != nullptr;
   for (uint32_t i = 0; ok && i < next->count; i++) {
     PackEntry* e = &next->entries[i];

@@ -40,16 +40,30 @@ static void readBlock(int32_t offset, void* out, int32_t length) {
   if (!ok) miscFatal("%s is truncated: the block of %d bytes at %d cannot be read\n", kMiscName, length, offset);
 }
 
+// Reads the fixed part of the open file and decodes it (pdParseMisc), then
+// closes the file.
+static int readFixedPart(FILE* file, char* why, int size) {
+  static uint8_t fixed[kMiscFixedBytes];  // read and decoded before the next load
+  size_t got = fread(fixed, 1, sizeof fixed, file);
+  long length = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;
+  fclose(file);
+  return pdParseMisc(fixed, (int64_t)got, length, why, size);
+}
+
+int pdCheckMisc(char* why, int size) {
+  FILE* file = pfOpenFile(kMiscName, "rb");
+  if (!file) {
+    snprintf(why, (size_t)size, "cannot be read");
+    return -1;
+  }
+  return readFixedPart(file, why, size);
+}
+
 int pdLoadMisc() {
   // The blocks cached before stay allocated: the new directory's cache words
   // are clear, so each is read again in place when its type is next needed.
-  FILE* file = openMisc();
-  static uint8_t fixed[kMiscFixedBytes];  // read and decoded before the next load
-  size_t got = fread(fixed, 1, sizeof fixed, file);
-  long size = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;
-  fclose(file);
   char why[200];
-  int result = pdParseMisc(fixed, (int64_t)got, size, why, sizeof why);
+  int result = readFixedPart(openMisc(), why, sizeof why);
   if (result == -2) miscFatal("Incorect version in %s\n", kMiscName);
   if (result < 0) miscFatal("%s: %s\n", kMiscName, why);
   return kMiscVersion;

@@ -21,6 +21,9 @@ extern PlaneTableRow PlaneTable[kMaxPlaneTypes];
 // Reads the fixed part of the file; returns the version, 261. The blocks
 // cached before are kept and read again in place when next needed.
 int pdLoadMisc();
+// Reads and decodes the fixed part of the file as pdLoadMisc does, without
+// ending the program: 0, or a negative value with the reason in why.
+int pdCheckMisc(char* why, int size);
 // The cached parameter block of a type of the directory (gPlaneTypes), read
 // on first use; null for a plane number outside 0..63, a type that is not
 // present, or when memory runs out (a later call tries again).

@@ -17,7 +17,8 @@ enum CsResult {
 // Registers the family and installs the request handler: 0, or -1.
 int lsInitCsFamily();
 
-// Answers a request with csGET_CHECK_SUM_RESPONSE on the same connection.
+// Answers a request with csGET_CHECK_SUM_RESPONSE on the same connection; the
+// answer to "EXEC" names the program's file without its folders.
 int recv_csGET_CHECK_SUM(int connection, MessageRecord* record);
 
 // The requests answered are for "EXEC", the running program's file, and for
@@ -31,7 +32,8 @@ int recv_csGET_CHECK_SUM(int connection, MessageRecord* record);
 // in out, or CS_NO_FILE.
 int lsChecksumDataName(const char* name, char* out, int32_t size);
 // CRC-32 of a range of a data file: opened once by its path with no link
-// followed, checked to be a regular file, and read from what was opened.
+// followed, checked to be a regular file, and read from what was opened. Its
+// name matches without regard to case, as the check of allowed names does.
 int lsDataFileCrc32(const char* name, uint32_t offset, uint32_t length, uint32_t* crc);
 
 // CRC-32 of length bytes from offset of a regular file, read in chunks: a

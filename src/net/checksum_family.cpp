@@ -111,8 +111,9 @@ int lsFileCrc32(const char* path, uint32_t offset, uint32_t length, uint32_t* cr
 int lsDataFileCrc32(const char* name, uint32_t offset, uint32_t length, uint32_t* crc) {
   char path[CS_NAME_SIZE + 16];
   if (lsChecksumDataName(name, path, sizeof path) != 0) return CS_NO_FILE;
-  // Opened once, links refused, and read from what was opened.
-  FILE* file = pfOpenPlainFile(path);
+  // Opened once, links refused, and read from what was opened; names match
+  // without regard to case, as the check above has them.
+  FILE* file = pfOpenPlainFileAnyCase(path);
   if (!file) return CS_NO_FILE;
   int result = crcOfRange(file, offset, length, crc);
   fclose(file);
@@ -135,8 +136,11 @@ int recv_csGET_CHECK_SUM(int connection, MessageRecord* record) {
     result = lsDataFileCrc32(name, offset, length, &crc);
   }
   if (result != CS_DONE) crc = 0;
-  // The answer names the file actually read (the program's path for "EXEC").
-  const char* used = exec && path[0] ? path : name;
+  // The answer names the file actually read: for "EXEC" the program's file
+  // by its name alone, as the folders above it (the user's name among them)
+  // are nobody else's business.
+  const char* slash = strrchr(path, '/');
+  const char* used = exec && path[0] ? (slash ? slash + 1 : path) : name;
   send_csGET_CHECK_SUM_RESPONSE(connection, request, offset, length, result, crc, used);
   return 0;
 }

@@ -46,8 +46,7 @@ static FILE* openLaunchFile(const char* file) {
   char path[1024];
   if (pfIsMemoryFile(file)) return pfOpenFile(file, "r");
   if (!file || pfResolvePath(file, path, sizeof path) != PF_PATH_FOUND) return nullptr;
-  if (pfPathKind(path) != PF_PATH_FILE) return nullptr;
-  return fopen(path, "r");
+  return pfOpenExact(path, "r");
 }
 
 // One lookup in an open file, from its start: 0 not found, 1 found with the

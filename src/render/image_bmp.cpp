@@ -1,6 +1,7 @@
 // The screenshot file: a 16-bit BMP whose pixels are described by colour masks.
 #include "render/image.h"
 
+#include "platform/os/pf_file.h"
 #include "core/byteorder.h"
 
 #include <cstdio>
@@ -30,8 +31,11 @@ int bmWriteScreenBmp(const char* fileName, const uint16_t* pixels, int32_t width
   utPutLE32(head + 58, greenMask);
   utPutLE32(head + 62, blueMask);
 
-  FILE* file = fopen(fileName, "wb");
-  if (!file) return -1;
+  // Written beside the file and renamed over it: a link there is replaced,
+  // never written through, and a shot cut short leaves the old one whole.
+  PfReplace replace;
+  if (pfBeginReplace(&replace, fileName) != 0) return -1;
+  FILE* file = replace.file;
   int result = writeAll(file, head, sizeof head);
   uint8_t row[32767 * 2 + 4] = {};
   for (int32_t y = height - 1; y >= 0 && result == 0; y--) {
@@ -39,7 +43,9 @@ int bmWriteScreenBmp(const char* fileName, const uint16_t* pixels, int32_t width
     for (int32_t x = 0; x < width; x++) utPutLE16(row + 2 * x, line[x]);
     result = writeAll(file, row, rowBytes);
   }
-  if (fclose(file) != 0) result = -1;
-  if (result != 0) remove(fileName);
-  return result;
+  if (result != 0) {
+    pfAbortReplace(&replace);
+    return -1;
+  }
+  return pfEndReplace(&replace);
 }

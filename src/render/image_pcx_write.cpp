@@ -1,6 +1,7 @@
 // Writing 8-bit PCX pictures.
 #include "render/image.h"
 
+#include "platform/os/pf_file.h"
 #include "core/byteorder.h"
 #include "core/alloc.h"
 
@@ -34,7 +35,9 @@ int bmWritePcx(const char* fileName, const uint8_t* pixels, int32_t width, int32
   utPutLE16(head + 66, (uint16_t)width);
   utPutLE16(head + 68, 1);
 
-  FILE* file = fopen(fileName, "wb");
+  // Written beside the file and renamed over it, as screenshots are.
+  PfReplace replace;
+  FILE* file = pfBeginReplace(&replace, fileName) == 0 ? replace.file : nullptr;
   int ok = file && fwrite(head, 1, sizeof head, file) == sizeof head;
   for (int32_t y = 0; ok && y < height; y++) {
     int32_t n = codeRow(pixels + (size_t)y * (size_t)width, width, coded);
@@ -47,8 +50,8 @@ int bmWritePcx(const char* fileName, const uint8_t* pixels, int32_t width, int32
     tail[3 + 3 * i] = (uint8_t)(palette[i].blue >> 8);
   }
   if (ok) ok = fwrite(tail, 1, sizeof tail, file) == sizeof tail;
-  if (file && fclose(file) != 0) ok = 0;
-  if (file && !ok) remove(fileName);
+  if (file && !ok) pfAbortReplace(&replace);
+  if (file && ok) ok = pfEndReplace(&replace) == 0;
   utFree(coded);
   return ok ? 1 : 0;
 }

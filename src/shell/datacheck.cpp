@@ -1,8 +1,8 @@
 // The data files the program cannot run without, checked once at start, so
 // that a missing or damaged one is named at once with the program's folder
 // rather than found in the middle of a session.
-#include "flight/misc_codec.h"
 #include "flight/misc_file.h"
+#include "platform/os/pf_file.h"
 #include "platform/os/pf_path.h"
 #include "platform/res/pf_resource.h"
 #include "core/alloc.h"
@@ -10,9 +10,9 @@
 #include "render/stroke_font.h"
 #include "shell/program.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -30,20 +30,6 @@ const DataFile kDataFiles[] = {
     {"tvdlgs.dll", DATA_LIBRARY, FOR_BOTH}, {"MISC.BIN", DATA_MISC, FOR_BOTH},  {"def3d.trn", DATA_OBJECTS, FOR_3D},
     {"def3d.tex", DATA_ARCHIVE, FOR_3D},    {"defobj.trn", DATA_OBJECTS, FOR_2D},
 };
-
-// Leaves why empty when the aircraft data file is usable, else says what is wrong with it.
-void checkMisc(char* why, int size) {
-  FILE* file = pfOpenFile("MISC.BIN", "rb");
-  if (!file) {
-    snprintf(why, (size_t)size, "cannot be read");
-    return;
-  }
-  std::vector<uint8_t> fixed(kMiscFixedBytes);
-  size_t got = fread(fixed.data(), 1, fixed.size(), file);
-  long length = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;
-  fclose(file);
-  if (pdParseMisc(fixed.data(), (int64_t)got, length, why, size) == 0) why[0] = 0;
-}
 
 // The screen fonts of the session start: a damaged one would end the first
 // session instead.
@@ -78,21 +64,34 @@ int wsCheckDataFiles(char* text, size_t size) {
   for (const DataFile& f : kDataFiles) {
     if ((f.client == FOR_3D && gClient2D) || (f.client == FOR_2D && !gClient2D)) continue;
     char why[200] = "";
-    FILE* probe = pfOpenFile(f.name, "rb");
-    if (!probe) {
+    // Opened without waiting: a pipe or a device in a data file's place is
+    // refused here rather than read, which would never end.
+    char path[1024];
+    FILE* probe = nullptr;
+    int opened = pfResolvePath(f.name, path, sizeof path) == PF_PATH_FOUND
+                     ? pfOpenInputFile(path, INT64_MAX, &probe)
+                     : (int)PF_INPUT_MISSING;
+    if (probe) fclose(probe);
+    if (opened == PF_INPUT_MISSING) {
       snprintf(text, size,
                "Talvenor cannot start: the data file %s/%s is missing.\n\nThe program's data files belong in its "
                "folder, %s.",
                gProgramFolder, f.name, gProgramFolder);
       return -1;
     }
-    fclose(probe);
+    if (opened != PF_INPUT_OK) {
+      snprintf(text, size,
+               "Talvenor cannot start: the data file %s/%s cannot be used: %s.\n\nThe program's data files belong "
+               "in its folder, %s.",
+               gProgramFolder, f.name, pfInputResultText(opened), gProgramFolder);
+      return -1;
+    }
     if (f.kind == DATA_LIBRARY) {
       PfResLib library = pfResLoad(f.name);
       if (!library) snprintf(why, sizeof why, "not a resource library");
       pfResFree(library);
     } else if (f.kind == DATA_MISC) {
-      checkMisc(why, sizeof why);
+      if (pdCheckMisc(why, sizeof why) == 0) why[0] = 0;
     } else {
       checkArchive(f.name, f.kind, why, sizeof why);
     }

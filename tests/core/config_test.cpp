@@ -3,6 +3,7 @@
 
 #include "platform/os/pf_secret.h"
 #include "core/log.h"
+#include "support/in_child.h"
 #include "support/scratch_dir.h"
 
 #include <cmath>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +29,15 @@ static std::string readText(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Lowers the limit of open files so that only n more can be opened: the
+// next n opens work, the one after fails.
+static void withDescriptorsLeft(int n) {
+  int lowest = dup(0);
+  close(lowest);
+  rlimit limit = {(rlim_t)(lowest + n), (rlim_t)(lowest + n)};
+  setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 static LoginConfig loginOf(const char* userName, const char* password) {
@@ -534,7 +546,8 @@ TEST(ConfigRoundTrip, WrittenRecordsReadBackUnchanged) {
   EXPECT_EQ((int)(color2.factors[5] * 255), 180);
 
   // No temporary file is left behind.
-  for (auto& e : fs::directory_iterator("settings")) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+  for (auto& e : fs::directory_iterator("settings"))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 // ---------------------------------------------------------------- moving old files
@@ -563,12 +576,18 @@ TEST(ConfigOpen, EmptyOldFileMovesToo) {
 TEST(ConfigOpen, OldFileStaysWhenTheCopyFails) {
   ScratchDir scratch;
   writeText("flight.cfg", "5\n0\nold.trn\n");
-  fs::create_directories("settings/flight.cfg.tmp");
-  FlightConfig flight;
-  cfReadFlight(&flight);
-  EXPECT_STREQ(flight.terrain, "TVAWT3.TRN");
+  fs::create_directories("settings");
+  // The old file can be read, the copy's temporary file cannot be made.
+  int result = inChild([] {
+    withDescriptorsLeft(1);
+    FlightConfig flight;
+    cfReadFlight(&flight);
+    return strcmp(flight.terrain, "TVAWT3.TRN") == 0 ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(readText("flight.cfg"), "5\n0\nold.trn\n");
   EXPECT_FALSE(fs::exists("settings/flight.cfg"));
+  EXPECT_TRUE(fs::is_empty("settings"));
 }
 
 TEST(ConfigOpen, SettingsFileWinsOverAnOldCopy) {
@@ -599,24 +618,34 @@ TEST(ConfigOpen, OpensAnyNamedFileForOtherModules) {
 TEST(ConfigWrite, OldFileSurvivesAWriterThatCannotCreateItsFile) {
   ScratchDir scratch;
   writeText("settings/flight.cfg", "9\n");
-  fs::create_directories("settings/flight.cfg.tmp");
   FlightConfig flight;
   cfReadFlight(&flight);
   flight.flags = 3;
-  EXPECT_EQ(cfWriteFlight(&flight), -1);
+  // The folder opens, the temporary file cannot be made.
+  EXPECT_EQ(inChild([&] {
+              withDescriptorsLeft(1);
+              return -cfWriteFlight(&flight);
+            }),
+            1);
   EXPECT_EQ(readText("settings/flight.cfg"), "9\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("settings"), fs::directory_iterator()), 1);
 }
 
 TEST(ConfigWrite, OldFileSurvivesAWriteThatFailsHalfWay) {
   ScratchDir scratch;
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   writeText("settings/color.cfg", "0.5\n");
-  fs::create_symlink("/dev/full", "settings/color.cfg.tmp");
   ColorConfig color;
   cfReadColor(&color);
-  EXPECT_EQ(cfWriteColor(&color), -1);
+  // The disk fills after a few bytes: the write fails and the temporary goes.
+  EXPECT_EQ(inChild([&] {
+              signal(SIGXFSZ, SIG_IGN);
+              rlimit few = {8, 8};
+              setrlimit(RLIMIT_FSIZE, &few);
+              return -cfWriteColor(&color);
+            }),
+            1);
   EXPECT_EQ(readText("settings/color.cfg"), "0.5\n");
-  EXPECT_FALSE(fs::exists(fs::symlink_status("settings/color.cfg.tmp")));
+  EXPECT_EQ(std::distance(fs::directory_iterator("settings"), fs::directory_iterator()), 1);
 }
 
 TEST(ConfigWrite, TextFieldsWithoutTerminatorOrWithLineFeedsStayOneLine) {

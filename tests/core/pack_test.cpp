@@ -17,19 +17,8 @@ namespace {
 using namespace archive_bytes;
 const size_t kDir = kDirectorySize;
 
-struct Member {
-  std::string name, data;
-};
-
 // A well-formed archive: members in order, without gaps.
-std::string archiveOf(const std::vector<Member>& members) {
-  std::string b = directory((uint32_t)members.size());
-  for (size_t i = 0; i < members.size(); i++) {
-    setEntry(b, (int)i, members[i].name, (uint32_t)b.size(), (uint32_t)members[i].data.size());
-    b += members[i].data;
-  }
-  return b;
-}
+std::string archiveOf(const std::vector<std::pair<std::string, std::string>>& members) { return archive(members); }
 
 std::string loadText(PackFile* archive, const char* name) {
   void* block = pkLoadMember(archive, name);
@@ -39,7 +28,7 @@ std::string loadText(PackFile* archive, const char* name) {
   return s;
 }
 
-const std::vector<Member> kThree = {{"ALPHA", "aaaa"}, {"TWELVECHARSX", "twelve"}, {"GAMMA", "g"}};
+const std::vector<std::pair<std::string, std::string>> kThree = {{"ALPHA", "aaaa"}, {"TWELVECHARSX", "twelve"}, {"GAMMA", "g"}};
 
 }  // namespace
 

@@ -144,6 +144,26 @@ TEST(ChecksumName, NoLinkIsFollowedAndOnlyFilesAreRead) {
   std::filesystem::remove("../outside-checksum.trn");
 }
 
+// A name the check allows is the name the open finds: letter case aside in
+// the file's name and in the art folder's, as on the player's disk.
+TEST(ChecksumName, CaseIsIgnoredByTheOpenAsByTheCheck) {
+  ScratchDir scratch;
+  writeFile("MISC.BIN", "123456789");
+  writeFile("tvawt3.trn", "123456789");
+  std::filesystem::create_directory("cockpits");
+  writeFile("cockpits/SPIT52.VEW", "123456789");
+  std::filesystem::create_symlink("MISC.BIN", "Leads.trn");
+  for (const char* name : {"MISC.BIN", "misc.bin", "Misc.Bin", "TVAWT3.TRN", "COCKPITS\\spit52.vew",
+                           "Cockpits/Spit52.VEW"}) {
+    uint32_t crc = 7;
+    EXPECT_EQ(lsDataFileCrc32(name, 0, 9, &crc), CS_DONE) << name;
+    EXPECT_EQ(crc, 0xCBF43926u) << name;
+  }
+  uint32_t crc = 7;
+  EXPECT_EQ(lsDataFileCrc32("leads.trn", 0, 9, &crc), CS_NO_FILE) << "a link found by its case is still a link";
+  EXPECT_EQ(lsDataFileCrc32("misc.pcx", 0, 9, &crc), CS_NO_FILE);
+}
+
 TEST(ChecksumName, ALinkSwappedInDuringRequestsIsNeverRead) {
   ScratchDir scratch;
   const std::string inside(64, 'i'), outside(64, 'o');
@@ -260,7 +280,10 @@ TEST_F(ChecksumRequest, ExecCoversTheWholeProgramFile) {
   ASSERT_EQ(gAnswers.size(), 1u);
   EXPECT_EQ(gAnswers[0].result, CS_DONE);
   EXPECT_EQ(gAnswers[0].crc, lsBufferCrc32((const uint8_t*)bytes.data(), (uint32_t)bytes.size()));
-  EXPECT_EQ(gAnswers[0].name, std::string(program).substr(0, 111));
+  // The program's name only: the folders above it (and the user's name in
+  // them) are not sent.
+  EXPECT_EQ(gAnswers[0].name, std::string(strrchr(program, '/') + 1).substr(0, 111));
+  EXPECT_EQ(gAnswers[0].name.find('/'), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "net/gameid.h"
 #include "net/msgdefs.h"
+#include "support/fuzz_frame.h"
 
 namespace {
 
@@ -19,17 +20,7 @@ const uint8_t* gPayload;
 size_t gPayloadSize;
 
 int answer(int, MessageRecord*) {
-  size_t n = gPayloadSize < 0x7000 ? gPayloadSize : 0x7000;
-  std::vector<uint8_t> frame(n + 6);
-  frame[0] = 0x02;
-  frame[1] = (uint8_t)((n + 2) >> 8), frame[2] = (uint8_t)(n + 2);
-  frame[3] = FAMILY_ID, frame[4] = idSET_PLAYER_ID_RESPONSE;
-  if (n) memcpy(&frame[5], gPayload, n);
-  uint8_t sum = 0;
-  for (size_t i = 3; i < n + 5; i++) sum = (uint8_t)(sum + frame[i]);
-  frame[n + 5] = sum;
-  nmResetChannel(ANSWER_CHANNEL, nullptr, 0, 1);
-  nmReceive(ANSWER_CHANNEL, frame.data(), (int32_t)frame.size(), 2);
+  fuzzDeliverFrame(ANSWER_CHANNEL, FAMILY_ID, idSET_PLAYER_ID_RESPONSE, gPayload, gPayloadSize);
   return 0;
 }
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "net/frontend_records.h"
 #include "net/msgdefs.h"
 #include "net/net_imports.h"
+#include "support/fuzz_frame.h"
 
 namespace {
 
@@ -76,17 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     memcpy(record.slot, body, n < sizeof record.slot ? n : sizeof record.slot);
     nmDispatch(ANSWER_CHANNEL, &record);
   } else {
-    if (n > 0x7000) n = 0x7000;
-    std::vector<uint8_t> frame(n + 6);
-    frame[0] = 0x02;
-    frame[1] = (uint8_t)((n + 2) >> 8), frame[2] = (uint8_t)(n + 2);
-    frame[3] = FAMILY_PC, frame[4] = (uint8_t)which;
-    if (n) memcpy(&frame[5], body, n);
-    uint8_t sum = 0;
-    for (size_t i = 3; i < n + 5; i++) sum = (uint8_t)(sum + frame[i]);
-    frame[n + 5] = sum;
-    nmResetChannel(ANSWER_CHANNEL, nullptr, 0, 1);
-    nmReceive(ANSWER_CHANNEL, frame.data(), (int32_t)frame.size(), 2);
+    fuzzDeliverFrame(ANSWER_CHANNEL, FAMILY_PC, (uint8_t)which, body, n);
   }
   check();
   return 0;

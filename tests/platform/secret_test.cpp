@@ -51,3 +51,32 @@ TEST_F(PfSecret, RefusesOutputThatDoesNotFit) {
   ASSERT_EQ(pfProtectText("secret", hex, sizeof hex), 0);
   EXPECT_EQ(pfUnprotectText(hex, small, sizeof small), -1);
 }
+
+// A key file left empty (its making cut short) is no key: the next seal
+// makes one instead of failing for good, and nothing sealed opens with it.
+TEST_F(PfSecret, AnEmptyKeyFileIsNoKey) {
+  fclose(fopen("test.key", "w"));
+  char hex[512], back[256];
+  EXPECT_EQ(pfUnprotectText("00", back, sizeof back), -1);
+  ASSERT_EQ(pfProtectText("hunter2", hex, sizeof hex), 0);
+  ASSERT_EQ(pfUnprotectText(hex, back, sizeof back), 0);
+  EXPECT_STREQ(back, "hunter2");
+  struct stat st;
+  ASSERT_EQ(stat("test.key", &st), 0);
+  EXPECT_EQ(st.st_size, 32);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A key file cut short by anything else is kept as it is: it may be the
+// user's key on a disk that lost its end, and a new key would never open
+// what the old one sealed.
+TEST_F(PfSecret, AShortKeyFileIsRefusedAndKept) {
+  FILE* f = fopen("test.key", "w");
+  fputs("short", f);
+  fclose(f);
+  char hex[512];
+  EXPECT_EQ(pfProtectText("hunter2", hex, sizeof hex), -1);
+  struct stat st;
+  ASSERT_EQ(stat("test.key", &st), 0);
+  EXPECT_EQ(st.st_size, 5);
+}

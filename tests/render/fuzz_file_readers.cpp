@@ -12,47 +12,24 @@
 #include "scene/texture_set.h"
 #include "core/alloc.h"
 #include "core/pack.h"
+#include "support/archive_bytes.h"
+#include "support/fuzz_dib.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
-void putBE32(uint8_t* p, uint32_t v) {
-  p[0] = (uint8_t)(v >> 24), p[1] = (uint8_t)(v >> 16), p[2] = (uint8_t)(v >> 8), p[3] = (uint8_t)v;
-}
-
 // An archive holding one member of the given name and bytes.
-std::vector<uint8_t> archiveOf(const char* name, const uint8_t* bytes, size_t size) {
-  std::vector<uint8_t> a(PK_DIRECTORY_SIZE + size);
-  putBE32(&a[0], 3);
-  putBE32(&a[4], 1);
-  uint8_t* e = &a[8];
-  memcpy(e, name, strnlen(name, PK_NAME_SIZE));
-  putBE32(e + 16, PK_DIRECTORY_SIZE);
-  putBE32(e + 20, (uint32_t)size);
-  if (size) memcpy(&a[PK_DIRECTORY_SIZE], bytes, size);
-  return a;
-}
-
-// The pixels a bitmap file's information header declares (0 when it has
-// none): a run-length bitmap of a few bytes may declare 8192 x 8192, which
-// the decoder's own target meets; here it would only clear memory.
-int64_t declaredPixels(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < 26) return 0;
-  auto le32 = [&](size_t at) {
-    return (int32_t)((uint32_t)bytes[at] | (uint32_t)bytes[at + 1] << 8 | (uint32_t)bytes[at + 2] << 16 |
-                     (uint32_t)bytes[at + 3] << 24);
-  };
-  if (le32(14) < 40) return 0;
-  int64_t width = le32(18), height = le32(22);
-  return (width < 0 ? -width : width) * (height < 0 ? -height : height);
+std::string archiveOf(const char* name, const std::vector<uint8_t>& bytes) {
+  return archive_bytes::archive({{name, std::string(bytes.begin(), bytes.end())}});
 }
 
 void bitmapFile(const std::vector<uint8_t>& bytes) {
-  if (declaredPixels(bytes) > 512 * 512) return;
+  if (fuzzDeclaredPixels(bytes.data(), bytes.size()) > 512 * 512) return;
   if (pfPutMemoryFile("fuzz.bmp", bytes.data(), bytes.size()) != 0) abort();
   if (PfBitmap b = pfLoadBitmapFile("fuzz.bmp")) {
     int32_t width = 0, height = 0, bits = 0;
@@ -73,7 +50,7 @@ void pcxFile(const std::vector<uint8_t>& bytes) {
 }
 
 void screenFont(const std::vector<uint8_t>& bytes) {
-  std::vector<uint8_t> archive = archiveOf("FONT098", bytes.data(), bytes.size());
+  std::string archive = archiveOf("FONT098", bytes);
   if (pfPutMemoryFile("fuzz-font.trn", archive.data(), archive.size()) != 0 || !pkOpenMain("fuzz-font.trn", 0))
     abort();
   if (ScreenFont* font = rnLoadScreenFont("FONT098")) {
@@ -87,7 +64,7 @@ void screenFont(const std::vector<uint8_t>& bytes) {
 void textureSet(const std::vector<uint8_t>& bytes) {
   static bool ready = obInitTextureCache() == 0;
   if (!ready) abort();
-  std::vector<uint8_t> archive = archiveOf("FUZZ.txf", bytes.data(), bytes.size());
+  std::string archive = archiveOf("FUZZ.txf", bytes);
   if (pfPutMemoryFile("fuzz-tex.trn", archive.data(), archive.size()) != 0) abort();
   PackFile* pack = pkOpen("fuzz-tex.trn", 0);
   if (!pack) abort();

@@ -3,6 +3,10 @@
 // the frame step, which flies the flight model. A whole circuit with the
 // keyboard alone, and with a virtual joystick.
 #include "flight_session.h"
+#include "render/display_state.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -45,6 +49,31 @@ TEST_F(FlightSession, VirtualJoystick) {
   EXPECT_TRUE(printed("\nLanding attempt successful!"));
   EXPECT_EQ(gFmFlight.crashed, 0) << m.log;
   pfJoyDetachVirtual(device);
+}
+
+// The screenshot key (Alt+S) through the keyboard hook and the frame step:
+// the shot replaces a link planted where it goes, and what the link led to
+// is left as it was.
+TEST_F(FlightSession, TheScreenshotKeyNeverWritesThroughALinkAtTheShotsName) {
+  enterFlight("SPIT5");
+  std::ofstream("victim") << "kept";
+  std::filesystem::create_symlink("victim", "Scr0000.bmp");
+  frame(40);
+  pfPostKey(gMainWindow, 56, VK_MENU, 1, 0, 1);
+  pfPostKey(gMainWindow, 31, 'S', 1, 0, 1);
+  frame(40);
+  pfPostKey(gMainWindow, 31, 'S', 0, 0, 1);
+  pfPostKey(gMainWindow, 56, VK_MENU, 0, 0, 0);
+  frame(40);
+  std::ifstream in("victim");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "kept");
+  ASSERT_FALSE(std::filesystem::is_symlink("Scr0000.bmp"));
+  std::ifstream shot("Scr0000.bmp", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(shot)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 66u);
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  // A whole 16-bit picture of the screen: the header, then every row.
+  EXPECT_EQ(bytes.size(), 66u + 2u * (size_t)gDisplay.width * (size_t)gDisplay.height);
 }
 
 }  // namespace

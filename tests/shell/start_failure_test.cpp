@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -23,8 +24,9 @@ const char* const kDataFiles[] = {"tvdlgs.dll", "title.dll",  "bitbut.dll",   "d
 
 // How a case changes its data file: removed, overwritten, cut to 1,000
 // bytes, cut just after the archive's directory (its members now lie past
-// its end), or a screen font's bytes zeroed in place (the archive intact).
-enum Change { KEEP, REMOVE, DAMAGE, TRUNCATE, CUT_AFTER_DIRECTORY, ZERO_FONT };
+// its end), a screen font's bytes zeroed in place (the archive intact), or
+// replaced by a named pipe or a link to an endless device.
+enum Change { KEEP, REMOVE, DAMAGE, TRUNCATE, CUT_AFTER_DIRECTORY, ZERO_FONT, PIPE, DEVICE };
 
 // The archive's directory: 8 bytes of head, then 600 entries of 32 bytes
 // (name 12, a word, offset and size big-endian).
@@ -127,6 +129,13 @@ TEST_F(StartFailure, EachEndsWithAMessageNamingTheProblemAndANonZeroStatus) {
        ZERO_FONT,
        1,
        {"{F}/def3d.trn is damaged (its screen font FONT098 is unreadable)"}},
+      // Neither a pipe nor an endless device is read: the start refuses it at once.
+      {"aircraft data a pipe", {}, true, "MISC.BIN", PIPE, 1, {"{F}/MISC.BIN cannot be used: it is not a regular file"}},
+      {"aircraft data a device", {}, true, "MISC.BIN", DEVICE, 1,
+       {"{F}/MISC.BIN cannot be used: it is not a regular file"}},
+      {"dialog library a pipe", {}, true, "tvdlgs.dll", PIPE, 1, {"{F}/tvdlgs.dll cannot be used"}},
+      {"object archive a device", {}, true, "def3d.trn", DEVICE, 1, {"{F}/def3d.trn cannot be used"}},
+      {"texture archive a pipe", {}, true, "def3d.tex", PIPE, 1, {"{F}/def3d.tex cannot be used"}},
   };
   for (const FailureStart& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,6 +144,10 @@ TEST_F(StartFailure, EachEndsWithAMessageNamingTheProblemAndANonZeroStatus) {
       fs::path file = fs::path(folder) / c.file;
       fs::remove(file);
       if (c.change == DAMAGE) std::ofstream(file, std::ios::binary) << std::string(3000, '\x5A');
+      if (c.change == PIPE) {
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+      }
+      if (c.change == DEVICE) fs::create_symlink("/dev/zero", file);
       if (c.change == TRUNCATE || c.change == CUT_AFTER_DIRECTORY || c.change == ZERO_FONT) {
         std::ifstream in(fs::path(TV_GAME_DIR) / c.file, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace archive_bytes {
 
@@ -40,6 +42,38 @@ inline void setEntry(std::string& b, int i, const std::string& name, uint32_t of
   put32(b, at + 20, size);
   put32(b, at + 24, word);
   put32(b, at + 28, changed);
+}
+
+// A member of an archive being made: its name and bytes.
+struct Member {
+  std::string name;
+  const char* bytes;
+  size_t size;
+};
+
+// Makes in *out an archive of the members, their data one after another
+// behind the directory in the order given; *out keeps its memory from one
+// archive to the next.
+inline void archiveInto(std::string* out, const std::vector<Member>& members) {
+  size_t total = kDirectorySize;
+  for (const Member& m : members) total += m.size;
+  out->assign(kDirectorySize, '\0');
+  out->reserve(total);
+  put32(*out, 0, 3);
+  put32(*out, 4, (uint32_t)members.size());
+  for (size_t i = 0; i < members.size(); i++) {
+    setEntry(*out, (int)i, members[i].name, (uint32_t)out->size(), (uint32_t)members[i].size);
+    out->append(members[i].bytes, members[i].size);
+  }
+}
+
+// The same as a new text.
+inline std::string archive(const std::vector<std::pair<std::string, std::string>>& members) {
+  std::vector<Member> list;
+  for (const auto& m : members) list.push_back({m.first, m.second.data(), m.second.size()});
+  std::string b;
+  archiveInto(&b, list);
+  return b;
 }
 
 inline void writeFile(const std::string& path, const std::string& bytes) {

@@ -36,6 +36,8 @@ static bool sSyncToDisk = true;
 
 void pfSetFileSync(int toDisk) { sSyncToDisk = toDisk != 0; }
 
+int pfFileSyncOn() { return sSyncToDisk ? 1 : 0; }
+
 int pfSyncFile(FILE* file) {
   if (fflush(file) != 0) return -1;
   if (!sSyncToDisk || fileno(file) < 0) return 0;  // a stream in memory has no disk

@@ -25,6 +25,7 @@ int pfSyncFile(FILE* file);
 // With 0, pfSyncFile only flushes the file to the system (fuzz targets, which
 // write thousands of files a second and never lose power); 1 again by default.
 void pfSetFileSync(int toDisk);
+int pfFileSyncOn();
 // Makes the folder the current folder; 0 on success, -1 on failure.
 int pfChangeDir(const char* path);
 // The running program's file and its folder; 0 on success, -1 when unknown.
@@ -42,6 +43,9 @@ int pfUserConfigFolder(char* out, int size);
 // opened from the one before with links refused, and the file must be a
 // regular file with a single name. The open file, or null.
 FILE* pfOpenPlainFile(const char* path);
+// The same, each part that no entry is named as written matched without
+// regard to case as pfResolvePath does ("MISC.BIN" opens "misc.bin").
+FILE* pfOpenPlainFileAnyCase(const char* path);
 
 // Why an input file was refused.
 enum PfInputResult {
@@ -57,6 +61,8 @@ const char* pfInputResultText(int result);
 // size (at most limit bytes) on the open file: a PfInputResult, the file in
 // *out when PF_INPUT_OK.
 int pfOpenInputFile(const char* path, long long limit, FILE** out);
+// The same on the disk alone: the memory folder is not looked at.
+int pfOpenDiskInputFile(const char* path, long long limit, FILE** out);
 // Reads a whole regular file of at most limit bytes the same way into *out.
 int pfReadInputFile(const char* path, long long limit, std::string* out);
 
@@ -70,7 +76,31 @@ FILE* pfCreateFileNoFollow(const char* path);
 FILE* pfCreateFileInFolder(const char* folder, const char* name);
 // Opens an existing regular file for reading and writing the same way.
 FILE* pfUpdateFileNoFollow(const char* path);
-// Replaces the file at path with the bytes: they go to a new temporary file
-// in the same folder that is then renamed over path. A link at path is
-// refused (-2), never written through; -1 on any other failure, 0 on success.
+// Replacing a file whole, so that it is always either the old file or the
+// new one: the bytes go to a temporary file beside it, "<name>.tmp.XXXXXXXX",
+// created exclusively (a unique name, links refused) and locked while it is
+// written; at the end it reaches the disk, is renamed over the file (a link
+// there is replaced, never written through) and the folder is synced.
+// Temporaries of the same file that no writer holds (left by a writer that
+// was killed, or "<name>.tmp" of earlier versions) are removed at the begin.
+// With the memory folder standing for the disk, "<path>.tmp" is written there.
+struct PfReplace {
+  FILE* file;      // the temporary, open for writing; null when none
+  int folder;      // the folder, open; -1 in the memory folder
+  char name[256];  // the file's name in the folder (the memory folder: its path)
+  char temp[280];  // the temporary's
+};
+// 0 with r->file open, or -1.
+int pfBeginReplace(PfReplace* r, const char* path);
+// 0 when the file was replaced; -1 when anything failed: the temporary is
+// removed and the old file stays.
+int pfEndReplace(PfReplace* r);
+// Ends by putting the file in place only when there is none yet (a link of
+// the temporary's under the file's name, the temporary then removed): 0, -2
+// when a file is there already (it stays as it is), -1 on failure.
+int pfEndCreate(PfReplace* r);
+// Gives up: removes the temporary; the old file stays.
+void pfAbortReplace(PfReplace* r);
+// Replaces the file at path with the bytes. A link at path is refused (-2),
+// never written through; -1 on any other failure, 0 on success.
 int pfReplaceFile(const char* path, const void* bytes, size_t size);

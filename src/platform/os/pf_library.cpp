@@ -1,11 +1,29 @@
 #include "platform/os/pf_library.h"
 
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
-void* pfLibraryOpen(const char* path) { return path ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr; }
+// A library named by a path (not by a name the loader looks up) must be a
+// regular file: a pipe there would hold the loader's read forever.
+static bool regularOrLookedUp(const char* path) {
+  if (!strchr(path, '/')) return true;
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  return regular;
+}
+
+void* pfLibraryOpen(const char* path) {
+  return path && regularOrLookedUp(path) ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr;
+}
 
 void* pfLibrarySymbol(void* library, const char* name) {
   return library && name ? dlsym(library, name) : nullptr;

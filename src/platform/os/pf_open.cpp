@@ -30,9 +30,9 @@ FILE* wrap(int fd, const char* mode) {
   return file;
 }
 
-}  // namespace
-
-FILE* pfOpenPlainFile(const char* path) {
+// pfOpenPlainFile, each part named as written or, when no entry is named so
+// and anyCase is set, as the folder spells it.
+FILE* openPlain(const char* path, bool anyCase) {
   if (!path || !path[0] || path[0] == '/') return nullptr;
   int dir = AT_FDCWD;
   const char* part = path;
@@ -47,6 +47,7 @@ FILE* pfOpenPlainFile(const char* path) {
     if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) break;
     int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (slash ? O_DIRECTORY : O_NONBLOCK);
     int fd = openat(dir, name, flags);
+    if (fd < 0 && errno == ENOENT && anyCase && pfMatchInFolder(dir, name, sizeof name) == 1) fd = openat(dir, name, flags);
     if (dir != AT_FDCWD) close(dir);
     dir = AT_FDCWD;
     if (fd < 0) return nullptr;
@@ -62,6 +63,12 @@ FILE* pfOpenPlainFile(const char* path) {
   if (dir != AT_FDCWD) close(dir);
   return nullptr;
 }
+
+}  // namespace
+
+FILE* pfOpenPlainFile(const char* path) { return openPlain(path, false); }
+
+FILE* pfOpenPlainFileAnyCase(const char* path) { return openPlain(path, true); }
 
 const char* pfInputResultText(int result) {
   switch (result) {
@@ -86,6 +93,11 @@ int pfOpenInputFile(const char* path, long long limit, FILE** out) {
     *out = f;
     return PF_INPUT_OK;
   }
+  return pfOpenDiskInputFile(path, limit, out);
+}
+
+int pfOpenDiskInputFile(const char* path, long long limit, FILE** out) {
+  *out = nullptr;
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return PF_INPUT_MISSING;
   struct stat st;
@@ -162,28 +174,4 @@ FILE* pfUpdateFileNoFollow(const char* path) {
     return nullptr;
   }
   return wrap(fd, "r+b");
-}
-
-int pfReplaceFile(const char* path, const void* bytes, size_t size) {
-  struct stat st;
-  if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) return -2;
-  std::string temp = std::string(path) + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return -1;
-  const char* p = (const char*)bytes;
-  bool ok = true;
-  for (size_t left = size; ok && left > 0;) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) p += n, left -= (size_t)n;
-  }
-  // A new file gets the usual permissions rather than mkstemp's private ones.
-  mode_t mask = umask(0);
-  umask(mask);
-  ok = ok && fchmod(fd, 0666 & ~mask) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok && rename(temp.c_str(), path) == 0) return 0;
-  unlink(temp.c_str());
-  return -1;
 }

@@ -1,10 +1,15 @@
 #include "platform/os/pf_path.h"
 
+#include "platform/os/pf_file.h"
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 enum { PATH_SIZE = 4096 };
 
@@ -13,20 +18,32 @@ static int exists(const char* path) {
   return lstat(path, &st) == 0;
 }
 
-// Finds the entry of the folder whose name equals name without regard to
-// case; copies its spelling into name. 1 when found.
-static int matchInFolder(const char* folder, char* name) {
-  DIR* dir = opendir(folder[0] ? folder : ".");
-  if (!dir) return 0;
+int pfMatchInFolder(int folder, char* name, int size) {
+  int copy = folder == AT_FDCWD ? open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : dup(folder);
+  DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr;
+  if (!dir) {
+    if (copy >= 0) close(copy);
+    return 0;
+  }
   char best[256] = "";
   while (dirent* e = readdir(dir)) {
     if (strcasecmp(e->d_name, name) != 0 || strlen(e->d_name) >= sizeof best) continue;
     if (!best[0] || strcmp(e->d_name, best) < 0) strcpy(best, e->d_name);
   }
   closedir(dir);
-  if (!best[0]) return 0;
+  if (!best[0] || (int)strlen(best) >= size) return 0;
   strcpy(name, best);
   return 1;
+}
+
+// The same for a folder named by its path ("" the current folder).
+static int matchInFolder(const char* folder, char* name) {
+  if (!folder[0]) return pfMatchInFolder(AT_FDCWD, name, 256);
+  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int found = pfMatchInFolder(fd, name, 256);
+  close(fd);
+  return found;
 }
 
 static int memoryKind(const char* path);
@@ -94,13 +111,19 @@ void clearEntry(MemoryFile* m) {
 // the folder is full or the path does not fit.
 MemoryFile* entryFor(const char* path) {
   if (!path || !path[0] || strlen(path) >= sizeof gMemoryFiles[0].path) return nullptr;
-  MemoryFile* m = memoryFile(path);
-  for (MemoryFile& f : gMemoryFiles)
-    if (!m && !f.path[0]) m = &f;
-  if (!m) return nullptr;
-  clearEntry(m);
-  strcpy(m->path, path);
-  return m;
+  if (MemoryFile* m = memoryFile(path)) {  // replaced: its name stays
+    free(m->written);
+    m->written = nullptr;
+    m->writtenSize = 0;
+    return m;
+  }
+  for (MemoryFile& f : gMemoryFiles) {
+    if (f.path[0]) continue;
+    clearEntry(&f);
+    strcpy(f.path, path);
+    return &f;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -153,11 +176,16 @@ int pfRenameMemoryFile(const char* from, const char* to) {
 }
 
 // A stream reading a memory file: the stream's buffer is its own, so that
-// opening one costs one small block (fuzz targets open thousands a second).
+// opening one costs one block (fuzz targets open thousands a second): a
+// small one for a small file, 4 KB for a larger one. A stream of this kind
+// reads a buffer at a time whatever the read asks, so a larger buffer would
+// cost a small read of a large file (a directory) more than it saves a
+// large read.
+constexpr size_t MEMORY_BUFFER_MIN = 512, MEMORY_BUFFER_MAX = 4 << 10;
 struct MemoryStream {
   const char* bytes;
   size_t size, at;
-  char buffer[512];
+  char buffer[];  // MEMORY_BUFFER_MIN to MEMORY_BUFFER_MAX bytes
 };
 
 static ssize_t readMemory(void* cookie, char* out, size_t n) {
@@ -184,7 +212,8 @@ static int closeMemory(void* cookie) {
 }
 
 static FILE* readStream(const void* bytes, size_t size) {
-  MemoryStream* m = (MemoryStream*)malloc(sizeof(MemoryStream));
+  size_t buffer = size < MEMORY_BUFFER_MIN ? MEMORY_BUFFER_MIN : size > MEMORY_BUFFER_MAX ? MEMORY_BUFFER_MAX : size;
+  MemoryStream* m = (MemoryStream*)malloc(sizeof(MemoryStream) + buffer);
   if (!m) return nullptr;
   m->bytes = (const char*)bytes;
   m->size = size;
@@ -195,7 +224,7 @@ static FILE* readStream(const void* bytes, size_t size) {
     free(m);
     return nullptr;
   }
-  setvbuf(f, m->buffer, _IOFBF, sizeof m->buffer);
+  setvbuf(f, m->buffer, _IOFBF, buffer);
   return f;
 }
 
@@ -220,6 +249,14 @@ static bool openInMemory(const char* path, const char* mode, FILE** out) {
   return gMemoryOnly;
 }
 
+int pfMemoryFileBytes(const char* path, const uint8_t** bytes, size_t* size) {
+  const MemoryFile* m = path ? memoryFile(path) : nullptr;
+  if (!m) return 0;
+  *bytes = (const uint8_t*)(m->written ? m->written : m->bytes);
+  *size = m->written ? m->writtenSize : m->size;
+  return 1;
+}
+
 FILE* pfOpenMemoryFile(const char* path, size_t* size) {
   const MemoryFile* m = path ? memoryFile(path) : nullptr;
   if (!m) return nullptr;
@@ -229,10 +266,19 @@ FILE* pfOpenMemoryFile(const char* path, size_t* size) {
   return f;
 }
 
+// A file on the disk. Reading opens only a regular file, and never waits on
+// a pipe or a device to do so.
+static FILE* openOnDisk(const char* path, const char* mode) {
+  if (mode[0] != 'r' || strchr(mode, '+')) return fopen(path, mode);
+  FILE* f = nullptr;
+  pfOpenDiskInputFile(path, INT64_MAX, &f);
+  return f;
+}
+
 FILE* pfOpenExact(const char* path, const char* mode) {
   FILE* f;
   if (openInMemory(path, mode, &f)) return f;
-  return fopen(path, mode);
+  return openOnDisk(path, mode);
 }
 
 FILE* pfOpenFile(const char* path, const char* mode) {
@@ -241,5 +287,5 @@ FILE* pfOpenFile(const char* path, const char* mode) {
   char resolved[PATH_SIZE];
   int r = pfResolvePath(path, resolved, sizeof resolved);
   if (r == PF_PATH_TOO_LONG) return nullptr;
-  return fopen(resolved, mode);
+  return openOnDisk(resolved, mode);
 }

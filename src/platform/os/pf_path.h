@@ -3,6 +3,8 @@
 // to case ("TVAWT3.TRN" opens "tvawt3.trn"). Relative paths are relative to
 // the current folder, the program's folder.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 enum {
@@ -17,11 +19,19 @@ enum {
 // ones as written.
 int pfResolvePath(const char* path, char* out, int size);
 
+// Finds the entry of the open folder (a descriptor, or AT_FDCWD for the
+// current folder) whose name equals name without regard to case, the first
+// in byte order when several do, and copies its spelling into name (of size
+// bytes): 1, or 0 when there is none.
+int pfMatchInFolder(int folder, char* name, int size);
+
 // fopen through pfResolvePath; null when the path cannot be resolved or opened.
+// For reading, only a regular file opens (pfOpenInputFile): a pipe, device,
+// socket or folder is refused at once, never waited on.
 // A path of the memory folder opened for reading reads its bytes instead.
 FILE* pfOpenFile(const char* path, const char* mode);
 // fopen of the path as written (no case matching), with the memory folder
-// as pfOpenFile has it.
+// and the reading rule as pfOpenFile has them.
 FILE* pfOpenExact(const char* path, const char* mode);
 
 // The memory folder, for fuzz targets that would otherwise spend their time
@@ -53,3 +63,6 @@ int pfRenameMemoryFile(const char* from, const char* to);
 // A stream reading the memory folder's file at path, with its size in *size;
 // null when the folder has no such file.
 FILE* pfOpenMemoryFile(const char* path, size_t* size);
+// The bytes of the memory folder's file at path as they are now: 1, or 0
+// when the folder has no such file.
+int pfMemoryFileBytes(const char* path, const uint8_t** bytes, size_t* size);

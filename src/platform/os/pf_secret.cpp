@@ -2,7 +2,9 @@
 
 #include "platform/os/pf_file.h"
 #include "platform/os/pf_library.h"
+#include "platform/os/pf_path.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -71,28 +73,64 @@ static int readAll(int fd, unsigned char* buf, size_t n) {
   return 0;
 }
 
-// Loads the user's key, making a new one (owner-only file) when there is none.
+enum { KEY_READ = 0, KEY_NONE = 1, KEY_UNUSABLE = -1 };
+
+// Reads the key file at path without waiting on what is not a regular file
+// and without following a link: KEY_READ with the key, KEY_NONE when there
+// is no key (no file, or an empty one: a key whose making was cut short),
+// KEY_UNUSABLE when the file cannot serve as the key (another kind of entry,
+// another user's, shorter than a key).
+static int readKey(const char* path, unsigned char key[crypto_secretbox_KEYBYTES]) {
+  if (pfIsMemoryFile(path) || pfMemoryFolderOnly()) {  // fuzz targets
+    FILE* f = pfOpenExact(path, "rb");
+    size_t n = f ? fread(key, 1, crypto_secretbox_KEYBYTES, f) : 0;
+    if (f) fclose(f);
+    return n == crypto_secretbox_KEYBYTES ? KEY_READ : n == 0 ? KEY_NONE : KEY_UNUSABLE;
+  }
+  int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? KEY_NONE : KEY_UNUSABLE;
+  struct stat st;
+  int result = KEY_UNUSABLE;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) {
+    if (st.st_size == 0) {
+      result = KEY_NONE;
+    } else if (readAll(fd, key, crypto_secretbox_KEYBYTES) == 0) {
+      result = KEY_READ;
+      if (st.st_mode & 077) fchmod(fd, 0600);
+    }
+  }
+  close(fd);
+  return result;
+}
+
+// Makes a new key file (owner-only): the key is written whole beside it and
+// linked in under the key's name only where no key is, so that no key file is
+// ever seen half made. An empty file there (left when an earlier making was
+// cut short) is removed first. KEY_READ with the key in use (another
+// program's, when it made one at the same moment), else KEY_UNUSABLE.
+static int makeKey(const Sodium* na, const char* path, unsigned char key[crypto_secretbox_KEYBYTES]) {
+  struct stat st;
+  if (pfMemoryFolderOnly()) pfRemoveFile(path);  // an empty one, or none: made only when there is no key
+  else if (lstat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && st.st_uid == geteuid()) unlink(path);
+  PfReplace replace;
+  if (pfBeginReplace(&replace, path) != 0) return KEY_UNUSABLE;
+  na->keygen(key);
+  if ((replace.folder >= 0 && fchmod(fileno(replace.file), 0600) != 0) || fwrite(key, 1, crypto_secretbox_KEYBYTES, replace.file) != crypto_secretbox_KEYBYTES) {
+    pfAbortReplace(&replace);
+    return KEY_UNUSABLE;
+  }
+  int made = pfEndCreate(&replace);
+  if (made == 0) return KEY_READ;
+  return made == -2 ? readKey(path, key) : KEY_UNUSABLE;
+}
+
+// Loads the user's key, making a new one when there is none and create is set.
 static int loadKey(const Sodium* na, unsigned char key[crypto_secretbox_KEYBYTES], bool create) {
   char path[512];
   if (keyFilePath(path, sizeof path) != 0) return -1;
-  int fd = open(path, O_RDONLY | O_NOFOLLOW);
-  if (fd >= 0) {
-    struct stat st;
-    int ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-             readAll(fd, key, crypto_secretbox_KEYBYTES) == 0;
-    if (ok && (st.st_mode & 077)) fchmod(fd, 0600);
-    close(fd);
-    return ok ? 0 : -1;
-  }
-  if (!create) return -1;
-  fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  if (fd < 0) return -1;
-  na->keygen(key);
-  bool ok = write(fd, key, crypto_secretbox_KEYBYTES) == (ssize_t)crypto_secretbox_KEYBYTES &&
-            fsync(fd) == 0;
-  close(fd);
-  if (!ok) unlink(path);
-  return ok ? 0 : -1;
+  int found = readKey(path, key);
+  if (found == KEY_NONE && create) found = makeKey(na, path, key);
+  return found == KEY_READ ? 0 : -1;
 }
 
 int pfProtectText(const char* plain, char* out, int outSize) {

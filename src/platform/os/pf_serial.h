@@ -2,7 +2,11 @@
 #pragma once
 #include <cstdint>
 
-// A handle (>= 0), or -1 when the port cannot be opened or set up.
+// A handle (>= 0), or -1 when the port cannot be opened or set up. A file of
+// the memory folder (pf_path.h) opens as a port that reads the file's bytes
+// as they come (what is added to the file later is read later), takes every
+// write, and hangs up when the file is removed: fuzz targets drive a device
+// that way without a terminal.
 int pfSerialOpen(const char* devicePath, int baud);
 void pfSerialClose(int port);
 // Bytes read (0 when none are waiting), or -1 when the port has failed or

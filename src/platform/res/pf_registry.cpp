@@ -48,7 +48,7 @@ void load() {
   for (int32_t& o : gOpen) o = -1;
   char path[PATH_SIZE];
   if (filePath(path, sizeof path) != 0 || (!pfIsMemoryFile(path) && pfPathKind(path) == PF_PATH_NONE)) return;
-  FILE* f = pfIsMemoryFile(path) ? pfOpenFile(path, "rb") : fopen(path, "rb");
+  FILE* f = pfOpenExact(path, "rb");
   static char text[MAX_FILE_BYTES + 1];
   size_t n = f ? fread(text, 1, sizeof text, f) : 0;
   int unreadable = !f || ferror(f);
@@ -64,18 +64,14 @@ void load() {
 }
 
 int save() {
-  char path[PATH_SIZE], temp[PATH_SIZE + 8];
-  if (gReadOnly || filePath(path, sizeof path) != 0) return PF_REG_IO;
-  snprintf(temp, sizeof temp, "%s.tmp", path);
-  FILE* f = fopen(temp, "wb");
-  if (!f) return PF_REG_IO;
-  int bad = pfRegWrite(f) != 0 || pfSyncFile(f) != 0;
-  bad |= fclose(f) != 0;
-  if (bad || pfRename(temp, path) != 0) {
-    pfRemoveFile(temp);
+  char path[PATH_SIZE];
+  PfReplace replace;
+  if (gReadOnly || filePath(path, sizeof path) != 0 || pfBeginReplace(&replace, path) != 0) return PF_REG_IO;
+  if (pfRegWrite(replace.file) != 0) {
+    pfAbortReplace(&replace);
     return PF_REG_IO;
   }
-  return PF_REG_OK;
+  return pfEndReplace(&replace) == 0 ? PF_REG_OK : PF_REG_IO;
 }
 
 // The key node of a handle, or -1.

@@ -113,8 +113,10 @@ PfResLib pfResLoad(const char* path) {
   // Kept open while the library is loaded, and not handed to programs started meanwhile.
   FILE* f = pfOpenFile(path, "rbe");
   if (!f) return 0;
-  // Unbuffered: each resource is read once, straight from the file as it is now.
-  setvbuf(f, nullptr, _IONBF, 0);
+  // Unbuffered: each resource is read once, straight from the file as it is
+  // now. A file of the memory folder keeps its stream's buffer: it does not
+  // change, and its stream would read byte by byte without one.
+  if (!pfIsMemoryFile(path) && !pfMemoryFolderOnly()) setvbuf(f, nullptr, _IONBF, 0);
   long size = -1;
   if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
   if (size < 0 || size > MAX_FILE_BYTES || fseek(f, 0, SEEK_SET) != 0) {

@@ -78,15 +78,11 @@ int pfResWrite(const char* path, const PfResEntry* entries, int count, int* bad)
     pfPutBE32(d + 60, e.size);
     offset += e.size;
   }
-  char temp[1024];
-  if (snprintf(temp, sizeof temp, "%s.tmp", path) >= (int)sizeof temp) return PF_RESW_IO;
-  FILE* f = fopen(temp, "wb");
-  if (!f) return PF_RESW_IO;
-  int failed = writeAll(f, directory, dirSize, entries, count) != 0;
-  failed |= fclose(f) != 0;
-  if (failed || pfRename(temp, path) != 0) {
-    pfRemoveFile(temp);
+  PfReplace replace;
+  if (pfBeginReplace(&replace, path) != 0) return PF_RESW_IO;
+  if (writeAll(replace.file, directory, dirSize, entries, count) != 0) {
+    pfAbortReplace(&replace);
     return PF_RESW_IO;
   }
-  return PF_RESW_OK;
+  return pfEndReplace(&replace) == 0 ? PF_RESW_OK : PF_RESW_IO;
 }
