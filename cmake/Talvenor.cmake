@@ -16,6 +16,38 @@ if(NOT TV_SANITIZE AND NOT TV_TSAN AND NOT TV_FUZZ)
   target_compile_options(tv_flags INTERFACE -ffunction-sections -fdata-sections)
 endif()
 
+# The linker: mold, else lld, where the compiler can use it (TV_LINKER names
+# one, or "default" for the compiler's own). The test build links some two
+# hundred programs with the sanitizers; mold links the largest in a third of
+# the time of the system's default linker, lld in half.
+include(CheckLinkerFlag)
+set(TV_LINKER "auto" CACHE STRING "The linker: auto (mold, else lld, else the default), default, or a name for -fuse-ld=")
+if(TV_LINKER STREQUAL "auto")
+  set(candidates mold lld)
+elseif(TV_LINKER STREQUAL "default")
+  set(candidates)
+else()
+  set(candidates ${TV_LINKER})
+endif()
+foreach(linker ${candidates})
+  check_linker_flag(CXX -fuse-ld=${linker} TV_LINKER_${linker}_WORKS)
+  if(TV_LINKER_${linker}_WORKS)
+    add_link_options(-fuse-ld=${linker})
+    message(STATUS "Linker: ${linker}")
+    break()
+  endif()
+endforeach()
+
+# The sanitizer builds keep line tables only (-g1): their reports name the
+# function, file and line of every frame, and the compiler writes a fifth
+# less. Split debug information would keep more for a debugger, but the
+# sanitizers' own symboliser cannot read it and reports would lose their
+# lines.
+if(TV_SANITIZE OR TV_TSAN)
+  set(CMAKE_C_FLAGS_DEBUG "-g1")
+  set(CMAKE_CXX_FLAGS_DEBUG "-g1")
+endif()
+
 if(TV_SANITIZE)
   # GCC leaves float-to-int overflow out of "undefined"; it is named here.
   target_compile_options(tv_flags INTERFACE
@@ -120,6 +152,32 @@ function(tv_split_shared sourcesVar objectsVar)
   set(${objectsVar} ${shared} PARENT_SCOPE)
 endfunction()
 
+# What every test program of an ordinary build gets (sources: the files it
+# compiles itself):
+# - Its files compile as one unit (TV_UNITY_TESTS): each file instantiates
+#   much the same templates of the test framework and the standard library,
+#   and one unit compiles them once (a program of five files in half the
+#   time). Names private to a file (anonymous namespace, static) must then
+#   differ between the files of one program; a file that cannot share the
+#   unit is set apart with the source property SKIP_UNITY_BUILD_INCLUSION.
+#   The files are included by the unit, so GCC takes them for headers and
+#   would warn of a test class deriving from a fixture in an anonymous
+#   namespace, which is sound in a file of its own program.
+# - In the sanitizer builds it is linked position-dependent: a program that
+#   starts once for each of its cases then has none of its own pointers to
+#   relocate at every start (close to 300 000 in the largest).
+option(TV_UNITY_TESTS "Compile each test program's files as one unit" ON)
+function(tv_test_program_options name)
+  list(LENGTH ARGN count)
+  if(TV_UNITY_TESTS AND count GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+  if(TV_SANITIZE OR TV_TSAN)
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
+endfunction()
+
 # tv_test(name SOURCES ... [DEPENDS ...]): a GoogleTest suite run by CTest,
 # linked with every subsystem library.
 # Tests run in a scratch folder of their own below the build tree.
@@ -151,6 +209,7 @@ function(tv_test name)
   # _REENTRANT, so every test program has it.
   target_compile_definitions(${name} PRIVATE _REENTRANT)
   target_precompile_headers(${name} REUSE_FROM tvobj_tests_support_child_log_cpp)
+  tv_test_program_options(${name} ${sources})
   gtest_discover_tests(${name} WORKING_DIRECTORY ${work} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
@@ -166,6 +225,7 @@ function(tv_fuzz name)
   else()
     tv_split_shared(sources objects ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus_driver.cpp)
     add_executable(${name} ${sources})
+    tv_test_program_options(${name} ${sources})
   endif()
   target_link_libraries(${name} PRIVATE tv_flags ${TV_PROGRAM_LIBS} ${A_DEPENDS} ${objects})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)  # support/fuzz_check.h
