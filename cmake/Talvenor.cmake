@@ -71,12 +71,16 @@ if(TV_FUZZ)
   target_link_options(tv_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tv_subsystem(DEPENDS ...): the static library tv_<folder> of every .cpp file
-# in the calling folder and its subfolders (except the program entry, which
-# each program compiles itself). One library per subsystem folder. A project
-# library named in DEPENDS must stand on an earlier floor (TV_FLOORS).
+# tv_subsystem([UNITY] DEPENDS ...): the static library tv_<folder> of every
+# .cpp file in the calling folder and its subfolders (except the program
+# entry, which each program compiles itself). One library per subsystem
+# folder. A project library named in DEPENDS must stand on an earlier floor
+# (TV_FLOORS). UNITY compiles the files as one unit (a sixth of the time),
+# for a library whose files keep their private names apart: a file that
+# cannot join is set apart with the source property
+# SKIP_UNITY_BUILD_INCLUSION.
 function(tv_subsystem)
-  cmake_parse_arguments(A "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "UNITY" "" "DEPENDS" ${ARGN})
   get_filename_component(sub ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   list(FIND TV_FLOORS ${sub} floor)
   foreach(dep ${A_DEPENDS})
@@ -92,6 +96,9 @@ function(tv_subsystem)
   list(FILTER sources EXCLUDE REGEX "/entry\\.cpp$")
   add_library(tv_${sub} STATIC ${sources})
   target_link_libraries(tv_${sub} PUBLIC tv_flags ${A_DEPENDS})
+  if(A_UNITY)
+    set_target_properties(tv_${sub} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  endif()
   string(REPLACE ";" " " line "${sub}: ${A_DEPENDS}")
   set_property(GLOBAL APPEND PROPERTY TV_LAYER_LINES "${line}")
 endfunction()
@@ -126,7 +133,7 @@ function(tv_test_objects)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${path})
     string(MAKE_C_IDENTIFIER "tvobj_${rel}" lib)
     add_library(${lib} OBJECT EXCLUDE_FROM_ALL ${path})
-    target_link_libraries(${lib} PUBLIC tv_flags ${TV_PROGRAM_LIBS} GTest::gtest GTest::gmock)
+    target_link_libraries(${lib} PUBLIC tv_flags ${TV_TEST_LIBS} GTest::gtest GTest::gmock)
     target_include_directories(${lib} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${lib} PRIVATE TV_GAME_DIR="${TV_GAME_DIR}" _REENTRANT)
     set_property(GLOBAL PROPERTY "TV_TEST_OBJECT:${path}" ${lib})
@@ -179,7 +186,7 @@ function(tv_test_program_options name)
 endfunction()
 
 # tv_test(name SOURCES ... [DEPENDS ...]): a GoogleTest suite run by CTest,
-# linked with every subsystem library.
+# linked with every subsystem library (TV_TEST_LIBS).
 # Tests run in a scratch folder of their own below the build tree.
 function(tv_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
@@ -192,7 +199,7 @@ function(tv_test name)
   tv_split_shared(sources objects ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/headless_env.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/child_log.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE tv_flags ${TV_PROGRAM_LIBS} ${A_DEPENDS} ${objects}
+  target_link_libraries(${name} PRIVATE tv_flags ${TV_TEST_LIBS} ${A_DEPENDS} ${objects}
     GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TV_GAME_DIR="${TV_GAME_DIR}")
