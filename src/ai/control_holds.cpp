@@ -96,18 +96,19 @@ float aiSpeedLaw(ControlHold* h, float speed, float averageAcceleration) {
 
 void ControlHolds::phaseControls(PlaneModel* model) {
   float v = model->GetSpeed();
+  const float m = gainMultiplier * authority;
   if (rollHold.active)
-    model->AddAileron(aiDampedAngleLaw(&rollHold, rollGains, gainMultiplier, v, model->GetRoll(), model->GetRollRate()));
+    model->AddAileron(aiDampedAngleLaw(&rollHold, rollGains, m, v, model->GetRoll(), model->GetRollRate()));
   else if (rollRateHold.active)
     model->AddAileron(aiRateLaw(&rollRateHold, model->GetRollRate()));
   if (pitchHold.active)
-    model->AddElevator(aiErrorLaw(&pitchHold, pitchGains, gainMultiplier, v, model->GetPitchRate()));
+    model->AddElevator(aiErrorLaw(&pitchHold, pitchGains, m, v, model->GetPitchRate()));
   else if (pitchRateHold.active)
     model->AddElevator(aiRateLaw(&pitchRateHold, model->GetPitchRate()));
   else if (loadHold.active && v > 0)
-    model->AddElevator(aiLoadLaw(&loadHold, loadGains, v, model->GetLoadFactor(), model->GetLoadFactorRate()));
+    model->AddElevator(authority * aiLoadLaw(&loadHold, loadGains, v, model->GetLoadFactor(), model->GetLoadFactorRate()));
   if (yawHold.active)
-    model->AddRudder(aiErrorLaw(&yawHold, yawGains, gainMultiplier, v, model->GetYawRate()));
+    model->AddRudder(aiErrorLaw(&yawHold, yawGains, m, v, model->GetYawRate()));
   else if (yawRateHold.active)
     model->AddRudder(aiRateLaw(&yawRateHold, model->GetYawRate()));
   if (speedHold.active) model->AddThrottle(aiSpeedLaw(&speedHold, v, averageAcceleration));

@@ -8,6 +8,8 @@
 #include "ai/drone_types.h"
 #include "ai/plane_model.h"
 
+constexpr float kHoldAuthority = 0.1f;
+
 struct ControlHold {
   int32_t active = 0;
   float target = 0;
@@ -41,6 +43,10 @@ class ControlHolds {
   ControlHold pitchRateHold, pitchRateSet, pitchHold, pitchSlew;
   ControlHold yawRateHold, yawRateSet, yawHold, speedHold;
   float gainMultiplier = 1;
+  // The share of the angle, error and load laws' output that reaches the sticks:
+  // at their full size the drone's surfaces swing end to end every 40 ms
+  // sub-step (the loops ring), at a tenth they settle.
+  float authority = kHoldAuthority;
   ControlHold loadHold, forwardSpeedSet;
   int32_t spareFlag = 0, zeroRollRate = 0, zeroPitchRate = 0, zeroYawRate = 0;
 

@@ -103,6 +103,9 @@ void DroneModel::GetPositionAttitude(Attitude3* position, Point3* attitude) {
 }
 
 void DroneModel::SetPositionAttitude(const Attitude3& position, const Point3& attitude) {
+  const float all[6] = {position.x, position.y, position.z, attitude.x, attitude.y, attitude.z};
+  for (float v : all)
+    if (!std::isfinite(v)) return;
   record_.position[0] = position.x, record_.position[1] = position.y, record_.position[2] = position.z;
   record_.attitude[0] = attitude.x, record_.attitude[1] = attitude.y, record_.attitude[2] = attitude.z;
   fmRadiansToAngles(record_.attitude, visual_->angles16);
@@ -124,16 +127,19 @@ void DroneModel::WorldToBody(const Vec3& v, Vec3* out) {
 }
 
 void DroneModel::SetPitch(float v) {
+  if (!std::isfinite(v)) return;
   record_.attitude[0] = v;
   rebuildMatrix();
 }
 
 void DroneModel::SetRoll(float v) {
+  if (!std::isfinite(v)) return;
   record_.attitude[1] = v;
   rebuildMatrix();
 }
 
 void DroneModel::SetYaw(float v) {
+  if (!std::isfinite(v)) return;
   record_.attitude[2] = v;
   rebuildMatrix();
 }
@@ -239,9 +245,11 @@ void DroneModel::integrateAttitude(const double rates[3], double seconds, double
 
 void DroneModel::Update(double) {
   int32_t now = gClock.nowMs;
-  // The first update counts from itself: the clock's zero is not the drone's.
-  secondsSinceUpdate_ = started_ ? ((int64_t)now - lastUpdateMs_) / 1000.0 : 0.0;
-  if (secondsSinceUpdate_ < 0) secondsSinceUpdate_ = 0;
+  // Times are compared by their wrapping difference, and the 40 ms grid is
+  // found by floor division, so a clock below zero or one that wraps (the
+  // 32-bit millisecond count after 25 days) keeps the drone flying.
+  int32_t since = started_ ? (int32_t)((uint32_t)now - (uint32_t)lastUpdateMs_) : 0;
+  secondsSinceUpdate_ = since > 0 ? since / 1000.0 : 0.0;
   lastUpdateMs_ = now;
   if (!started_) {
     stepBase_ = now - 1;
@@ -254,12 +262,13 @@ void DroneModel::Update(double) {
     showOnScene(0);
     return;
   }
-  int64_t pending = ((int64_t)now - stepBase_) / kDroneStepMs;
-  if (pending < 0) pending = 0;
-  stepBase_ = kDroneStepMs * (now / kDroneStepMs);
+  int32_t pendingMs = (int32_t)((uint32_t)now - (uint32_t)stepBase_);
+  int32_t pending = pendingMs > 0 ? pendingMs / kDroneStepMs : 0;
   leftoverMs_ = now % kDroneStepMs;
+  if (leftoverMs_ < 0) leftoverMs_ += kDroneStepMs;
+  stepBase_ = (int32_t)((uint32_t)now - (uint32_t)leftoverMs_);
   if (pending > kMaxPendingSteps) pending = kLateSteps;
-  stepsThisUpdate_ = (int32_t)pending;
+  stepsThisUpdate_ = pending;
   for (int i = 0; i < stepsThisUpdate_; i++) {
     subStep = i;
     runSubStep();

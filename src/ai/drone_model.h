@@ -125,6 +125,8 @@ class DroneModel : public PlaneModel {
   void SetFailedSystems(uint32_t bits) { record_.failedSystems.value = (int32_t)bits; }
   // Sub-steps run by the last update.
   int32_t StepsThisUpdate() const { return stepsThisUpdate_; }
+  // The surface kind under the aircraft at the last sub-step.
+  int32_t SurfaceKind() const { return s_.surfaceKind; }
   double EngineThrottle(int i) const { return engines_[i & 3].throttle; }
   double EngineOutput(int i) const { return engines_[i & 3].output; }
   double EngineTimer(int i) const { return engines_[i & 3].failureTimer; }

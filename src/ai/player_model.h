@@ -78,7 +78,7 @@ class PlayerModel : public PlaneModel {
   int32_t SetGroundClamp(int32_t) override { return 0; }
   int32_t IsDamaged() override;
 
-  PlaneRecord* Record() { return record_; }
+  PlaneRecord* Record() const { return record_; }
 
  private:
   void rebuild();

@@ -59,11 +59,9 @@ int32_t stType4FailurePoints();
 
 // The mission type whose results are shown (0..4).
 int32_t stMissionType();
-// Opens the results panel of the mission type through the opener the
-// interface sets; nothing for a type outside 0..4 or without an opener.
+// Opens the results panel of the mission type (the interface's, through the
+// ai's imports); nothing for a type outside 0..4.
 void stShowResults();
-typedef int (*StResultsOpener)(int32_t missionType);
-void stSetResultsOpener(StResultsOpener opener);
 
 // A scripted result: every answer above that is not a fixed value.
 struct StatsScript {

@@ -2,11 +2,12 @@
 // The limits and point values are the scoring's own.
 #include "ai/stats.h"
 
+#include "ai/ai_imports.h"
+
 namespace {
 
 struct Stats {
   StatsScript script;
-  StResultsOpener opener;
 };
 Stats gStats;
 
@@ -72,10 +73,9 @@ int32_t stType4FailurePoints() { return -250; }
 
 int32_t stMissionType() { return gStats.script.missionType; }
 
-void stSetResultsOpener(StResultsOpener opener) { gStats.opener = opener; }
 
 void stShowResults() {
   int32_t type = stMissionType();
-  if (type < 0 || type >= ST_MISSION_TYPES || !gStats.opener) return;
-  gStats.opener(type);
+  if (type < 0 || type >= ST_MISSION_TYPES) return;
+  gAiImports.openResultsPanel(type);
 }

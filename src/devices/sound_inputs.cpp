@@ -1,27 +1,25 @@
-// The sound step's view of the flight, through the link the flight hands over.
+// The sound step's view of the flight, through the devices' imports.
 #include "devices/sound_inputs.h"
 
+#include "devices/devices_imports.h"
+
+DevicesImports gDevicesImports;
+
 namespace {
-
-struct SoundFlightState {
-  SoundFlightLink link;
-  SoundInputSource source;
-} gFlight;
-
+SoundInputSource gSource;
 }  // namespace
 
-void sdSetFlightLink(const SoundFlightLink* link) { gFlight.link = link ? *link : SoundFlightLink{}; }
+void dvSetImports(const DevicesImports* imports) { gDevicesImports = *imports; }
 
-void sdSetFlightInputSource(SoundInputSource source) { gFlight.source = source; }
+void sdSetFlightInputSource(SoundInputSource source) { gSource = source; }
 
-const char* sdPlaneName(int planeType) { return gFlight.link.planeName ? gFlight.link.planeName(planeType) : nullptr; }
+const char* sdPlaneName(int planeType) { return gDevicesImports.planeName(planeType); }
 
 void sdReadFlightInputs(SoundFlightInputs* in) {
   *in = SoundFlightInputs{};
   in->engineCount = 1;
-  SoundInputSource read = gFlight.source ? gFlight.source : gFlight.link.read;
-  if (read) read(in);
+  (gSource ? gSource : gDevicesImports.readFlight)(in);
 }
 
-int sdPlaneEngineCount() { return gFlight.link.engineCount ? gFlight.link.engineCount() : 1; }
-int sdPlaneFailureCategory() { return gFlight.link.failureCategory ? gFlight.link.failureCategory() : 0; }
+int sdPlaneEngineCount() { return gDevicesImports.engineCount(); }
+int sdPlaneFailureCategory() { return gDevicesImports.failureCategory(); }

@@ -1,7 +1,7 @@
 // What the per-frame sound step reads of the flight each frame, gathered in
 // one place: the engines, the airframe, the fuel, the wind and belly-scrape
 // levels and the bail-out. Tests may put a source of their own in place of
-// the flight's link.
+// the flight's.
 #pragma once
 #include <cstdint>
 
@@ -23,22 +23,11 @@ struct SoundFlightInputs {
 
 typedef void (*SoundInputSource)(SoundFlightInputs* out);
 
-// The flight's side of the link: the flight model lies on a floor above the
-// devices, so it hands the sound step its readers (flight/sound_feed.h); the
-// shell sets them when a session starts. Without a link nothing flies, no
-// type has a name and the aircraft has one engine of category 0.
-struct SoundFlightLink {
-  SoundInputSource read;
-  const char* (*planeName)(int planeType);  // the directory name of a type, or null
-  int (*engineCount)();                     // the player's aircraft: 1..4
-  int (*failureCategory)();                 // 0 monoplane, 1 biplane
-};
-// Copies the link (null members keep the defaults); null removes it.
-void sdSetFlightLink(const SoundFlightLink* link);
 
-// Fills out from the source set, else from the link.
+// Fills out from the source set, else from the flight (the devices'
+// imports).
 void sdReadFlightInputs(SoundFlightInputs* out);
-// A source in place of the link's reader (tests); null gives the link back.
+// A source in place of the flight's values (tests); null gives the flight back.
 void sdSetFlightInputSource(SoundInputSource source);
 // The directory name of an aircraft type, or null.
 const char* sdPlaneName(int planeType);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "devices/devices_imports.h"
 #include "devices/sound.h"
 #include "devices/sound_engine.h"
 #include "devices/voice_playback.h"
@@ -49,7 +50,6 @@ struct Capture {
   int32_t talkStartMs = 0;
   int32_t started = 0;
   int32_t connection = VX_NO_CONNECTION;
-  VoiceTalkHooks hooks{};
 };
 
 VoiceRing gRing;
@@ -110,35 +110,35 @@ int recvBegin(int, MessageRecord*) { return sdHoldForVoice(); }
 int recvEnd(int, MessageRecord*) { return sdResumeAfterVoice(); }
 
 int recvTuneRequest(int, MessageRecord* r) {
-  const VoiceTalkHooks& h = gCapture.hooks;
+  const DevicesImports& h = gDevicesImports;
   int32_t player = (int32_t)r->slot[0];
-  if (h.addTalkRequest) h.addTalkRequest(player);
-  if (h.talkAutoOpen && h.talkAutoOpen()) {
-    if (h.openTalkWindow) h.openTalkWindow();
-  } else if (h.setTalkWaiting) {
+  h.addTalkRequest(player);
+  if (h.talkAutoOpen()) {
+    h.openTalkWindow();
+  } else {
     h.setTalkWaiting(1);
   }
   return 0;
 }
 
 int recvTuneResponse(int, MessageRecord* r) {
-  const VoiceTalkHooks& h = gCapture.hooks;
+  const DevicesImports& h = gDevicesImports;
   int32_t answer = (int32_t)r->slot[0], player = (int32_t)r->slot[1];
   if (answer == 0) {
-    if (h.addTalkPartner) h.addTalkPartner(player);
+    h.addTalkPartner(player);
   } else if (answer >= 1 && answer <= 4) {
-    if (h.removeTalkRequest) h.removeTalkRequest(player);
-    if (h.removeTalkPartner) h.removeTalkPartner(player);
+    h.removeTalkRequest(player);
+    h.removeTalkPartner(player);
   }
   return 0;
 }
 
 }  // namespace
 
-void vxSetTalkHooks(const VoiceTalkHooks* hooks) { gCapture.hooks = hooks ? *hooks : VoiceTalkHooks{}; }
 void vxSetConnection(int connection) { gCapture.connection = connection; }
 int vxState() { return gCapture.state.load(); }
 void vxSetMicGain(float gain) { gCapture.gain.store(gain, std::memory_order_relaxed); }
+float vxMicGain() { return gCapture.gain.load(std::memory_order_relaxed); }
 void vxCaptureMessage(uint32_t, intptr_t) { ssLogStep("vxCaptureMessage"); }
 
 int vxInit() {

@@ -24,17 +24,8 @@ enum {
 // Capture states.
 enum VoiceState { VX_IDLE = 0, VX_TALKING = 1, VX_STOPPING = 2, VX_CLOSED = 3 };
 
-// What the TALK window offers the voice handlers (null entries do nothing).
-struct VoiceTalkHooks {
-  void (*addTalkRequest)(int32_t player);
-  int (*talkAutoOpen)();
-  void (*openTalkWindow)();
-  void (*setTalkWaiting)(int waiting);
-  void (*addTalkPartner)(int32_t player);
-  void (*removeTalkRequest)(int32_t player);
-  void (*removeTalkPartner)(int32_t player);
-};
-void vxSetTalkHooks(const VoiceTalkHooks* hooks);
+// The voice family's talk requests and answers reach the TALK window through
+// the devices' imports (devices/devices_imports.h).
 // The connection voice is sent on: the game connection, set by the session
 // when it opens one (VX_NO_CONNECTION, the start: nothing is sent).
 enum { VX_NO_CONNECTION = -1 };
@@ -50,6 +41,7 @@ int vxTalkStop();
 // Once a frame: sends what the capture has filled.
 void vxSendFrame(int32_t nowMs);
 void vxSetMicGain(float gain);
+float vxMicGain();
 // Capture notices arriving as window messages: the capture delivers on its
 // own thread here, so nothing is left to do.
 void vxCaptureMessage(uint32_t message, intptr_t data);

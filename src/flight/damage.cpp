@@ -15,7 +15,7 @@
 #include "flight/landing_gear.h"
 #include "flight/plane_data.h"
 #include "flight/plane_record.h"
-#include "flight/ui_links.h"
+#include "flight/flight_imports.h"
 #include "net/net.h"
 #include "scene/refs.h"
 #include "scene/model.h"
@@ -219,8 +219,8 @@ int fmEndFlight(int reason) {
   hideNode(p.interiorNode);
   p.stateFlags = 0;
   wpEndFlightLog();
-  if (fcUiLinks().openMenuPanel) fcUiLinks().openMenuPanel();
-  if (!gNetworkActive && !gHthActive && fcUiLinks().showResults) fcUiLinks().showResults();
+  gFlightImports.openMenuPanel();
+  if (!gNetworkActive && !gHthActive) gFlightImports.showResults();
   svSet(&c.bayDoors, 0);
   svClearChanged(&c.bayDoors);
   return 0;

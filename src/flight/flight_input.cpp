@@ -20,7 +20,7 @@
 #include "flight/gun_positions.h"
 #include "flight/misc_file.h"
 #include "flight/plane_record.h"
-#include "flight/ui_links.h"
+#include "flight/flight_imports.h"
 #include "flight/services.h"
 #include "render/cockpit.h"
 #include "render/display_lock.h"
@@ -29,13 +29,12 @@
 #include "scene/terrain_load.h"
 #include "scene/time_of_day.h"
 #include "scene/viewer.h"
+#include "weapons/trigger.h"
 #include "weapons/weapons.h"
 
 FlightInputState gFlightInput;
 
 namespace {
-
-FlightKeyHooks sHooks;
 
 constexpr int32_t kScanF4 = 0x3E;
 constexpr int32_t kScanEscape = 0x01;
@@ -70,13 +69,7 @@ void stickButtons(uint32_t buttons) {
 // The terrain detail of each viewing range.
 constexpr int32_t kRangeDetail[5] = {0x7FFFFFFF, 0x500000, 0x400000, 0x200000, 0xC0000};
 
-void call(void (*hook)()) {
-  if (hook) hook();
-}
-
-void submit(const char* line) {
-  if (sHooks.submitLine) sHooks.submitLine(line);
-}
+void submit(const char* line) { gFlightImports.submitLine(line); }
 
 // The ".jump" lines of KF_JUMP_2..KF_JUMP_7, in that order.
 const char* jumpLine(int32_t function) {
@@ -97,8 +90,6 @@ void setZoom(int32_t zoom) {
 }
 
 }  // namespace
-
-void fcSetKeyHooks(const FlightKeyHooks* hooks) { sHooks = hooks ? *hooks : FlightKeyHooks{}; }
 
 void fcSetViewRange(int32_t, int32_t index) {
   if (index < 0 || index > 4) index = 0;
@@ -174,14 +165,14 @@ int fcKeyCommand(int32_t function) {
     case KF_TALKR2:
     case KF_TALKR3:
     case KF_TALKR4:
-      if (sHooks.setTalkChannel) sHooks.setTalkChannel(function - KF_TALKR1);
-      call(sHooks.openRadioTuner);
+      gFlightImports.selectRadio(function - KF_TALKR1);
+      gFlightImports.openRadioTuner();
       return 1;
     case KF_TOGGLEMSGWND:
-      call(sHooks.toggleConsoleSize);
+      gFlightImports.toggleConsoleSize();
       return 1;
     case KF_MOVEMSGWND:
-      call(sHooks.toggleConsoleExtra);
+      gFlightImports.toggleConsoleExtra();
       return 1;
     case KF_TOGGLE_CLUTTER:
       gFlightInput.groundCover = !gFlightInput.groundCover;
@@ -190,17 +181,14 @@ int fcKeyCommand(int32_t function) {
       return 1;
     case KF_GUNNERTOGGLE:
       if (gGunPositions.ridingAsGunner) return 1;
-      gFlightInput.gunnersClear = !gFlightInput.gunnersClear;
-      apPrint(2, gFlightInput.gunnersClear ? "\nGunners are Clear to Fire!" : "\nGunners have weapons on Safe!!");
+      gGunnersClear = !gGunnersClear;
+      apPrint(2, gGunnersClear ? "\nGunners are Clear to Fire!" : "\nGunners have weapons on Safe!!");
       return 1;
     case KF_FPSTOGGLE:
-      call(sHooks.toggleFps);
+      gFlightImports.toggleFps();
       return 1;
     case KF_KEYHELP:
-      if (sHooks.openKeyReference)
-        sHooks.openKeyReference();
-      else if (fcUiLinks().openKeyReference)
-        fcUiLinks().openKeyReference();
+      gFlightImports.openKeyReference();
       return 1;
     case KF_TOGGLECLOUDS:
     case KF_TOGGLEHORIZON:
@@ -308,8 +296,8 @@ int fcAircraftKeyCommand(int32_t function) {
       submit(jumpLine(function));
       return 1;
     case KF_TOGLEPICKLE:
-      gFlightInput.salvoEnabled = !gFlightInput.salvoEnabled;
-      apPrint(2, gFlightInput.salvoEnabled ? "\nSalvo Enabled" : "\nSalvo Disabled");
+      gSalvoEnabled = !gSalvoEnabled;
+      apPrint(2, gSalvoEnabled ? "\nSalvo Enabled" : "\nSalvo Disabled");
       return 1;
     case KF_SMOKETOGGLE: fmSetSmoke(!gFlightServices.smokeOn); return 1;
     case KF_BOMB_SIGHT:
@@ -384,8 +372,7 @@ void fcPollInput() {
   if (gFlying || !gNetworkActive) stickButtons(buttons);
   // Keys typed into an edit control are the control's, also in the frame
   // the focus leaves it.
-  int editNow = (sHooks.focusIsEdit && sHooks.focusIsEdit()) ||
-                (fcUiLinks().focusIsEdit && fcUiLinks().focusIsEdit());
+  int editNow = gFlightImports.focusIsEdit();
   bool ignoreKeys = gFlightInput.editFocus || editNow;
   gFlightInput.editFocus = editNow;
   bool outside = gFlying && ckGetCameraMode() == CK_CAMERA_OUTSIDE;

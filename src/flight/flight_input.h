@@ -17,8 +17,6 @@ struct FlightInputState {
   int32_t wheelBrakesHeld;
   int32_t talking;            // push-to-talk is on
   int32_t gunTrigger, ordnanceTrigger;  // as handed to the weapons this frame
-  int32_t gunnersClear;       // the gunners may fire
-  int32_t salvoEnabled;
   int32_t groundCover;        // ground cover shown
   int32_t editFocus;          // the keyboard focus was in an edit control last frame
 };
@@ -40,21 +38,8 @@ int fcConsoleKeyCommand(int32_t function);
 int fcGunnerKeyCommand(int32_t function);
 
 // What the keys ask of the floors above the flight (the message console,
-// the radio tuner, the key reference, the command line, the frame rate,
-// the keyboard focus): set by the program; a null entry does nothing (and
-// a null focus test is no edit control).
-struct FlightKeyHooks {
-  void (*toggleConsoleSize)();
-  void (*toggleConsoleExtra)();
-  void (*setTalkChannel)(int32_t channel);
-  void (*openRadioTuner)();
-  void (*openKeyReference)();
-  void (*submitLine)(const char* line);
-  void (*toggleFps)();
-  int (*focusIsEdit)();
-};
-// Copies the hooks; null clears them.
-void fcSetKeyHooks(const FlightKeyHooks* hooks);
+// the radio tuner, the key reference, the command line, the frame rate, the
+// keyboard focus) goes through the flight's imports (flight_imports.h).
 
 // The gun and ordnance triggers from the held keys, handed to the weapons.
 void fcTriggers();

@@ -25,6 +25,8 @@
 #include "flight/flight_start.h"
 #include "flight/flight_views.h"
 #include "flight/services.h"
+#include "core/config.h"
+#include "weapons/projectile_pools.h"
 #include "flight/fm_state.h"
 #include "flight/fm_step.h"
 #include "flight/gauges.h"
@@ -35,7 +37,7 @@
 #include "flight/plane_shape.h"
 #include "flight/plane_state.h"
 #include "flight/to_int.h"
-#include "flight/ui_links.h"
+#include "flight/flight_imports.h"
 #include "flight/weapons_feed.h"
 #include "weapons/trigger.h"
 #include "platform/os/pf_file.h"
@@ -232,7 +234,7 @@ int fcStartFlightNow() {
 
 void fcStartFlight() {
   ssLogStep("fcStartFlight");
-  if (fcUiLinks().closePanelsForFlight) fcUiLinks().closePanelsForFlight();
+  gFlightImports.closePanelsForFlight();
   fcStartFlightNow();
 }
 
@@ -378,6 +380,7 @@ void fmLoadTrimState(double* position, double* angles) {
 
 int fmGetGroundContact() { return gFmStep.groundContact; }
 int fmGetCrashed() { return gFmFlight.crashed; }
+int fmInCrashView() { return gFmFlight.crashed && gOwnPlane.flightEnded.value; }
 int fmSlowAndOnGround() { return gFmStep.airspeedMph <= 200 && gOwnPlane.gearDown.value ? 1 : 0; }
 
 int fmDiveBrakeKey() {
@@ -404,4 +407,13 @@ int fmDiveBrakeKey() {
     svSet(&brake, 0);
   }
   return 0;
+}
+
+void fcApplyFlightConfig() {
+  FlightConfig config;
+  cfReadFlight(&config);
+  fmSetFlightOptions(config.flags);
+  fmSetAirStartAltitude(config.number);
+  if (config.options[4] == 1) fmSetAutoTrimGain(3);
+  wpSetReducedMuzzleSpeed(config.options[9]);
 }

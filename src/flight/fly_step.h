@@ -72,7 +72,16 @@ void fmSaveTrimState(const double* position, const double* angles);
 void fmLoadTrimState(double* position, double* angles);
 int fmGetGroundContact();
 int fmGetCrashed();
+// The crash view: the aircraft was lost and its flight has ended (the view
+// stays on the wreck).
+int fmInCrashView();
 // 1 at most 200 mph with the gear down.
 int fmSlowAndOnGround();
 // The dive brake key; 0.
 int fmDiveBrakeKey();
+
+// Before an offline flight: flight.cfg's flags word and number become the
+// next flight's options and air-start altitude (feet), its fifth value 1
+// turns the structural limits on (3), and its last value is the weapons'
+// reduced muzzle speed.
+void fcApplyFlightConfig();

@@ -10,6 +10,7 @@
 #include "flight/flight_ctrl.h"
 #include "flight/flight_views.h"
 #include "flight/fly_step.h"
+#include "weapons/gun_stations.h"
 #include "devices/sound.h"
 #include "weapons/weapons.h"
 #include "flight/plane_record.h"
@@ -42,6 +43,12 @@ double averaged(double* ring, int32_t* index, double input) {
 void gnResetStations() {
   ssLogStep("gnResetStations");
   gGunPositions = GunPositions{};
+}
+
+int32_t gnCurrentRounds() {
+  int32_t p = gGunPositions.current;
+  int32_t rounds = p > 0 && p < kGunPositions ? wpTurretRounds(p - 1) : 0;
+  return rounds > 0 ? rounds : 0;
 }
 
 int gnValidPosition(int32_t position) { return position >= 0 && position < kGunPositions; }

@@ -32,6 +32,10 @@ struct GunPositions {
   GunPosition positions[kGunPositions];
   int32_t current;         // the player's position
   int32_t ridingAsGunner;  // in another player's aircraft
+  // The kind of the flight: 0 his own, 2 riding as a gunner in another
+  // player's aircraft, 3 his own multi-crew aircraft offering its positions
+  // (the arena's start of flight says which).
+  int32_t flightKind;
   int32_t mask;            // bit i: position i manned, as the server said
   int32_t mannedCount;
   double pitchRing[5], headingRing[5];
@@ -39,6 +43,9 @@ struct GunPositions {
 };
 extern GunPositions gGunPositions;
 
+// The rounds left at the player's gun position (0 at the pilot's seat or
+// without a gun).
+int32_t gnCurrentRounds();
 // 1 for a position 0..6.
 int gnValidPosition(int32_t position);
 // The seven records from a loadout (null: none in use).

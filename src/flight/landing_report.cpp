@@ -1,19 +1,16 @@
 #include "flight/landing_report.h"
 
-namespace {
-LandingListener gListener;
-}
+#include "flight/flight_imports.h"
 
-void fmSetLandingListener(const LandingListener* listener) { gListener = listener ? *listener : LandingListener{}; }
-
+// Not built yet: the offline statistics (null imports until they are).
 void fmReportTouchdown(double airspeedMph, double sinkRate) {
-  if (gListener.recordTouchdown) gListener.recordTouchdown(airspeedMph, sinkRate);
+  if (gFlightImports.recordTouchdown) gFlightImports.recordTouchdown(airspeedMph, sinkRate);
 }
 
 void fmReportGroundContact() {
-  if (gListener.countGroundContact) gListener.countGroundContact();
+  if (gFlightImports.countGroundContact) gFlightImports.countGroundContact();
 }
 
 void fmReportLanding(int carrier, int damaged) {
-  if (gListener.countLanding) gListener.countLanding(carrier, damaged);
+  if (gFlightImports.countLanding) gFlightImports.countLanding(carrier, damaged);
 }

@@ -1,19 +1,18 @@
 #include "flight/map_feed.h"
 
+#include "core/session_flags.h"
 #include "flight/plane_record.h"
-#include "scene/map.h"
+#include "net/net.h"
 #include "scene/refs.h"
+#include "scene/scene.h"
 
-namespace {
+SceneNode* fmPlayerNode() { return (SceneNode*)obRefGet(gOwnPlane.shape); }
 
-SceneNode* playerNode() { return (SceneNode*)obRefGet(gOwnPlane.shape); }
-
-void hideInterior() {
+void fmHidePlayerInterior() {
   if (SceneNode* node = (SceneNode*)obRefGet(gOwnPlane.interiorNode)) node->flags |= OB_NODE_HIDDEN;
 }
 
-const MapFlightLink kLink = {playerNode, hideInterior};
-
-}  // namespace
-
-const MapFlightLink* fmMapFlightLink() { return &kLink; }
+int32_t fmAircraftCountry(const SceneNode* node) {
+  if (node && node == fmPlayerNode()) return gOwnCountry;
+  return arGetObjectCountry(node);
+}

@@ -6,6 +6,7 @@
 #include "flight/plane_state.h"
 #include "flight/services.h"
 #include "flight/to_int.h"
+#include "net/gameid.h"
 #include "scene/grid.h"
 #include "scene/height.h"
 #include "scene/nodes.h"
@@ -224,3 +225,19 @@ void plToggleDebris() {
   gAircraftDebris = !gAircraftDebris;
   apPrint(gConsoleChannel1, gAircraftDebris ? "\nAircraft debris is on" : "\nAircraft debris is off");
 }
+
+namespace {
+struct PlaneMarks {
+  int32_t smokeInterval;
+  uint32_t markedPlayer;
+};
+PlaneMarks gMarks;
+}  // namespace
+
+void plSetSmokeInterval(int32_t interval) { gMarks.smokeInterval = interval; }
+int32_t plSmokeInterval() { return gMarks.smokeInterval; }
+
+void plSetMarkedPlayer(const char* handle) {
+  gMarks.markedPlayer = handle && strcmp(handle, "XXXXXX") != 0 ? giTextToId(handle) : 0;
+}
+uint32_t plMarkedPlayer() { return gMarks.markedPlayer; }

@@ -40,3 +40,11 @@ extern int32_t gIconMode;
 extern int32_t gAircraftDebris;
 void plCycleIconMode();
 void plToggleDebris();
+
+// The smoke trail's puff interval of the own aircraft, and the player whose
+// aircraft is marked ("XXXXXX" marks nobody): kept for the aircraft's draw
+// hook, which shows both.
+void plSetSmokeInterval(int32_t interval);
+int32_t plSmokeInterval();
+void plSetMarkedPlayer(const char* handle);
+uint32_t plMarkedPlayer();  // 0 for nobody

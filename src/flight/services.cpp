@@ -1,5 +1,8 @@
 #include "flight/services.h"
 
+#include <cctype>
+
+#include "core/console.h"
 #include "core/session_flags.h"
 #include "flight/collide.h"
 #include "flight/failed_systems.h"
@@ -9,6 +12,9 @@
 #include "flight/fm_step.h"
 #include "flight/plane_record.h"
 #include "flight/plane_state.h"
+#include "flight/surface.h"
+#include "scene/height.h"
+#include "scene/model.h"
 #include "weapons/weapons.h"
 
 FlightServices gFlightServices;
@@ -62,3 +68,43 @@ void fmDisableStationsBySystems(uint32_t failedBits) {
 
 void fmMarkPlaneStateDirty() { gPlaneStateDirty = 1; }
 void fmRequestGaugeReset() { gFmFlight.gaugeReset = 1; }
+
+namespace {
+
+// The surface kinds of fields, runways and carrier decks.
+bool airfieldSurface(uint16_t kind) {
+  return kind == kSurfaceRunway || kind == 7 || kind == 151 || kind == kSurfaceCarrierDeck ||
+         kind == kSurfaceCarrierWires;
+}
+
+// The surface under the aircraft's model (its own node left out): the kind,
+// with gHitState holding the object that gave it.
+uint16_t surfaceUnderPlane() {
+  const SceneNode* node = (const SceneNode*)plShapeObject(&gOwnPlane);
+  if (!node) {
+    obClearHitState();
+    return 0;
+  }
+  return obSurfaceHeightEx(&node->position, node, 0);
+}
+
+}  // namespace
+
+int fmArtilleryAllowed() {
+  if (gOwnPlane.planeKind == kKindAirship || gGunPositions.current == 1) return 1;
+  apPrint(gConsoleChannel2, "\nArtillery fire can only be called in from the observer position");
+  return 0;
+}
+
+int fmIsOnAirfield() { return airfieldSurface(surfaceUnderPlane()) ? 1 : 0; }
+
+int32_t fmAirfieldUnderPlane() {
+  if (!airfieldSurface(surfaceUnderPlane()) || !gHitState.node) return 0;
+  const char* name = gHitState.node->name;
+  if (name[0] != 'F' || !isdigit((unsigned char)name[1]) || !isdigit((unsigned char)name[2])) return 0;
+  return (name[1] - '0') * 10 + (name[2] - '0');
+}
+
+int fmAtRest() { return gFmFlight.stoppedOnGround; }
+
+void fmSetAutoTrimGain(int32_t value) { svSet(&gFlightCtrl.autoTrimGain, value); }

@@ -28,3 +28,17 @@ void fmDisableStationsBySystems(uint32_t failedBits);
 void fmMarkPlaneStateDirty();
 // The gauge step restarts its engine-gauge smoothing.
 void fmRequestGaugeReset();
+
+// Artillery may be called in (the dot commands SPOT, BARRAGE and CORRECT):
+// from an airship or the observer's gun position (1); else it says why on
+// the console and answers 0.
+int fmArtilleryAllowed();
+// The surface under the aircraft's model is a field, runway or carrier
+// deck; the number of the field whose object it is ("F" and two digits),
+// 0 when none.
+int fmIsOnAirfield();
+int32_t fmAirfieldUnderPlane();
+// The aircraft stands still on the ground.
+int fmAtRest();
+// The structural-limit switches (autoTrimGain, 0..3).
+void fmSetAutoTrimGain(int32_t value);

@@ -10,9 +10,7 @@
 #include "flight/plane_record.h"
 #include "flight/to_int.h"
 
-namespace {
-
-const char* planeName(int planeType) {
+const char* fmPlaneTypeName(int planeType) {
   if (planeType < 0 || planeType >= kMaxPlaneTypes || !gPlaneTypes[planeType].present) return nullptr;
   static char name[sizeof gPlaneTypes[0].name + 1];
   memcpy(name, gPlaneTypes[planeType].name, sizeof gPlaneTypes[0].name);
@@ -20,7 +18,7 @@ const char* planeName(int planeType) {
   return name;
 }
 
-void read(SoundFlightInputs* in) {
+void fmSoundReadFlight(SoundFlightInputs* in) {
   const PlaneRecord& p = *gCurrentPlane;
   in->flying = gFlying;
   in->engineCount = std::clamp(p.engineCount, 1, kMaxEngines);
@@ -42,11 +40,5 @@ void read(SoundFlightInputs* in) {
   for (int k = 0; k < 3; k++) in->chuteOffset[k] = fmToInt32(p.chutePosition[k] - p.position[k]);
 }
 
-int engineCount() { return std::clamp(gCurrentPlane->engineCount, 1, kMaxEngines); }
-int failureCategory() { return gCurrentPlane->airframeClass; }
-
-const SoundFlightLink kLink = {read, planeName, engineCount, failureCategory};
-
-}  // namespace
-
-const SoundFlightLink* fmSoundFlightLink() { return &kLink; }
+int fmSoundEngineCount() { return std::clamp(gCurrentPlane->engineCount, 1, kMaxEngines); }
+int fmSoundFailureCategory() { return gCurrentPlane->airframeClass; }

@@ -1,8 +1,12 @@
 // The flight model's values for the sound step and force feedback: the
-// readers the devices call through their flight link (devices/sound_inputs.h).
+// devices read them through their imports (devices/devices_imports.h).
 #pragma once
 
-struct SoundFlightLink;
+struct SoundFlightInputs;
 
-// The flight's readers, to hand to sdSetFlightLink.
-const SoundFlightLink* fmSoundFlightLink();
+void fmSoundReadFlight(SoundFlightInputs* out);
+// The directory name of an aircraft type, or null.
+const char* fmPlaneTypeName(int planeType);
+// The player's aircraft: its engine count (1..4) and failure category.
+int fmSoundEngineCount();
+int fmSoundFailureCategory();

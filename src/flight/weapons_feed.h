@@ -1,12 +1,25 @@
-// What the ordnance reads of the flight (weapons/weapon_links.h): the
+// What the weapons read of the flight (weapons/weapons_imports.h): the
 // player's aircraft as the gun object, its velocity, bay doors, recoil and
-// shake, the loadout and the stores shown, and the air's density.
+// shake, the loadout with its gun positions and the stores shown, the air's
+// density, the aircraft the hit tests meet and whether its gunners may fire.
 #pragma once
+#include <cstdint>
 
 struct SceneNode;
+struct WorldVector;
+struct WpHitAircraft;
 
-// Hands the flight's side over to the weapons (at session start).
-void fmLinkWeapons();
+SceneNode* fmOwnObject();
+void fmOwnVelocity(WorldVector* out);
+void fmWeaponShake(int32_t ms, int32_t strength, double amount);
+int32_t fmOwnLoadout();
+int fmAtGunPosition();
+int fmRidingAsGunner();
+void fmShowStores(const int32_t loadedOfKind[9]);
+double fmAirDensity(double feet);
+int fmHitAircraft(SceneNode* node, WpHitAircraft* out);
+int fmGunMount(SceneNode* aircraft, int32_t position, int32_t* weapon, double arcs[4]);
+
 // At the start of a flight: the aircraft is the eye the gun stations and
 // the artillery work around and the listener of the effects' sounds.
 void fmWeaponsAtFlightStart();

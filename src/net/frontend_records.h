@@ -87,16 +87,9 @@ struct FrontEndRecords {
 extern FrontEndRecords gFrontEnd;
 void feResetRecords();
 
-// The interface's side: notify hands a notification to the plane selector
-// when it is open; openSelector opens it on a page (the new medals open it
-// on the Score page); applyPlaneSettings passes the server's plane settings
-// on to the flight. Null members are skipped.
-struct FeRecordLinks {
-  void (*notify)(uint32_t notification);
-  void (*openSelector)(int32_t page);
-  void (*applyPlaneSettings)(int32_t plane, int32_t fuelPercent, int32_t loadout);
-};
-void feSetRecordLinks(const FeRecordLinks* links);
+// The answers reach the plane selector and the flight through the
+// network's import table (net/net_imports.h).
+
 
 // The arena's enabled-planes table: stores the flag of aircraft type index
 // (0..63; others are ignored). Every type is enabled until the arena says
@@ -104,6 +97,9 @@ void feSetRecordLinks(const FeRecordLinks* links);
 void feSetPlaneEnabled(int32_t index, int32_t flag);
 int feIsPlaneEnabled(int32_t index);
 
+// The end of a flight told to the game server: the reason, the field it
+// ended on (0 none), the rounds fired and the hits scored.
+int send_pcEXIT_FLIGHT(int connection, int32_t reason, int32_t field, int32_t roundsFired, int32_t hitsScored);
 // Requests whose answers fill the record.
 int send_pcREQUEST_ONLINE_PLAYERS(int connection, int32_t what);
 int send_pcREQUEST_GUN_STATUS(int connection);

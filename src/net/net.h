@@ -89,9 +89,18 @@ int send_utilATTACH_JUMP(int connection, int32_t position, int32_t rounds);
 // 1 while a head-to-head game runs (hhSetActive sets it).
 extern int32_t gHthActive;
 void hhSetActive();
-// Reports the end of the flight to the game server: 0.
-int arSendExitFlight(int reason, int32_t roundsFired, int32_t hitsScored, int32_t spare);
+// Reports the end of the flight to the game server (nothing without a game
+// connection), with the field it ended on (0 none): 0.
+int arSendExitFlight(int reason, int32_t roundsFired, int32_t hitsScored, int32_t field);
 struct SceneNode;
 // The country (0..4) of the player that owns a scene node; -1 while there
 // are no remote players.
 int32_t arGetObjectCountry(const SceneNode* node);
+// The remote-plane slots' gunfire as others report it: a single shot of a
+// weapon at a position (world units x, y, z), and the mask of the stations
+// firing. Until the remote slots are built each notes its call in the step
+// log.
+void arSetSlotGunFire(int32_t slot, int32_t weapon, const int32_t position[3]);
+void arSetSlotGunsFiring(uint32_t mask, int32_t slot);
+// The aircraft node of another player, or null.
+SceneNode* arFindPlayerObject(uint32_t player);

@@ -1,20 +1,19 @@
 // The pc family's answers for the between-flight pages: each handler keeps
 // its answer in the front-end record, bounded to the record's fields, and
-// then tells the interface through its links.
+// then tells the interface through the network's imports.
 #include "core/session_flags.h"
 #include "core/steplog.h"
 #include "net/frontend_records.h"
 #include "net/gameid.h"
 #include "net/msgdefs.h"
 #include "net/net.h"
+#include "net/net_imports.h"
 
 #include <cstring>
 
 FrontEndRecords gFrontEnd;
 
 namespace {
-
-FeRecordLinks gLinks;
 
 // Host slots of the answers (see the family's formats).
 enum {
@@ -29,7 +28,7 @@ enum {
 constexpr int32_t kGunPosition[FE_GUN_POSITIONS] = {6, 3, 4, 2, 1, 5, 0};
 
 void notify(uint32_t note) {
-  if (gLinks.notify) gLinks.notify(note);
+  gNetImports.notifySelector(note);
 }
 
 // Copies a wire text of at most wireBytes (terminated or not) into a field
@@ -78,7 +77,8 @@ void feResetRecords() {
   gFrontEnd.fuel = 100;
 }
 
-void feSetRecordLinks(const FeRecordLinks* links) { gLinks = links ? *links : FeRecordLinks{}; }
+NetImports gNetImports;
+void ntSetImports(const NetImports* imports) { gNetImports = *imports; }
 
 void feSetPlaneEnabled(int32_t index, int32_t flag) {
   if (index >= 0 && index < FE_MAX_PLANES) gFrontEnd.planeSwitchedOff[index] = flag == 0;
@@ -141,7 +141,7 @@ int recv_pcSEND_PILOT_MEDALS(int, MessageRecord* record) {
 
 int recv_pcSEND_NEW_MEDALS_AWARDED(int, MessageRecord* record) {
   enum { NEW_MEDALS_MOST = 8, SCORE_PAGE = 4 };
-  if (gLinks.openSelector) gLinks.openSelector(SCORE_PAGE);
+  gNetImports.openSelector(SCORE_PAGE);
   takeMedals(record, NEW_MEDALS_MOST);
   notify(FE_NOTE_NEW_MEDALS);
   return 0;
@@ -175,7 +175,7 @@ int recv_pcCURRENT_PLANE_SETTINGS(int, MessageRecord* record) {
   gFrontEnd.fuel = (int32_t)record->slot[2];
   gFrontEnd.loadout = (int32_t)record->slot[3];
   gSelectedPlane = gFrontEnd.plane;
-  if (gLinks.applyPlaneSettings) gLinks.applyPlaneSettings(gFrontEnd.plane, gFrontEnd.fuel, gFrontEnd.loadout);
+  gNetImports.applyPlaneSettings(gFrontEnd.plane, gFrontEnd.fuel, gFrontEnd.loadout);
   notify(FE_NOTE_PLANE_SETTINGS);
   return 0;
 }
@@ -219,6 +219,20 @@ int sendValues(int connection, uint32_t id, uint32_t a, uint32_t b) {
 }
 
 }  // namespace
+
+int send_pcEXIT_FLIGHT(int connection, int32_t reason, int32_t field, int32_t roundsFired, int32_t hitsScored) {
+  MessageRecord record{};
+  record.family = FAMILY_PC;
+  record.id = pcEXIT_FLIGHT;
+  const uint32_t values[4] = {(uint32_t)reason, (uint32_t)field, (uint32_t)roundsFired, (uint32_t)hitsScored};
+  memcpy(record.slot, values, sizeof values);
+  return nmSend(connection, &record);
+}
+
+int arSendExitFlight(int reason, int32_t roundsFired, int32_t hitsScored, int32_t field) {
+  if (gGameConnection >= 0) send_pcEXIT_FLIGHT(gGameConnection, reason, field, roundsFired, hitsScored);
+  return 0;
+}
 
 int send_pcREQUEST_ONLINE_PLAYERS(int connection, int32_t what) {
   return sendValues(connection, pcREQUEST_ONLINE_PLAYERS, (uint32_t)what, 0);

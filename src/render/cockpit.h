@@ -4,10 +4,11 @@
 // the gunsight, and the camera of the main view while the player flies.
 //
 // The cockpit stands below the scene and the flight code, so what it needs
-// of them comes through CkLinks, which the program fills at start (each link
-// may be null: the cockpit then does without it).
+// of them comes through the renderer's import table (render_imports.h).
 #pragma once
 #include <cstdint>
+
+#include "render/render_imports.h"
 
 struct RenderPort;
 
@@ -36,47 +37,7 @@ enum {
 // The model's eye points the cockpit asks for.
 enum CkEyePoint { CK_EYE_PILOT, CK_EYE_BOMBSIGHT, CK_EYE_SEAT };
 
-// What the cockpit needs of the floors above it. Angles are 16-bit (65,536
-// to the turn) {roll, pitch, heading}; positions world units.
-struct CkLinks {
-  // The main view's render port (null: none).
-  RenderPort* (*viewport)(int32_t view);
-  // The own aircraft's visual roll and pitch, and its velocity in world and
-  // in its own frame (units a second).
-  void (*planeAngles)(int32_t* roll, int32_t* pitch);
-  void (*planeVelocity)(int32_t world[3], int32_t body[3]);
-  int32_t (*slowAndOnGround)();
-  int32_t (*mapShown)();
-  // The camera controllers of a view.
-  void (*fixedCamera)(int32_t view, void* object, const int32_t offset[3], const int32_t angles[3]);
-  void (*chaseCamera)(int32_t view, void* object, const int32_t offset[3], const int32_t angles[3]);
-  // An eye point of the own aircraft's model: 1 with it, 0 when the model has none.
-  int32_t (*eyePoint)(int32_t which, int32_t out[3]);
-  // The own aircraft's exterior drawn (1) or hidden (0) from inside; its interior.
-  void (*showExterior)(void* object, int32_t shown);
-  void (*showInterior)(int32_t shown);
-  // A free camera object by name, freed again; placed at a point and angles.
-  void* (*newTracker)(const char* name);
-  void (*freeTracker)(void* object);
-  void (*placeObject)(void* object, const int32_t position[3], int32_t pitch, int32_t heading);
-  // The position of an object, and the predicted impact point of a bomb
-  // dropped now: 1 with it, 0 without.
-  int32_t (*objectPosition)(void* object, int32_t out[3]);
-  int32_t (*bombImpact)(int32_t out[3]);
-  // The stick's dead band widened for the bombsight (1) or restored (0).
-  void (*widenDeadband)(int32_t wide);
-  // The padlocked object's direction from the aircraft's nose (pitch,
-  // heading): 1 with it, 0 when nothing is padlocked.
-  int32_t (*padlockDirection)(int32_t* pitch, int32_t* heading);
-  // The 50 ms boundaries crossed this frame.
-  int32_t (*ticks50)();
-};
-
-// The links (copied); null clears them.
-void ckSetLinks(const CkLinks* links);
-// The gauge values the instruments read (CK_GAUGES entries; null: the
-// cockpit's own zeroed table).
-void ckSetGaugeTable(int32_t* values);
+// The gauge values the instruments read (gRenderImports.gaugeValues).
 int32_t* ckGaugeTable();
 
 // ---- art file and panel ----
@@ -152,7 +113,9 @@ int32_t ckBombardierOn();
 int32_t ckHasPilotEye();
 int32_t ckHasBombsightEye();
 void ckTrackBombAim();
-// The padlock: on (1) or off; ckTrackPadlock turns the head one frame's worth.
-void ckSetPadlock(int32_t on);
-void ckTrackPadlock();
+// The padlock: turns the head one frame's worth toward the padlocked
+// object's direction from the aircraft's nose (16-bit pitch and heading),
+// never more than 45 degrees from the nose. Whoever padlocks an object calls
+// it each frame.
+void ckTrackPadlock(int32_t pitch, int32_t heading);
 void* ckNull();

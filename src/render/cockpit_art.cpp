@@ -21,7 +21,7 @@
 #include <cstring>
 
 CkArt gCkArt;
-CkLinks gCkLinks;
+RenderImports gRenderImports;
 
 namespace {
 
@@ -266,7 +266,7 @@ int32_t ckReadAt(int32_t offset, void* out, int32_t size) {
   return fread(out, 1, (size_t)size, gCkArt.file) == (size_t)size ? 0 : -1;
 }
 
-void ckSetLinks(const CkLinks* links) { gCkLinks = links ? *links : CkLinks{}; }
+void rnSetImports(const RenderImports* imports) { gRenderImports = *imports; }
 
 int32_t ckArtFileExists(const char* plane) {
   FILE* f = openArt(plane, nullptr);
@@ -369,7 +369,7 @@ void ckSetArtDimFlag(int32_t level) { gCkArt.dim = level > 128; }
 
 void ckInit() {
   ssLogStep("ckInit");
-  if (gCkLinks.newTracker && !gCkCamera.tracker) gCkCamera.tracker = gCkLinks.newTracker("CPVIEW");
+  if (!gCkCamera.tracker) gCkCamera.tracker = gRenderImports.newTracker("CPVIEW");
   if (!gCkArt.empty) buildEmptyImage();
   gCkArt.current = gCkArt.empty;
   if (!gGroup) {
@@ -397,7 +397,7 @@ void ckShutdown() {
   freeImages();
   closeArt();
   gCkArt.loaded[0] = 0;
-  if (gCkCamera.tracker && gCkLinks.freeTracker) gCkLinks.freeTracker(gCkCamera.tracker);
+  if (gCkCamera.tracker) gRenderImports.freeTracker(gCkCamera.tracker);
   gCkCamera.tracker = nullptr;
   utFree(gCkArt.empty);
   gCkArt.empty = nullptr;

@@ -124,7 +124,7 @@ void ckSetupGunsight(InstrumentRecord* r) {
 }
 
 void ckDrawReticle(int32_t k, int32_t a, int32_t s, int32_t c, uint16_t pixel) {
-  RenderPort* port = gCkLinks.viewport ? gCkLinks.viewport(0) : nullptr;
+  RenderPort* port = gRenderImports.viewport(0);
   if (!port) return;
   auto m = [](int64_t x) { return (int32_t)(x >> 14); };
   int64_t as = (int64_t)a * s, ac = (int64_t)a * c;
@@ -142,7 +142,7 @@ void ckDrawReticle(int32_t k, int32_t a, int32_t s, int32_t c, uint16_t pixel) {
 }
 
 void ckDrawGunsight(InstrumentRecord* r) {
-  RenderPort* port = gCkLinks.viewport ? gCkLinks.viewport(0) : nullptr;
+  RenderPort* port = gRenderImports.viewport(0);
   if (!port) return;
   int32_t country = gOwnCountry < 0 || gOwnCountry >= CO_COUNTRIES ? 0 : gOwnCountry;
   uint16_t sight = gCkSight.colorSwitch ? coRgbToPixel(gCkSight.customColor) : coGetPixel(gCountryColor[country]);
@@ -162,10 +162,10 @@ void ckDrawGunsight(InstrumentRecord* r) {
     }
   }
   if (gCkSight.reticleOff || !r->w[CK_W_LOOK]) return;
-  int32_t x = (int32_t)((int64_t)gCkSight.w10 * gCkGauges[CK_GAUGE_RANGE] / gCkSight.rangeScale);
+  int32_t x = (int32_t)((int64_t)gCkSight.w10 * gRenderImports.gaugeValues[CK_GAUGE_RANGE] / gCkSight.rangeScale);
   rnPortLine(port, x, 3 * gCkSight.h70, x, 4 * gCkSight.h70, reticle);
   int32_t roll = 0, pitch = 0;
-  if (gCkLinks.planeAngles) gCkLinks.planeAngles(&roll, &pitch);
+  gRenderImports.planeAngles(&roll, &pitch);
   int32_t s = maSin(roll), c = maCos(roll);
   int32_t t = pitch / 1820, h9 = gDisplay.height / 9;
   int32_t u = h9 * ((65536 - pitch) % 1820) / 1820;

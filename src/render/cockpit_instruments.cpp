@@ -21,10 +21,8 @@
 
 CkInstruments gCkInst;
 namespace {
-int32_t gOwnGauges[CK_GAUGES];
 char gGaugeText[128];
 }  // namespace
-int32_t* gCkGauges = gOwnGauges;
 
 namespace {
 
@@ -35,7 +33,7 @@ uint32_t le32(const uint8_t* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | 
 bool isImage(int32_t look) { return (look >> 24) == 1 && (look & 0xFFFFFF) < gCkArt.imageCount; }
 CkImage* imageOf(int32_t look) { return isImage(look) ? &gCkArt.images[look & 0xFFFFFF] : nullptr; }
 
-int32_t gauge(int32_t index) { return index >= 0 && index < CK_GAUGES ? gCkGauges[index] : 0; }
+int32_t gauge(int32_t index) { return index >= 0 && index < CK_GAUGES ? gRenderImports.gaugeValues[index] : 0; }
 
 int32_t isqrtDiagonal(const Record& r) {
   int64_t dx = (int64_t)r.w[CK_W_X1] - r.w[CK_W_X0] + 1, dy = (int64_t)r.w[CK_W_Y1] - r.w[CK_W_Y0] + 1;
@@ -308,10 +306,10 @@ void rotate(int32_t s, int32_t c, int32_t cx, int32_t cy, int32_t px, int32_t py
 }
 
 void drawHorizon(Record& r) {
-  RenderPort* port = gCkLinks.viewport ? gCkLinks.viewport(0) : nullptr;
+  RenderPort* port = gRenderImports.viewport(0);
   if (!port) return;
   int32_t roll = 0, pitch = 0;
-  if (gCkLinks.planeAngles) gCkLinks.planeAngles(&roll, &pitch);
+  gRenderImports.planeAngles(&roll, &pitch);
   int32_t H = r.w[CK_W_LENGTH], W = r.w[CK_W_LAST_X], cx = r.w[CK_W_ORIGIN_X], cy = r.w[CK_W_ORIGIN_Y];
   int32_t h = (int32_t)(((int64_t)maSin(-pitch) * H * 7 / 5) >> 14);
   h = std::max(-H - 1, std::min(H + 1, h));
@@ -375,8 +373,7 @@ uint16_t ckLookPixel(int32_t look) {
   return gCkArt.shade ? coRgbToPixel(packed) : coRgbToPixelDirect(packed);
 }
 
-void ckSetGaugeTable(int32_t* values) { gCkGauges = values ? values : gOwnGauges; }
-int32_t* ckGaugeTable() { return gCkGauges; }
+int32_t* ckGaugeTable() { return gRenderImports.gaugeValues; }
 void ckSetInstrumentText(const char* text) { snprintf(gGaugeText, sizeof gGaugeText, "%s", text ? text : ""); }
 
 int32_t ckLoadInstruments(int32_t section) {
@@ -437,8 +434,8 @@ void ckDrawFixedInstruments(int32_t) {
 }
 
 int32_t ckSetValueRange(int32_t* valueSource, int32_t minimum, int32_t maximum) {
-  if (!valueSource || valueSource < gCkGauges || valueSource >= gCkGauges + CK_GAUGES) return 0;
-  int32_t g = (int32_t)(valueSource - gCkGauges);
+  if (!valueSource || valueSource < gRenderImports.gaugeValues || valueSource >= gRenderImports.gaugeValues + CK_GAUGES) return 0;
+  int32_t g = (int32_t)(valueSource - gRenderImports.gaugeValues);
   if (maximum == minimum) maximum = minimum + 1;
   gCkInst.overrides[g] = {1, minimum, maximum};
   ckUpdateValueRanges();

@@ -100,7 +100,7 @@ struct CkCamera {
   int32_t eye[3];
   int32_t base[3], head[3], view[3];
   int32_t look;
-  int32_t bombardier, landing, padlock;
+  int32_t bombardier, landing;
   void* tracker;
   int32_t aimPitch, aimHeading;
   int32_t saved[3];
@@ -112,8 +112,6 @@ extern CkArt gCkArt;
 extern CkInstruments gCkInst;
 extern CkSight gCkSight;
 extern CkCamera gCkCamera;
-extern CkLinks gCkLinks;
-extern int32_t* gCkGauges;
 
 // The section table: pitch, heading, flags.
 struct CkSectionEntry {

@@ -1,6 +1,7 @@
 // The main view's camera while the player flies: which art section is shown
 // and where the eye looks (cockpit, bombardier, landing view, chase view,
-// padlock), handed to the scene's camera controllers through the links.
+// padlock), handed to the scene's camera controllers through the renderer's imports.
+#include "core/clock.h"
 #include "core/console.h"
 #include "core/statevar.h"
 #include "render/cockpit_internal.h"
@@ -40,22 +41,22 @@ void anglesOf(const double v[3], int32_t out[3]) {
 int32_t wrap(int32_t a) { return (int16_t)(uint16_t)(a & 0xFFFF); }
 
 void chaseCamera() {
-  if (!gCkCamera.object || !gCkLinks.chaseCamera) return;
+  if (!gCkCamera.object) return;
   int32_t eye[3] = {0, 0, ckChaseDistance()};
   copy3(gCkCamera.eye, eye);
-  gCkLinks.chaseCamera(0, gCkCamera.object, gCkCamera.eye, gCkCamera.view);
+  gRenderImports.chaseCamera(0, gCkCamera.object, gCkCamera.eye, gCkCamera.view);
 }
 
 void eyeAt(int32_t which) {
   int32_t p[3] = {0, 0, 0};
-  if (gCkLinks.eyePoint && gCkLinks.eyePoint(which, p)) copy3(gCkCamera.eye, p);
+  if (gRenderImports.eyePoint(which, p)) copy3(gCkCamera.eye, p);
 }
 
 void exterior(int32_t shown) {
-  if (gCkLinks.showExterior && gCkCamera.object) gCkLinks.showExterior(gCkCamera.object, shown);
+  if (gCkCamera.object) gRenderImports.showExterior(gCkCamera.object, shown);
 }
 void interior(int32_t shown) {
-  if (gCkLinks.showInterior) gCkLinks.showInterior(shown);
+  gRenderImports.showInterior(shown);
 }
 
 void setBase(int32_t section) {
@@ -83,7 +84,7 @@ int32_t follow(int32_t a, int32_t target, int32_t step) {
   return wrap(target);
 }
 
-int32_t ticks() { return gCkLinks.ticks50 ? gCkLinks.ticks50() : 1; }
+int32_t ticks() { return gClock.ticks50; }
 
 }  // namespace
 
@@ -108,7 +109,7 @@ void ckCameraUpdate() {
     case CK_CAMERA_OUTSIDE: case CK_CAMERA_FRONT:
       if (gCkCamera.head[1] == 0 && gCkCamera.head[2] == 0) copy3(gCkCamera.view, gCkCamera.base);
       else ckComposeAngles(gCkCamera.view, gCkCamera.head, gCkCamera.base);
-      if (gCkLinks.fixedCamera) gCkLinks.fixedCamera(0, gCkCamera.object, gCkCamera.eye, gCkCamera.view);
+      gRenderImports.fixedCamera(0, gCkCamera.object, gCkCamera.eye, gCkCamera.view);
       break;
     case CK_CAMERA_CHASE:
       chaseCamera();
@@ -127,7 +128,7 @@ void ckResetCamera() {
 
 void ckViewDistanceChanged(int32_t value) {
   gCkCamera.viewDistance = value;
-  gCkGauges[CK_GAUGE_VIEW_DISTANCE] = value / 10;
+  gRenderImports.gaugeValues[CK_GAUGE_VIEW_DISTANCE] = value / 10;
   ckCameraUpdate();
 }
 
@@ -156,8 +157,8 @@ void ckSetLookAngles(const int32_t angles[3]) {
 }
 
 int32_t ckGetCameraPos(int32_t out[3]) {
-  if (!gCkCamera.object || !gCkLinks.objectPosition) return 1;
-  return gCkLinks.objectPosition(gCkCamera.object, out) ? 0 : 1;
+  if (!gCkCamera.object) return 1;
+  return gRenderImports.objectPosition(gCkCamera.object, out) ? 0 : 1;
 }
 void ckSaveCameraPos() { ckGetCameraPos(gCkCamera.saved); }
 
@@ -274,12 +275,12 @@ void ckToggleBombsight() {
   }
   gCkCamera.bombardier = !gCkCamera.bombardier;
   if (gCkCamera.bombardier) {
-    if (gCkLinks.widenDeadband) gCkLinks.widenDeadband(1);
+    gRenderImports.widenDeadband(1);
     ckSelectSection(CK_SECTION_BOMB, CK_SECTION_BOMB);
     eyeAt(CK_EYE_BOMBSIGHT);
     ckCameraUpdate();
   } else {
-    if (gCkLinks.widenDeadband) gCkLinks.widenDeadband(0);
+    gRenderImports.widenDeadband(0);
     eyeAt(CK_EYE_SEAT);
     ckCameraUpdate();
     if (gCkCamera.look >= CK_SECTION_BOMB) ckSelectSection(0, 0);
@@ -287,7 +288,7 @@ void ckToggleBombsight() {
 }
 
 void ckSetBombsightEye() {
-  if (gCkLinks.widenDeadband) gCkLinks.widenDeadband(1);
+  gRenderImports.widenDeadband(1);
   ckSelectSection(CK_SECTION_BOMB, CK_SECTION_BOMB);
   eyeAt(CK_EYE_BOMBSIGHT);
   ckCameraUpdate();
@@ -298,7 +299,7 @@ void ckToggleLandingView() {
     apPrint(gConsoleChannel2, "\nMust be in the plane to access landing view");
     return;
   }
-  if (!gCkCamera.landing && !(gCkLinks.slowAndOnGround && gCkLinks.slowAndOnGround())) return;
+  if (!gCkCamera.landing && !gRenderImports.slowAndOnGround()) return;
   gCkCamera.landing = !gCkCamera.landing;
   ckSelectSection(0, 0);
   if (!gCkCamera.landing) {
@@ -322,19 +323,19 @@ int32_t ckBombardierOn() { return gCkCamera.bombardier; }
 
 int32_t ckHasPilotEye() {
   int32_t p[3];
-  return gCkLinks.eyePoint && gCkLinks.eyePoint(CK_EYE_PILOT, p) ? 1 : 0;
+  return gRenderImports.eyePoint(CK_EYE_PILOT, p) ? 1 : 0;
 }
 
 int32_t ckHasBombsightEye() {
   int32_t p[3];
   bool art = ckHasViewSection(CK_SECTION_BOMB) || ckHasViewSection(AIM_SECTION);
-  return art && gCkLinks.eyePoint && gCkLinks.eyePoint(CK_EYE_BOMBSIGHT, p) ? 1 : 0;
+  return art && gRenderImports.eyePoint(CK_EYE_BOMBSIGHT, p) ? 1 : 0;
 }
 
 void ckTrackBombAim() {
   int32_t pos[3], impact[3];
-  if (!gCkCamera.object || !gCkLinks.objectPosition || !gCkLinks.bombImpact) return;
-  if (!gCkLinks.objectPosition(gCkCamera.object, pos) || !gCkLinks.bombImpact(impact)) return;
+  if (!gCkCamera.object) return;
+  if (!gRenderImports.objectPosition(gCkCamera.object, pos) || !gRenderImports.bombImpact(impact)) return;
   double d[3] = {(double)impact[0] - pos[0], (double)impact[1] - pos[1], (double)impact[2] - pos[2]};
   int32_t target[3];
   anglesOf(d, target);
@@ -343,20 +344,16 @@ void ckTrackBombAim() {
   gCkCamera.aimHeading = follow(gCkCamera.aimHeading, target[2], step);
   gCkCamera.aimPitch = follow(gCkCamera.aimPitch, target[1], step);
   int32_t err = abs(dp) > abs(dh) ? dp : dh;
-  gCkGauges[CK_GAUGE_AIM_ERROR] = (int32_t)((int64_t)err * 25 * 144 / 65536);
+  gRenderImports.gaugeValues[CK_GAUGE_AIM_ERROR] = (int32_t)((int64_t)err * 25 * 144 / 65536);
   if (!(kCkSections[gCkCamera.look].flags & CK_SECTION_AIM) || !gCkCamera.tracker) return;
   int32_t v = gCkCamera.viewDistance, aim[3];
   for (int k = 0; k < 3; k++) aim[k] = pos[k] + (int32_t)((int64_t)v * (impact[k] - pos[k]) / 110);
-  if (gCkLinks.placeObject) gCkLinks.placeObject(gCkCamera.tracker, aim, gCkCamera.aimPitch, gCkCamera.aimHeading);
+  gRenderImports.placeObject(gCkCamera.tracker, aim, gCkCamera.aimPitch, gCkCamera.aimHeading);
   int32_t none[3] = {0, 0, 0}, angles[3] = {0, gCkCamera.aimPitch, gCkCamera.aimHeading};
-  if (gCkLinks.fixedCamera) gCkLinks.fixedCamera(0, gCkCamera.tracker, none, angles);
+  gRenderImports.fixedCamera(0, gCkCamera.tracker, none, angles);
 }
 
-void ckSetPadlock(int32_t on) { gCkCamera.padlock = on; }
-
-void ckTrackPadlock() {
-  int32_t pitch, heading;
-  if (!gCkCamera.padlock || !gCkLinks.padlockDirection || !gCkLinks.padlockDirection(&pitch, &heading)) return;
+void ckTrackPadlock(int32_t pitch, int32_t heading) {
   int32_t step = HEAD_STEP * ticks();
   auto toward = [step](int32_t a, int32_t target) {
     target = std::max<int32_t>(-HEAD_LIMIT, std::min<int32_t>(HEAD_LIMIT, wrap(target)));
@@ -371,12 +368,12 @@ void ckTrackPadlock() {
 }
 
 void ckCameraFrame() {
-  bool map = gCkLinks.mapShown && gCkLinks.mapShown();
+  bool map = gRenderImports.mapShown();
   if (map || gCkCamera.mode == CK_CAMERA_CHASE) return;
   if (gCkCamera.bombardier) ckTrackBombAim();
   if (gCkCamera.landing) {
     int32_t world[3] = {}, body[3] = {};
-    if (gCkLinks.planeVelocity) gCkLinks.planeVelocity(world, body);
+    gRenderImports.planeVelocity(world, body);
     if (abs(world[0]) < 1200 && abs(world[1]) < 1200 && abs(world[2]) < 1200) {
       gCkCamera.head[0] = gCkCamera.head[1] = gCkCamera.head[2] = 0;
     } else {
@@ -386,7 +383,6 @@ void ckCameraFrame() {
     eyeAt(CK_EYE_PILOT);
     ckCameraUpdate();
   }
-  if (gCkCamera.padlock) ckTrackPadlock();
 }
 
 void* ckNull() { return nullptr; }

@@ -8,6 +8,7 @@
 #include "scene/height.h"
 #include "scene/parts.h"
 #include "scene/refs.h"
+#include "scene/scene_imports.h"
 #include "scene/task_groups.h"
 #include "scene/terrain_tiles.h"
 
@@ -43,7 +44,6 @@ int32_t gWeaponObjectCount;
 
 namespace {
 
-GroundObjectHooks gHooks;
 int32_t* gRecordHandles;  // the scene handle of each record, for the node's owner word
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -75,7 +75,8 @@ void forEachTopNode(Visit visit) {
 
 }  // namespace
 
-void wdSetGroundObjectHooks(const GroundObjectHooks* hooks) { gHooks = hooks ? *hooks : GroundObjectHooks{}; }
+SceneImports gSceneImports;
+void obSetImports(const SceneImports* imports) { gSceneImports = *imports; }
 
 int32_t wdKindOfName(const char* name) {
   if (!name || !name[0] || !name[1] || !name[2] || !name[3]) return WD_KIND_NONE;
@@ -267,11 +268,12 @@ int obIsHidden(const SceneNode* node) { return node && (node->flags & OB_NODE_HI
 
 void wdDamageGroundObject(int32_t index, int32_t weapon, double damage, int32_t amount) {
   if (!wdIsGroundObjectIndex(index) || damage != damage) return;
-  int32_t ordnance = gHooks.ordnanceKind ? gHooks.ordnanceKind(weapon) : 0;
+  int32_t ordnance = gSceneImports.ordnanceKind(weapon);
   double before = gGroundObjectStrength[index];
   gGroundObjectStrength[index] = before - damage;
   auto hit = [&](int32_t what) {
-    if (gHooks.countTargetHit) gHooks.countTargetHit(what, ordnance, amount);
+    // Not built yet: the mission statistics.
+    if (gSceneImports.countTargetHit) gSceneImports.countTargetHit(what, ordnance, amount);
   };
   if (gGroundObjectStrength[index] > 0 || before <= 0) return hit(1);
   SceneNode* node = gGroundObjectNodes[index];
@@ -300,17 +302,17 @@ void wdDestroyGroundObject(int32_t index, int32_t announce) {
   int32_t kind = wdGroundObjectKind(index);
   if (announce != 1 || kind == WD_KIND_BOMB_OBJECT) return;
   if (!gNetworkActive) {
-    if (gHooks.countKill) gHooks.countKill(1);
+    if (gSceneImports.countKill) gSceneImports.countKill(1);  // not built yet: the statistics
     apPrint(2, "\nGround target destroyed.");
   }
   WorldVector p = node->position;
-  if (gHooks.destroyedEffects) gHooks.destroyedEffects(node, kind, &p);
+  gSceneImports.destroyedEffects(node, kind, &p);
 }
 
 void wdRepairGroundObject(int32_t index) {
   if (!wdIsGroundObjectIndex(index)) return;
   SceneNode* node = gGroundObjectNodes[index];
-  if (gHooks.repairedEffects) gHooks.repairedEffects(node);
+  if (gSceneImports.repairedEffects) gSceneImports.repairedEffects(node);  // not built yet
   if (wdGroundObjectKind(index) == WD_KIND_LINK) return;  // link objects stay hidden
   trAddObject(node);
   node->flags &= ~(uint32_t)OB_NODE_HIDDEN;

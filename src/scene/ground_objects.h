@@ -71,16 +71,9 @@ extern SceneNode** gWeaponObjects;
 extern int32_t* gWeaponObjectFields;
 extern int32_t gWeaponObjectCount;
 
-// What the higher floors do when an object is hit or destroyed (statistics,
-// effects, the ordnance kind of a weapon); any may be null.
-struct GroundObjectHooks {
-  int32_t (*ordnanceKind)(int32_t weapon);
-  void (*countTargetHit)(int32_t what, int32_t ordnance, int32_t amount);
-  void (*countKill)(int32_t n);
-  void (*destroyedEffects)(SceneNode* node, int32_t kind, const WorldVector* position);
-  void (*repairedEffects)(SceneNode* node);
-};
-void wdSetGroundObjectHooks(const GroundObjectHooks* hooks);
+// What a hit or destroyed object means to the higher floors (statistics,
+// effects, the ordnance kind of a weapon) goes through the scene's imports
+// (scene/scene_imports.h).
 
 // Names and kinds.
 int32_t wdKindOfName(const char* name);

@@ -7,6 +7,7 @@
 #include "core/session_flags.h"
 #include "core/steplog.h"
 #include "scene/scene.h"
+#include "scene/scene_imports.h"
 
 #include <cstring>
 
@@ -14,7 +15,7 @@ StateVar gMapZoom;
 int32_t gMapHeight = 96000000;
 int32_t gMapVector[2] = {-1, -1};
 
-MapState gMap = {nullptr, 0, 0, {-1, -1, -1, -1, -1}, nullptr, 0, 0, nullptr, {nullptr, nullptr}, {}, 0, 0};
+MapState gMap = {nullptr, 0, 0, {-1, -1, -1, -1, -1}, nullptr, 0, 0, {}, 0, 0};
 
 namespace {
 
@@ -71,7 +72,6 @@ void mpClearResetFlag() {
 }
 int mpResetRequested() { return gMap.resetRequested; }
 
-void mpSetPlaneCountryReader(int32_t (*reader)(const SceneNode*)) { gMap.planeCountry = reader; }
 
 void mpSetOptions(int32_t threshold, uint32_t bits) {
   gMap.threshold = threshold;
@@ -91,7 +91,7 @@ int32_t mpGetRadarRange(int32_t country) { return country >= 0 && country <= 4 ?
 int mpPlaneVisibleOnMap(SceneNode* node) {
   if (!node || !(node->flags & OB_NODE_AIRCRAFT)) return 1;
   if (!node->owner) return 0;
-  int32_t country = gMap.planeCountry ? gMap.planeCountry(node) : gOwnCountry;
+  int32_t country = gSceneImports.planeCountry(node);
   if (country == gOwnCountry) return gMap.options & MP_SHOW_OWN ? 1 : 0;
   return (gMap.options & MP_SHOW_OTHER) && node->position.y >= gMap.threshold ? 1 : 0;
 }

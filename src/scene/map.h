@@ -43,9 +43,8 @@ extern StateVar gMapZoom;
 extern int32_t gMapHeight;
 extern int32_t gMapVector[2];  // heading arrows in degrees, -1 = none
 
-// The country of an aircraft node (from its owner), given by the flight;
-// without it every aircraft with an owner counts as the player's country's.
-void mpSetPlaneCountryReader(int32_t (*reader)(const SceneNode* node));
+// (The country of an aircraft node comes from the flight, through the
+// scene's imports.)
 void mpSetOptions(int32_t threshold, uint32_t bits);
 // Country 0..4; others are refused.
 void mpSetRadarRange(int32_t country, int32_t feet);
@@ -65,13 +64,8 @@ void mpCountContacts(int32_t counts[4][MP_SQUARES][MP_SQUARES]);
 // The grid's squares per side at the map height, 0 when no grid is drawn.
 int32_t mpGridSquares(int32_t height);
 
-// What the map needs of the flight: the player's aircraft node while flying
-// and hiding its cockpit interior. Either may be null.
-struct MapFlightLink {
-  SceneNode* (*playerNode)();
-  void (*hideInterior)();
-};
-void mpSetFlightLink(const MapFlightLink* link);
+// What the map needs of the flight (the player's aircraft node while flying,
+// hiding its cockpit interior) comes through the scene's imports.
 
 // Shows or hides the map in view 0 (gMapShown follows), then updates the views.
 int mpToggle();

@@ -22,8 +22,6 @@ struct MapState {
   RadarContact* contacts;
   int32_t nextContact;
   int32_t resetRequested;
-  int32_t (*planeCountry)(const SceneNode*);
-  MapFlightLink flight;
   MapView views[MP_VIEWS];
   int32_t markerX, markerY;  // the viewer marker's last port position
 };

@@ -9,6 +9,7 @@
 #include "scene/map_internal.h"
 #include "scene/nodes.h"
 #include "scene/scene.h"
+#include "scene/scene_imports.h"
 #include "scene/terrain_tiles.h"
 
 #include <cmath>
@@ -51,7 +52,7 @@ int switchOn(int32_t view, const WorldVector* position) {
     ckSetCameraObject(m->node);
     ckSetLookAngles(zero);
     ckHidePanel();
-    if (gMap.flight.hideInterior) gMap.flight.hideInterior();
+    gSceneImports.hideInterior();
   } else {
     // The node itself looks straight down: the camera takes its angles as
     // they are (turning it down once more would look up).
@@ -64,11 +65,9 @@ int switchOn(int32_t view, const WorldVector* position) {
 
 }  // namespace
 
-void mpSetFlightLink(const MapFlightLink* link) { gMap.flight = link ? *link : MapFlightLink{nullptr, nullptr}; }
-
 SceneNode* mpViewerNode() {
-  if (gFlying && gMap.flight.playerNode)
-    if (SceneNode* n = gMap.flight.playerNode()) return n;
+  if (gFlying)
+    if (SceneNode* n = gSceneImports.playerNode()) return n;
   return gObserverNode;
 }
 

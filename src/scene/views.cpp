@@ -14,6 +14,7 @@
 #include "scene/nodes.h"
 #include "scene/place.h"
 #include "scene/scene.h"
+#include "scene/scene_imports.h"
 #include "scene/terrain_map.h"
 #include "scene/terrain_tiles.h"
 #include "scene/time_of_day.h"
@@ -23,16 +24,6 @@
 
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-struct SpriteDrawers {
-  VwSpriteDrawer particles, trackers;
-} gSpriteDrawers;
-}  // namespace
-
-void vwSetSpriteDrawers(VwSpriteDrawer particles, VwSpriteDrawer trackers) {
-  gSpriteDrawers = {particles, trackers};
-}
 
 ViewRecord gViews[VW_VIEWS];
 int32_t gSceneRandom1, gSceneRandom2;
@@ -484,8 +475,8 @@ void vwRenderView(int32_t view) {
       gSky.skyPixel = coRgbToPixel(gSky.skyColor);
     }
   }
-  if (gSpriteDrawers.particles) gSpriteDrawers.particles(c);
-  if (gSpriteDrawers.trackers) gSpriteDrawers.trackers(c);
+  gSceneImports.drawParticleSprites(c);
+  gSceneImports.drawTrackerSprites(c);
   if (view != 0 && gViews[0].port) setProjection(gViews[0].port, c->fov);
   if (view == 0 && (c->flags & CAM_COCKPIT)) ckDrawFixedInstruments(0);
 }

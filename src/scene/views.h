@@ -39,11 +39,8 @@ struct ViewRecord {
 
 extern ViewRecord gViews[VW_VIEWS];
 
-// The effects drawn as sprites with a view (particles, then trackers). The
-// effects stand on a floor above the scene, so they hand their drawers over;
-// none are drawn until they do. Null removes a drawer.
-typedef void (*VwSpriteDrawer)(Camera* camera);
-void vwSetSpriteDrawers(VwSpriteDrawer particles, VwSpriteDrawer trackers);
+// The effects drawn as sprites with a view (particles, then trackers) stand
+// on a floor above the scene: the scene's imports draw them.
 extern int32_t gSceneRandom1, gSceneRandom2;
 
 // Loads and places STDOBJ, sets up the terrain tiles and the views'

@@ -1,6 +1,7 @@
 // Program entry of both clients: the command line becomes one text, as the
 // online service hands it over, and the program runs.
 #include "platform/os/pf_sdl.h"
+#include "shell/links.h"
 #include "shell/program.h"
 
 #include <cstring>
@@ -8,6 +9,9 @@
 int main(int argc, char** argv) {
 #ifdef TV_2D_CLIENT
   gClient2D = 1;
+  ssWireProgram(SS_PROGRAM_2D);
+#else
+  ssWireProgram(SS_PROGRAM_3D);
 #endif
   static char commandLine[sizeof gCommandLine];
   size_t used = 0;

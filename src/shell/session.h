@@ -30,12 +30,6 @@ int ssStartSession(int32_t kind, int32_t launchMode, LaunchRecord* record);
 // file name (the window is back in front-end form). Other start failures end
 // the process with a box captioned "Error".
 int ssInitModules(int32_t kind, const char* terrain);
-// Gives the cockpit what it reads of the scene and the flight code.
-void ssLinkCockpit();
-// Gives the dot commands and the console what they reach above them.
-void ssLinkDotCommands();
-// Gives the flight's key commands what they call in the program.
-void ssLinkFlightKeys();
 // One frame: 0 without a session, else gQuitRequested (the session has been
 // shut down when it is set).
 int ssFrame();

@@ -1,11 +1,7 @@
 // The module start of a session, in its fixed order.
 #include "devices/devices.h"
-#include "devices/sound_inputs.h"
-#include "flight/map_feed.h"
-#include "flight/weapons_feed.h"
 #include "weapons/effect_spawn.h"
 #include "weapons/weapon_table.h"
-#include "flight/sound_feed.h"
 #include "devices/force_feedback.h"
 #include "devices/sound.h"
 #include "flight/flight_ctrl.h"
@@ -85,21 +81,11 @@ int ssInitModules(int32_t kind, const char* terrain) {
   grDrawResourceBitmap(gTitleLibrary, width < 1024 ? 101 : 102);
   kbReset();
   if (!sdInit()) utFatal("Sound initialization failed");
-  sdSetFlightLink(fmSoundFlightLink());
-  mpSetFlightLink(fmMapFlightLink());
-  fmLinkWeapons();
-  wpLinkEffectsAndSounds();
-  // A ground object destroyed burns and smokes; its damage depends on the
-  // kind of ordnance that hit it.
-  static const GroundObjectHooks kGroundHooks = {wpOrdnanceKind, nullptr, nullptr, fxGroundObjectDestroyed, nullptr};
-  wdSetGroundObjectHooks(&kGroundHooks);
   sdPlayEngineStart();
   startArchives();
   if (!gClient2D) rnLoadUiTextures();
   if (!maInit(2000)) utFatal("maInit Failed");
   if (!coInit()) utFatal("coInit failed");
-  ssLinkCockpit();
-  ssLinkDotCommands();
   ckInit();
   if (!rnInit()) utFatal("rnInit failed");
   if (!obInit()) utFatal("obInit failed");
@@ -115,7 +101,6 @@ int ssInitModules(int32_t kind, const char* terrain) {
   ssUpdateFrameClock();
 
   fcInitFlight();
-  ssLinkFlightKeys();
   plFindSpecialTypes();
   fcCreateFlightCtrl();
   vwInitViewer();

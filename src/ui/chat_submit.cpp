@@ -4,6 +4,7 @@
 #include "core/session_flags.h"
 #include "net/msgdefs.h"
 #include "net/net.h"
+#include "flight/gun_positions.h"
 #include "ui/dotcmd_internal.h"
 #include "ui/radio.h"
 
@@ -26,7 +27,7 @@ int currentChannel() { return cmGetRadioChannel(gCurrentRadio); }
 int headToHeadLine(const CmLine* line) {
   if (!strcmp(line->keyword, "EXIT") && !gFlying) {
     lsCloseGameConnection();
-    if (gDotLinks.requestQuit) gDotLinks.requestQuit();
+    gUiImports.requestQuit();
     return 0;
   }
   if (!strcmp(line->keyword, "JUMP")) {
@@ -34,8 +35,7 @@ int headToHeadLine(const CmLine* line) {
     if (!word) return cmSay("\nYou must specify a gun position to jump to."), 0;
     int32_t position = cmGunPosition(word, 1);
     if (position >= 0) {
-      int bailed = gDotLinks.bailedOut ? gDotLinks.bailedOut() : 0;
-      if (gFlying && !bailed && gDotLinks.takePosition) gDotLinks.takePosition(position);
+      if (gFlying && !cmBailedOut()) gnTakePosition(position);
       return 0;
     }
     cmSay("\nInvalid Gun");

@@ -3,8 +3,10 @@
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/session_flags.h"
+#include "flight/flight_input.h"
 #include "ui/chat.h"
 #include "ui/console_state.h"
+#include "ui/tuner.h"
 
 namespace {
 
@@ -17,8 +19,6 @@ const char* labelExit(int flying) { return flying || !gNetworkActive ? "Exit Pla
 const char* labelRoom(int flying) { return flying && gNetworkActive ? "Page Trainer" : "Room"; }
 
 }  // namespace
-
-void apSetConsoleLinks(const ConsoleLinks* links) { gConsole.links = links ? *links : ConsoleLinks{}; }
 
 int apPageRequest() {
   if (gConsole.pageSent && gClock.nowMs - gConsole.lastPageMs < AP_PAGE_INTERVAL_MS) {
@@ -37,13 +37,13 @@ void apConsoleCommand(int32_t id) {
     case AP_ID_LINE_UP: apConsoleLineUp(); break;
     case AP_ID_LINE_DOWN: apConsoleLineDown(); break;
     case AP_ID_RADIO:
-      if (gConsole.links.keyFunction) gConsole.links.keyFunction(kKeyRadio1);
+      fcKeyCommand(kKeyRadio1);
       break;
     case AP_ID_KEYS:
-      if (gConsole.links.keyFunction) gConsole.links.keyFunction(kKeyReference);
+      fcKeyCommand(kKeyReference);
       break;
     case AP_ID_TALK:
-      if (gConsole.links.openTalkWindow) gConsole.links.openTalkWindow();
+      feOpenTalkWindow();
       break;
     case AP_ID_ROSTER: cmSubmitLine(".ROS"); break;
     case AP_ID_EXIT:

@@ -111,13 +111,6 @@ int apTalkHighlighted();
 // buttons with their labels; runs the console's timer once a second.
 void apPaintConsole();
 
-// What the console reaches above it: the flight's key handler (key
-// functions 26 and 68) and the TALK window. Null entries do nothing.
-struct ConsoleLinks {
-  void (*keyFunction)(int32_t function);
-  void (*openTalkWindow)();
-};
-void apSetConsoleLinks(const ConsoleLinks* links);
 
 // Back to the program's start: no console, no lines, the flags and colours
 // as they began.

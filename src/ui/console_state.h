@@ -28,6 +28,5 @@ struct ConsoleModule {
   int32_t enlarged;
   int32_t atTop;
   int32_t panelAlpha = AP_PANEL_ALPHA;
-  ConsoleLinks links;
 };
 extern ConsoleModule gConsole;

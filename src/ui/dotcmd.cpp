@@ -1,20 +1,42 @@
 // The dot command interpreter: a table of keywords tried in order, each with
 // the condition under which it takes the line; what no row takes goes to the
-// game server, or offline to the offline game's two settings.
+// game server, or offline to the offline game's two settings. The commands
+// call the flight, weapons, scene, sound, voice and offline game directly;
+// only the end of the session goes through the interface's imports.
+#include "ai/offline.h"
 #include "core/console.h"
 #include "core/session_flags.h"
+#include "devices/sound.h"
+#include "devices/voice.h"
+#include "flight/damage.h"
+#include "flight/easy_mode.h"
+#include "flight/flight.h"
+#include "flight/fly_step.h"
+#include "flight/fm_step.h"
+#include "flight/gun_positions.h"
+#include "flight/misc_file.h"
+#include "flight/plane_data.h"
+#include "flight/plane_record.h"
+#include "flight/plane_shape.h"
+#include "flight/plane_state.h"
+#include "flight/services.h"
 #include "net/gameid.h"
 #include "net/net.h"
+#include "render/cockpit.h"
+#include "scene/model.h"
+#include "scene/time_of_day.h"
+#include "scene/viewer.h"
 #include "ui/dotcmd_internal.h"
 #include "ui/radio.h"
+#include "ui/setup.h"
 #include "ui/tuner.h"
+#include "weapons/artillery.h"
+#include "weapons/trigger.h"
+#include "weapons/weapons.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
-
-DotLinks gDotLinks;
 
 namespace {
 
@@ -39,18 +61,15 @@ int offline() { return !gNetworkActive; }
 int flying() { return gFlying != 0; }
 int notFlying() { return !gFlying; }
 
-template <typename R, typename... A>
-R call(R (*fn)(A...), std::type_identity_t<R> otherwise, std::type_identity_t<A>... args) {
-  return fn ? fn(args...) : otherwise;
-}
-
 int say(const char* text) { return cmSay(text), 0; }
+
+int planeExists(int32_t type) { return type >= 0 && type < kMaxPlaneTypes && gPlaneTypes[type].present != 0; }
 
 int plane(const CmLine* l) {
   if (!l->hasRest) return say("\nplane number must be supplied");
   int32_t n = l->rest;
-  if (n < 1 || n > CM_MAX_PLANE || !call(gDotLinks.planeExists, 0, n)) return say("\nInvalid plane number");
-  call(gDotLinks.setPlaneNumber, 0, n);
+  if (n < 1 || n > CM_MAX_PLANE || !planeExists(n)) return say("\nInvalid plane number");
+  fmSetPlaneNumber(n);
   return 0;
 }
 
@@ -59,13 +78,13 @@ int move(const CmLine* l) {
   if (!where) return say("\nA location must be specified as Fnn HQ or G1.");
   if (where[0] == 'F' || where[0] == 'f') {
     int32_t n = cmNumber(where + 1);
-    if (n < 1 || n > call(gDotLinks.fieldCount, 0)) return say("\nInvalid Field number.");
-    call(gDotLinks.setStartField, 0, n, 0);
-    call(gDotLinks.placeTowerView, 0, 0, n);
+    if (n < 1 || n > gFieldCount) return say("\nInvalid Field number.");
+    fmSetStartField(n, 0);
+    vwPlaceTowerView(0, n);
     return 0;
   }
   if (!strcmp(where, "HQ") || !strcmp(where, "G1")) {
-    call(gDotLinks.placeTowerView, 0, 1, gOwnCountry);
+    vwPlaceTowerView(1, gOwnCountry);
     return 0;
   }
   return say("\nInvalid move location.");
@@ -74,7 +93,7 @@ int move(const CmLine* l) {
 int delay(const CmLine* l) {
   if (!l->hasRest) return say("\nTime in miliseconds must be supplied");
   if (l->rest < 50 || l->rest > 1000) return say("\nBomb delay must be from 50 to 1000 miliseconds.");
-  if (gDotLinks.setDelay) gDotLinks.setDelay(l->rest);
+  wpSetDelay(l->rest);
   apPrint(gConsoleChannel2, "\nBomb delay set to %d milliseconds", l->rest);
   return 0;
 }
@@ -82,7 +101,7 @@ int delay(const CmLine* l) {
 int salvo(const CmLine* l) {
   if (!l->hasRest) return say("\nDistance must be supplied");
   if (l->rest < 1 || l->rest > 100) return say("\nSalvo sizes must be from 1 to 100 .");
-  if (gDotLinks.setSalvo) gDotLinks.setSalvo(l->rest);
+  wpSetSalvo(l->rest);
   apPrint(gConsoleChannel2, "\nSalvo size is set to %d", l->rest);
   return 0;
 }
@@ -91,17 +110,17 @@ int convergence(const CmLine* l) {
   if (gFlying) return say("\nConvergance can only be set while not in flight");
   if (!l->hasRest) return say("\nDistance must be supplied");
   if (l->rest < 50 || l->rest > 1000) return say("\nConvergance must be from 50 to 1000 yards.");
-  if (gDotLinks.setConvergence) gDotLinks.setConvergence(l->rest * 3);
+  wpSetConvergence(l->rest * 3);
   return 0;
 }
 
 int smoke(const CmLine* l) {
   if (gNetworkActive) return say("\nCommand not available online.");
-  int on = !call(gDotLinks.smokeOn, 0);
-  call(gDotLinks.setSmoke, 0, on);
+  int on = !gFlightServices.smokeOn;
+  fmSetSmoke(on);
   const char* word = cmWord(l, 1);
   int32_t interval = word ? cmNumber(word) : 0;
-  if (gDotLinks.setSmokeInterval) gDotLinks.setSmokeInterval(interval);
+  plSetSmokeInterval(interval);
   if (on) {
     apPrint(gConsoleChannel2, "\nSmoke On, Interval %d", interval);
   } else {
@@ -112,30 +131,31 @@ int smoke(const CmLine* l) {
 
 int speed(const CmLine* l) {
   if (!l->hasRest) return 0;
-  call(gDotLinks.setClimbSpeed, 0, (int)l->rest);
+  fmSetClimbSpeed((int)l->rest);
   apPrint(gConsoleChannel2, "\nClimbSpeed set to %d", l->rest);
   return 0;
 }
 
 int shade(const CmLine* l) {
-  if (l->hasRest) call(gDotLinks.setShade, 0, l->rest);
+  if (l->hasRest) ckSetShade(l->rest);
   return 0;
 }
 
 int dweeb(const CmLine* l) {
   if (gNetworkActive) return say("\nDweebmode can only be set off line");
   if (!l->hasRest) return 0;
-  call(gDotLinks.setDweebMode, 0, (int)l->rest);
+  fmSetDweebMode((int)l->rest);
   apPrint(gConsoleChannel2, "\nDweebmode set to %d", l->rest);
   return 0;
 }
 
 int fly(const CmLine*) {
-  if (gDotLinks.closeSetup) gDotLinks.closeSetup();
+  suCloseSetup();
   if (gNetworkActive) {
     cmSendToServer(".fly");
   } else if (!gFlying) {
-    if (gDotLinks.prepareOfflineFlight) gDotLinks.prepareOfflineFlight();
+    gnResetStations();
+    fcApplyFlightConfig();
     gEnterFlight = 1;
   }
   return 0;
@@ -145,37 +165,39 @@ int highlight(const CmLine* l) {
   const char* word = cmWord(l, 1);
   if (!word) return 0;
   if (!strcmp(word, "off")) {
-    if (gDotLinks.setMarkedPlayer) gDotLinks.setMarkedPlayer("XXXXXX");
+    plSetMarkedPlayer("XXXXXX");
   } else if (strlen(word) == GAME_ID_LENGTH) {
-    if (gDotLinks.setMarkedPlayer) gDotLinks.setMarkedPlayer(word);
+    plSetMarkedPlayer(word);
   } else {
     say("\n Player ID's must be 6 characters long");
   }
   return 0;
 }
 
+// Past a crash the view is the crash view: only a pilot who bailed out
+// offline may still end the flight.
 int canEnd() {
   if (!gFlying) return 0;
-  return call(gDotLinks.viewState, 0) != CM_CRASH_VIEW || (!gNetworkActive && call(gDotLinks.bailedOut, 0));
+  return !fmInCrashView() || (!gNetworkActive && cmBailedOut());
 }
 
 int end(const CmLine*) {
-  int crashed = call(gDotLinks.crashed, 0);
-  if (crashed && gDotLinks.playDeath) gDotLinks.playDeath();
+  int crashed = fmGetCrashed();
+  if (crashed) sdPlayDeath();
   int reason = crashed ? CM_END_CRASHED : CM_END_EXITED;
   if (!gNetworkActive) {
     gFlying = 0;
-    call(gDotLinks.endFlight, 0, reason);
+    fmEndFlight(reason);
     return 0;
   }
-  if (!call(gDotLinks.atRest, 0)) return 0;
-  int32_t rounds = call(gDotLinks.shotsFired, 0), hits = call(gDotLinks.hitsScored, 0);
+  if (!fmAtRest()) return 0;
+  int32_t rounds = wpShotsFired(), hits = wpHitsScored();
   if (crashed) {
-    call(gDotLinks.sendExitFlight, 0, (int)CM_END_CRASHED, rounds, hits, 0);
-  } else if (call(gDotLinks.onAirfield, 0)) {
-    call(gDotLinks.sendExitFlight, 0, (int)CM_END_EXITED, rounds, hits, call(gDotLinks.airfieldUnderPlane, 0));
+    arSendExitFlight(CM_END_CRASHED, rounds, hits, 0);
+  } else if (fmIsOnAirfield()) {
+    arSendExitFlight(CM_END_EXITED, rounds, hits, fmAirfieldUnderPlane());
   } else {
-    call(gDotLinks.sendExitFlight, 0, (int)CM_END_DITCHED, rounds, hits, 0);
+    arSendExitFlight(CM_END_DITCHED, rounds, hits, 0);
   }
   return 0;
 }
@@ -183,8 +205,8 @@ int end(const CmLine*) {
 int exitGame(const CmLine*) {
   if (gNetworkActive) {
     lsCloseGameConnection();
-  } else if (gDotLinks.requestQuit) {
-    gDotLinks.requestQuit();
+  } else {
+    gUiImports.requestQuit();
   }
   return 0;
 }
@@ -208,19 +230,23 @@ int listen(const CmLine* l) {
   return 0;
 }
 
+// The battery nearest the aircraft fires a spotting round.
 int spot(const CmLine*) {
-  if (!call(gDotLinks.artilleryAllowed, 0) || !call(gDotLinks.hasAircraftObject, 0)) return 0;
-  if (!call(gDotLinks.spotNearestBattery, 0)) say("\nAvailable artillery unable to fire at coordinates");
+  if (!fmArtilleryAllowed()) return 0;
+  const SceneNode* aircraft = (const SceneNode*)plShapeObject(&gOwnPlane);
+  if (!aircraft) return 0;
+  if (!wpSelectBattery(&aircraft->position)) return say("\nAvailable artillery unable to fire at coordinates");
+  wpSpot();
   return 0;
 }
 
 int barrage(const CmLine*) {
-  if (call(gDotLinks.artilleryAllowed, 0) && gDotLinks.barrage) gDotLinks.barrage();
+  if (fmArtilleryAllowed()) wpBarrage();
   return 0;
 }
 
 int correct(const CmLine* l) {
-  if (!call(gDotLinks.artilleryAllowed, 0)) return 0;
+  if (!fmArtilleryAllowed()) return 0;
   const char* bearing = cmWord(l, 1);
   if (!bearing) return 0;
   if (!strcmp(bearing, "C4") || !strcmp(bearing, "c4")) return say("\nYou sunk my Battleship!");
@@ -236,7 +262,7 @@ int correct(const CmLine* l) {
     yards = kMaxCorrectYards;
   }
   int32_t angle = (int32_t)(int16_t)(uint16_t)(((int64_t)cmNumber(bearing) * kDegreesToAngle) & 0xFFFF);
-  if (gDotLinks.correct) gDotLinks.correct(angle, yards * kYardsToWorld);
+  wpCorrect(angle, yards * kYardsToWorld);
   return 0;
 }
 
@@ -246,7 +272,7 @@ int volume(const CmLine* l) {
   float gain = strtof(word, nullptr);
   if (!(gain >= 0.0f)) gain = 0.0f;  // NaN and negatives
   if (gain > kMaxMicGain) gain = kMaxMicGain;
-  if (gDotLinks.setMicGain) gDotLinks.setMicGain(gain);
+  vxSetMicGain(gain);
   apPrint(gConsoleChannel2, "\nMic volume set to %5.2f", (double)gain);
   return 0;
 }
@@ -257,7 +283,7 @@ int fuel(const CmLine* l) {
   if (!word) return say("\nSpecify 0-100% of full fuel load");
   int32_t percent = cmNumber(word);
   if (percent < 1 || percent > 100) return say("\nFuel load must be between 0 and 100");
-  if (gDotLinks.setFuelFraction) gDotLinks.setFuelFraction(percent / 100.0);
+  fmSetFuelFraction(percent / 100.0);
   return 0;
 }
 
@@ -273,7 +299,7 @@ int ordnance(const CmLine* l) {
   if (gNetworkActive) {
     cmSendToServer(l->text);
   } else {
-    call(gDotLinks.setLoadout, 0, call(gDotLinks.selectedPlane, gSelectedPlane), loadout);
+    fmSetLoadout(fmGetPlaneNumber(), loadout);
   }
   return 0;
 }
@@ -311,11 +337,11 @@ int jump(const CmLine* l) {
   if (!word) return say("\nYou must specify a gun position to jump to.");
   int32_t position = cmGunPosition(word, 1);
   if (position < 0) return say("\nInvalid Gun");
-  int bailed = call(gDotLinks.bailedOut, 0);
-  if (call(gDotLinks.flightKind, 0) != 0) {
-    if (!bailed) send_utilATTACH_JUMP(gGameConnection, position, call(gDotLinks.stationRounds, 0));
+  int bailed = cmBailedOut();
+  if (gGunPositions.flightKind != 0) {
+    if (!bailed) send_utilATTACH_JUMP(gGameConnection, position, gnCurrentRounds());
   } else if (gFlying && !bailed) {
-    call(gDotLinks.takePosition, 0, position);
+    gnTakePosition(position);
   }
   return 0;
 }
@@ -326,7 +352,7 @@ int timeOfDay(const CmLine* l) {
   if (n < 2) return 0;
   int32_t hour = cmNumber(words[1]);
   int32_t minute = n > 2 ? cmNumber(words[2]) : 0;
-  if (gDotLinks.setClock) gDotLinks.setClock(hour, minute, 0);
+  vwSetClock(hour, minute, 0);
   apPrint(gConsoleChannel2, "\nTime set to hour [%d], min [%d]", hour, minute);
   return 0;
 }
@@ -372,19 +398,19 @@ const Row kRows[] = {
 
 int offlineLevel(const CmLine* l) {
   if (!l->hasRest) {
-    apPrint(gConsoleChannel2, "\nOffline Game Level is %d", call(gDotLinks.offlineLevel, 0) + 1);
+    apPrint(gConsoleChannel2, "\nOffline Game Level is %d", ofGetLevel() + 1);
     return say("\nChose 1,2 or 3 for Offline Game Level");
   }
   if (l->rest < 1 || l->rest > 3) return say("\nChose 1,2 or 3 for Offline Game Level");
-  if (gDotLinks.setOfflineLevel) gDotLinks.setOfflineLevel(l->rest - 1);
+  ofSetLevel(l->rest - 1);
   apPrint(gConsoleChannel2, "\nOffline Game Level set to %d", l->rest);
   return 0;
 }
 
 int offlineWingmen(const CmLine* l) {
-  int32_t most = call(gDotLinks.maxOfflineWingmen, 0);
+  int32_t most = ofMaxWingmen();
   if (!l->hasRest) {
-    apPrint(gConsoleChannel2, "\nOffline Wingmen is %d", call(gDotLinks.offlineWingmen, 0));
+    apPrint(gConsoleChannel2, "\nOffline Wingmen is %d", ofGetWingmen());
     apPrint(gConsoleChannel2, "\nChose from 0 to %d Offline Wingmen", most);
     return 0;
   }
@@ -392,7 +418,7 @@ int offlineWingmen(const CmLine* l) {
     apPrint(gConsoleChannel2, "\nChose from 0 to %d Offline Wingmen", most);
     return 0;
   }
-  if (gDotLinks.setOfflineWingmen) gDotLinks.setOfflineWingmen(l->rest);
+  ofSetWingmen(l->rest);
   apPrint(gConsoleChannel2, "\nOffline Wingmen set to %d", l->rest);
   return 0;
 }
@@ -404,8 +430,10 @@ int matches(const Row& row, const char* keyword) {
 
 }  // namespace
 
-void cmSetDotLinks(const DotLinks* links) { gDotLinks = links ? *links : DotLinks{}; }
-const DotLinks* cmDotLinks() { return &gDotLinks; }
+UiImports gUiImports;
+void uiSetImports(const UiImports* imports) { gUiImports = *imports; }
+
+int cmBailedOut() { return (gOwnPlane.stateFlags & kPlaneBailedOut) != 0; }
 
 void cmSay(const char* text) { apPrint(gConsoleChannel2, "%s", text); }
 

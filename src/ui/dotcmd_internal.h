@@ -2,8 +2,7 @@
 #pragma once
 #include "ui/chat.h"
 #include "ui/dotcmd_words.h"
-
-extern DotLinks gDotLinks;
+#include "ui/ui_imports.h"
 
 // Prints a line on the report channel without formatting.
 void cmSay(const char* text);
@@ -14,3 +13,5 @@ void cmSendToServer(const char* line);
 int cmTuneRadio(const CmLine* line);
 // TALK: the partner slots from the words.
 void cmTalkCommand(const CmLine* line);
+// The player has bailed out of his aircraft.
+int cmBailedOut();

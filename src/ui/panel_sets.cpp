@@ -1,9 +1,7 @@
 // The fixed sets in which the in-arena panels open and close, and the
 // palette brushes of the window-system drawing.
-#include "ai/stats.h"
 #include "core/config.h"
 #include "core/steplog.h"
-#include "flight/ui_links.h"
 #include "platform/win/pf_gdi.h"
 #include "platform/win/pf_window.h"
 #include "render/color.h"
@@ -35,12 +33,6 @@ int32_t paletteEntry(int32_t index) {
 // The colour table holds 0x00BBGGRR; the drawing calls take 0x00RRGGBB.
 uint32_t rgbOf(uint32_t bgr) { return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF); }
 
-// The end of an offline flight shows the mission's results.
-int showResults() {
-  stShowResults();
-  return 0;
-}
-
 }  // namespace
 
 void apCreatePaletteBrushes() {
@@ -67,16 +59,11 @@ PfGdiObj apPalettePen(int32_t index) { return gPalette.pens[paletteEntry(index)]
 
 void apInit() {
   ssLogStep("apInit");
-  static const FcUiLinks kLinks = {apFocusIsEdit, apOpenKeyReference, apClosePanelsForFlight, apOpenMenuPanel,
-                                   showResults};
-  fcSetUiLinks(&kLinks);
-  stSetResultsOpener(apOpenResultsPanel);
   RadioConfig radio;
   cfReadRadio(&radio);
   for (int32_t i = 0; i < 4; i++) cmSetRadioChannel(i, radio.channels[i]);
   apCreateConsole();
   apCreatePaletteBrushes();
-  feInitSelectorLinks();
   apOpenMenuPanelDlg();
 }
 

@@ -25,6 +25,8 @@ enum {
 // The channels of radios 1..4 and the radio typed lines go out on (0..3).
 extern int32_t gRadioChannels[CM_RADIOS];
 extern int32_t gCurrentRadio;
+// The radio (0..3) typed lines go out on; others are ignored.
+void cmSelectRadio(int32_t radio);
 extern int32_t gIgnoreList[CM_IGNORES];
 
 // 1 when the channel is a player's id.

@@ -8,6 +8,10 @@ int32_t gCurrentRadio;
 int32_t gIgnoreList[CM_IGNORES] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
+void cmSelectRadio(int32_t radio) {
+  if (radio >= 0 && radio < CM_RADIOS) gCurrentRadio = radio;
+}
+
 int32_t cmGetRadioChannel(int32_t radio) { return radio >= 0 && radio < CM_RADIOS ? gRadioChannels[radio] : -1; }
 
 void cmSetRadioChannel(int32_t radio, int32_t channel) {

@@ -49,7 +49,6 @@ void cmInit() {
   cmRegisterRmFamily();
   nmSetHandler(FAMILY_RM, rmRADIO_TALK, recv_rmRADIO_TALK);
   for (int32_t& entry : gIgnoreList) entry = CM_FREE_IGNORE;
-  feHookTalkToVoice();
 }
 
 int send_rmRADIO_TALK(int connection, int32_t channel, uint32_t sender, const char* text) {

@@ -11,15 +11,9 @@
 
 // feOpenPlaneSelector(start page) is declared in ui/ui.h.
 
-// The offline practice mission as the Game page sets it.
-struct SelectorGame {
-  int32_t missionType;   // 0..4
-  int32_t timeLimitOn;
-  int32_t timeLimit;     // minutes, 0..60
-  int32_t wingmen;       // 0..3
-  int32_t level;         // 0..2
-};
-extern SelectorGame gSelectorGame;
+// The offline practice mission the Game page sets is the offline game's
+// (ai/offline.h). Back to the start: the sheet closed, the mission's
+// settings as they began.
 void feResetSelector();
 
 enum SelectorDialog : uint16_t { FE_DLG_PLANE = 113, FE_DLG_FIELD = 112, FE_DLG_GAME = 124 };
@@ -47,5 +41,7 @@ void feOpenOnlineSelector(int32_t startPage);
 void feCloseSelector();
 // The sheet's window, or 0 while it is closed.
 uint32_t feSelectorWindow();
-// Connects the server's answers (net/frontend_records.h) to the sheet.
-void feInitSelectorLinks();
+// The server's answers (net/frontend_records.h): a notification handed to
+// the open sheet, and the plane settings passed on to the next flight.
+void feNotifySelector(uint32_t notification);
+void feApplyPlaneSettings(int32_t plane, int32_t fuelPercent, int32_t loadout);

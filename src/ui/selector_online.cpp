@@ -65,16 +65,16 @@ PfResult hook(PfWindow sheet, uint32_t message, PfWParam wParam, PfLParam lParam
   return 0;
 }
 
-void notifySheet(uint32_t note) {
+}  // namespace
+
+void feNotifySelector(uint32_t note) {
   if (gOnline.window) pfSendMessage(gOnline.window, note, 0, 0);
 }
 
-void applyPlaneSettings(int32_t plane, int32_t fuelPercent, int32_t loadout) {
+void feApplyPlaneSettings(int32_t plane, int32_t fuelPercent, int32_t loadout) {
   fmSetFuelFraction(fuelPercent / 100.0);
   fmSetLoadout(plane, loadout);
 }
-
-}  // namespace
 
 void feOpenOnlineSelector(int32_t startPage) {
   if (gOnline.window || !gDialogLibrary) return;
@@ -100,11 +100,6 @@ void feCloseSelector() {
 }
 
 uint32_t feSelectorWindow() { return gOnline.window; }
-
-void feInitSelectorLinks() {
-  static const FeRecordLinks kLinks = {notifySheet, feOpenPlaneSelector, applyPlaneSettings};
-  feSetRecordLinks(&kLinks);
-}
 
 // ---- What the online pages share ----
 

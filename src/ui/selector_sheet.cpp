@@ -13,10 +13,9 @@
 #include "ui/chat.h"
 #include "ui/selector_internal.h"
 #include "ui/ui.h"
+#include "ai/offline.h"
 
 #include <cstdio>
-
-SelectorGame gSelectorGame;
 
 namespace {
 
@@ -34,7 +33,7 @@ void nameFlyButton(PfWindow sheet, uint32_t message, PfLParam) {
 void feResetSelector() {
   feCloseSelector();
   gSelector = SelectorState{};
-  gSelectorGame = SelectorGame{0, 0, 0, 0, 0};
+  ofResetSettings();
 }
 
 void feSubmit(const char* format, int32_t value) {

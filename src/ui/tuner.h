@@ -73,7 +73,5 @@ int feTalkAutoOpen();
 void feSetTalkAutoOpen(int on);
 // The console's waiting flag (its TALK button blinks while set).
 void feSetTalkWaiting(int waiting);
-// Gives the voice family these lists and the TALK window.
-void feHookTalkToVoice();
 // Back to the program's start: empty lists, auto-open on, no windows.
 void feResetTalk();

@@ -30,8 +30,6 @@ void removeSlot(char (*slots)[FE_HANDLE_SLOT], int n, int i) {
   memset(slots[n - 1], 0, FE_HANDLE_SLOT);
 }
 
-void openTalkWindow() { feOpenTalkWindow(); }
-
 }  // namespace
 
 void feAddTalkRequest(int32_t player) {
@@ -96,18 +94,6 @@ void feSendTalkPartners() {
 int feTalkAutoOpen() { return gTalk.autoOpen; }
 void feSetTalkAutoOpen(int on) { gTalk.autoOpen = on != 0; }
 void feSetTalkWaiting(int waiting) { apSetTalkWaiting(waiting); }
-
-void feHookTalkToVoice() {
-  VoiceTalkHooks hooks{};
-  hooks.addTalkRequest = feAddTalkRequest;
-  hooks.talkAutoOpen = feTalkAutoOpen;
-  hooks.openTalkWindow = openTalkWindow;
-  hooks.setTalkWaiting = feSetTalkWaiting;
-  hooks.addTalkPartner = feAddTalkPartner;
-  hooks.removeTalkRequest = feRemoveTalkRequest;
-  hooks.removeTalkPartner = feRemoveTalkPartner;
-  vxSetTalkHooks(&hooks);
-}
 
 void feResetTalk() {
   feCloseTalkWindow();

@@ -97,6 +97,6 @@ int32_t fxBlackoutLevel();  // the level applied last, 0..255
 void fxResetBlackoutState();
 
 // The effects of a destroyed ground object, in the form of the ground
-// objects' destroyedEffects hook (wdSetGroundObjectHooks): fxObjectDestroyed
+// objects' destroyedEffects hook (the scene's imports): fxObjectDestroyed
 // at its position.
 void fxGroundObjectDestroyed(SceneNode* node, int32_t kind, const WorldVector* position);

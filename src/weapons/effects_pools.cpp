@@ -116,12 +116,10 @@ void fxInitPools() {
   chainAll(gParticles, &gParticleFree, &gParticleActive);
   gParticlesFree = FX_PARTICLES;
   gPoolsUp = true;
-  vwSetSpriteDrawers(fxDrawSpriteParticles, fxDrawSpriteTrackers);
 }
 
 void fxFreePools() {
   ssLogStep("fxFreePools");
-  vwSetSpriteDrawers(nullptr, nullptr);
   if (!gPoolsUp) return;
   for (int32_t i = gTrackerActive.head; i != FX_NO_LINK; i = gTrackers[i].next) freeClone(&gTrackers[i].object);
   for (int32_t i = gParticleActive.head; i != FX_NO_LINK; i = gParticles[i].next) freeClone(&gParticles[i].object);

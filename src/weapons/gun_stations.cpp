@@ -3,12 +3,18 @@
 #include "weapons/gun_stations.h"
 #include "weapons/effect_spawn.h"
 #include "weapons/effects_internal.h"
+#include "weapons/projectile.h"
+#include "weapons/projectile_pools.h"
+#include "weapons/trigger.h"
+#include "weapons/weapon_table.h"
 #include "weapons/weapons.h"
+#include "weapons/weapons_imports.h"
 
 #include "core/clock.h"
 #include "core/matab.h"
 #include "core/session_flags.h"
 #include "devices/sound.h"
+#include "net/net.h"
 #include "scene/grid.h"
 #include "scene/ground_objects.h"
 #include "scene/nodes.h"
@@ -50,9 +56,6 @@ SceneNode* gEye;
 WpMotionReader gMotion;
 WpCountryReader gCountry;
 WpStationSpawner gSpawner;
-WpGunMountReader gMountReader;
-WpParatrooperReader gParatrooper;
-WpGunGate gGate;
 int32_t gTurretFiredAt = -1;  // when an AI turret of the player last fired, -1 none since the sound stopped
 
 int32_t rnd(int32_t a, int32_t b) { return maRandRange(a, b); }
@@ -81,7 +84,8 @@ double distance(const WorldVector& a, const WorldVector& b) {
 void motionOf(SceneNode* n, WorldVector* p, WorldVector* v) {
   *p = n->position;
   *v = WorldVector{0, 0, 0};
-  if (gMotion) gMotion(n, p, v);
+  if (gMotion) return gMotion(n, p, v);
+  if (n == gEye) gWeaponsImports.ownVelocity(v);
 }
 
 int32_t countryOf(SceneNode* n) {
@@ -89,7 +93,31 @@ int32_t countryOf(SceneNode* n) {
   if (gCountry) return gCountry(n);
   if (n == gEye) return gOwnCountry;
   int32_t i = wdGroundObjectIndex(n);
-  return i >= 0 ? gGroundObjects[i].country : -1;
+  if (i >= 0) return gGroundObjects[i].country;
+  return (n->flags & OB_NODE_AIRCRAFT) ? arGetObjectCountry(n) : -1;
+}
+
+// The guns of an aircraft: the player's turrets fire when his gunners are
+// clear to fire (or he rides as a gunner himself) and the aircraft lets a
+// gunner fire; another aircraft's guns hold their fire offline while the
+// drone manager flies the mission.
+bool gunsMayFire(const GunStation& s) {
+  const WeaponsImports& w = gWeaponsImports;
+  if (s.flags & WP_GS_PLAYER_TURRET) return (gGunnersClear || w.ridingAsGunner()) && w.gunnerCanFire();
+  // Not built yet: the offline game's drone manager.
+  return gNetworkActive || !(w.droneManagerActive && w.droneManagerActive());
+}
+
+// The player's paratrooper in the air: a flying local shot of a
+// paratrooper weapon.
+bool playerParatrooper(WorldVector* at) {
+  for (Projectile* p = wpListFirst(kListFlying); p; p = wpListNext(p)) {
+    if ((p->flags & kLaunchLocal) && p->weapon && (p->weapon->flags & kWfParatrooper)) {
+      *at = p->position;
+      return true;
+    }
+  }
+  return false;
 }
 
 SceneNode* referenceNode() { return gFlying && gEye ? gEye : gObserverNode; }
@@ -351,9 +379,6 @@ SceneNode* wpEyeObject() { return gEye; }
 void wpSetMotionReader(WpMotionReader reader) { gMotion = reader; }
 void wpSetCountryReader(WpCountryReader reader) { gCountry = reader; }
 void wpSetStationSpawner(WpStationSpawner spawner) { gSpawner = spawner; }
-void wpSetGunMountReader(WpGunMountReader reader) { gMountReader = reader; }
-void wpSetParatrooperReader(WpParatrooperReader reader) { gParatrooper = reader; }
-void wpSetGunGate(WpGunGate gate) { gGate = gate; }
 
 int32_t wpTrackedDispersion(int32_t dispersion, double trackRate, int32_t since, bool network) {
   int32_t floor = network ? 18 : 182;
@@ -427,10 +452,10 @@ int wpFreeAllGunStations() {
 int32_t wpActiveGunStations() { return gPool.active; }
 
 int wpCreateGunStation(SceneNode* aircraft, int32_t position, uint32_t flags, int32_t rounds) {
-  if (!aircraft || !gMountReader || position < 0 || position > 5) return -1;
+  if (!aircraft || position < 0 || position > 5) return -1;
   int32_t weapon = 0;
   double arcs[4] = {0, 0, 0, 0};
-  int found = gMountReader(aircraft, position, &weapon, arcs);
+  int found = gWeaponsImports.gunMount(aircraft, position, &weapon, arcs);
   if (found < 0) return -1;  // no plane record
   SceneNode* holder = nullptr;
   ModelPolygon* part = findPartBelow(aircraft, position + 122, &holder);
@@ -576,7 +601,7 @@ int wpStationFire(GunStation* s) {
     ModelPolygon* part = s->owner ? findPartBelow(s->owner, s->gunPosition + 122, nullptr) : nullptr;
     if (!part || part->size < 0) return 0;
     if ((s->flags & WP_GS_PLAYER_TURRET) && s->rounds <= 0) return 0;
-    if (gGate && !gGate(s->owner, s->flags)) return 0;
+    if (!gunsMayFire(*s)) return 0;
   }
   uint32_t launch = 0x400;
   if ((s->flags & WP_GS_PLAYER_TURRET) && (s->flags & WP_GS_TURRET_HITS)) launch |= 0x243;
@@ -630,7 +655,7 @@ void wpUpdateGunStations() {
     static SceneNode* neighbours[129];
     int32_t nn = 0;
     WorldVector para;
-    if (gParatrooper && gParatrooper(&para))
+    if (playerParatrooper(&para))
       nn = obFindObjectsNearPoint(neighbours, 129, &para, WP_GS_FREE_RANGE, OB_NODE_GUN_STATION);
     auto neighbour = [&](const SceneNode* n) {
       for (int32_t k = 0; k < nn; k++)

@@ -94,23 +94,9 @@ void wpSetMotionReader(WpMotionReader reader);
 // own country for the eye object and the ground object's for others.
 typedef int32_t (*WpCountryReader)(SceneNode* node);
 void wpSetCountryReader(WpCountryReader reader);
-// What a gun position of an aircraft carries, from its plane type's table
-// (the flight fills it): 1 with the weapon and the arc limits (radians:
-// heading min, max, pitch min, max), 0 when the type has no entry for it.
-// Without a reader, or for an object without a plane record (-1), no
-// station is made.
-typedef int (*WpGunMountReader)(SceneNode* aircraft, int32_t position, int32_t* weapon, double arcs[4]);
-void wpSetGunMountReader(WpGunMountReader reader);
-// Where the player's paratrooper is while one is in the air (1 with its
-// position, else 0); the guns near it are kept and made as near the player.
-typedef int (*WpParatrooperReader)(WorldVector* position);
-void wpSetParatrooperReader(WpParatrooperReader reader);
-// Whether the guns of an aircraft may fire now (the flight and the offline
-// game say: gunners clear or riding as gunner and able to fire, for the
-// player's turrets; not while the drone manager flies the mission, or a
-// remote copy without its slot's gunner flag, for others): null lets all.
-typedef int (*WpGunGate)(SceneNode* aircraft, uint32_t stationFlags);
-void wpSetGunGate(WpGunGate gate);
+// What a gun position of an aircraft carries (its plane type's table) and
+// whether the player's gunners may fire come from the flight through the weapons' imports; the player's turrets also
+// need gGunnersClear (weapons/trigger.h).
 // The spawner of the stations' rounds (null: the ordnance's).
 typedef int (*WpStationSpawner)(const struct WpStationShot* shot);
 void wpSetStationSpawner(WpStationSpawner spawner);

@@ -18,10 +18,8 @@
 #include "weapons/projectile.h"
 #include "weapons/projectile_pools.h"
 #include "weapons/trigger.h"
-#include "weapons/weapon_links.h"
 #include "weapons/weapon_table.h"
-
-WpHitLinks gWpHits;
+#include "weapons/weapons_imports.h"
 
 namespace {
 
@@ -46,8 +44,8 @@ int32_t held(double v) {
   return (int32_t)v;
 }
 
-SceneNode* ownObject() { return gFlying && gWpFlight.ownObject ? gWpFlight.ownObject() : nullptr; }
-int32_t ownPlayerId() { return gWpFlight.playerId ? gWpFlight.playerId() : (int32_t)arGetOwnPlayerId(); }
+SceneNode* ownObject() { return gFlying ? gWeaponsImports.ownObject() : nullptr; }
+int32_t ownPlayerId() { return (int32_t)arGetOwnPlayerId(); }
 
 // What owns an object: an aircraft (the id of the player flying it), a ground
 // object (its index) or a flying projectile (its serial); none for the rest.
@@ -58,10 +56,10 @@ int32_t ownerOf(SceneNode* node, int32_t* id, WpHitAircraft* aircraft, bool* has
   if (node->flags & OB_NODE_AIRCRAFT) {
     *aircraft = WpHitAircraft{};
     aircraft->previous = node->position;
-    *hasRecord = gWpHits.aircraft && gWpHits.aircraft(node, aircraft);
+    *hasRecord = gWeaponsImports.hitAircraft(node, aircraft);
     if (node == ownObject()) {
       *id = ownPlayerId();
-      if (!*hasRecord && gWpFlight.velocity) gWpFlight.velocity(&aircraft->velocity), *hasRecord = true;
+      if (!*hasRecord) gWeaponsImports.ownVelocity(&aircraft->velocity), *hasRecord = true;
     } else {
       *id = *hasRecord ? aircraft->id : 0;
     }
@@ -157,29 +155,34 @@ void offlineHit(Projectile* p, SceneNode* object, int32_t kind, int32_t id, int3
                 const WpHitAircraft& info, bool hasRecord) {
   const WeaponRecord* w = p->weapon;
   SceneNode* own = ownObject();
-  SceneNode* gunner = gWpHits.gunPositionObject ? gWpHits.gunPositionObject() : nullptr;
+  // Not built yet: the gunner's view object.
+  SceneNode* gunner = gWeaponsImports.gunPositionObject ? gWeaponsImports.gunPositionObject() : nullptr;
   const bool atPlayer = kind == kOwnerAircraft && object == own;
   const bool byPlayer = p->launcher && (p->launcher == own || p->launcher == gunner);
   const WorldVector* against = kind == kOwnerAircraft && hasRecord ? &info.velocity : nullptr;
   const int32_t speed = feetPerSecond(p, against);
   if (kind == kOwnerAircraft && (w->flags & kWfExplosive)) part = blastPart(p, object, info, hasRecord);
+  // Not built yet: the offline game's damage and statistics (null entries
+  // of the imports until it is); a ground object meanwhile takes the damage
+  // model's splash directly.
+  const WeaponsImports& offline = gWeaponsImports;
   if (atPlayer) {
-    WP_CALL(gWpHits, countHitTaken);
+    if (offline.countHitTaken) offline.countHitTaken();
   } else if (byPlayer) {
-    WP_CALL(gWpHits, countHit, w->ordnanceKind);
+    if (offline.countHit) offline.countHit(w->ordnanceKind);
   }
   if (kind == kOwnerAircraft) {
     if (atPlayer && (w->flags & (kWfExplosive | kWfGunRound))) wpQueueHitSound(w->id, 1);
-    if (gWpHits.droneManagerActive && gWpHits.droneManagerActive()) {
-      WP_CALL(gWpHits, offlineHit, w->id, p->flags, object, part, p->offlineWord, speed, distance);
+    if (offline.droneManagerActive && offline.droneManagerActive()) {
+      if (offline.offlineHit) offline.offlineHit(w->id, p->flags, object, part, p->offlineWord, speed, distance);
       return;
     }
     if (!atPlayer && !byPlayer) return;
-    WP_CALL(gWpHits, offlineHit, w->id, p->flags, object, part, p->offlineWord, speed, distance);
-    if (!atPlayer) WP_CALL(gWpHits, countPlayerHit, w->ordnanceKind, 0, 0);
+    if (offline.offlineHit) offline.offlineHit(w->id, p->flags, object, part, p->offlineWord, speed, distance);
+    if (!atPlayer && offline.countPlayerHit) offline.countPlayerHit(w->ordnanceKind, 0, 0);
   } else if (kind == kOwnerObject) {
-    if (gWpHits.offlineHit) {
-      gWpHits.offlineHit(w->id, p->flags, object, distance / 120, p->offlineWord, speed, distance);
+    if (offline.offlineHit) {
+      offline.offlineHit(w->id, p->flags, object, distance / 120, p->offlineWord, speed, distance);
     } else {
       dmSplashDamage(id, w->id, distance / 120, speed);
     }
@@ -189,8 +192,6 @@ void offlineHit(Projectile* p, SceneNode* object, int32_t kind, int32_t id, int3
 }
 
 }  // namespace
-
-void wpSetHitLinks(const WpHitLinks* links) { gWpHits = links ? *links : WpHitLinks{}; }
 
 int wpApplyHit(Projectile* p, SceneNode* object, int32_t part, int32_t distance) {
   if (!p || !p->weapon || !object) return 0;

@@ -14,7 +14,7 @@
 #include "scene/model.h"
 #include "weapons/projectile.h"
 #include "weapons/projectile_pools.h"
-#include "weapons/weapon_links.h"
+#include "weapons/weapons_imports.h"
 #include "weapons/weapon_table.h"
 
 namespace {
@@ -57,7 +57,7 @@ double apart2(const Sample& a, const Sample& b) {
 }
 
 int32_t countryOf(SceneNode* node) {
-  SceneNode* own = gFlying && gWpFlight.ownObject ? gWpFlight.ownObject() : nullptr;
+  SceneNode* own = gFlying ? gWeaponsImports.ownObject() : nullptr;
   if (node == own) return gOwnCountry;
   int32_t i = wdGroundObjectIndex(node);
   if (i >= 0) return gGroundObjects[i].country;
@@ -67,8 +67,8 @@ int32_t countryOf(SceneNode* node) {
 // The player's aircraft appended when the launch may hit him and it lies
 // within range on each axis (and is not in the list already).
 int appendPlayer(const Projectile* p, SceneNode** out, int n, int capacity, int32_t range) {
-  if (!(p->flags & kLaunchHitsPlayer) || !gFlying || !gWpFlight.ownObject || n >= capacity) return n;
-  SceneNode* own = gWpFlight.ownObject();
+  if (!(p->flags & kLaunchHitsPlayer) || !gFlying || n >= capacity) return n;
+  SceneNode* own = gWeaponsImports.ownObject();
   if (!own) return n;
   for (int i = 0; i < n; i++)
     if (out[i] == own) return n;
@@ -110,7 +110,7 @@ bool proximityHit(const Projectile* p, SceneNode* c) {
 bool aircraftHit(Projectile* p, SceneNode* c, int32_t* part, WorldVector* point) {
   WpHitAircraft info{};
   info.previous = c->position;
-  bool known = gWpHits.aircraft && gWpHits.aircraft(c, &info);
+  bool known = gWeaponsImports.hitAircraft(c, &info);
   if (!known) info.hitGrid = nullptr;
   const MovingSphere a = {p->previousPosition, p->position, sphereRadius(p)};
   const MovingSphere b = {info.previous, c->position, c->radius};

@@ -81,29 +81,6 @@ void wpResetHitBatches();
 int32_t wpHitTotal();
 void wpResetHitTotal();
 
-// What the hit reports need of the floors above: the aircraft behind a scene
-// node, the offline game's damage and the mission statistics. Set by the
-// flight and the shell; a null entry is done without (an aircraft is then
-// seen standing still, without a hit grid; ground objects offline take the
-// damage model's splash directly).
-struct WpHitAircraft {
-  int32_t id;                  // the player id flying it
-  WorldVector previous;        // its position at the start of the frame
-  WorldVector velocity;        // units a second
-  const uint8_t* hitGrid;      // kHitGridBytes, null for none
-};
-struct WpHitLinks {
-  // 1 for an aircraft with a plane record, its facts in out.
-  int (*aircraft)(SceneNode* node, WpHitAircraft* out);
-  // The offline game's damage of a hit (part for aircraft, distance in feet
-  // for ground objects).
-  int (*offlineHit)(int32_t weapon, uint32_t launchFlags, SceneNode* object, int32_t partOrFeet,
-                    int32_t offlineWord, int32_t speed, int32_t distance);
-  int (*droneManagerActive)();
-  void (*countHitTaken)();
-  void (*countHit)(int32_t ordnanceKind);
-  void (*countPlayerHit)(int32_t ordnanceKind, int32_t a, int32_t b);
-  SceneNode* (*gunPositionObject)();  // the player's gun-position object, null for none
-};
-void wpSetHitLinks(const WpHitLinks* links);
-extern WpHitLinks gWpHits;
+// What the hit reports need of the floors above (the aircraft behind a
+// scene node, the offline game's damage and the mission statistics) comes
+// through the weapons' imports (weapons/weapons_imports.h).

@@ -14,8 +14,14 @@
 #include "weapons/hit_tests.h"
 #include "weapons/ordnance_physics.h"
 #include "weapons/projectile_pools.h"
-#include "weapons/weapon_links.h"
+#include "devices/force_feedback.h"
+#include "devices/sound.h"
+#include "weapons/effect_spawn.h"
+#include "weapons/effects.h"
+#include "weapons/ordnance_effects.h"
+#include "weapons/trigger.h"
 #include "weapons/weapon_table.h"
+#include "weapons/weapons_imports.h"
 
 namespace {
 
@@ -95,8 +101,8 @@ void launchBullet(Projectile* p, const LaunchInfo* launch, int) {
   tracerColour(p, launch);
   hideAtMuzzle(p);
   const WeaponRecord* w = p->weapon;
-  if (w->flags & kWfMuzzleSmoke) WP_CALL(gWpEffects, muzzleSmoke, p->launcher);
-  SceneNode* own = gWpFlight.ownObject ? gWpFlight.ownObject() : nullptr;
+  if (w->flags & kWfMuzzleSmoke) wpMuzzleSmoke(p->launcher);
+  SceneNode* own = gWeaponsImports.ownObject();
   if (!own || p->launcher != own || p->convergence <= 0 || !(w->muzzleSpeed > 0.0)) return;
   // Aimed at the convergence point: straight ahead at distance c, raised by
   // the drop of the round over it.
@@ -105,7 +111,7 @@ void launchBullet(Projectile* p, const LaunchInfo* launch, int) {
   WorldVector aim = {-p->mount.x, (int32_t)(time * time * 16.1 * 120.0) - p->mount.y, p->convergence - p->mount.z};
   AngleTriple direction;
   obAnglesFromVector(&direction, &aim);
-  if ((p->flags & kLaunchUpwards) && gWpFlight.altStationMode && gWpFlight.altStationMode())
+  if ((p->flags & kLaunchUpwards) && wpUpwardGunsOn())
     direction = {0, 8192, 0};
   int32_t speed = (int32_t)w->muzzleSpeed;
   if (wpReducedMuzzleSpeed()) speed = speed * 8 / 10;
@@ -126,13 +132,13 @@ void launchShell(Projectile* p, const LaunchInfo* launch, int) {
     obToWorld(&p->velocity, &barrel, &launch->angles);
     add(&p->velocity, launch->carrierVelocity);
   }
-  WP_CALL(gWpEffects, muzzleSmoke, p->launcher);
-  SceneNode* own = gWpFlight.ownObject ? gWpFlight.ownObject() : nullptr;
-  if (own && p->launcher == own) WP_CALL(gWpEffects, muzzleFlash, p->launcher, &p->mount, 22, 20);
+  wpMuzzleSmoke(p->launcher);
+  SceneNode* own = gWeaponsImports.ownObject();
+  if (own && p->launcher == own) wpMuzzleFlash(p->launcher, &p->mount, 22, 20);
 }
 
-void launchRocket(Projectile* p, const LaunchInfo*, int) { WP_CALL(gWpSounds, ffRocketJolt, jolt(p)); }
-void launchBomb(Projectile* p, const LaunchInfo*, int) { WP_CALL(gWpSounds, ffBombJolt, jolt(p)); }
+void launchRocket(Projectile* p, const LaunchInfo*, int) { ffRocketLaunchJolt(jolt(p)); }
+void launchBomb(Projectile* p, const LaunchInfo*, int) { ffBombReleaseJolt(jolt(p)); }
 
 void launchTorpedo(Projectile* p, const LaunchInfo* launch, int) {
   p->kindState = 0;
@@ -215,10 +221,10 @@ int updateTorpedo(Projectile* p) {
     }
     if (!onWater(&contact)) return 1;  // onto land: gone without a trace
     if (p->angles.pitch < kTorpedoSteepest || p->speed > kTorpedoFastest) {
-      WP_CALL(gWpEffects, groundExplosion, &contact);
+      fxGroundExplosion(&contact);
       return 1;
     }
-    WP_CALL(gWpEffects, debrisShower, &contact, 1);
+    wpDebrisShower(&contact, 1);
     if (p->node) obReplacePart(p->node, kPartTorpedoFalling, kPartTorpedoRunning);
     p->angles.pitch = 0;
     p->angles.roll = 0;
@@ -256,9 +262,9 @@ int updateTorpedo(Projectile* p) {
 
 int updateFlak(Projectile* p) {
   if (p->lifeLeft > 0) return wpIntegrate(p, wpStepMs(p));
-  WP_CALL(gWpEffects, flakBurst, &p->position);
+  fxFlakBurst(&p->position);
   WorldVector zero = {0, 0, 0};
-  WP_CALL(gWpSounds, playFlakAt, &zero);
+  wpPlayFlakAt(&zero);
   SceneNode* candidates[kHitCandidates];
   int n = wpGatherBlastCandidates(p, candidates, kHitCandidates);
   for (int i = 0; i < n; i++) {
@@ -299,7 +305,7 @@ int updateParatrooper(Projectile* p) {
       if (ground) {
         if (p->speed >= kParaLandingSpeed) return 1;
         for (int k = 0; k < 4; k++) advanceCanopy(p);
-        WP_CALL(gWpEffects, landingMarker, p->node);
+        wpLandingMarker(p->node);
         p->velocity = p->acceleration = {0, 0, 0};
         p->kindTimer = 2000;
         p->kindState = kParaToFoot;
@@ -332,7 +338,7 @@ int updateParatrooper(Projectile* p) {
       moves = false;
       if (p->kindTimer <= 0) {
         advanceCanopy(p);
-        WP_CALL(gWpEffects, landingMarker, p->node);
+        wpLandingMarker(p->node);
         p->kindState = kParaToFoot;
       }
       break;
@@ -376,21 +382,21 @@ int updateParatrooper(Projectile* p) {
 }
 
 void impactBullet(Projectile* p, SceneNode* object, int32_t, const WorldVector* point, int how) {
-  WP_CALL(gWpEffects, impactEffects, p, object, point, how, 0);
+  wpImpactEffects(p, object, point, how, 0);
 }
 
 void craterAndFlash(const WorldVector* point, int32_t kind) {
-  WP_CALL(gWpEffects, crater, point, kind, kCraterMs);
-  WP_CALL(gWpEffects, groundFlashWithSound, point);
+  wpCrater(point, kind, kCraterMs);
+  fxGroundFlashWithSound(point);
 }
 
 void impactShell(Projectile* p, SceneNode* object, int32_t, const WorldVector* point, int how) {
   if (p->weapon->recoilWeight <= 2.0) {
-    WP_CALL(gWpEffects, impactEffects, p, object, point, how, 1);
+    wpImpactEffects(p, object, point, how, 1);
   } else if (aboveGround(point)) {
-    WP_CALL(gWpEffects, hitBurst, point);
+    fxHitBurst(point);
   } else if (uint16_t k = surfaceKind(point); k == OB_SURFACE_WATER || k == 0) {
-    WP_CALL(gWpEffects, debrisShower, point, 1);
+    wpDebrisShower(point, 1);
   } else {
     craterAndFlash(point, 2);
   }
@@ -398,11 +404,11 @@ void impactShell(Projectile* p, SceneNode* object, int32_t, const WorldVector* p
 
 // A shell's burst: in the air (the burst given), debris on water (silent),
 // a crater and flash on the ground.
-void impactShell(Projectile* p, const WorldVector* point, void (*burst)(const WorldVector*)) {
+void impactShell(Projectile* p, const WorldVector* point, int (*burst)(const WorldVector*)) {
   if (aboveGround(point)) {
-    if (burst) burst(point);
+    burst(point);
   } else if (onWater(point)) {
-    WP_CALL(gWpEffects, debrisShower, point, 1);
+    wpDebrisShower(point, 1);
     return;
   } else {
     craterAndFlash(point, 2);
@@ -411,27 +417,27 @@ void impactShell(Projectile* p, const WorldVector* point, void (*burst)(const Wo
 }
 
 void impactExplosive(Projectile* p, SceneNode*, int32_t, const WorldVector* point, int) {
-  impactShell(p, point, gWpEffects.hitBurst);
+  impactShell(p, point, fxHitBurst);
 }
 
 void impactBomb(Projectile* p, SceneNode*, int32_t, const WorldVector* point, int) {
   if (aboveGround(point)) {
-    WP_CALL(gWpEffects, explosionWithSound, point);
+    fxExplosionWithSound(point);
     wpPlayExplosionSound(p->weapon, p->node);
   } else if (onWater(point)) {
-    WP_CALL(gWpEffects, groundExplosion, point);
+    fxGroundExplosion(point);
   } else {
-    WP_CALL(gWpEffects, crater, point, 1, kCraterMs);
-    WP_CALL(gWpEffects, explosionWithSound, point);
+    wpCrater(point, 1, kCraterMs);
+    fxExplosionWithSound(point);
   }
 }
 
 void impactFlak(Projectile* p, SceneNode*, int32_t, const WorldVector* point, int) {
-  impactShell(p, point, gWpEffects.flakBurst);
+  impactShell(p, point, fxFlakBurst);
 }
 
 void impactTorpedo(Projectile* p, SceneNode*, int32_t, const WorldVector* point, int) {
-  WP_CALL(gWpEffects, groundExplosion, point);
+  fxGroundExplosion(point);
   wpPlayExplosionSound(p->weapon, p->node);
 }
 
@@ -460,16 +466,16 @@ const WeaponHandlers* wpHandlers(const WeaponRecord* weapon) {
 }
 
 void wpPlayLaunchSound(const WeaponRecord* weapon, SceneNode* node) {
-  if (weapon && weapon->launchSound != -1) WP_CALL(gWpSounds, playNode, weapon->launchSound, node);
+  if (weapon && weapon->launchSound != -1) wpPlayAtNode(weapon->launchSound, node);
 }
 
 void wpPlayExplosionSound(const WeaponRecord* weapon, SceneNode* node) {
   if (!weapon) return;
   if (weapon->explosionSound == 24) {
     WorldVector zero = {0, 0, 0};
-    WP_CALL(gWpSounds, playFlakAt, &zero);
+    wpPlayFlakAt(&zero);
   } else if (weapon->explosionSound != -1) {
-    WP_CALL(gWpSounds, playNode, weapon->explosionSound, node);
+    wpPlayAtNode(weapon->explosionSound, node);
   }
 }
 
@@ -479,7 +485,7 @@ void wpQueueHitSound(int weapon, int count) {
   if (count > kHitSoundQueue) count = kHitSoundQueue;
   for (int i = 0; i < count; i++) {
     if (hits.count == 0 && gClock.nowMs - hits.lastPlayed > kHitSoundGap) {
-      WP_CALL(gWpSounds, playIndex, w->hitSound);
+      sdPlayIndex(w->hitSound);
       hits.lastPlayed = gClock.nowMs;
     } else if (hits.count < kHitSoundQueue) {
       hits.queue[hits.count++] = w->hitSound;
@@ -489,7 +495,7 @@ void wpQueueHitSound(int weapon, int count) {
 
 void wpPlayQueuedHitSound() {
   if (hits.count == 0 || gClock.nowMs - hits.lastPlayed <= kHitSoundGap) return;
-  WP_CALL(gWpSounds, playIndex, hits.queue[--hits.count]);
+  sdPlayIndex(hits.queue[--hits.count]);
   hits.lastPlayed = gClock.nowMs;
 }
 

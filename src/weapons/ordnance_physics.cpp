@@ -8,6 +8,7 @@
 #include "scene/nodes.h"
 #include "weapons/projectile_pools.h"
 #include "weapons/weapon_table.h"
+#include "weapons/weapons_imports.h"
 
 const double kDragTable[kDragTableEntries] = {
     0.0,    0.0044, 0.0088, 0.0132, 0.0176, 0.0212, 0.0249, 0.0294, 0.0361, 0.0473,
@@ -28,15 +29,6 @@ constexpr double kSkipSteepest = 1.2217305;  // radians from the normal: 70 degr
 constexpr int32_t kSightTolerance = 120;
 constexpr int kSightRounds = 100;
 
-// The troposphere and the lower stratosphere of the standard atmosphere.
-double standardDensity(double feet) {
-  if (!(feet < 49500.0)) return 0.0;
-  if (feet < 0.0) feet = 0.0;
-  if (feet < 36089.0) return std::pow(1.0 - 6.8756e-6 * feet, 4.2559);
-  return 0.29707 * std::exp(-(feet - 36089.0) / 20806.0);
-}
-
-WpDensityFn gDensity = standardDensity;
 
 int32_t toInt(double v) {
   if (!(v > -2147483000.0)) return INT32_MIN + 648;
@@ -50,8 +42,7 @@ int32_t length(const WorldVector& v) {
 
 }  // namespace
 
-void wpSetAirDensity(WpDensityFn fn) { gDensity = fn ? fn : standardDensity; }
-double wpAirDensity(double feet) { return gDensity(feet); }
+double wpAirDensity(double feet) { return gWeaponsImports.airDensity(feet); }
 
 double wpDragFactor(int32_t s) {
   int32_t i = (s - kSpeedStep / 2) / kSpeedStep;
@@ -68,7 +59,7 @@ void wpDrag(WorldVector* out, const WorldVector* v, double c, int32_t y, int32_t
   double k = c * kDragScale;
   if (s < 128 || !(k > 0.0)) return;
   double g = wpDragFactor(s);
-  double r = gDensity(y / 120.0);
+  double r = wpAirDensity(y / 120.0);
   int32_t l = toInt(-(r * g * s / k)) >> 7;
   int32_t d = s >> 7;
   const int32_t* in = &v->x;

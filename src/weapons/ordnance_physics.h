@@ -11,10 +11,8 @@
 constexpr int kDragTableEntries = 50;
 extern const double kDragTable[kDragTableEntries];
 
-// The air density ratio at a height in feet (1 at sea level). A standard
-// atmosphere until the flight model hands over its own; null restores it.
-typedef double (*WpDensityFn)(double feet);
-void wpSetAirDensity(WpDensityFn fn);
+// The air density ratio at a height in feet (1 at sea level): the flight
+// model's atmosphere, through the weapons' imports.
 double wpAirDensity(double feet);
 
 // The drag factor of the speed table at a speed in units per second.

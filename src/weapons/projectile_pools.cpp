@@ -8,6 +8,8 @@
 #include "core/console.h"
 #include "core/program_vars.h"
 #include "core/session_flags.h"
+#include "devices/sound.h"
+#include "net/net.h"
 #include "scene/grid.h"
 #include "scene/height.h"
 #include "scene/model.h"
@@ -20,8 +22,13 @@
 #include "weapons/ordnance_handlers.h"
 #include "weapons/ordnance_physics.h"
 #include "weapons/trigger.h"
-#include "weapons/weapon_links.h"
+#include "weapons/artillery.h"
+#include "weapons/effects.h"
+#include "weapons/gun_stations.h"
+#include "weapons/ordnance_effects.h"
 #include "weapons/weapon_table.h"
+#include "weapons/weapons_imports.h"
+#include "weapons/wp_messages.h"
 
 namespace {
 
@@ -238,13 +245,13 @@ Projectile* wpSpawnProjectile(Projectile* source, const LaunchInfo* launch, int 
   if (!(launch->flags & kLaunchPlainRound)) {
     obSetOrientation(p->node, &p->angles);
     trAddObject(p->node);
-    if ((weapon->flags & kWfSmokeTrail) && !gClient2D) WP_CALL(gWpEffects, smokeTrail, p->node);
+    if ((weapon->flags & kWfSmokeTrail) && !gClient2D) wpSmokeTrail(p->node);
   }
   const WeaponHandlers* h = wpHandlers(weapon);
   if (h->launch) h->launch(p, launch, list);
   if (gNetworkActive && (launch->flags & kLaunchAnnounce)) {
     if (weapon->flags & (kWfAnnounceFired | kWfAnnounceGuided)) {
-      WP_CALL(gWpSteps, announce, p);
+      wpAnnounceLaunch(p);
     } else if (weapon->flags & kWfFiringMask) {
       wpMarkFiringStation(launch->station);
     }
@@ -255,7 +262,8 @@ Projectile* wpSpawnProjectile(Projectile* source, const LaunchInfo* launch, int 
 namespace {
 
 Projectile* spawnRemote(int weapon, int32_t serial, const WorldVector* position, const WorldVector* velocity,
-                        uint32_t flags, int32_t owner, int32_t country, int32_t tracerColour, SceneNode* launcher) {
+                        uint32_t flags, int32_t owner, int32_t country, int32_t tracerColour, SceneNode* launcher,
+                        SceneNode* target = nullptr) {
   const WeaponRecord* w = wpWeapon(weapon);
   Projectile* source = wpListFirst(kListRemoteFree);
   if (!w || !source || !position || !velocity) return nullptr;
@@ -271,6 +279,7 @@ Projectile* spawnRemote(int weapon, int32_t serial, const WorldVector* position,
   launch.fireTime = gClock.nowMs;
   launch.factor = 1.0;
   launch.tracerColour = tracerColour;
+  launch.target = target;
   Projectile* p = wpSpawnProjectile(source, &launch, kListFlying, owner);
   if (!p) {
     source->weapon = nullptr;
@@ -287,6 +296,22 @@ Projectile* wpSpawnRemoteShot(int weapon, int32_t serial, const WorldVector* pos
                               int32_t flagsWord, int32_t owner) {
   return spawnRemote(weapon, serial, position, velocity, kLaunchRemote | kLaunchGivenVelocity, owner,
                      (flagsWord >> 5) & 7, kRemoteTracerColour, nullptr);
+}
+
+Projectile* wpSpawnRemoteGuided(int weapon, int32_t serial, const WorldVector* position, const WorldVector* velocity,
+                                int32_t flagsWord, uint32_t target, int32_t owner) {
+  uint32_t flags = kLaunchRemote | kLaunchGivenVelocity;
+  SceneNode* aimedAt = nullptr;
+  if ((flagsWord & 0x1F) == 1) {  // a player: the player himself, or another's aircraft
+    if (target == arGetOwnPlayerId() && gFlying) {
+      aimedAt = gWeaponsImports.ownObject();
+      flags |= kLaunchGuidedAtPlayer | kLaunchHitsPlayer | kLaunchHitsObjects | kLaunchHitTest;
+    } else {
+      aimedAt = arFindPlayerObject(target);
+    }
+  }
+  return spawnRemote(weapon, serial, position, velocity, flags, owner, (flagsWord >> 5) & 7, kRemoteTracerColour,
+                     nullptr, aimedAt);
 }
 
 Projectile* wpSpawnAiShot(int weapon, int32_t serial, const WorldVector* position, const WorldVector* velocity,
@@ -312,12 +337,12 @@ void wpForgetObject(SceneNode* object) {
   for (int list : {kListLoaded, kListFlying})
     for (Projectile* p = wpListFirst(list); p; p = wpListNext(p))
       if (p->target == object) p->target = nullptr;
-  WP_CALL(gWpSteps, forgetTarget, object);
+  wpForgetTarget(object);
 }
 
 void wpExpire(Projectile* p) {
   if (!s.ready || !p || p->index < 0 || p->index >= kProjectiles) return;
-  if (p->node) WP_CALL(gWpEffects, detach, p->node);
+  if (p->node) fxDetachObject(p->node);
   if (p->weapon) {
     const WeaponHandlers* h = wpHandlers(p->weapon);
     if (h->expire) h->expire(p);
@@ -419,7 +444,7 @@ int wpGroundImpact(Projectile* p, const WorldVector* point) {
   if (p->node) obSetPosition(p->node, &p->position);
   wpImpactObject(p, nullptr, 0, point, kImpactGround);
   int32_t blast = (int32_t)p->weapon->blastRadius;
-  SceneNode* own = gFlying && gWpFlight.ownObject ? gWpFlight.ownObject() : nullptr;
+  SceneNode* own = gFlying ? gWeaponsImports.ownObject() : nullptr;
   SceneNode* candidates[kHitCandidates];
   int n = wpGatherBlastCandidates(p, candidates, kHitCandidates);
   for (int i = 0; i < n; i++) {
@@ -431,8 +456,8 @@ int wpGroundImpact(Projectile* p, const WorldVector* point) {
     int32_t d = distanceBetween(own->position, *point);
     if (d < blast) wpApplyHit(p, own, 0, d);
     if ((int64_t)d < (int64_t)kShakeRadii * blast) {
-      WP_CALL(gWpFlight, shake, 600, 100, 100.0);
-      WP_CALL(gWpSounds, queueHit, 0);
+      gWeaponsImports.shake(600, 100, 100.0);
+      sdQueueHit(0);
     }
   }
   return 0;
@@ -440,7 +465,7 @@ int wpGroundImpact(Projectile* p, const WorldVector* point) {
 
 void wpOrdnanceUpdate() {
   wpDrainExpireQueue();
-  WP_CALL(gWpSteps, gunStations);
+  wpUpdateGunStations();  // the AI gun stations move before the projectiles
   int32_t now = gClock.nowMs;
   for (Projectile* p = wpListFirst(kListFlying); p; p = wpListNext(p)) {
     if (p->flags & kLaunchQueued) continue;
@@ -469,7 +494,7 @@ void wpOrdnanceUpdate() {
         WorldVector contact;
         if (!ended && !(w->flags & kWfNoGroundTest) && wpGroundTest(p, &contact)) {
           if ((w->flags & kWfWaterSkip) && wpSkipOffWater(p, &contact) == 0) {
-            WP_CALL(gWpEffects, debrisShower, &contact, 1);
+            wpDebrisShower(&contact, 1);
           } else {
             wpGroundImpact(p, &contact);
             wpQueueExpire(p);
@@ -483,7 +508,7 @@ void wpOrdnanceUpdate() {
         }
         // The 2D client draws no trails: a rocket leaves a puff every 100 ms.
         if (!ended && gClient2D && (w->flags & kWfSmokeTrail) && gClock.ticks100 > 0)
-          WP_CALL(gWpEffects, smokePuff, &p->position);
+          wpSmokePuff(&p->position);
       }
     }
     p->flags &= ~kLaunchFirstUpdate;
@@ -491,7 +516,7 @@ void wpOrdnanceUpdate() {
   wpFlushDueHitBatches();
   wpDrainExpireQueue();
   wpSendStationMask();
-  WP_CALL(gWpSteps, artillery);
+  wpArtilleryFire();  // the batteries fire after them
   wpPlayQueuedHitSound();
 }
 

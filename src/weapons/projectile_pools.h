@@ -36,6 +36,10 @@ Projectile* wpSpawnProjectile(Projectile* source, const LaunchInfo* launch, int 
 // Shots of others, taken from the remote pool.
 Projectile* wpSpawnRemoteShot(int weapon, int32_t serial, const WorldVector* position, const WorldVector* velocity,
                               int32_t flagsWord, int32_t owner);
+// A guided shot of another player: when the low five bits of the flags word
+// are 1 its target is a player (the player himself while he flies).
+Projectile* wpSpawnRemoteGuided(int weapon, int32_t serial, const WorldVector* position, const WorldVector* velocity,
+                                int32_t flagsWord, uint32_t target, int32_t owner);
 Projectile* wpSpawnAiShot(int weapon, int32_t serial, const WorldVector* position, const WorldVector* velocity,
                           uint32_t launchFlags, int32_t owner, int32_t hitRadius, int32_t country,
                           int32_t offlineWord, int32_t tracerColour);

@@ -7,15 +7,20 @@
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/session_flags.h"
+#include "devices/force_feedback.h"
+#include "devices/sound.h"
+#include "net/net.h"
 #include "render/color_config.h"
 #include "scene/model.h"
 #include "scene/nodes.h"
 #include "weapons/hit_tests.h"
 #include "weapons/ordnance_handlers.h"
 #include "weapons/projectile_pools.h"
-#include "weapons/weapon_links.h"
+#include "weapons/ordnance_effects.h"
 #include "weapons/weapon_table.h"
 #include "weapons/weapons.h"
+#include "weapons/weapons_imports.h"
+#include "weapons/wp_messages.h"
 
 StateVar gTrigger1, gTrigger2, gSelectedGunStation, gSpareWeaponSelect, gSelectedGunWeapon, gSelectedOrdnance,
     gSalvo, gFuseDelay;
@@ -52,7 +57,6 @@ struct WeaponSettings {
   double factor0 = 1.0, factor2 = 1.0;
   int32_t tracerColours[5] = {0xFFFF80, 0xFFC040, 0xFF8040, 0xFFFF40, 0xC0C0FF};
   StateVarGroup* group;
-  void (*sendMask)(uint32_t mask);
 };
 WeaponSettings cfg;
 
@@ -122,7 +126,7 @@ void countStores() {
   for (Projectile* p = wpListFirst(kListLoaded); p; p = wpListNext(p))
     if (p->weapon && p->weapon->ordnanceKind >= 0 && p->weapon->ordnanceKind < kOrdnanceKinds)
       st.loadedOfKind[p->weapon->ordnanceKind]++;
-  WP_CALL(gWpFlight, showStores, st.loadedOfKind);
+  gWeaponsImports.showStores(st.loadedOfKind);
 }
 
 // The first five colours of color.cfg (its defaults when it is missing).
@@ -133,7 +137,7 @@ void readTracerColours() {
 }
 
 bool bayShut(uint32_t flags) {
-  return (flags & kStationBayDoors) && !(gWpFlight.bayDoorsOpen && gWpFlight.bayDoorsOpen());
+  return (flags & kStationBayDoors) && !gWeaponsImports.bayDoorsOpen();
 }
 
 void sayBayDoorsClosed() { apPrint(gConsoleChannel2, "\nBay doors are closed"); }
@@ -380,12 +384,12 @@ int wpFireStation(int i) {
     launch.position = s->gunObject->position;
     if (const OrientationRecord* o = obOrientation(s->gunObject)) launch.angles = o->angles;
   }
-  if (gWpFlight.velocity) gWpFlight.velocity(&launch.carrierVelocity);
+  gWeaponsImports.ownVelocity(&launch.carrierVelocity);
   launch.position.x += (int32_t)((int64_t)lag * launch.carrierVelocity.x / 1000);
   launch.position.y += (int32_t)((int64_t)lag * launch.carrierVelocity.y / 1000);
   launch.position.z += (int32_t)((int64_t)lag * launch.carrierVelocity.z / 1000);
   if (w->flags & kWfLoftedLaunch) launch.angles.pitch = (int16_t)(launch.angles.pitch + kLoftAngle);
-  bool upward = (s->flags & kStationUpward) && gWpFlight.altStationMode && gWpFlight.altStationMode();
+  bool upward = (s->flags & kStationUpward) && wpUpwardGunsOn();
   if (upward) launch.flags |= kLaunchUpwards;
   launch.mount = s->mount;
   launch.country = gOwnCountry;
@@ -407,22 +411,23 @@ int wpFireStation(int i) {
   uint32_t trig = s->flags & kStationTriggerMask;
   if (trig == kStationTrigger1) {
     wpGunSoundOn();
-    WP_CALL(gWpSounds, ffGunsStart);
+    ffGunsStart();
   } else if (trig == kStationGroup2) {
     wpCannonSoundOn();
-    WP_CALL(gWpSounds, ffCannonStart);
+    ffCannonStart();
   } else {
     wpPlayLaunchSound(w, s->gunObject);
   }
   if (tracer && (s->flags & kStationMuzzleFlash))
-    WP_CALL(gWpEffects, muzzleFlash, s->gunObject, &s->mount, 2, 80);
+    wpMuzzleFlash(s->gunObject, &s->mount, 2, 80);
 
-  int32_t owner = gWpFlight.playerId ? gWpFlight.playerId() : 0;
+  int32_t owner = (int32_t)arGetOwnPlayerId();
   Projectile* p = wpSpawnProjectile(loaded, &launch, kListFlying, owner);
   if (!p) return -1;
   s->lastShotTime = shot;
   s->rounds--;
-  if (!gNetworkActive) WP_CALL(gWpSteps, countShot, w->ordnanceKind);
+  // Not built yet: the offline statistics.
+  if (!gNetworkActive && gWeaponsImports.countShot) gWeaponsImports.countShot(w->ordnanceKind);
   if (w->flags & kWfCounted) st.shotsFired++;
   double v = wpReducedMuzzleSpeed() ? w->muzzleSpeed * 0.8 : w->muzzleSpeed;
   double impulse = -(w->recoilWeight / 32.2 * v);
@@ -432,10 +437,8 @@ int wpFireStation(int i) {
     recoil[1] = (int32_t)(recoil[2] * -0.70710678);
     recoil[2] = (int32_t)(recoil[2] * 0.70710678);
   }
-  if (gWpFlight.addRecoil) {
-    int32_t mount[3] = {s->mount.x, s->mount.y, s->mount.z};
-    gWpFlight.addRecoil(mount, recoil);
-  }
+  int32_t mount[3] = {s->mount.x, s->mount.y, s->mount.z};
+  gWeaponsImports.addRecoil(mount, recoil);
   if (Projectile* rest = loadedRecordOf(i)) rest->holdWord = w->holdWord;
   wpUpdateStationGauges();
   if (w->ordnanceKind != kOrdGuns) countStores();
@@ -483,7 +486,7 @@ int wpTriggerStep() {
   }
   if (!gTrigger1.value || !gunsReady) {
     wpGunSoundOff();
-    WP_CALL(gWpSounds, ffGunsStop);
+    ffGunsStop();
   }
   if (gTrigger1.changed) svClearChanged(&gTrigger1);
 
@@ -527,7 +530,7 @@ int wpTriggerStep() {
   }
   if (!groupReady) {
     wpCannonSoundOff();
-    WP_CALL(gWpSounds, ffCannonStop);
+    ffCannonStop();
   }
   // A salvo runs on whether or not the trigger is held.
   if (st.salvoLeft > 0) {
@@ -549,7 +552,7 @@ int wpTriggerStep() {
   }
   if (gTrigger2.changed) {
     if (!gTrigger2.value) {
-      WP_CALL(gWpSounds, ffCannonStop);
+      ffCannonStop();
       wpCannonSoundOff();
     }
     svClearChanged(&gTrigger2);
@@ -584,27 +587,27 @@ void wpLoadMass(double moment[3], double force[3], const double body[9], const d
 
 void wpGunSoundOn() {
   st.gunsSounding = 1;
-  WP_CALL(gWpSounds, gunStart);
+  sdGunStart();
 }
 void wpGunSoundOff() {
-  if (st.gunsSounding && !st.turretSounding) WP_CALL(gWpSounds, gunStop);
+  if (st.gunsSounding && !st.turretSounding) sdGunStop();
   st.gunsSounding = 0;
 }
 void wpTurretSoundOn() {
   st.turretSounding = 1;
-  WP_CALL(gWpSounds, gunStart);
+  sdGunStart();
 }
 void wpTurretSoundOff() {
-  if (st.turretSounding && !st.gunsSounding) WP_CALL(gWpSounds, gunStop);
+  if (st.turretSounding && !st.gunsSounding) sdGunStop();
   st.turretSounding = 0;
 }
-void wpCannonSoundOn() { WP_CALL(gWpSounds, cannonStart); }
-void wpCannonSoundOff() { WP_CALL(gWpSounds, cannonStop); }
+void wpCannonSoundOn() { sdCannonStart(); }
+void wpCannonSoundOff() { sdCannonStop(); }
 void wpResetFiringSounds() {
   st.gunsSounding = st.turretSounding = 0;
   wpResetHitSounds();
-  WP_CALL(gWpSounds, gunStop);
-  WP_CALL(gWpSounds, cannonStop);
+  sdGunStop();
+  sdCannonStop();
 }
 
 void wpMarkFiringStation(int station) {
@@ -614,7 +617,7 @@ void wpMarkFiringStation(int station) {
 void wpSendStationMask() {
   int32_t now = gClock.nowMs;
   if (st.firingMask == 0 || now - st.lastMaskTime <= kMaskInterval) return;
-  bool gunner = gWpFlight.atGunPosition && gWpFlight.atGunPosition();
+  bool gunner = gWeaponsImports.atGunPosition();
   st.lastMaskTime = now;
   uint32_t mask = 0;
   int S = st.selectedOrdnanceStation;
@@ -626,12 +629,15 @@ void wpSendStationMask() {
     if ((trig == kStationTrigger1 && gTrigger1.value) || (trig == kStationGroup2 && gTrigger2.value && group))
       mask |= 1u << i;
   }
-  int32_t loadout = gWpFlight.loadout ? gWpFlight.loadout() : 0;
+  int32_t loadout = gWeaponsImports.loadout();
   mask |= (uint32_t)(loadout & 0xFF) << 24;
   st.lastMask = mask;
-  if (cfg.sendMask && !gunner) cfg.sendMask(mask);
+  if (!gunner && gNetworkActive && gGameConnection >= 0) send_wpSHOOTING_HARDPOINTS(gGameConnection, mask, 0);
   st.firingMask = 0;
 }
 
 uint32_t wpLastStationMask() { return st.lastMask; }
-void wpSetStationMaskSender(void (*send)(uint32_t mask)) { cfg.sendMask = send; }
+int wpUpwardGunsOn() {
+  // Not built yet: the alternate-station key.
+  return gWeaponsImports.altStationMode && gWeaponsImports.altStationMode();
+}

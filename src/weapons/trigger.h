@@ -119,6 +119,7 @@ void wpResetFiringSounds();
 // (called by the spawn), sent once a second by the ordnance update.
 void wpMarkFiringStation(int station);
 void wpSendStationMask();
-// The last mask sent (and the sender the network installs).
+// The last mask sent (in a network game to the game connection).
 uint32_t wpLastStationMask();
-void wpSetStationMaskSender(void (*send)(uint32_t mask));
+// The upward guns switched on (the alternate-station mode).
+int wpUpwardGunsOn();

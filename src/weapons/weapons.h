@@ -3,7 +3,8 @@
 // triggers, salvo, stations, rounds and hits and the flight log; each session
 // call notes itself in the step log. The ordnance's own headers:
 // weapon_table.h, projectile_pools.h, trigger.h, ordnance_physics.h,
-// ordnance_handlers.h, damage_model.h, weapon_links.h.
+// ordnance_handlers.h, damage_model.h, and what they need of the floors
+// above: weapons_imports.h.
 #pragma once
 #include <cstdint>
 
@@ -11,9 +12,6 @@ struct SceneNode;
 struct WorldVector;
 
 void wpInit();
-// The ordnance's effects and sounds: the effects, sounds and force feedback
-// of a session (tests put their own recorders in their place).
-void wpLinkEffectsAndSounds();
 void wpUpdate();
 void wpShutdown();
 void fxInitDamageObjects();
@@ -65,9 +63,8 @@ int32_t wpHitsScored();
 // Closes the flight's weapon log.
 void wpEndFlightLog();
 
-// ---- What the artillery and the gun stations need of the ordnance. Until
-// the ordnance is built, ordnance_stub.cpp answers: the facts of the rows
-// they fire, no drag, and spawns that fire nothing.
+// ---- What the artillery and the gun stations need of the ordnance
+// (ordnance_adapters.cpp): the facts of the rows they fire and their drag.
 struct SceneNode;
 struct WorldVector;
 struct WpWeaponFacts {

@@ -2,16 +2,23 @@
 #include "weapons/wp_messages.h"
 #include "weapons/weapons.h"
 
+#include "core/session_flags.h"
 #include "core/steplog.h"
+#include "net/net.h"
 #include "net/message_layer.h"
 #include "net/msgdefs.h"
+#include "scene/ground_objects.h"
+#include "scene/model.h"
+#include "weapons/ordnance_handlers.h"
+#include "weapons/projectile.h"
+#include "weapons/projectile_pools.h"
+#include "weapons/weapon_table.h"
+#include "weapons/weapons_imports.h"
 
 #include <cstring>
 #include <initializer_list>
 
 namespace {
-
-WpLinks gLinks;
 
 int32_t held(int64_t v) {
   if (v > INT32_MAX) return INT32_MAX;
@@ -57,20 +64,20 @@ int32_t hitEntries(const MessageRecord* r, WpHitEntry out[WP_MAX_HITS]) {
 int recvWeaponFired(int, MessageRecord* r) {
   int32_t weapon = slotInt(r, 0);
   uint32_t flags = r->slot[8];
-  if (!validWeapon(weapon) || !validCountry(flags) || !gLinks.spawnRemoteShot) return 0;
+  if (!validWeapon(weapon) || !validCountry(flags)) return 0;
   WorldVector p, v;
   readMotion(r, 2, &p, &v);
-  gLinks.spawnRemoteShot(weapon, slotInt(r, 1), &p, &v, flags, slotInt(r, 9));
+  wpSpawnRemoteShot(weapon, slotInt(r, 1), &p, &v, (int32_t)flags, slotInt(r, 9));
   return 0;
 }
 
 int recvGuidedFired(int, MessageRecord* r) {
   int32_t weapon = slotInt(r, 0);
   uint32_t flags = r->slot[8];
-  if (!validWeapon(weapon) || !validCountry(flags) || !gLinks.spawnRemoteGuided) return 0;
+  if (!validWeapon(weapon) || !validCountry(flags)) return 0;
   WorldVector p, v;
   readMotion(r, 2, &p, &v);
-  gLinks.spawnRemoteGuided(weapon, slotInt(r, 1), &p, &v, flags, slotInt(r, 9), slotInt(r, 10));
+  wpSpawnRemoteGuided(weapon, slotInt(r, 1), &p, &v, (int32_t)flags, r->slot[9], slotInt(r, 10));
   return 0;
 }
 
@@ -78,37 +85,49 @@ int ignored(int, MessageRecord*) { return 0; }
 
 int recvWeaponDestroyed(int, MessageRecord* r) {
   // Serials are 16 bits in this message: they are compared at that width.
-  if (gLinks.destroyBySerial) gLinks.destroyBySerial(slotInt(r, 0) & 0xFFFF);
+  wpDestroyBySerial(slotInt(r, 0) & 0xFFFF);
   return 0;
 }
 
 int recvHitReceived(int, MessageRecord* r) {
   int32_t weapon = slotInt(r, 0), hits = slotInt(r, 1);
-  if (validWeapon(weapon) && hits > 0 && gLinks.queueHitSound) gLinks.queueHitSound(weapon, hits);
+  if (validWeapon(weapon) && hits > 0) wpQueueHitSound(weapon, hits);
   return 0;
 }
 
 int recvShootingBullets(int, MessageRecord* r) {
   int32_t weapon = slotInt(r, 0), slot = slotInt(r, 1);
-  if (!validWeapon(weapon) || slot < 0 || slot >= WP_REMOTE_SLOTS || !gLinks.setSlotGunFire) return 0;
+  if (!validWeapon(weapon) || slot < 0 || slot >= WP_REMOTE_SLOTS) return 0;
   // Three 16-bit feet values in the server's axes.
   int32_t feet[3] = {slotInt(r, 2), slotInt(r, 3), slotInt(r, 4)};
   WorldVector p;
   wpFromServerAxes(feet, &p);
-  gLinks.setSlotGunFire(slot, weapon, &p);
+  const int32_t at[3] = {p.x, p.y, p.z};
+  arSetSlotGunFire(slot, weapon, at);
   return 0;
 }
 
 int recvShootingHardpoints(int, MessageRecord* r) {
   int32_t slot = slotInt(r, 1);
-  if (slot >= 0 && slot < WP_REMOTE_SLOTS && gLinks.setSlotGunsFiring) gLinks.setSlotGunsFiring(r->slot[0], slot);
+  if (slot >= 0 && slot < WP_REMOTE_SLOTS) arSetSlotGunsFiring(r->slot[0], slot);
   return 0;
 }
 
 // Head-to-head host: the damage of a hit on one of the two players. A
 // target that is no player is dropped: nothing is applied to anyone else.
+// Not built yet: the host's players (null imports until they are).
+bool findPlayer(uint32_t target, int32_t* slot, int32_t* connection) {
+  const WeaponsImports& h = gWeaponsImports;
+  if (!h.hthFindPlayer || !h.hthFindPlayer(target, slot, connection)) return false;
+  return *slot >= 0 && *slot < WP_REMOTE_SLOTS;
+}
+
 void reportDamage(int32_t slot, int32_t connection, uint32_t destroyed) {
-  if (destroyed && gLinks.sendPlaneDamage) gLinks.sendPlaneDamage(connection, slot, destroyed);
+  if (destroyed && gWeaponsImports.hthSendPlaneDamage) gWeaponsImports.hthSendPlaneDamage(connection, slot, destroyed);
+}
+
+int32_t clientConnection() {
+  return gWeaponsImports.hthClientConnection ? gWeaponsImports.hthClientConnection() : -1;
 }
 
 int recvHitsOnBadguyHost(int, MessageRecord* r) {
@@ -116,9 +135,8 @@ int recvHitsOnBadguyHost(int, MessageRecord* r) {
   WpHitEntry entries[WP_MAX_HITS];
   int32_t n = hitEntries(r, entries);
   int32_t slot = -1, connection = -1;
-  if (target == 0 || n <= 0 || !gLinks.findPlayer || !gLinks.findPlayer(target, &slot, &connection)) return 0;
-  if (slot < 0 || slot >= WP_REMOTE_SLOTS) return 0;
-  uint32_t destroyed = gLinks.applyHitList ? gLinks.applyHitList(slot, entries, n) : 0;
+  if (target == 0 || n <= 0 || !findPlayer(target, &slot, &connection)) return 0;
+  uint32_t destroyed = gWeaponsImports.hthApplyHitList ? gWeaponsImports.hthApplyHitList(slot, entries, n) : 0;
   reportDamage(slot, connection, destroyed);
   send_wpHIT_RECEIVED(connection, entries[0].weapon, n);
   return 0;
@@ -129,9 +147,10 @@ int recvWeaponHitBadguyHost(int, MessageRecord* r) {
   uint32_t target = r->slot[1];
   if (target == 0 || !validWeapon(weapon) || !validPart(part) || distance < 0) return 0;
   int32_t slot = -1, connection = -1;
-  if (!gLinks.findPlayer || !gLinks.findPlayer(target, &slot, &connection)) return 0;
-  if (slot < 0 || slot >= WP_REMOTE_SLOTS) return 0;
-  uint32_t destroyed = gLinks.applyWeaponHit ? gLinks.applyWeaponHit(slot, weapon, part, distance, speed) : 0;
+  if (!findPlayer(target, &slot, &connection)) return 0;
+  uint32_t destroyed = gWeaponsImports.hthApplyWeaponHit
+                           ? gWeaponsImports.hthApplyWeaponHit(slot, weapon, part, distance, speed)
+                           : 0;
   reportDamage(slot, connection, destroyed);
   send_wpHIT_RECEIVED(connection, weapon, 1);
   return 0;
@@ -142,7 +161,7 @@ int recvWeaponHitBadguyHost(int, MessageRecord* r) {
 // the host's own, so they are forwarded to the client and not applied here.
 bool forwardedToClient(int connection, MessageRecord* r) {
   if (connection != LocalConnection) return false;
-  int32_t client = gLinks.clientConnection ? gLinks.clientConnection() : -1;
+  int32_t client = clientConnection();
   if (client >= 0) nmSend(client, r);
   return true;
 }
@@ -161,11 +180,11 @@ int recvWeaponDestroyedHost(int connection, MessageRecord* r) {
 
 int recvHardpointsHost(int connection, MessageRecord* r) {
   if (connection == LocalConnection) {
-    int32_t client = gLinks.clientConnection ? gLinks.clientConnection() : -1;
+    int32_t client = clientConnection();
     if (client >= 0) send_wpSHOOTING_HARDPOINTS(client, r->slot[0], 0);
     return 0;
   }
-  if (gLinks.setSlotGunsFiring) gLinks.setSlotGunsFiring(r->slot[0], 1);
+  arSetSlotGunsFiring(r->slot[0], 1);
   return 0;
 }
 
@@ -183,8 +202,6 @@ int sendHits(int connection, uint32_t id, uint32_t target, int32_t count, const 
 }
 
 }  // namespace
-
-void wpSetLinks(const WpLinks* links) { gLinks = links ? *links : WpLinks{}; }
 
 void wpToServerAxes(const WorldVector* w, int32_t out[3]) {
   out[0] = held(-(int64_t)w->x / 120);
@@ -300,4 +317,23 @@ int send_wpDESTROY_PLAYER_WEPS(int connection, uint32_t player) {
   MessageRecord r = record(wpDESTROY_PLAYER_WEPS);
   r.slot[0] = player;
   return nmSend(connection, &r);
+}
+
+void wpAnnounceLaunch(const Projectile* p) {
+  if (!p || !p->weapon || gGameConnection < 0) return;
+  const WeaponRecord* w = p->weapon;
+  int32_t position[3], velocity[3];
+  wpToServerAxes(&p->position, position);
+  wpToServerAxes(&p->velocity, velocity);
+  uint32_t country = (uint32_t)(p->country & 7) << 5;
+  if (w->flags & kWfAnnounceFired) {
+    send_wpWEAPON_FIRED(gGameConnection, w->id, p->serial, position, velocity, country, p->ownerId);
+    return;
+  }
+  // A guided round names its target: a ground object by its index (kind 2);
+  // other targets are not named.
+  int32_t object = p->target ? wdGroundObjectIndex(p->target) : -1;
+  uint32_t kind = object >= 0 ? 2 : 0;
+  send_wpGUIDED_WEAPON_FIRED(gGameConnection, w->id, p->serial, position, velocity, country | kind,
+                             object >= 0 ? object : 0, p->ownerId);
 }

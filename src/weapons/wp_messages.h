@@ -2,9 +2,9 @@
 // head-to-head handlers. Received values are checked before anything is
 // indexed or damaged by them: weapon ids outside 0..150, parts outside
 // 0..31, countries outside 0..4, negative distances and unknown targets are
-// dropped. What a message does to the rest of the program goes through
-// WpLinks (remote shots, remote slots, the head-to-head players and their
-// damage), which the higher floors set; a null link does nothing.
+// dropped. A message's effect is the ordnance's (remote shots, destroyed
+// rounds, hit sounds) or the remote slots'; the head-to-head host's players
+// come through the weapons' imports.
 #pragma once
 #include "scene/transform.h"
 
@@ -22,26 +22,10 @@ struct WpHitEntry {
   int32_t weapon, part, speed;  // speed in feet a second
 };
 
-struct WpLinks {
-  void (*spawnRemoteShot)(int32_t weapon, int32_t serial, const WorldVector* position, const WorldVector* velocity,
-                          uint32_t flags, int32_t owner);
-  void (*spawnRemoteGuided)(int32_t weapon, int32_t serial, const WorldVector* position,
-                            const WorldVector* velocity, uint32_t flags, int32_t target, int32_t owner);
-  void (*destroyBySerial)(int32_t serial16);
-  void (*queueHitSound)(int32_t weapon, int32_t hits);
-  void (*setSlotGunFire)(int32_t slot, int32_t weapon, const WorldVector* position);
-  void (*setSlotGunsFiring)(uint32_t mask, int32_t slot);
-  // Head-to-head host: the player of an id (1 with its remote slot and
-  // connection, 0 for none); the damage of a hit list or one weapon hit on
-  // that slot (the parts destroyed, a 32-bit mask); the damage report to
-  // that player; and the client's connection.
-  int (*findPlayer)(uint32_t id, int32_t* slot, int32_t* connection);
-  uint32_t (*applyHitList)(int32_t slot, const WpHitEntry* entries, int32_t count);
-  uint32_t (*applyWeaponHit)(int32_t slot, int32_t weapon, int32_t part, int32_t distanceFeet, int32_t speed);
-  void (*sendPlaneDamage)(int32_t connection, int32_t slot, uint32_t destroyedParts);
-  int32_t (*clientConnection)();
-};
-void wpSetLinks(const WpLinks* links);
+struct Projectile;
+// A local launch announced to the game server (a network game): the
+// weapon's wpWEAPON_FIRED, or wpGUIDED_WEAPON_FIRED for a guided one.
+void wpAnnounceLaunch(const Projectile* p);
 
 // The family's rows are registered by wpRegisterWpFamily (net/msgdefs.h);
 // wpRegisterMessages (weapons.h) does that and installs the arena handlers.

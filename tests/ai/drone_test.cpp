@@ -87,6 +87,45 @@ TEST_F(Drones, TheFirstUpdateDoesNotDependOnTheClock) {
   }
 }
 
+TEST_F(Drones, KeepFlyingOnAClockBelowZeroAndAcrossItsWrap) {
+  struct {
+    const char* what;
+    int32_t start;
+  } cases[] = {{"below zero (25 days of uptime)", -2000000000},
+               {"just below zero", -1000},
+               {"across the wrap from the largest count", INT32_MAX - 1000}};
+  for (auto& c : cases) {
+    gClock.nowMs = c.start;
+    make("SPIT5", 10000, 300);
+    double y = drone->FlightRecord()->position[1];
+    int steps = 0;
+    for (int i = 0; i < 50; i++) {
+      gClock.nowMs = (int32_t)((uint32_t)gClock.nowMs + 40u);
+      drone->Update(0.04);
+      steps += drone->StepsThisUpdate();
+    }
+    EXPECT_EQ(steps, 50) << c.what;
+    EXPECT_NEAR(drone->FlightRecord()->position[1] - y, 2 * 300, 30) << c.what << ": 2 s at 300 ft/s";
+  }
+}
+
+TEST_F(Drones, AnAttitudeThatIsNotANumberIsRefused) {
+  make("SPIT5", 10000, 300);
+  advance(40);
+  drone->SetPitch(NAN);
+  drone->SetRoll(INFINITY);
+  drone->SetYaw(-NAN);
+  drone->SetPositionAttitude(Attitude3(NAN, 0, 0), Point3(0, 0, 0));
+  for (int i = 0; i < 25; i++) advance(40);
+  const PlaneRecord& r = *drone->FlightRecord();
+  for (int i = 0; i < 3; i++) {
+    EXPECT_TRUE(std::isfinite(r.attitude[i])) << i;
+    EXPECT_TRUE(std::isfinite(r.position[i])) << i;
+    EXPECT_TRUE(std::isfinite(r.velocity[i])) << i;
+  }
+  EXPECT_NEAR(r.position[2], 10000, 200);
+}
+
 TEST_F(Drones, ADamagedEngineFailsAfterThreeSecondsOfSubSteps) {
   make("P51", 10000, 300);
   drone->SetFailedSystems(kDamagedEngine(0));

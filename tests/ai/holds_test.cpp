@@ -58,7 +58,7 @@ const HoldCase kHoldCases[] = {
      kPhaseControls, {}},
     {"load hold pulls toward the load",
      [](ControlHolds* h) { h->loadHold = {1, 3, 0, 1, 0, 0}; }, [](FakeModel* m) { m->speed = 260; },
-     kPhaseControls, {"AddElevator 0.040000"}},
+     kPhaseControls, {"AddElevator 0.004000"}},  // a tenth of the law's 0.04
     {"forward speed set in phase 2",
      [](ControlHolds* h) { h->forwardSpeedSet = {1, 123, 0, 1, 0, 0}; }, noState, kPhaseLimits,
      {"SetBodyVelocity 123.000000"}},
@@ -123,9 +123,15 @@ TEST(Holds, TheRollHoldDampsTowardItsTarget) {
   h.ClearHolds();
   h.gainMultiplier = 1;
   h.rollHold = {1, 0.0f, 0, 1, 0, 0};
+  h.authority = 1;
   h.ControlStep(&m, kPhaseControls);
   // 10 x (1 x (0.5 - 0) + 2 x 0): the aileron rolls the roll back.
   EXPECT_NEAR(m.aileron, 5.0f, 1e-3);
+  // The sticks take a tenth of what the law says.
+  m.aileron = 0;
+  h.authority = kHoldAuthority;
+  h.ControlStep(&m, kPhaseControls);
+  EXPECT_NEAR(m.aileron, 0.5f, 1e-4);
 }
 
 TEST(Holds, TheHookRunsOnlyWithAPilotAndClearingKeepsTargets) {

@@ -5,7 +5,6 @@
 #include "devices/force_feedback.h"
 #include "devices/sound_inputs.h"
 #include "flight/plane_record.h"
-#include "flight/sound_feed.h"
 #include "platform/os/pf_haptic.h"
 #include "core/clock.h"
 #include "core/config.h"
@@ -22,12 +21,10 @@ class ForceFeedback : public ::testing::Test {
     gClock = FrameClock{};
     gOwnPlane.engineCount = 1;
     gOwnPlane.airframeClass = 0;
-    sdSetFlightLink(fmSoundFlightLink());  // the jolts follow the player's aircraft
   }
   void TearDown() override {
     ffShutdown();
     pfHapticUseFake(0);
-    sdSetFlightLink(nullptr);
   }
   // Writes ff.cfg with every group on at the strength, then starts.
   void start(int strength = 50, bool springs = true) {

@@ -5,7 +5,6 @@
 #include "devices/sound.h"
 #include "devices/sound_engine.h"
 #include "devices/sound_inputs.h"
-#include "flight/sound_feed.h"
 #include "platform/os/pf_audio.h"
 #include "core/clock.h"
 
@@ -64,7 +63,6 @@ void SoundSession::copyLibraries() {
 void SoundSession::SetUp() {
   copyLibraries();
   pfAudioSetPulled(1);
-  sdSetFlightLink(fmSoundFlightLink());
   sdSetFlightInputSource(nullptr);
   gClock = FrameClock{};
   ASSERT_NE(sdInit(), 0);
@@ -75,7 +73,6 @@ void SoundSession::SetUp() {
 void SoundSession::TearDown() {
   sdShutdown();
   sdSetFlightInputSource(nullptr);
-  sdSetFlightLink(nullptr);
   pullMixed(16);
   pfAudioSetPulled(0);
 }

@@ -1,6 +1,8 @@
 // Push-to-talk voice: the codec glue and its frame layout, the capture ring
 // under a real capture thread, talk start and stop with their failures,
 // sending, receiving and the playback queue.
+#include "devices/devices_imports.h"
+#include "support/wiring.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -362,21 +364,21 @@ TEST_F(Voice, TheRingUnderARealCaptureThreadLosesNoFrame) {
 TEST_F(Voice, TalkRequestsAndAnswersReachTheTalkWindow) {
   static std::vector<std::string> calls;
   calls.clear();
-  VoiceTalkHooks hooks{};
+  ProgramWiring wiring;
+  DevicesImports hooks = gDevicesImports;
   hooks.addTalkRequest = [](int32_t p) { calls.push_back("request " + std::to_string(p)); };
   hooks.talkAutoOpen = [] { return 0; };
   hooks.setTalkWaiting = [](int w) { calls.push_back("waiting " + std::to_string(w)); };
   hooks.addTalkPartner = [](int32_t p) { calls.push_back("partner " + std::to_string(p)); };
   hooks.removeTalkRequest = [](int32_t p) { calls.push_back("unrequest " + std::to_string(p)); };
   hooks.removeTalkPartner = [](int32_t p) { calls.push_back("unpartner " + std::to_string(p)); };
-  vxSetTalkHooks(&hooks);
+  dvSetImports(&hooks);
   nmSetChannelHandler(LocalConnection, FAMILY_VOX, voxTUNE_REQUEST, nullptr);
   nmSetChannelHandler(LocalConnection, FAMILY_VOX, voxTUNE_RESPONSE, nullptr);
   send_voxTUNE_REQUEST(LocalConnection, 42);
   send_voxTUNE_RESPONSE(LocalConnection, 0, 7);
   send_voxTUNE_RESPONSE(LocalConnection, 3, 8);
   send_voxTUNE_RESPONSE(LocalConnection, 9, 9);
-  vxSetTalkHooks(nullptr);
   EXPECT_EQ(calls, (std::vector<std::string>{"request 42", "waiting 1", "partner 7", "unrequest 8", "unpartner 8"}));
 }
 

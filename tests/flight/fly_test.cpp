@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "flight/chute.h"
+#include "flight/flight_imports.h"
+#include "support/wiring.h"
+#include "weapons/trigger.h"
 #include "flight/controls.h"
 #include "flight/damage.h"
 #include "flight/failed_systems.h"
@@ -505,15 +508,15 @@ HookLog gHookLog;
 
 void recordHooks() {
   gHookLog.calls.clear();
-  FlightKeyHooks h{};
+  FlightImports h = gFlightImports;
   h.toggleConsoleSize = [] { gHookLog.calls.push_back("console size"); };
   h.toggleConsoleExtra = [] { gHookLog.calls.push_back("console extra"); };
-  h.setTalkChannel = [](int32_t c) { gHookLog.calls.push_back("talk " + std::to_string(c)); };
-  h.openRadioTuner = [] { gHookLog.calls.push_back("radio tuner"); };
-  h.openKeyReference = [] { gHookLog.calls.push_back("key reference"); };
-  h.submitLine = [](const char* line) { gHookLog.calls.push_back(line); };
+  h.selectRadio = [](int32_t c) { gHookLog.calls.push_back("talk " + std::to_string(c)); };
+  h.openRadioTuner = [] { return gHookLog.calls.push_back("radio tuner"), 0; };
+  h.openKeyReference = [] { return gHookLog.calls.push_back("key reference"), 0; };
+  h.submitLine = [](const char* line) { return gHookLog.calls.push_back(line), 0; };
   h.toggleFps = [] { gHookLog.calls.push_back("fps"); };
-  fcSetKeyHooks(&h);
+  fmSetImports(&h);
 }
 
 struct HookCase {
@@ -538,10 +541,11 @@ TEST_F(FlyTest, KeyCommandsReachTheConsoleRadioAndCommandLine) {
       {"SPACE as gunner jumps to the observer", 57, 1, {".jump obs"}, nullptr},
       {"KEY_3 as gunner jumps to the nose", 4, 1, {".jump nose"}, nullptr},
       {"F11 ground clutter", 87, 0, {}, "\nGround clutter turned off"},
-      {"KEY_T gunners clear", 20, 0, {}, "\nGunners are Clear to Fire!"},
+      {"KEY_T gunners to safe", 20, 0, {}, "\nGunners have weapons on Safe!!"},
       {"F9 salvo", 67, 0, {}, "\nSalvo Enabled"},
       {"KEY_T as gunner does nothing", 20, 1, {}, nullptr},
   };
+  ProgramWiring wiring;
   for (const HookCase& k : cases) {
     SCOPED_TRACE(k.name);
     start("SPIT5", 5000);
@@ -557,9 +561,31 @@ TEST_F(FlyTest, KeyCommandsReachTheConsoleRadioAndCommandLine) {
       EXPECT_TRUE(consoleLines().empty()) << consoleLines().front();
     }
     gGunPositions.ridingAsGunner = 0;
-    fcSetKeyHooks(nullptr);
     fcResetFlightInput();
   }
+}
+
+// F9 and T switch what the weapons read: the salvo of the ordnance trigger
+// and the player's turret gunners.
+TEST_F(FlyTest, SalvoAndGunnerKeysSwitchTheWeapons) {
+  start("SPIT5", 5000);
+  gSalvoEnabled = 0;
+  gGunnersClear = 1;
+  for (int32_t expected : {1, 0}) {
+    kbPush(67);  // F9
+    fcPollInput();
+    EXPECT_EQ(gSalvoEnabled, expected);
+  }
+  for (int32_t expected : {0, 1}) {
+    kbPush(20);  // KEY_T
+    fcPollInput();
+    EXPECT_EQ(gGunnersClear, expected);
+  }
+  gGunPositions.ridingAsGunner = 1;  // a rider's gunners are not his to clear
+  kbPush(20);
+  fcPollInput();
+  EXPECT_EQ(gGunnersClear, 1);
+  gGunPositions.ridingAsGunner = 0;
 }
 
 TEST_F(FlyTest, ViewKeysOfThePilot) {
@@ -597,9 +623,10 @@ TEST_F(FlyTest, ViewKeysOfThePilot) {
 TEST_F(FlyTest, KeysTypedIntoAnEditControlAreItsOwn) {
   start("SPIT5", 5000);
   static int editFocus = 0;
-  FlightKeyHooks h{};
+  ProgramWiring wiring;
+  FlightImports h = gFlightImports;
   h.focusIsEdit = [] { return editFocus; };
-  fcSetKeyHooks(&h);
+  fmSetImports(&h);
   svSet(&gFlightCtrl.throttle, 0);
   editFocus = 1;
   kbPush(11);  // KEY_0 full throttle
@@ -613,7 +640,6 @@ TEST_F(FlyTest, KeysTypedIntoAnEditControlAreItsOwn) {
   kbPush(11);
   fcPollInput();
   EXPECT_EQ(gFlightCtrl.throttle.value, 1000);
-  fcSetKeyHooks(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "net/frontend_records.h"
 #include "net/msgdefs.h"
+#include "net/net_imports.h"
 
 namespace {
 
@@ -28,10 +29,11 @@ void noted(uint32_t note) {
 void opened(int32_t page) {
   if (page != 4) abort();
 }
+void applied(int32_t, int32_t, int32_t) {}
 
 bool setUp() {
-  static const FeRecordLinks links = {noted, opened, nullptr};
-  feSetRecordLinks(&links);
+  static const NetImports links = {noted, opened, applied};
+  ntSetImports(&links);
   if (nmInit(4) != 0 || arRegisterPcFamily() != 0) return false;
   feInstallPcHandlers();
   return true;

@@ -1,6 +1,8 @@
 // The pc family's answers for the between-flight pages, received by their
 // handlers: what the front-end record keeps, how hostile counts and texts
 // are cut, and the order in which the interface hears of them.
+#include "net/net_imports.h"
+#include "shell/links.h"
 #include "core/session_flags.h"
 #include "net/frontend_records.h"
 #include "net/gameid.h"
@@ -26,18 +28,18 @@ class PcAnswers : public ::testing::Test {
     ASSERT_EQ(arRegisterPcFamily(), 0);
     feInstallPcHandlers();
     feResetRecords();
-    static const FeRecordLinks links = {
+    static const NetImports links = {
         [](uint32_t note) { gHeard.push_back("note " + std::to_string(note)); },
         [](int32_t page) { gHeard.push_back("open " + std::to_string(page)); },
         [](int32_t plane, int32_t fuel, int32_t loadout) {
           gHeard.push_back("apply " + std::to_string(plane) + " " + std::to_string(fuel) + " " +
                            std::to_string(loadout));
         }};
-    feSetRecordLinks(&links);
+    ntSetImports(&links);
     gSelectedPlane = 0;
   }
   void TearDown() override {
-    feSetRecordLinks(nullptr);
+    ssWireProgram(SS_PROGRAM_3D);
     feResetRecords();
     nmShutdown();
     gSelectedPlane = 0;

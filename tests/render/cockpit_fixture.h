@@ -6,6 +6,7 @@
 #include "support/scratch_dir.h"
 #include "support/tool_run.h"
 
+#include "core/clock.h"
 #include "core/console.h"
 #include "core/matab.h"
 #include "core/pack.h"
@@ -13,11 +14,40 @@
 #include "render/cockpit_internal.h"
 #include "render/color.h"
 #include "render/view_light.h"
+#include "shell/links.h"
 
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
+
+// The renderer's imports with nothing above the cockpit: no port, no
+// aircraft, no eye points, the cockpit's own zeroed gauge values. Tests put
+// their own recorders in the entries they watch.
+inline RenderImports quietRenderImports() {
+  static int32_t gauges[CK_GAUGES];
+  RenderImports r{};
+  r.viewport = [](int32_t) -> RenderPort* { return nullptr; };
+  r.planeAngles = [](int32_t* roll, int32_t* pitch) { *roll = *pitch = 0; };
+  r.planeVelocity = [](int32_t world[3], int32_t body[3]) {
+    for (int k = 0; k < 3; k++) world[k] = body[k] = 0;
+  };
+  r.slowAndOnGround = []() -> int32_t { return 0; };
+  r.mapShown = []() -> int32_t { return 0; };
+  r.fixedCamera = [](int32_t, void*, const int32_t*, const int32_t*) {};
+  r.chaseCamera = [](int32_t, void*, const int32_t*, const int32_t*) {};
+  r.eyePoint = [](int32_t, int32_t*) -> int32_t { return 0; };
+  r.showExterior = [](void*, int32_t) {};
+  r.showInterior = [](int32_t) {};
+  r.newTracker = [](const char*) -> void* { return nullptr; };
+  r.freeTracker = [](void*) {};
+  r.placeObject = [](void*, const int32_t*, int32_t, int32_t) {};
+  r.objectPosition = [](void*, int32_t*) -> int32_t { return 0; };
+  r.bombImpact = [](int32_t*) -> int32_t { return 0; };
+  r.widenDeadband = [](int32_t) {};
+  r.gaugeValues = gauges;
+  return r;
+}
 
 // A small fighter description: the F6F5 (the fallback) and TESTA share it.
 inline const char kTestArt[] =
@@ -49,14 +79,15 @@ class CockpitTest : public DeviceTest {
     lines().clear();
     apSetPrintSink([](int, const char* text) { lines().push_back(text); });
     ASSERT_NE(coInit(), 0);
-    ckSetLinks(nullptr);
-    ckSetGaugeTable(nullptr);
+    RenderImports quiet = quietRenderImports();
+    rnSetImports(&quiet);
     memset(ckGaugeTable(), 0, CK_GAUGES * sizeof(int32_t));
+    gClock.ticks50 = 1;
     ckInit();
   }
   void TearDown() override {
     ckShutdown();
-    ckSetLinks(nullptr);
+    ssWireProgram(SS_PROGRAM_3D);
     coShutdown();
     apSetPrintSink(nullptr);
     DeviceTest::TearDown();

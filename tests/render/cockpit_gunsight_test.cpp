@@ -17,10 +17,10 @@ class GunsightTest : public CockpitTest {
     static RenderPort* port;
     port = port_;
     sRoll = sPitch = 0;
-    CkLinks links{};
+    RenderImports links = gRenderImports;
     links.viewport = [](int32_t) { return port; };
     links.planeAngles = [](int32_t* roll, int32_t* pitch) { *roll = sRoll, *pitch = sPitch; };
-    ckSetLinks(&links);
+    rnSetImports(&links);
     snprintf(gCkArt.loaded, sizeof gCkArt.loaded, "TESTA");
   }
   void TearDown() override {

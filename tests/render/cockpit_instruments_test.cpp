@@ -229,10 +229,10 @@ class HorizonTest : public InstrumentTest {
     ASSERT_NE(port_, nullptr);
     static RenderPort* port;
     port = port_;
-    CkLinks links{};
+    RenderImports links = gRenderImports;
     links.viewport = [](int32_t) { return port; };
     links.planeAngles = [](int32_t* roll, int32_t* pitch) { *roll = sRoll, *pitch = sPitch; };
-    ckSetLinks(&links);
+    rnSetImports(&links);
   }
   void TearDown() override {
     rnFreePort(port_);

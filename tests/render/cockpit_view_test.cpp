@@ -13,15 +13,15 @@ struct Calls {
   int32_t offset[3] = {}, angles[3] = {};
   int32_t exterior = -1, interior = -1, deadband = -1;
   int32_t slow = 0, hasEyes = 1;
-  int32_t padPitch = 0, padHeading = 0, ticks = 1;
+
   void* placed = nullptr;
   int32_t placedAt[3] = {};
 };
 Calls gCalls;
 int gPlane, gTracker;
 
-CkLinks fakeLinks() {
-  CkLinks l{};
+RenderImports fakeLinks() {
+  RenderImports l = quietRenderImports();
   l.fixedCamera = [](int32_t, void* o, const int32_t* off, const int32_t* a) {
     gCalls.fixed++, gCalls.object = o;
     memcpy(gCalls.offset, off, 12), memcpy(gCalls.angles, a, 12);
@@ -52,11 +52,6 @@ CkLinks fakeLinks() {
     gCalls.placed = o;
     memcpy(gCalls.placedAt, p, 12);
   };
-  l.padlockDirection = [](int32_t* pitch, int32_t* heading) -> int32_t {
-    *pitch = gCalls.padPitch, *heading = gCalls.padHeading;
-    return 1;
-  };
-  l.ticks50 = []() { return gCalls.ticks; };
   return l;
 }
 
@@ -66,8 +61,8 @@ class ViewTest : public CockpitTest {
     CockpitTest::SetUp();
     gCalls = Calls{};
     ckShutdown();
-    CkLinks links = fakeLinks();
-    ckSetLinks(&links);
+    RenderImports links = fakeLinks();
+    rnSetImports(&links);
     ckInit();
     compile(kTestArt);
     std::ofstream("nobomb.ckd") << "planes NOBOMB\nsection 0 front\n";
@@ -132,7 +127,7 @@ TEST_F(ViewTest, ArtWithoutANoseSectionAimsThroughTheBombsight) {
   // The aiming view turns toward the impact point 9 units a tick and places
   // the free camera on the way to it.
   gCalls.placed = nullptr;
-  gCalls.ticks = 2;
+  gClock.ticks50 = 2;
   ckUpdate();
   EXPECT_EQ(gCalls.placed, &gTracker);
   EXPECT_EQ(gCalls.object, &gTracker);
@@ -199,17 +194,13 @@ TEST_F(ViewTest, OutsideThePlaneBombsightAndLandingViewAreRefused) {
 }
 
 TEST_F(ViewTest, ThePadlockTurnsTheHeadNineUnitsATickUpToFortyFiveDegrees) {
-  gCalls.padHeading = 20000;
-  gCalls.ticks = 3;
-  ckSetPadlock(1);
-  ckUpdate();
+  gClock.ticks50 = 3;
+  ckTrackPadlock(0, 20000);
   EXPECT_EQ(gCkCamera.head[2], 27);
-  for (int i = 0; i < 1000; i++) ckUpdate();
+  for (int i = 0; i < 1000; i++) ckTrackPadlock(0, 20000);
   EXPECT_EQ(gCkCamera.head[2], 8192);
-  gCalls.padHeading = -100;
-  for (int i = 0; i < 1000; i++) ckUpdate();
+  for (int i = 0; i < 1000; i++) ckTrackPadlock(0, -100);
   EXPECT_EQ(gCkCamera.head[2], (-100) & 0xFFFF);
-  ckSetPadlock(0);
 }
 
 TEST_F(ViewTest, EachCameraModeTakesItsController) {

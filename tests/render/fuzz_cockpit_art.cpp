@@ -7,6 +7,7 @@
 #include "render/cockpit_internal.h"
 #include "render/display_state.h"
 #include "platform/os/pf_path.h"
+#include "shell/links.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool started = false;
   if (!started) {
+    ssWireProgram(SS_PROGRAM_3D);  // what the cockpit reads above it, as in the program
     apSetPrintSink([](int, const char*) {});
     gDisplay.width = 640, gDisplay.height = 480;
     pfUseMemoryFolder(1);  // the art file is read from memory

@@ -1,5 +1,7 @@
 // The in-flight map's state: zoom and height, contacts and their counts,
 // options and which aircraft show.
+#include "scene/scene_imports.h"
+#include "support/wiring.h"
 #include "core/session_flags.h"
 #include "scene/refs.h"
 #include "scene/scene.h"
@@ -105,7 +107,10 @@ TEST_F(MapState, RangesAndAircraftOnTheMap) {
   int32_t dummy = 0;
   node.owner = obRefNew(&dummy);
   gOwnCountry = 1;
-  mpSetPlaneCountryReader([](const SceneNode* n) { return n->position.x; });
+  ProgramWiring wiring;
+  SceneImports scene = gSceneImports;
+  scene.planeCountry = [](const SceneNode* n) { return n->position.x; };
+  obSetImports(&scene);
   node.position = {1, 5000, 0};
   EXPECT_EQ(mpPlaneVisibleOnMap(&node), 0);
   mpSetOptions(0, MP_SHOW_OWN);
@@ -116,7 +121,6 @@ TEST_F(MapState, RangesAndAircraftOnTheMap) {
   EXPECT_EQ(mpPlaneVisibleOnMap(&node), 0);  // below the threshold
   mpSetOptions(4000, MP_SHOW_OTHER);
   EXPECT_EQ(mpPlaneVisibleOnMap(&node), 1);
-  mpSetPlaneCountryReader(nullptr);
   obRefFree(node.owner);
 }
 

@@ -1,6 +1,8 @@
 // The world's contents over the generated default terrain: fields, ground
 // objects, field types, task groups and convoys, and what hostile values
 // from a server do to them.
+#include "scene/scene_imports.h"
+#include "shell/links.h"
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/matab.h"
@@ -40,7 +42,7 @@ class WorldContents : public ::testing::Test {
     tmInit();
   }
   void TearDown() override {
-    wdSetGroundObjectHooks(nullptr);
+    ssWireProgram(SS_PROGRAM_3D);
     wdUnloadField();
     obShutdown();
     obCloseArchives();
@@ -150,11 +152,11 @@ int gKills, gHits, gEffects;
 TEST_F(WorldContents, DestroyingTwiceCountsOnce) {
   load();
   gKills = gHits = gEffects = 0;
-  GroundObjectHooks hooks{};
+  SceneImports hooks = gSceneImports;
   hooks.countKill = [](int32_t n) { gKills += n; };
   hooks.countTargetHit = [](int32_t, int32_t, int32_t) { gHits++; };
   hooks.destroyedEffects = [](SceneNode*, int32_t, const WorldVector*) { gEffects++; };
-  wdSetGroundObjectHooks(&hooks);
+  obSetImports(&hooks);
   int32_t i = indexOf("F01ST00");
   ASSERT_GE(i, 0);
   wdDamageGroundObject(i, 0, 2000, 1);
@@ -172,7 +174,6 @@ TEST_F(WorldContents, DestroyingTwiceCountsOnce) {
   wdDamageGroundObject(indexOf("F02ST00"), 0, 1e6, 1);
   EXPECT_EQ(gKills, 1);
   EXPECT_EQ(gEffects, 2);
-  wdSetGroundObjectHooks(nullptr);
 }
 
 TEST_F(WorldContents, OwnersFollowTheFieldNumberAndColourTheRoof) {

@@ -42,6 +42,10 @@ inline int virtualKey(uint32_t scan) {
     case kKeyG: return 'G';
     case kKeyQ: return 'Q';
     case kKeyE: return 'E';
+    case 48: return 'B';
+    case 24: return 'O';
+    case 20: return 'T';
+    case 67: return VK_F1 + 8;  // F9
     default: return 0;
   }
 }

@@ -21,19 +21,12 @@
 #include "devices/keymap.h"
 #include "weapons/projectile_pools.h"
 #include "weapons/trigger.h"
-#include "weapons/weapon_links.h"
 #include "weapons/weapon_table.h"
 #include "weapons/weapons.h"
 
 namespace {
 
 SceneNode* ownNode() { return (SceneNode*)obRefGet(gOwnPlane.shape); }
-
-// The flight's answers, as the flight will give them.
-void ownVelocity(WorldVector* out) {
-  const double* v = gOwnPlane.velocity;
-  *out = {(int32_t)(-120 * v[0]), (int32_t)(120 * v[2]), (int32_t)(120 * v[1])};
-}
 
 // The trigger keys of the key map, held down and let go as the keyboard does.
 uint32_t keyMessage(HoldDown h) {
@@ -55,12 +48,8 @@ class WeaponsSession : public ShellTest {
     useCockpitArt();
     ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
     fmSetFlatWorld(1, 0.0, kSurfaceRunway);
-    static const WpFlightLink link = {ownNode, ownVelocity, nullptr, [] { return 1; }, nullptr,
-                                      nullptr, nullptr,     nullptr, nullptr,          nullptr};
-    wpSetFlightLink(&link);
   }
   void TearDown() override {
-    wpSetFlightLink(nullptr);
     fmSetFlatWorld(0, 0.0, 0);
   }
   void frame(int32_t ms) {

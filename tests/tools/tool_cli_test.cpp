@@ -60,6 +60,7 @@ const Tool kTools[] = {
     {"tvres", "{S}/one.lst {S}/one.dll", "{S}/nosuch.lst {S}/one.dll"},
     {"miscgen", "{T}/tools/miscgen/aircraft {S}/MISC.BIN", "{S}/nosuch {S}/MISC.BIN"},
     {"flightlab", "--plane F6F5 --dir {G} --time 0.2", "--plane F6F5 --dir {S}/nosuch"},
+    {"ailab", "--scenario level --dir {G} --seconds 0.2", "--scenario level --dir {S}/nosuch"},
     {"tvwire", "names", "{S}/nosuch.cap"},
     {"tvsound", "{S} CLICK", "{S}/nosuch/folder CLICK"},
     {"tvterrain", "{T}/tools/terrain/tvtiny.txt {S}", "{S}/nosuch.txt {S}"},
@@ -150,6 +151,8 @@ TEST_F(ToolCli, RefusedNamesComeWithTheValidOnes) {
   } cases[] = {
       // F4U has a model but no aircraft type in the demo data.
       {{"flightlab", "--plane F4U --dir {G} --time 0.2", ""}, 1, {"\"F4U\"", " F6F5", " SPIT5", " CAMEL", " ZEPP"}},
+      {{"ailab", "--scenario nosuch --dir {G}", ""}, 2, {"\"nosuch\"", " level", " head-on", " gunner"}},
+      {{"ailab", "--scenario level --type F4U --dir {G}", ""}, 1, {"\"F4U\"", " SPIT5", " CAMEL"}},
       // A name of a known family lists that family's messages with their formats.
       {{"tvwire", "build piNO_SUCH_MESSAGE", ""}, 2, {"\"piNO_SUCH_MESSAGE\"", "piUSER_UPDATE"}},
       {{"tvwire", "build nonsense", ""}, 2, {"\"nonsense\"", "piUSER_UPDATE"}},

@@ -1,6 +1,8 @@
 // A console, the radio family and a game connection on the local channel,
-// whose sends the test captures as the message layer hands them over, and
-// links to the game that note each call.
+// whose sends the test captures as the message layer hands them over; and
+// the settings the commands reach (the next flight, the weapons, the flight
+// model, the views, the voice, the offline game) in known states, read back
+// from their owners to see what a command changed.
 #pragma once
 #include "core/console.h"
 #include "core/session_flags.h"
@@ -12,6 +14,7 @@
 #include "ui/ui.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,13 +22,12 @@ struct SentMessage {
   uint32_t family, id;
   int32_t a, b;      // the first two slots
   std::string text;  // the text field of a radio line
+  int32_t c = 0, d = 0;  // the next two slots
 };
 
 class ChatTest : public ::testing::Test {
  public:
   static std::vector<SentMessage> sent;
-  static std::vector<std::string> calls;  // "name arg ..." of each link called
-  static int32_t answers[8];              // what some links answer (see the fixture)
 
  protected:
   void SetUp() override;
@@ -37,6 +39,16 @@ class ChatTest : public ::testing::Test {
   // The console's lines, oldest first, and the last one.
   static std::vector<std::string> lines();
   static std::string lastLine();
+
+  // The settings the commands change, each as "name value", read from the
+  // modules that keep them.
+  using Settings = std::map<std::string, std::string>;
+  // Every such setting back to where each test starts.
+  static void knownSettings();
+  static Settings settings();
+  // What changed from before to now: "name value" with the new value, in
+  // the names' order.
+  static std::vector<std::string> changes(const Settings& before);
 
   ScratchDir scratch;
 };

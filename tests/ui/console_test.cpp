@@ -186,10 +186,10 @@ TEST_F(ConsoleTest, CommandButtonsSubmitTheirLines) {
   // Offline on the ground the exit button ends the program's flight loop.
   play(kOffline);
   gFlying = 1;
-  calls.clear();
+  Settings before = settings();
   apConsoleCommand(AP_ID_EXIT);
   EXPECT_EQ(gFlying, 0);
-  EXPECT_EQ(calls, std::vector<std::string>{"end 1"});
+  EXPECT_EQ(changes(before), std::vector<std::string>{"end 1"});
 }
 
 TEST_F(ConsoleTest, LabelsFollowTheFlyingStateAndTheTalkButtonBlinks) {

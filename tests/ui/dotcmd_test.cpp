@@ -1,6 +1,15 @@
+#include "flight/plane_data.h"
+#include "scene/model.h"
+#include "scene/refs.h"
 #include "chat_fixture.h"
 
+#include "ai/offline.h"
 #include "core/config.h"
+#include "flight/fly_step.h"
+#include "flight/fm_state.h"
+#include "flight/gun_positions.h"
+#include "flight/plane_record.h"
+#include "weapons/projectile_pools.h"
 #include "ui/dotcmd_words.h"
 
 #include <cstring>
@@ -18,6 +27,10 @@ std::string describe(const SentMessage& m) {
     return "accept " + (m.a ? std::string(handle) : std::string("0")) + " " + std::to_string(m.b);
   }
   if (m.id == utilATTACH_JUMP) return "jump " + std::to_string(m.a) + " " + std::to_string(m.b);
+  if (m.family == FAMILY_PC && m.id == pcEXIT_FLIGHT) {
+    return "exit " + std::to_string(m.a) + " " + std::to_string(m.b) + " " + std::to_string(m.c) + " " +
+           std::to_string(m.d);
+  }
   return "?";
 }
 
@@ -36,13 +49,13 @@ using V = std::vector<std::string>;
 
 TEST_F(DotCommandTest, CommandsByGameAndFlight) {
   enum { kGround = 0, kAir = 1 };
-  enum { kNone = 0, kCrashed = 1, kRiding = 2 };
+  enum { kNone = 0, kCrashView = 1, kRiding = 2 };
   struct Case {
     const char* line;
     Game game;
     int flying;
     int state;
-    V calls;
+    V changed;  // the settings the line changed, as the modules keep them
     V sent;
     const char* printed;  // the last console line ("" none)
   } cases[] = {
@@ -51,7 +64,7 @@ TEST_F(DotCommandTest, CommandsByGameAndFlight) {
       {".PLANE", kOffline, kGround, kNone, {}, {}, "plane number must be supplied"},
       {".PLANE 64", kOffline, kGround, kNone, {}, {}, "Invalid plane number"},
       {".PLANE 13", kOffline, kGround, kNone, {}, {}, "Invalid plane number"},
-      {".MOV F12", kOffline, kGround, kNone, {"field 12 0", "tower 0 12"}, {}, ""},
+      {".MOV F12", kOffline, kGround, kNone, {"field 12", "tower 0 12"}, {}, ""},
       {".mov f21", kOffline, kGround, kNone, {}, {}, "Invalid Field number."},
       {".MOV HQ", kOffline, kGround, kNone, {"tower 1 2"}, {}, ""},
       {".MOV hq", kOffline, kGround, kNone, {}, {}, "Invalid move location."},
@@ -76,17 +89,20 @@ TEST_F(DotCommandTest, CommandsByGameAndFlight) {
       {".SHADE 1", kOnline, kAir, kNone, {"shade 1"}, {}, ""},
       {".DWEEB 1", kOffline, kGround, kNone, {"dweeb 1"}, {}, "Dweebmode set to 1"},
       {".DWEEB 1", kOnline, kGround, kNone, {}, {}, "Dweebmode can only be set off line"},
-      {".FLY", kOffline, kGround, kNone, {"close setup", "prepare"}, {}, ""},
-      {".FLY", kOffline, kAir, kNone, {"close setup"}, {}, ""},
-      {".FLY", kOnline, kGround, kNone, {"close setup"}, {"talk 1 .fly"}, ""},
-      {".HL off", kOnline, kAir, kNone, {"mark XXXXXX"}, {}, ""},
+      // flight.cfg (absent: its defaults) gives the options; the gun
+      // stations are cleared; the flight starts in the next frame.
+      {".FLY", kOffline, kGround, kNone, {"options 1", "enter 1", "position 0"}, {}, ""},
+      {".FLY", kOffline, kAir, kNone, {}, {}, ""},
+      {".FLY", kOnline, kGround, kNone, {}, {"talk 1 .fly"}, ""},
+      {".HL off", kOnline, kAir, kNone, {"mark none"}, {}, ""},
       {".HL OFF", kOnline, kAir, kNone, {}, {}, " Player ID's must be 6 characters long"},
-      {".HL Abcdef", kOffline, kAir, kNone, {"mark Abcdef"}, {}, ""},
-      {".E", kOffline, kAir, kNone, {"end 1"}, {}, ""},
-      {".E", kOffline, kAir, kCrashed, {}, {}, ""},  // the crash view: not taken, offline: nothing
-      {".E", kOnline, kAir, kNone, {"exit 8 120 7 0"}, {}, ""},
+      {".HL Abcdef", kOffline, kAir, kNone, {"mark ABCDEF"}, {}, ""},
+      {".E", kOffline, kAir, kNone, {"end 1"}, {}, "You have exited plane"},
+      {".E", kOffline, kAir, kCrashView, {}, {}, ""},  // not taken, offline: nothing
+      {".E", kOnline, kAir, kNone, {}, {"exit 8 0 0 0"}, ""},  // at rest off a field: ditched
+      {".E", kOnline, kAir, kCrashView, {}, {"talk 1 .E"}, ""},  // not taken: to the server
       {".E", kOnline, kGround, kNone, {}, {"talk 1 .E"}, ""},
-      {".EXIT", kOffline, kGround, kNone, {"quit"}, {}, ""},
+      {".EXIT", kOffline, kGround, kNone, {"quit 1"}, {}, ""},
       {".EXIT", kOffline, kAir, kNone, {}, {}, ""},
       {".EXIT", kOnline, kAir, kNone, {}, {"talk 1 .EXIT"}, ""},
       {".IGNORE Pilots", kOnline, kAir, kNone, {}, {}, "You can't ignore yourself."},
@@ -95,15 +111,12 @@ TEST_F(DotCommandTest, CommandsByGameAndFlight) {
       {".LISTEN", kOnline, kAir, kNone, {}, {}, "Please enter the player you wish to listen."},
       {".LISTEN all", kOnline, kAir, kNone, {}, {}, "All ignores removed"},
       {".LISTEN ALL", kOnline, kAir, kNone, {}, {}, "All ignores removed"},
-      {".SPOT", kOnline, kAir, kNone, {"spot"}, {}, "Available artillery unable to fire at coordinates"},
-      {".SPOTTER", kOnline, kAir, kNone, {"spot"}, {}, "Available artillery unable to fire at coordinates"},
+      {".SPOT", kOnline, kAir, kNone, {}, {}, ""},  // without an aircraft in the world: nothing
+      {".SPOTTER", kOnline, kAir, kNone, {}, {}, ""},
       {".SPOT", kOnline, kGround, kNone, {}, {"talk 1 .SPOT"}, ""},
-      {".BARR", kOffline, kAir, kNone, {"barrage"}, {}, ""},
-      {".CORRECT 90 2000", kOnline, kAir, kNone, {"correct 16380 360000"}, {},
-       "Distance adjustment too large, changed to 1000 yards"},
-      {".CORRECT 10 -5", kOnline, kAir, kNone, {"correct 1820 0"}, {}, "Distance adjustment negative, changed to zero"},
-      {".CORRECT 999999999 999999999", kOnline, kAir, kNone, {"correct -25782 360000"}, {},
-       "Distance adjustment too large, changed to 1000 yards"},
+      {".BARR", kOffline, kAir, kNone, {}, {}, "Battery requires spotting round before firing for effect"},
+      // Without a battery that has spotted, a correction is a spotting round.
+      {".CORRECT 90 2000", kOnline, kAir, kNone, {}, {}, "No available artillery batteries"},
       {".CORRECTION c4", kOnline, kAir, kNone, {}, {}, "You sunk my Battleship!"},
       {".CORRECT 45", kOnline, kAir, kNone, {}, {}, ""},
       {".VOL 2.5", kOnline, kAir, kNone, {"gain 2.5"}, {}, "Mic volume set to  2.50"},
@@ -114,7 +127,7 @@ TEST_F(DotCommandTest, CommandsByGameAndFlight) {
       {".FUEL", kOffline, kGround, kNone, {}, {}, "Specify 0-100% of full fuel load"},
       {".FUEL 50", kOffline, kAir, kNone, {}, {}, "Fuel load cannot be set in flight"},
       {".FUEL 50", kOnline, kGround, kNone, {}, {"talk 1 .FUEL 50"}, ""},
-      {".ORDNANCE 3", kOffline, kGround, kNone, {"loadout 9 3"}, {}, ""},
+      {".ORDNANCE 3", kOffline, kGround, kNone, {"loadout 3"}, {}, ""},
       {".ORD 8", kOffline, kGround, kNone, {}, {}, "Loadout must be from 0 to 7"},
       {".ORD 3", kOnline, kGround, kNone, {}, {"talk 1 .ORD 3"}, ""},
       {".ORD 3", kOnline, kAir, kNone, {}, {}, "Ordnance load cannot be set in flight"},
@@ -128,19 +141,21 @@ TEST_F(DotCommandTest, CommandsByGameAndFlight) {
       {".GREJECT", kOnline, kAir, kNone, {}, {}, "You must specify player Id or all to reject "},
       {".GACCEPT Abcdef", kOnline, kAir, kNone, {}, {"accept ABCDEF 1"}, ""},
       {".GACCEPT all", kOffline, kAir, kNone, {}, {}, "Command not available offline"},
-      {".JUMP nose", kOffline, kAir, kNone, {"take 2"}, {}, ""},
-      {".JUMP cockpit", kOnline, kAir, kNone, {"take 0"}, {}, ""},
-      {".JUMP nose", kOnline, kAir, kRiding, {}, {"jump 2 250"}, ""},
+      {".JUMP nose", kOffline, kAir, kNone, {"position 2"}, {}, ""},
+      {".JUMP cockpit", kOnline, kAir, kNone, {"position 0"}, {}, ""},
+      {".JUMP nose", kOnline, kAir, kRiding, {}, {"jump 2 0"}, ""},
       {".JUMP wing", kOnline, kAir, kNone, {}, {}, "Invalid Gun"},
       {".JUMP", kOnline, kAir, kNone, {}, {}, "You must specify a gun position to jump to."},
-      {".TIME 14,30", kOffline, kGround, kNone, {"clock 14 30 0"}, {}, "Time set to hour [14], min [30]"},
-      {".TIME 14", kOffline, kGround, kNone, {"clock 14 0 0"}, {}, "Time set to hour [14], min [0]"},
+      {".TIME 14,30", kOffline, kGround, kNone, {"clock 14 30"}, {}, "Time set to hour [14], min [30]"},
+      {".TIME 14", kOffline, kGround, kNone, {"clock 14 0"}, {}, "Time set to hour [14], min [0]"},
       {".TIME 14,30", kOnline, kGround, kNone, {}, {"talk 1 .TIME 14,30"}, ""},
       {".OFFGAMELEVEL 2", kOffline, kGround, kNone, {"level 1"}, {}, "Offline Game Level set to 2"},
       {".OFFGAMELEVEL", kOffline, kGround, kNone, {}, {}, "Chose 1,2 or 3 for Offline Game Level"},
+      {".OFFGAMELEVEL 4", kOffline, kGround, kNone, {}, {}, "Chose 1,2 or 3 for Offline Game Level"},
       {".OFFGAMELEVEL 2", kOnline, kGround, kNone, {}, {"talk 1 .OFFGAMELEVEL 2"}, ""},
-      {".OFFWINGMEN 5", kOffline, kGround, kNone, {}, {}, "Chose from 0 to 4 Offline Wingmen"},
+      {".OFFWINGMEN 4", kOffline, kGround, kNone, {}, {}, "Chose from 0 to 3 Offline Wingmen"},
       {".OFFWINGMEN 3", kOffline, kGround, kNone, {"wingmen 3"}, {}, "Offline Wingmen set to 3"},
+      {".OFFWINGMEN 0", kOffline, kGround, kNone, {"wingmen 0"}, {}, "Offline Wingmen set to 0"},
       {".ROS", kOffline, kGround, kNone, {}, {}, ""},
       {".ROS", kOnline, kGround, kNone, {}, {"talk 1 .ROS"}, ""},
       {"hello all", kOffline, kGround, kNone, {}, {}, ""},
@@ -149,20 +164,70 @@ TEST_F(DotCommandTest, CommandsByGameAndFlight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " game " + std::to_string(c.game) + " flying " + std::to_string(c.flying));
     sent.clear();
-    calls.clear();
     apResetConsole();
     apCreateConsole();
+    knownSettings();
     play(c.game);
     gFlying = c.flying;
     gEnterFlight = 0;
-    answers[1] = c.state == kCrashed;         // crashed
-    answers[5] = c.state == kCrashed ? 6 : 0;  // the crash view
-    answers[6] = c.state == kRiding ? 2 : 0;   // flight kind
+    gFmFlight.crashed = c.state == kCrashView;
+    gOwnPlane.flightEnded.value = c.state == kCrashView;
+    gGunPositions.flightKind = c.state == kRiding ? 2 : 0;
+    Settings before = settings();
     cmSubmitLine(c.line);
-    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(changes(before), c.changed);
     EXPECT_EQ(sentText(), c.sent);
     EXPECT_EQ(lastLine(), c.printed);
   }
+}
+
+// SPOT asks for the battery nearest the aircraft, from the observer's
+// position (or an airship) only.
+TEST_F(DotCommandTest, SpotAsksForTheBatteryNearestTheAircraft) {
+  play(kOffline);
+  gFlying = 1;
+  SceneNode aircraft{};
+  gOwnPlane.shape = obRefNew(&aircraft);
+  cmSubmitLine(".SPOT");
+  EXPECT_EQ(lastLine(), "Available artillery unable to fire at coordinates") << "no battery on this field";
+  gGunPositions.current = 0;
+  cmSubmitLine(".SPOT");
+  EXPECT_EQ(lastLine(), "Artillery fire can only be called in from the observer position");
+  gOwnPlane.planeKind = kKindAirship;
+  cmSubmitLine(".BARRAGE");
+  EXPECT_EQ(lastLine(), "Battery requires spotting round before firing for effect");
+  obRefFree(gOwnPlane.shape);
+  gOwnPlane.shape = 0;
+}
+
+// A correction's distance is held within 0 to 1,000 yards, each time saying so.
+TEST_F(DotCommandTest, CorrectionsAreHeldWithinAThousandYards) {
+  play(kOnline);
+  gFlying = 1;
+  const std::pair<const char*, const char*> cases[] = {
+      {".CORRECT 90 2000", "Distance adjustment too large, changed to 1000 yards"},
+      {".CORRECT 10 -5", "Distance adjustment negative, changed to zero"},
+      {".CORRECT 999999999 999999999", "Distance adjustment too large, changed to 1000 yards"},
+  };
+  for (auto [line, said] : cases) {
+    cmSubmitLine(line);
+    EXPECT_EQ(lines().end()[-2], said) << line;
+  }
+}
+
+// The offline game's settings are the ones the dot commands show and set:
+// the level shows one more than it is kept, the wingmen as they are.
+TEST_F(DotCommandTest, TheOfflineGameKeepsItsLevelAndWingmen) {
+  ofSetLevel(2);
+  ofSetWingmen(1);
+  cmSubmitLine(".OFFGAMELEVEL");
+  EXPECT_EQ(lines().end()[-2], "Offline Game Level is 3");
+  cmSubmitLine(".OFFWINGMEN");
+  EXPECT_EQ(lines().end()[-2], "Offline Wingmen is 1");
+  cmSubmitLine(".OFFGAMELEVEL 1");
+  cmSubmitLine(".OFFWINGMEN 3");
+  EXPECT_EQ(ofGetLevel(), 0);
+  EXPECT_EQ(ofGetWingmen(), 3);
 }
 
 TEST_F(DotCommandTest, FlyOfflineStartsTheFlightNextFrameAndExitOnlineClosesTheGame) {
@@ -174,6 +239,25 @@ TEST_F(DotCommandTest, FlyOfflineStartsTheFlightNextFrameAndExitOnlineClosesTheG
   EXPECT_TRUE(sent.empty());
 }
 
+// FLY offline hands flight.cfg to the next flight: the flags word as its
+// options, the number as the air-start height, the fifth value (1) the
+// structural limits, the last the weapons' reduced muzzle speed.
+TEST_F(DotCommandTest, FlyOfflineHandsFlightCfgToTheFlightAndTheWeapons) {
+  FlightConfig config;
+  cfReadFlight(&config);
+  config.flags = 0x21;
+  config.number = 3000;
+  config.options[9] = 1;
+  cfWriteFlight(&config);
+  wpSetReducedMuzzleSpeed(0);
+  cmSubmitLine(".FLY");
+  EXPECT_EQ(gNextFlight.options, 0x21);
+  EXPECT_EQ(gFmFlight.airStartAltitude, 3000);
+  EXPECT_EQ(wpReducedMuzzleSpeed(), 1);
+  wpSetReducedMuzzleSpeed(0);
+  fmSetAirStartAltitude(0);
+}
+
 TEST_F(DotCommandTest, ALineOfOnlyADotHasNoKeyword) {
   play(kOnline);
   EXPECT_EQ(cmSubmitLine("."), -1);
@@ -181,17 +265,25 @@ TEST_F(DotCommandTest, ALineOfOnlyADotHasNoKeyword) {
   EXPECT_TRUE(sent.empty());
 }
 
-TEST_F(DotCommandTest, EndingAnOnlineFlightOnTheGroundReportsWhere) {
+// Online, E tells the server why the flight ended once the aircraft stands
+// still: elsewhere than a field (8), crashed before the crash view (4);
+// rolling, nothing.
+TEST_F(DotCommandTest, EndingAnOnlineFlightOnTheGroundReportsWhy) {
   play(kOnline);
   gFlying = 1;
-  answers[4] = 1;  // on an airfield
   cmSubmitLine(".E");
-  answers[4] = 0;
-  answers[1] = 1;  // crashed, not yet in the crash view
+  gFmFlight.crashed = 1;
   cmSubmitLine(".E");
-  answers[3] = 0;  // still rolling
+  gFmFlight.crashed = 0;
+  gFmFlight.stoppedOnGround = 0;  // still rolling
   cmSubmitLine(".E");
-  EXPECT_EQ(calls, (V{"exit 1 120 7 12", "death", "exit 4 120 7 0", "death"}));
+  EXPECT_EQ(sentText(), (V{"exit 8 0 0 0", "exit 4 0 0 0"}));
+  // Offline it ends the flight with its reason.
+  play(kOffline);
+  gFmFlight.stoppedOnGround = 1;
+  cmSubmitLine(".E");
+  EXPECT_EQ(gFmFlight.lastEndReason, CM_END_EXITED);
+  EXPECT_EQ(gFlying, 0);
 }
 
 TEST_F(DotCommandTest, RadioTuning) {
@@ -246,14 +338,15 @@ TEST_F(DotCommandTest, HeadToHeadLinesGoToTheHostsInterpreter) {
   // On the client a dot line goes to the host as radio text on the current radio.
   play(kClient);
   gCurrentRadio = 1;
+  Settings before = settings();
   cmSubmitLine(".FUEL 50");
   EXPECT_EQ(sentText(), V{"talk 100 .FUEL 50"});
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(changes(before).empty());
   // JUMP is the client's own; an invalid position is passed on after the message.
   sent.clear();
   gFlying = 1;
   cmSubmitLine(".JUMP top");
-  EXPECT_EQ(calls, V{"take 5"});
+  EXPECT_EQ(changes(before), V{"position 5"});
   cmSubmitLine(".JUMP wing");
   EXPECT_EQ(lastLine(), "Invalid Gun");
   EXPECT_EQ(sentText(), V{"talk 100 .JUMP wing"});
@@ -261,7 +354,7 @@ TEST_F(DotCommandTest, HeadToHeadLinesGoToTheHostsInterpreter) {
   sent.clear();
   gFlying = 0;
   cmSubmitLine(".EXIT");
-  EXPECT_EQ(calls, (V{"take 5", "quit"}));
+  EXPECT_EQ(changes(before), (V{"position 5", "quit 1"}));
   EXPECT_EQ(gGameConnection, -1);
   EXPECT_TRUE(sent.empty());
   // On the host the line goes to the interpreter directly: nothing is sent.

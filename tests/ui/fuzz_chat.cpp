@@ -8,6 +8,7 @@
 #include "net/message_layer.h"
 #include "net/msgdefs.h"
 #include "net/net.h"
+#include "shell/links.h"
 #include "ui/ui.h"
 
 #include <cstdlib>
@@ -19,6 +20,7 @@ namespace {
 int dropped(int, MessageRecord*) { return 0; }
 
 bool setUp() {
+  ssWireProgram(SS_PROGRAM_3D);  // the commands reach the program's modules
   nmInit(4);
   cmInit();
   arRegisterUtilFamily();

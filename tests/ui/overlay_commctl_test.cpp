@@ -308,9 +308,6 @@ TEST_F(OverlaySetup, TheMenuPanelOpensItAndTheFlightAndKeyReferenceCloseIt) {
   EXPECT_EQ(suSetupWindow(), 0u);
   apCloseKeyReference();
   suOpenSetup(0);
-  DotLinks links = *cmDotLinks();
-  links.closeSetup = suCloseSetup;  // as the shell links it
-  cmSetDotLinks(&links);
   cmSubmitLine(".FLY");
   EXPECT_EQ(suSetupWindow(), 0u) << "FLY closes the setup sheet";
 }

@@ -38,15 +38,10 @@ class OverlayTest : public DeviceTest {
     gQuitRequested = 0;
     ssClearStepLog();
     quitCode = -1;
-    // The offline ".EXIT" asks the session to end, as the shell's link does.
-    DotLinks links{};
-    links.requestQuit = [] { gQuitRequested = 1; };
-    cmSetDotLinks(&links);
     gMainWindow = pfCreateWindow(0, "Test", "main", WS_VISIBLE | WS_POPUP, 0, 0, 640, 480, 0, 0, nullptr);
     ASSERT_NE(gMainWindow, 0u);
   }
   void TearDown() override {
-    cmSetDotLinks(nullptr);
     apCloseAllPanels();
     pfResetWindowSystem();
     uiResetPanels();

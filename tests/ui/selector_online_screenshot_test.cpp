@@ -118,7 +118,6 @@ TEST_F(SelectorScreenshot, ThePilotPageShowsTheSquadBelowTheMenuPanel) {
   ASSERT_EQ(nmInit(4), 0);
   ASSERT_EQ(arRegisterPcFamily(), 0);
   feInstallPcHandlers();
-  feInitSelectorLinks();
   arSetOwnPlayerId(giTextToId("PILOTS"));
   gNetworkActive = 1;
   gGameConnection = LocalConnection;

@@ -88,7 +88,6 @@ class OnlineSelector : public OverlayTest {
     ASSERT_EQ(arRegisterPcFamily(), 0);
     feInstallPcHandlers();
     feResetRecords();
-    feInitSelectorLinks();
     cmResetRadio();
     apResetConsole();
     apCreateConsole();
@@ -104,7 +103,6 @@ class OnlineSelector : public OverlayTest {
   }
   void TearDown() override {
     feCloseSelector();
-    feSetRecordLinks(nullptr);
     feResetRecords();
     apResetConsole();
     cmResetRadio();

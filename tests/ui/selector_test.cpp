@@ -2,6 +2,7 @@
 // from the main menu's Offline button through the selector's pages into a
 // flight of the chosen aircraft from the chosen field, by mouse and keyboard
 // input alone; and the pages' rules for what is typed into them.
+#include "ai/offline.h"
 #include "core/session_flags.h"
 #include "scene/ground_objects.h"
 #include "flight/fly_step.h"
@@ -177,9 +178,9 @@ TEST_F(PlaneSelector, TypedValuesFollowThePagesRules) {
     std::function<void()> check;
   };
   const Typed cases[] = {
-      {2, 1292, "75", [] { EXPECT_EQ(gSelectorGame.timeLimit, 60); }},
-      {2, 1421, "5", [] { EXPECT_EQ(gSelectorGame.wingmen, 0); }},
-      {2, 1421, "2", [] { EXPECT_EQ(gSelectorGame.wingmen, 2); }},
+      {2, 1292, "75", [] { EXPECT_EQ(ofGetTimeLimit(), 60); }},
+      {2, 1421, "5", [] { EXPECT_EQ(ofGetWingmen(), 2); }},  // refused: the two wingmen stay
+      {2, 1421, "1", [] { EXPECT_EQ(ofGetWingmen(), 1); }},
   };
   ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);  // the selector came and went (no script)
   for (const Typed& c : cases) {
@@ -196,7 +197,7 @@ TEST_F(PlaneSelector, TypedValuesFollowThePagesRules) {
     c.check();
   }
   // Switching the limit on at 0 minutes gives 10.
-  gSelectorGame.timeLimit = 0;
+  ofSetTimeLimit(0);
   gScript = {[] {
                pfSendMessage(sheet(), PSM_SETCURSEL, 2, 0);
                click(pfGetDlgItem(page(), 1290), 3, 3);
@@ -204,8 +205,8 @@ TEST_F(PlaneSelector, TypedValuesFollowThePagesRules) {
              [] { click(pfGetDlgItem(sheet(), IDCANCEL), 5, 5); }};
   gStep = 0;
   feOpenPlaneSelector(0);
-  EXPECT_EQ(gSelectorGame.timeLimitOn, 1);
-  EXPECT_EQ(gSelectorGame.timeLimit, 10);
+  EXPECT_EQ(ofTimeLimitOn(), 1);
+  EXPECT_EQ(ofGetTimeLimit(), 10);
   // Convergence takes three digits; fuel anything but 0, at most 100.
   gScript = {[] {
                pfSendMessage(sheet(), PSM_SETCURSEL, 0, 0);

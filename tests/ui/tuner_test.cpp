@@ -23,8 +23,6 @@ class TunerTest : public ChatTest {
     gMainWindow = WindowSystem::make();
   }
   void TearDown() override {
-    fcSetKeyHooks(nullptr);
-    apSetConsoleLinks(nullptr);
     feResetTalk();
     pfResFree(gDialogLibrary);
     gDialogLibrary = 0;
@@ -129,7 +127,6 @@ TEST_F(TunerTest, AcceptingTheLastRequestSendsThePartnersAndCloses) {
     sent.push_back(SentMessage{r->family, r->id, (int32_t)r->slot[0], (int32_t)r->slot[1], ""});
     return 0;
   }), 0);
-  feHookTalkToVoice();
   feAddTalkRequest((int32_t)giTextToId("Wingma"));
   feAddTalkRequest((int32_t)giTextToId("Leader"));
   ASSERT_EQ(feOpenTalkWindow(), 0);
@@ -179,8 +176,6 @@ TEST_F(TunerTest, TheTalkWindowSendsThePartnerFields) {
 }
 
 TEST_F(TunerTest, RadioKeysAndTheConsolesRadioButtonChooseTheRadioAndOpenTheTuner) {
-  ssLinkDotCommands();
-  ssLinkFlightKeys();
   EXPECT_EQ(fcKeyCommand(KF_TALKR3), 1);
   EXPECT_EQ(gCurrentRadio, 2);
   ASSERT_NE(feRadioTunerWindow(), 0u);
@@ -194,8 +189,6 @@ TEST_F(TunerTest, RadioKeysAndTheConsolesRadioButtonChooseTheRadioAndOpenTheTune
   EXPECT_EQ(apConsoleAtTop(), 1);
   apConsoleCommand(AP_ID_TALK);
   EXPECT_NE(feTalkWindow(), 0u);
-  fcSetKeyHooks(nullptr);
-  apSetConsoleLinks(nullptr);
 }
 
 TEST_F(TunerTest, FieldsAreColouredByTheirChannelsOnBlack) {

@@ -79,7 +79,7 @@ class FieldTest : public ::testing::Test {
     fxFreePools();
     gFlying = 0;
     gOwnCountry = 0;
-    wdSetGroundObjectHooks(nullptr);
+
     wdUnloadField();
     obShutdown();
     obCloseArchives();

@@ -43,11 +43,8 @@ class GroundFirePicture : public WorldFixture {
     fxInitPools();
     ASSERT_EQ(fxLoadSprites(), 1);
     wpInitPools();
-    static const GroundObjectHooks hooks = {wpOrdnanceKind, nullptr, nullptr, fxGroundObjectDestroyed, nullptr};
-    wdSetGroundObjectHooks(&hooks);
   }
   void TearDown() override {
-    wdSetGroundObjectHooks(nullptr);
     wpFreePools();
     fxFreeSprites();
     fxFreePools();

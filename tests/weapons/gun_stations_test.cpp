@@ -3,11 +3,19 @@
 // leaves, silence after a bomb hit.
 #include "field_fixture.h"
 #include "scene/grid.h"
+#include "shell/links.h"
+#include "weapons/projectile.h"
+#include "weapons/projectile_pools.h"
+#include "weapons/trigger.h"
+#include "weapons/weapon_table.h"
+#include "weapons/weapons_imports.h"
 #include "scene/parts.h"
 
 #include <cmath>
 
 namespace {
+
+constexpr int kParatrooperWeapon = 114;
 
 TEST(GunStationPool, TheHundredAndFirstIsRefused) {
   gClock = FrameClock{};
@@ -114,29 +122,41 @@ TEST_F(GunStations, StationsAreFreedWhenThePlayerLeaves) {
     }
 }
 
+// The player's paratrooper: a local shot of the paratrooper weapon, in the
+// air at the point.
+Projectile* dropParatrooper(const WorldVector& at) {
+  Projectile* source = wpListFirst(kListLocalFree);
+  if (!source) return nullptr;
+  source->weapon = wpWeapon(kParatrooperWeapon);
+  source->rounds = 1;
+  LaunchInfo launch{};
+  launch.flags = kLaunchLocal | kLaunchGivenVelocity;
+  launch.position = at;
+  launch.fireTime = gClock.nowMs;
+  launch.factor = 1.0;
+  return wpSpawnProjectile(source, &launch, kListFlying, 0);
+}
+
 TEST_F(GunStations, GunsNearThePlayersParatrooperStay) {
+  wpInitPools();
+  ASSERT_EQ(wpLoadWeaponShapes(), 0);
   eyeAt(300000, 300000, 0);
   frames(2100, wpUpdateGunStations);
   ASSERT_TRUE(wpHasGunStations(flak));
-  static WorldVector chute;
-  chute = {flak->position.x + 200000, flak->position.y + 100000, flak->position.z};
-  wpSetParatrooperReader([](WorldVector* p) {
-    *p = chute;
-    return 1;
-  });
+  const WorldVector chute = {flak->position.x + 200000, flak->position.y + 100000, flak->position.z};
+  Projectile* para = dropParatrooper(chute);
+  ASSERT_NE(para, nullptr);
   eyeAt(8000000, 300000, 0);
   frames(2100, wpUpdateGunStations);
   EXPECT_TRUE(wpHasGunStations(flak)) << "kept near the paratrooper";
-  wpSetParatrooperReader(nullptr);
+  wpExpire(para);
   frames(2100, wpUpdateGunStations);
   EXPECT_FALSE(wpHasGunStations(flak)) << "dropped once he has landed";
-  wpSetParatrooperReader([](WorldVector* p) {
-    *p = chute;
-    return 1;
-  });
+  ASSERT_NE(dropParatrooper(chute), nullptr);
   frames(2100, wpUpdateGunStations);
   EXPECT_TRUE(wpHasGunStations(flak)) << "made anew near him";
-  wpSetParatrooperReader(nullptr);
+  wpFreePools();
+  wpFreeWeaponShapes();
 }
 
 TEST_F(GunStations, ABombHitSilencesABatteryForFiveSeconds) {
@@ -207,17 +227,24 @@ class AircraftGuns : public FieldTest {
     bomber->flags |= OB_NODE_AIRCRAFT;
     WorldVector p = {0, 400000, 0};
     obSetPosition(bomber, &p);
-    wpSetGunMountReader([](SceneNode*, int32_t position, int32_t* weapon, double arcs[4]) {
+    // The bomber's plane type: weapon 144 at positions 0 to 4, none at 5;
+    // its gunners able to fire.
+    WeaponsImports imports = gWeaponsImports;
+    imports.gunMount = [](SceneNode*, int32_t position, int32_t* weapon, double arcs[4]) {
       *weapon = 144;
       for (int k = 0; k < 4; k++) arcs[k] = 0;
       return position < 5 ? 1 : 0;  // position 5 has no entry: weapon 0
-    });
+    };
+    imports.gunnerCanFire = [] { return 1; };
+    wpSetImports(&imports);
+    gGunnersClear = 1;
     gOwnCountry = 2;
     gFlying = 1;
   }
   void TearDown() override {
-    wpSetGunMountReader(nullptr);
     wpFreeAllGunStations();
+    ssWireProgram(SS_PROGRAM_3D);
+    gGunnersClear = 1;
     FieldTest::TearDown();
   }
   SceneModel* bomberModel = nullptr;
@@ -250,11 +277,14 @@ TEST_F(AircraftGuns, TheBombersGunsFireAndAShotAwayGunFallsSilent) {
     for (const WpStationShot& s : gStationShots) n += s.owner == bomber;
     return n;
   };
-  wpSetGunGate([](SceneNode*, uint32_t) { return 0; });
+  WeaponsImports imports = gWeaponsImports;
+  imports.droneManagerActive = [] { return 1; };
+  wpSetImports(&imports);
   size_t held = bomberShots();
   frames(2000, wpUpdateGunStations);
   EXPECT_EQ(bomberShots(), held);
-  wpSetGunGate(nullptr);
+  imports.droneManagerActive = nullptr;
+  wpSetImports(&imports);
   // Shoot away every gun position: the guns fall silent.
   for (int32_t p = 0; p < 6; p++) obHidePart(obChild(bomber), 122 + p);
   size_t before = bomberShots();
@@ -284,6 +314,11 @@ TEST_F(AircraftGuns, ThePlayersTurretsStartCountAndStop) {
   obSetPosition(enemy, &e);
   ASSERT_EQ(obGridInsert(1, enemy), 1);
   wpSetCountryReader([](SceneNode* n) { return n == enemy ? 1 : n == own ? 2 : -1; });
+  // Gunners on safe (the T key) hold the turret's fire; cleared, it fires.
+  gGunnersClear = 0;
+  frames(3000, wpUpdateGunStations);
+  EXPECT_EQ(wpTurretRounds(2), 5) << "gunners on safe";
+  gGunnersClear = 1;
   frames(10000, wpUpdateGunStations);
   wpSetCountryReader(nullptr);
   obGridRemove(enemy);
@@ -303,7 +338,7 @@ TEST_F(AircraftGuns, ThePlayersTurretsStartCountAndStop) {
   EXPECT_EQ(wpActiveGunStations(), 0);
   obFreeObject(enemyModel);
   EXPECT_EQ(wpStartTurretStation(nullptr, 2, 0, 1), -1);
-  wpSetGunMountReader(nullptr);
+  ssWireProgram(SS_PROGRAM_3D);  // the flight knows its own aircraft only
   EXPECT_EQ(wpStartTurretStation(bomber, 2, 0, 1), -1) << "no plane record to read";
 }
 

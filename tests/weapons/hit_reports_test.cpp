@@ -2,6 +2,7 @@
 // receives over a loopback link (gun rounds batched 16 to a message, sent
 // after 500 ms or when the target changes; explosive hits singly), and the
 // damage a hit does offline. Also the polygon test against a ground object.
+#include "shell/links.h"
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "weapons/hit_tests.h"
 #include "weapons/projectile.h"
 #include "weapons/projectile_pools.h"
-#include "weapons/weapon_links.h"
+#include "weapons/weapons_imports.h"
 #include "weapons/weapon_table.h"
 
 namespace {
@@ -71,27 +72,27 @@ class HitReports : public FieldTest {
       gAircraft[i].radius = 1600;
       gAircraft[i].position = {100000 * (i + 1), 20000, 50000};
     }
-    static const WpHitLinks links = {
-        [](SceneNode* node, WpHitAircraft* out) {
-          if (node != &gAircraft[0] && node != &gAircraft[1]) return 0;
-          out->id = node == &gAircraft[0] ? 100 : 200;
-          out->previous = node->position;
-          out->hitGrid = gGrid;
-          return 1;
-        },
-        nullptr, nullptr, [] { gHitsTaken++; }, nullptr, nullptr, nullptr,
+    WeaponsImports links = gWeaponsImports;
+    links.hitAircraft = [](SceneNode* node, WpHitAircraft* out) {
+      if (node != &gAircraft[0] && node != &gAircraft[1]) return 0;
+      out->id = node == &gAircraft[0] ? 100 : 200;
+      out->previous = node->position;
+      out->hitGrid = gGrid;
+      return 1;
     };
+    links.countHitTaken = [] { gHitsTaken++; };
     gHitsTaken = 0;
     memset(gGrid, 0, sizeof gGrid);
     for (int c = 2; c < 30; c++) gGrid[c + kHitGridColumns * (16 + kHitGridRows * 2)] = 7;
-    wpSetHitLinks(&links);
+    wpSetImports(&links);
     gun = weaponWith(kWfGunRound, kWfExplosive);
     bomb = weaponWith(kWfExplosive, kWfGunRound);
     ASSERT_GE(gun, 0);
     ASSERT_GE(bomb, 0);
   }
   void TearDown() override {
-    wpSetHitLinks(nullptr);
+    ssWireProgram(SS_PROGRAM_3D);
+    arSetOwnPlayerId(0);
     wpResetHitBatches();
     if (client > 0) {
       gGameConnection = -1;
@@ -102,7 +103,6 @@ class HitReports : public FieldTest {
     }
     gNetworkActive = 0;
     gFlying = 0;
-    wpSetFlightLink(nullptr);
     wpFreePools();
     FieldTest::TearDown();
   }
@@ -159,9 +159,10 @@ class HitReports : public FieldTest {
 
   // The player flying the first aircraft.
   static void flyFirst() {
-    static const WpFlightLink link = {ownAircraft, nullptr, [] { return (int32_t)100; }, nullptr, nullptr,
-                                      nullptr,     nullptr, nullptr, nullptr, nullptr};
-    wpSetFlightLink(&link);
+    WeaponsImports link = gWeaponsImports;
+    link.ownObject = ownAircraft;
+    wpSetImports(&link);
+    arSetOwnPlayerId(100);
     gFlying = 1;
   }
 

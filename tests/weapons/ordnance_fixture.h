@@ -1,7 +1,7 @@
-// A scene for the ordnance: the math tables and the projectile shapes from
-// the data kit's object archive, the weapons started, a level terrain map
-// (land, or water when asked), and the clock in the test's hands. The effect
-// and sound links count what they are asked to do.
+// A scene for the ordnance: the math tables, the projectile and effect shapes
+// from the data kit's object archive, the weapons and effects started, a
+// level terrain map (land, or water when asked), and the clock in the test's
+// hands. The effects show what the ordnance made.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -20,19 +20,57 @@
 #include "weapons/ordnance_handlers.h"
 #include "weapons/projectile_pools.h"
 #include "weapons/trigger.h"
-#include "weapons/weapon_links.h"
+#include "shell/links.h"
+#include "weapons/effects.h"
+#include "weapons/weapons_imports.h"
 #include "weapons/weapons.h"
 
-// What the links were asked to do.
-struct LinkLog {
-  int hitBursts, flakBursts, explosions, groundExplosions, groundFlashes, craters, debris, impactEffects;
-  int rocketJolts, bombJolts, launchSounds, flakSounds, hitSounds, shakes, trails, puffs;
-  std::vector<WorldVector> impacts;  // every impact-effect point
+// What the effects show: the live trackers, by what made them. Nothing
+// updates the effects in these tests, so none ends before it is counted.
+struct Shown {
+  int smallBursts;  // ten puffs: a hit burst, a light round's impact
+  int largeBursts;  // twenty puffs: a flak burst, a heavy round's impact
+  int explosions, groundExplosions, groundFlashes, craters;
+  int splashes;  // the debris shower of a splash or a shell on water
+  int trails, puffs;
+  std::vector<WorldVector> bursts;  // where every burst stands
 };
-inline LinkLog gLinkLog;
+inline Shown shown() {
+  Shown s{};
+  for (int32_t i = fxActiveTrackerHead(); i != FX_NO_LINK; i = gTrackers[i].next) {
+    const Tracker& t = gTrackers[i];
+    switch (t.type) {
+      case FX_SMALL_BURST:
+        (t.count == 10 ? s.smallBursts : s.largeBursts)++;
+        s.bursts.push_back(t.position);
+        break;
+      case FX_EXPLOSION: s.explosions++; break;
+      case FX_CRATER5: s.groundExplosions++; break;
+      case FX_FLASH_EXP3: s.groundFlashes++; break;
+      case FX_CRATER1: case FX_CRATER2: s.craters++; break;
+      case FX_DEBRIS_SHOWER: s.splashes += t.count == 15; break;
+      case FX_CLOUD: s.trails++; break;
+      case FX_SMOKE_FREE: s.puffs++; break;
+      default: break;
+    }
+  }
+  return s;
+}
+// How many effects the ordnance left of any kind counted here.
+inline int traces(const Shown& s) {
+  return s.smallBursts + s.largeBursts + s.explosions + s.groundExplosions + s.groundFlashes + s.craters +
+         s.splashes + s.trails + s.puffs;
+}
+// Every effect gone.
+inline void clearEffects() {
+  fxFreePools();
+  fxInitPools();
+}
+
 inline int gBayDoorsOpen = 1;
 inline WorldVector gCarrierVelocity;
 inline SceneNode* gOwnNode;
+inline int gShakes;
 inline std::vector<std::string> gConsoleLines;
 
 class OrdnanceTest : public ::testing::Test {
@@ -44,7 +82,7 @@ class OrdnanceTest : public ::testing::Test {
     ASSERT_EQ(obOpenArchives(TV_GAME_DIR "/def3d.trn", nullptr), 1);
     ASSERT_EQ(maInit(2000), 1);
     ASSERT_EQ(obInit(), 1);
-    gLinkLog = LinkLog{};
+    gShakes = 0;
     gBayDoorsOpen = 1;
     gCarrierVelocity = {0, 0, 0};
     gOwnNode = nullptr;
@@ -59,55 +97,21 @@ class OrdnanceTest : public ::testing::Test {
     wpSetAmmoMultiplier(1.0);
     wpSetReducedMuzzleSpeed(0);
     wpInit();
-    static const WpEffectLinks effects = {
-        [](SceneNode*) { gLinkLog.trails++; },
-        nullptr,
-        nullptr,
-        nullptr,
-        [](const WorldVector* at) { gLinkLog.hitBursts++, gLinkLog.impacts.push_back(*at); },
-        [](const WorldVector* at) { gLinkLog.flakBursts++, gLinkLog.impacts.push_back(*at); },
-        [](const WorldVector* at) { gLinkLog.explosions++, gLinkLog.impacts.push_back(*at); },
-        [](const WorldVector* at) { gLinkLog.groundExplosions++, gLinkLog.impacts.push_back(*at); },
-        [](const WorldVector*) { gLinkLog.groundFlashes++; },
-        [](const WorldVector* at, int32_t, int32_t) { gLinkLog.craters++, gLinkLog.impacts.push_back(*at); },
-        [](const WorldVector*, int) { gLinkLog.debris++; },
-        [](const Projectile*, SceneNode*, const WorldVector* at, int, int) {
-          gLinkLog.impactEffects++, gLinkLog.impacts.push_back(*at);
-        },
-        nullptr,
-        [](const WorldVector*) { gLinkLog.puffs++; },
-    };
-    wpSetEffectLinks(&effects);
-    static const WpSoundLinks sounds = {
-        [](int32_t, SceneNode*) { gLinkLog.launchSounds++; },
-        [](int32_t) { gLinkLog.hitSounds++; },
-        [](const WorldVector*) { gLinkLog.flakSounds++; },
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        [](int32_t) { gLinkLog.rocketJolts++; },
-        [](int32_t) { gLinkLog.bombJolts++; },
-    };
-    wpSetSoundLinks(&sounds);
-    static const WpFlightLink flight = {
-        [] { return gOwnNode; },
-        [](WorldVector* out) { *out = gCarrierVelocity; },
-        [] { return (int32_t)7; },
-        [] { return gBayDoorsOpen; },
-        nullptr,
-        nullptr,
-        [](int32_t, int32_t, double) { gLinkLog.shakes++; },
-        nullptr,
-        nullptr,
-        nullptr,
-    };
-    wpSetFlightLink(&flight);
+    fxInitPools();
+    // The player's aircraft as the test places it.
+    WeaponsImports imports = gWeaponsImports;
+    imports.ownObject = [] { return gOwnNode; };
+    imports.ownVelocity = [](WorldVector* out) { *out = gCarrierVelocity; };
+    imports.bayDoorsOpen = [] { return gBayDoorsOpen; };
+    imports.shake = [](int32_t, int32_t, double) { gShakes++; };
+    wpSetImports(&imports);
   }
 
   void TearDown() override {
     wpShutdown();
     gClient2D = 0;
-    wpSetEffectLinks(nullptr);
-    wpSetSoundLinks(nullptr);
-    wpSetFlightLink(nullptr);
+    fxFreePools();
+    ssWireProgram(SS_PROGRAM_3D);
     apSetPrintSink(nullptr);
     trFreeMaps();
     obShutdown();

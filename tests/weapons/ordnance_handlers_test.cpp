@@ -1,5 +1,9 @@
 // The ordnance kinds: torpedoes, flak, rockets, bombs, parachuted bombs and
 // shells, each through the per-frame update, and the hit-sound queue.
+#include "core/config.h"
+#include "devices/force_feedback.h"
+#include "platform/os/pf_haptic.h"
+#include "support/scratch_dir.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,7 +42,7 @@ TEST_F(Handlers, TorpedoesByHowTheyMeetTheSurface) {
     SCOPED_TRACE(c.what);
     wpShutdown();
     wpInit();
-    gLinkLog = LinkLog{};
+    clearEffects();
     levelGround(c.surface);
     WorldVector at = {0, kLandHeight + 300, 0};
     Projectile* p = shoot(137, at, diving(c.feetPerSecond, c.degrees));
@@ -48,11 +52,11 @@ TEST_F(Handlers, TorpedoesByHowTheyMeetTheSurface) {
       frame(10);
       frames++;
     }
-    EXPECT_EQ(gLinkLog.groundExplosions, c.breaksUp);
+    EXPECT_EQ(shown().groundExplosions, c.breaksUp);
     EXPECT_EQ(p->weapon != nullptr, c.runs);
     if (c.runs) {
       EXPECT_EQ(p->kindState, 1);
-      EXPECT_EQ(gLinkLog.debris, 1);  // the splash
+      EXPECT_EQ(shown().splashes, 1);
       EXPECT_EQ(p->armingLeft, 3000);
       for (int f = 0; f < 100; f++) frame(20);
       EXPECT_EQ(p->position.y, 60);
@@ -62,34 +66,44 @@ TEST_F(Handlers, TorpedoesByHowTheyMeetTheSurface) {
       frame(1000);
       EXPECT_LE(p->armingLeft, 0);
     } else if (!c.breaksUp) {
-      EXPECT_EQ(gLinkLog.impacts.size(), 0u);  // gone without a trace
-      EXPECT_EQ(gLinkLog.debris, 0);
+      EXPECT_EQ(traces(shown()), 0);  // gone without a trace
     }
   }
 }
 
 TEST_F(Handlers, FlakBurstsInTheFrameAfterItIsMadeWhereItWasMade) {
   for (int w : {148, 150}) {
-    gLinkLog = LinkLog{};
+    clearEffects();
     WorldVector at = {1000, 500000, 2000}, v = {0, 0, 360000};
     Projectile* p = shoot(w, at, v);
     ASSERT_NE(p, nullptr);
     frame(20);
-    EXPECT_EQ(gLinkLog.flakBursts, 1);
-    EXPECT_EQ(gLinkLog.flakSounds, 1);
-    ASSERT_EQ(gLinkLog.impacts.size(), 1u);
-    EXPECT_EQ(gLinkLog.impacts[0].x, 1000);
-    EXPECT_EQ(gLinkLog.impacts[0].y, 500000);
-    EXPECT_EQ(gLinkLog.impacts[0].z, 2000);
+    Shown s = shown();
+    EXPECT_EQ(s.largeBursts, 1);
+    ASSERT_EQ(s.bursts.size(), 1u);
+    EXPECT_EQ(s.bursts[0].x, 1000);
+    EXPECT_EQ(s.bursts[0].y, 500000);
+    EXPECT_EQ(s.bursts[0].z, 2000);
     EXPECT_EQ(wpListCount(kListFlying), 0);
   }
 }
 
 TEST_F(Handlers, ARocketsMotorStopsAfterItsBurnTime) {
+  // The stick feels the launch (the fake force-feedback device).
+  ScratchDir scratch;
+  pfHapticUseFake(1);
+  ForceFeedbackSettings feel{};
+  feel.enable = 1;
+  for (auto& g : feel.groups) g = {1, 50};
+  ASSERT_EQ(cfWriteForceFeedback(&feel), 0);
+  ASSERT_EQ(ffInit(), 0);
+  ffStartFlight();
   WorldVector at = {0, 900000, 0}, v = {0, 0, fps(400)};
   Projectile* p = shoot(57, at, v);  // 500 ms of 115,920 units/s^2
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(gLinkLog.rocketJolts, 1);
+  EXPECT_NE(pfHapticFakeEffect(gForceEffects[FF_ROCKET].object), nullptr);
+  ffShutdown();
+  pfHapticUseFake(0);
   std::vector<int32_t> forward;
   for (int f = 0; f < 60; f++) {
     frame(20);
@@ -115,16 +129,17 @@ TEST_F(Handlers, BombsFallAndBurstByWhatTheyMeet) {
     SCOPED_TRACE(c.weapon);
     wpShutdown();
     wpInit();
-    gLinkLog = LinkLog{};
+    clearEffects();
     levelGround(c.surface);
     WorldVector at = {0, kLandHeight + fps(500), 0}, v = {0, 0, fps(200)};
     Projectile* p = shoot(c.weapon, at, v);
     ASSERT_NE(p, nullptr);
     for (int f = 0; f < 1000 && wpListCount(kListFlying); f++) frame(20);
-    EXPECT_EQ(gLinkLog.craters, c.craters);
-    EXPECT_EQ(gLinkLog.explosions, c.explosions);
-    EXPECT_EQ(gLinkLog.groundExplosions, c.groundExplosions);
-    EXPECT_EQ(gLinkLog.hitBursts, c.hitBursts);
+    Shown s = shown();
+    EXPECT_EQ(s.craters, c.craters);
+    EXPECT_EQ(s.explosions, c.explosions);
+    EXPECT_EQ(s.groundExplosions, c.groundExplosions);
+    EXPECT_EQ(s.smallBursts, c.hitBursts);
   }
 }
 
@@ -148,15 +163,15 @@ TEST_F(Handlers, ShellsBurstInTheAirOrCraterTheGround) {
   ASSERT_NE(p, nullptr);
   WorldVector high = {0, kLandHeight + 361, 0}, low = {0, kLandHeight + 100, 0};
   wpImpactObject(p, nullptr, 0, &high, kImpactObject);
-  EXPECT_EQ(gLinkLog.hitBursts, 1);
+  EXPECT_EQ(shown().smallBursts, 1);
   wpImpactObject(p, nullptr, 0, &low, kImpactGround);
-  EXPECT_EQ(gLinkLog.craters, 1);
-  EXPECT_EQ(gLinkLog.groundFlashes, 1);
+  EXPECT_EQ(shown().craters, 1);
+  EXPECT_EQ(shown().groundFlashes, 1);
   // A 37 mm shell (recoil 1.34 lb) makes the heavy impact effects instead.
   Projectile* q = shoot(48, at, v);
   ASSERT_NE(q, nullptr);
   wpImpactObject(q, nullptr, 0, &low, kImpactGround);
-  EXPECT_EQ(gLinkLog.impactEffects, 1);
+  EXPECT_EQ(shown().largeBursts, 1);
 }
 
 TEST_F(Handlers, AnUnarmedImpactDoesNothing) {
@@ -166,24 +181,21 @@ TEST_F(Handlers, AnUnarmedImpactDoesNothing) {
   ASSERT_NE(p, nullptr);
   frame(20);
   EXPECT_EQ(wpListCount(kListFlying), 0);
-  EXPECT_EQ(gLinkLog.impacts.size(), 0u);
+  EXPECT_EQ(traces(shown()), 0);
 }
 
 TEST_F(Handlers, HitSoundsPlayOneNowAndQueueTheRest) {
   gClock.nowMs = 500000;
-  wpQueueHitSound(36, 10);
-  EXPECT_EQ(gLinkLog.hitSounds, 1);
+  wpQueueHitSound(36, 10);  // one plays at once
   EXPECT_EQ(wpQueuedHitSounds(), 9);
   wpPlayQueuedHitSound();  // not 30 ms yet
-  EXPECT_EQ(gLinkLog.hitSounds, 1);
+  EXPECT_EQ(wpQueuedHitSounds(), 9);
   for (int f = 0; f < 9; f++) {
     gClock.nowMs += 31;
     wpPlayQueuedHitSound();
+    EXPECT_EQ(wpQueuedHitSounds(), 8 - f);
   }
-  EXPECT_EQ(gLinkLog.hitSounds, 10);
-  EXPECT_EQ(wpQueuedHitSounds(), 0);
   wpQueueHitSound(36, 1000);  // within 30 ms of the last: all queued, at most 64
-  EXPECT_EQ(gLinkLog.hitSounds, 10);
   EXPECT_EQ(wpQueuedHitSounds(), 64);
   wpQueueHitSound(-1, 3);
   EXPECT_EQ(wpQueuedHitSounds(), 64);
@@ -200,17 +212,17 @@ TEST_F(Handlers, AParatrooperWithoutAFieldEnds) {
 TEST_F(Handlers, RocketsTrailSmokeOrInTheTwoDClientLeavePuffs) {
   WorldVector at = {0, 900000, 0}, v = {0, 0, fps(400)};
   ASSERT_NE(shoot(58, at, v), nullptr);
-  EXPECT_EQ(gLinkLog.trails, 1);
+  EXPECT_EQ(shown().trails, 1);
   frame(20);
-  EXPECT_EQ(gLinkLog.puffs, 0);
+  EXPECT_EQ(shown().puffs, 0);
   gClient2D = 1;
   ASSERT_NE(shoot(58, at, v), nullptr);
-  EXPECT_EQ(gLinkLog.trails, 1);  // no trail in the 2D client
+  EXPECT_EQ(shown().trails, 1);  // no trail in the 2D client
   int puffs = 0;
   for (int f = 0; f < 10; f++) {
     gClock.ticks100 = f % 5 == 4;  // a 100 ms boundary every fifth frame of 20 ms
     frame(20);
     puffs += gClock.ticks100;
   }
-  EXPECT_EQ(gLinkLog.puffs, 2 * puffs);  // both rockets
+  EXPECT_EQ(shown().puffs, 2 * puffs);  // both rockets
 }

@@ -55,14 +55,12 @@ TEST(Drag, AgainstTheFlightAndZeroBelowTheLeastSpeed) {
   EXPECT_EQ(a.z, 0);
 }
 
-TEST(AirDensity, StandardUntilTheFlightHandsOverItsOwn) {
+// The rounds fly through the flight model's atmosphere: the standard
+// atmosphere's density up to the stratosphere, none above 49,500 ft.
+TEST(AirDensity, TheFlightModelsAtmosphere) {
   EXPECT_NEAR(wpAirDensity(0), 1.0, 1e-9);
   EXPECT_NEAR(wpAirDensity(20000), 0.533, 0.005);
   EXPECT_EQ(wpAirDensity(60000), 0.0);
-  wpSetAirDensity([](double) { return 0.5; });
-  EXPECT_EQ(wpAirDensity(0), 0.5);
-  wpSetAirDensity(nullptr);
-  EXPECT_NEAR(wpAirDensity(0), 1.0, 1e-9);
 }
 
 TEST_F(OrdnancePhysics, OneIntegrationStepExactly) {
@@ -98,9 +96,10 @@ TEST_F(OrdnancePhysics, ATimeFuseBurstsWhereItsLifeEnds) {
   p->lifeLeft = 20;
   p->acceleration = {0, 0, 0};
   EXPECT_EQ(wpIntegrateStep(p, 20), 1);
-  EXPECT_EQ(gLinkLog.hitBursts, 1);
-  ASSERT_EQ(gLinkLog.impacts.size(), 1u);
-  EXPECT_EQ(gLinkLog.impacts[0].z, 2000);
+  Shown s = shown();
+  EXPECT_EQ(s.smallBursts, 1);
+  ASSERT_EQ(s.bursts.size(), 1u);
+  EXPECT_EQ(s.bursts[0].z, 2000);
 }
 
 TEST_F(OrdnancePhysics, SkipBombsBounceOffWaterByAngle) {

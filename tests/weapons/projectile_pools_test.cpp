@@ -158,10 +158,10 @@ TEST_F(Pools, GroundContactAndExpiryInOneFrameMakeOneImpact) {
   p->armingLeft = 0;
   p->expireTime = gClock.nowMs + 5;
   frame(20);
-  EXPECT_EQ(gLinkLog.craters, 1);
-  EXPECT_EQ(gLinkLog.explosions, 1);
+  EXPECT_EQ(shown().craters, 1);
+  EXPECT_EQ(shown().explosions, 1);
   frame(20);
-  EXPECT_EQ(gLinkLog.craters, 1);
+  EXPECT_EQ(shown().craters, 1);
   EXPECT_EQ(wpListCount(kListFlying), 0);
 }
 
@@ -172,14 +172,14 @@ TEST_F(Pools, ASkipBombBouncesOnAndIsStillTestedForItsEnd) {
   ASSERT_NE(p, nullptr);
   p->speed = 58000;
   frame(20);
-  EXPECT_EQ(gLinkLog.debris, 1);  // the splash
+  EXPECT_EQ(shown().splashes, 1);
   EXPECT_EQ(wpListCount(kListFlying), 1);
   EXPECT_GT(p->velocity.y, 0);
   p->expireTime = gClock.nowMs + 1;
   p->position.y = kLandHeight + 100;
   p->velocity = {0, -15000, 56000};
   frame(20);  // bounces again and reaches its end in the same frame
-  EXPECT_EQ(gLinkLog.debris, 2);
+  EXPECT_EQ(shown().splashes, 2);
   frame(20);
   EXPECT_EQ(wpListCount(kListFlying), 0);
 }

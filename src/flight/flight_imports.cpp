@@ -1,0 +1,5 @@
+#include "flight/flight_imports.h"
+
+FlightImports gFlightImports;
+
+void fmSetImports(const FlightImports* imports) { gFlightImports = *imports; }
