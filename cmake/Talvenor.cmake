@@ -71,14 +71,30 @@ if(TV_FUZZ)
   target_link_options(tv_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
+# tv_unity(target): compiles the target's files as one unit, a third to a
+# sixth of the time of compiling them apart: the headers are read and the
+# templates of the standard library and the test framework instantiated and
+# compiled once. The files' private names (anonymous namespace, static) then
+# share one scope. Where two of them clash - two branches, each sound, can
+# bring them together - the unit's launcher (unity_compile.sh) compiles its
+# files one by one instead and says which names to rename, so a clash costs
+# time, not the build. A file that must stay apart is set apart with the
+# source property SKIP_UNITY_BUILD_INCLUSION.
+function(tv_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
+  if(NOT launcher)
+    set(launcher)
+  endif()
+  set_target_properties(${target} PROPERTIES
+    CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/unity_compile.sh;${launcher}")
+endfunction()
+
 # tv_subsystem([UNITY] DEPENDS ...): the static library tv_<folder> of every
 # .cpp file in the calling folder and its subfolders (except the program
 # entry, which each program compiles itself). One library per subsystem
 # folder. A project library named in DEPENDS must stand on an earlier floor
-# (TV_FLOORS). UNITY compiles the files as one unit (a sixth of the time),
-# for a library whose files keep their private names apart: a file that
-# cannot join is set apart with the source property
-# SKIP_UNITY_BUILD_INCLUSION.
+# (TV_FLOORS). UNITY compiles the files as one unit (tv_unity).
 function(tv_subsystem)
   cmake_parse_arguments(A "UNITY" "" "DEPENDS" ${ARGN})
   get_filename_component(sub ${CMAKE_CURRENT_SOURCE_DIR} NAME)
@@ -97,7 +113,7 @@ function(tv_subsystem)
   add_library(tv_${sub} STATIC ${sources})
   target_link_libraries(tv_${sub} PUBLIC tv_flags ${A_DEPENDS})
   if(A_UNITY)
-    set_target_properties(tv_${sub} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    tv_unity(tv_${sub})
   endif()
   string(REPLACE ";" " " line "${sub}: ${A_DEPENDS}")
   set_property(GLOBAL APPEND PROPERTY TV_LAYER_LINES "${line}")
@@ -161,12 +177,10 @@ endfunction()
 
 # What every test program of an ordinary build gets (sources: the files it
 # compiles itself):
-# - Its files compile as one unit (TV_UNITY_TESTS): each file instantiates
-#   much the same templates of the test framework and the standard library,
-#   and one unit compiles them once (a program of five files in half the
-#   time). Names private to a file (anonymous namespace, static) must then
-#   differ between the files of one program; a file that cannot share the
-#   unit is set apart with the source property SKIP_UNITY_BUILD_INCLUSION.
+# - Its files compile as one unit (TV_UNITY_TESTS, tv_unity): each file
+#   instantiates much the same templates of the test framework and the
+#   standard library, and one unit compiles them once (a program of five
+#   files in half the time).
 #   The files are included by the unit, so GCC takes them for headers and
 #   would warn of a test class deriving from a fixture in an anonymous
 #   namespace, which is sound in a file of its own program.
@@ -177,7 +191,7 @@ option(TV_UNITY_TESTS "Compile each test program's files as one unit" ON)
 function(tv_test_program_options name)
   list(LENGTH ARGN count)
   if(TV_UNITY_TESTS AND count GREATER 1)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    tv_unity(${name})
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
   if(TV_SANITIZE OR TV_TSAN)
