@@ -82,12 +82,12 @@ endif()
 # source property SKIP_UNITY_BUILD_INCLUSION.
 function(tv_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  set(launchers ${PROJECT_SOURCE_DIR}/cmake/unity_compile.sh)
   get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
-  if(NOT launcher)
-    set(launcher)
+  if(launcher)
+    list(APPEND launchers ${launcher})
   endif()
-  set_target_properties(${target} PROPERTIES
-    CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/unity_compile.sh;${launcher}")
+  set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${launchers}")
 endfunction()
 
 # tv_subsystem([UNITY] DEPENDS ...): the static library tv_<folder> of every

@@ -10,6 +10,8 @@
 # twice, never the build; a real fault in a file then fails as it would in
 # the file alone. The note it prints names the clash to rename away.
 set -u
+# An empty word where the launcher list ended is no command.
+while [ $# -gt 0 ] && [ -z "$1" ]; do shift; done
 
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
