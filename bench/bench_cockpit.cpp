@@ -15,6 +15,7 @@
 #include "render/render_port.h"
 #include "render/texture_panel.h"
 #include "render/view_light.h"
+#include "shell/links.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -52,9 +53,10 @@ void start() {
   }
   rnSetViewport(0, 0, WIDTH - 1, HEIGHT - 1, 1.0f);
   gPort = rnAllocPort(0, WIDTH * 2, 0, 0, WIDTH, HEIGHT);
-  CkLinks links{};
-  links.viewport = [](int32_t) { return gPort; };
-  ckSetLinks(&links);
+  ssWireProgram(SS_PROGRAM_3D);
+  RenderImports imports = gRenderImports;
+  imports.viewport = [](int32_t) { return gPort; };
+  rnSetImports(&imports);
   apSetPrintSink([](int, const char*) {});
   ckInit();
   ckLoadArt("F6F5");

@@ -19,6 +19,8 @@
 //   frame_ratio_median  = median client frame / median keyed reference frame
 //   memory_ratio_median = median client memory /
 //                         (median reference memory + the front end's data)
+// A second case (BM_FlightMemory) takes each client into an offline flight
+// and compares their memory there (below).
 // Needs Xvfb and xdotool; the programs of this build.
 //
 // Figures (medians of 5 repetitions of 3 iterations, 8-core machine shared
@@ -325,6 +327,85 @@ void BM_MenuAgainstBareWindow(benchmark::State& state, const char* program) {
   state.counters["memory_ratio_median"] = median(menuKiB) / (median(bareKiB) + (double)dataKiB);
 }
 
+// Memory in a flight: the program started, its title skipped, Offline
+// pressed and the plane selector's Fly clicked; the resident memory 3 s
+// after the flight window shows the world (the 2D client's display and
+// span pools against the 3D client's device, its driver and textures).
+// Counters: each client's MiB in the flight and
+//   flight_memory_ratio = 2D client's memory / 3D client's memory
+// Figures (release build, Mesa llvmpipe, load average 23, 3 iterations):
+//   talvenor2d 22.0 MiB, talvenor 122.6 MiB, flight_memory_ratio 0.18
+const int kOfflineX = kButtonX - 10 + 80, kOfflineY = kButtonY + 30 + 13, kFlyX = 456, kFlyY = 419;
+
+// The plane selector: the menu gone and a light face in the middle.
+bool selectorShown(const XdShot& s) {
+  if (s.width < 640 || s.height < 480 || s.at(kMenuX, kMenuY) == kSand) return false;
+  int32_t light = 0;
+  for (int32_t y = 140; y < 340; y += 4)
+    for (int32_t x = 140; x < 500; x += 4) {
+      const uint32_t p = s.at(x, y);
+      light += (int32_t)((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3 > 170;
+    }
+  return light > 50 * 90 / 2;
+}
+// The flight window: neither the menu nor the selector, the top left inked.
+bool flightShown(const XdShot& s) {
+  if (s.width < 640 || s.height < 480 || s.at(kMenuX, kMenuY) == kSand || selectorShown(s)) return false;
+  return s.inked(0, 0, 80, 80) > 80 * 80 / 2;
+}
+
+long flightKiB(Screen* s, const char* program) {
+  XdChild child;
+  xdStart(&child, {std::string(TV_GAME_DIR) + "/" + program},
+          {"DISPLAY=" + s->server.name(), "HOME=" + s->home, "XDG_CONFIG_HOME=" + s->home, "SDL_VIDEODRIVER=x11",
+           "PATH=/usr/bin:/bin"},
+          TV_GAME_DIR, -1, -1);
+  std::string id;
+  auto await = [&](bool (*shown)(const XdShot&), const char* key) {
+    XdShot shot;
+    for (double end = xdNow() + kGiveUpSeconds; xdNow() < end; xdPause(50)) {
+      if (child.waitFor(0) >= 0) return false;
+      if (id.empty()) {
+        if (Window w = findWindow(s->x, "Talvenor")) id = std::to_string((unsigned long)w);
+        continue;
+      }
+      if (s->server.shoot(id, &shot) && shown(shot)) return true;
+      if (key) s->server.key(id, key);
+    }
+    return false;
+  };
+  if (!await([](const XdShot& shot) { return shot.width >= 640 && shot.at(kMenuX, kMenuY) == kSand; }, "shift"))
+    return -1;
+  s->server.click(id, kOfflineX, kOfflineY);
+  if (!await(selectorShown, nullptr)) return -1;
+  s->server.click(id, kFlyX, kFlyY);
+  if (!await(flightShown, nullptr)) return -1;
+  xdPause(3000);
+  return residentKiB(child.pid);
+}
+
+void BM_FlightMemory(benchmark::State& state) {
+  Screen* s = screen();
+  if (!s) {
+    state.SkipWithError("no Xvfb, xdotool or X connection");
+    return;
+  }
+  double kib2d = 0, kib3d = 0, ratio = 0;
+  for (auto _ : state) {
+    const long two = flightKiB(s, "talvenor2d"), three = flightKiB(s, "talvenor");
+    if (two <= 0 || three <= 0) {
+      state.SkipWithError("a client did not reach a flight");
+      return;
+    }
+    kib2d += (double)two, kib3d += (double)three, ratio += (double)two / (double)three;
+  }
+  using C = benchmark::Counter;
+  state.counters["flight_2d_MiB"] = C(kib2d / 1024, C::kAvgIterations);
+  state.counters["flight_3d_MiB"] = C(kib3d / 1024, C::kAvgIterations);
+  state.counters["flight_memory_ratio"] = C(ratio, C::kAvgIterations);
+}
+
+BENCHMARK(BM_FlightMemory)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_MenuAgainstBareWindow, talvenor, "talvenor")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

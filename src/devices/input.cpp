@@ -252,9 +252,10 @@ int32_t inApplyCurve(int32_t axis, int32_t v) {
 
 namespace {
 
-// While the mouse is the stick in flight, its motions move the stick.
+// While the mouse steers in flight, the display holds the pointer and its
+// motions move the stick; otherwise the pointer is free to click panels.
 void relativeMouse() {
-  int want = gFlying && gInput.working.useMouse;
+  int want = inMouseHeld();
   if (want != pfMouseRelative()) pfMouseSetRelative(want);
   if (!want) return;
   int32_t dx, dy;
@@ -311,11 +312,15 @@ void inToggleMouseStick() {
   if (gInput.saved.useMouse) return;
   int32_t mouse = !gInput.working.useMouse;
   gInput.working = gInput.saved;
-  if (mouse || !gInput.deviceFlags)
+  // Without a joystick too: the mouse is let go (the keyboard flies alone)
+  // and taken again with the next toggle.
+  if (mouse)
     enterMouseMode();
   else
     leaveMouseMode();
 }
+
+int inMouseHeld() { return gFlying && gInput.working.useMouse && gInput.steering; }
 
 void inApplyConfig(const StickConfig* s) {
   memcpy(gInput.saved.scale, s->scale, sizeof s->scale);

@@ -56,7 +56,15 @@ int32_t inIsMouseStick();
 // The present stick's position becomes its centre (working and saved copy;
 // nothing else of the working copy is saved).
 void inCenterStick();
+// Alt+M: the mouse becomes the stick, or stops being it (also without a
+// joystick: the pointer is then free and the keyboard flies); nothing when
+// the settings make the mouse the stick for good.
 void inToggleMouseStick();
+// 1 while the mouse steers in flight (the mouse is the stick and steering is
+// on: the right button, held or toggled, switches it per the settings): the
+// display then holds the pointer and no pointer is drawn; else 0, and the
+// pointer is free to click the panels.
+int inMouseHeld();
 void inApplyConfig(const StickConfig* settings);
 void inWidenDeadband();
 void inRestoreDeadband();

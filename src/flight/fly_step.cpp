@@ -276,13 +276,15 @@ void fcFlyStep() {
   if (gChuteActive) fmChuteStep();
   if (gGunPositions.ridingAsGunner || gGunPositions.current != 0) fmRefreshWithoutStep(inputs);
   interpolate(r);
+  // The overspeed shake turns the drawn attitude before the model and the
+  // view take it.
+  if (!p.flightEnded.value) warnings();
   fcCockpitFrame();
   if (gCarrierRide.onDeck) {
     fmRideCarrierDeck(1, gCarrierRide.carrier);
     WorldVector deck = {gCarrierRide.world[0], gCarrierRide.world[1], gCarrierRide.world[2]};
     plSetShapePosition(&p, &deck);
   }
-  if (!p.flightEnded.value) warnings();
   fmRadiansToAngles(p.attitude, p.angles16);
   fmGauges();
   if (!endedBefore && p.flightEnded.value && !(p.stateFlags & kPlaneBailedOut)) fmEndFlight(p.endReason);

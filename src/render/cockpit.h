@@ -64,6 +64,10 @@ void ckSetUpInstruments();
 void ckReleaseInstruments();
 void ckUpdate();
 void ckDrawFixedInstruments(int32_t view);
+// The 2D client after the panel was put on the screen again: every
+// instrument is drawn afresh at its next update, and the boxes keep the new
+// panel under them.
+void ckMarkInstruments();
 int32_t ckSetValueRange(int32_t* valueSource, int32_t minimum, int32_t maximum);
 void ckUpdateValueRanges();
 // The text a text instrument shows while gauge 16 is not 0.

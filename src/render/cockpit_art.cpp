@@ -15,6 +15,7 @@
 #include "render/color.h"
 #include "render/display_state.h"
 #include "render/overlay.h"
+#include "render/render_port.h"
 #include "render/texture_panel.h"
 
 #include <cctype>
@@ -336,15 +337,27 @@ int32_t ckBuildImagePixels(CkImage* im) {
   return 0;
 }
 
+// The 2D client's main view is drawn whole around the new panel at its next
+// frame: what the old panel covered is the view's again.
+static void redrawView() {
+  if (!gClient2D) return;
+  if (RenderPort* port = gRenderImports.viewport(0)) rnResetPortSpans(port, 0);
+}
+
 void ckRefreshPanel() {
-  if (gCkArt.panelHidden || !gDisplay.width) return;
+  if (gCkArt.panelHidden || !gDisplay.width) {
+    redrawView();
+    return;
+  }
   if (ckHasPanelImage()) {
     gCkArt.paletteLoaded = 1;
-    if (!gClient2D) rnLoadPanelPalette(gCkArt.current->palette);
+    rnLoadPanelPalette(gCkArt.current->palette);
     coUpdateRamps();
     ckRefreshViewArt();
     ckUploadPanel();
+    if (gClient2D) ckMarkInstruments();
   }
+  redrawView();
 }
 
 void ckRepaint(int32_t) {

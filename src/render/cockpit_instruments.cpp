@@ -1,10 +1,14 @@
 // The cockpit instruments: the current section's instrument table, the
 // mapping of a gauge value onto a needle angle, strip offset or step, and
-// the set-up and drawing of each instrument type. The whole frame is drawn
-// anew every frame, so every instrument with a value source draws every
-// frame and nothing is erased.
+// the set-up and drawing of each instrument type. The 3D client draws the
+// whole frame anew every frame, so every instrument with a value source
+// draws every frame and nothing is erased. The 2D client's screen keeps what
+// was drawn on it: an instrument draws only when its value changed or it was
+// marked (after the panel was put on the screen again), and first puts back
+// what its last drawing covered.
 #include "core/console.h"
 #include "core/matab.h"
+#include "core/program_vars.h"
 #include "core/steplog.h"
 #include "render/cockpit_internal.h"
 #include "render/color.h"
@@ -22,6 +26,18 @@
 CkInstruments gCkInst;
 namespace {
 char gGaugeText[128];
+
+// The 2D client's record of each hand (needle, bar) of an instrument: what
+// it covered and where it was drawn, so that it can be put back.
+enum { kHands = 3 };
+struct Hand {
+  GrSaveBuffer* save;
+  int32_t drawn;
+  int32_t look, x, y, angle, ex, ey;
+};
+Hand gHands[CK_MAX_INSTRUMENTS][kHands];
+// Box instruments (numbers, text, lamps, image sets): the panel under the box.
+GrSaveBuffer* gBoxes[CK_MAX_INSTRUMENTS];
 }  // namespace
 
 namespace {
@@ -75,14 +91,84 @@ void needleEnd(int32_t x, int32_t y, int32_t angle, int32_t negLength, int32_t* 
   *ey = y + (int32_t)(((int64_t)maCos(angle) * negLength) >> 14);
 }
 
-void drawHand(int32_t look, int32_t x, int32_t y, int32_t angle, int32_t negLength) {
+void drawHand(int32_t look, int32_t x, int32_t y, int32_t angle, int32_t negLength, GrSaveBuffer* save = nullptr) {
   if (CkImage* im = imageOf(look)) {
     grDrawRotatedImage(im->pivotX, im->pivotY, im->width, im->height, (angle + 0x4000) & 0xFFFF, x, y, im->pixels,
-                       nullptr, im->transparent, 1, im->cache, im->palette, 0);
+                       save, im->transparent, 1, im->cache, im->palette, 0);
   } else if (look) {
     int32_t ex, ey;
     needleEnd(x, y, angle, negLength, &ex, &ey);
-    grDrawLine(x, y, ex, ey, ckLookPixel(look), nullptr);
+    grDrawLine(x, y, ex, ey, ckLookPixel(look), save);
+  }
+}
+
+// What a hand looks like and where it points this time.
+struct HandDraw {
+  int32_t look, x, y, angle, negLength;
+  int32_t from;  // a line from this much of the length (a pointer at the rim), else 0
+};
+
+int32_t indexOf(const InstrumentRecord& r) { return (int32_t)(&r - gCkInst.records); }
+
+void eraseHand(Hand& h) {
+  if (!h.drawn) return;
+  if (CkImage* im = imageOf(h.look))
+    grDrawRotatedImage(im->pivotX, im->pivotY, im->width, im->height, (h.angle + 0x4000) & 0xFFFF, h.x, h.y,
+                       im->pixels, h.save, im->transparent, 1, im->cache, im->palette, 1);
+  else
+    grRestoreLine(h.x, h.y, h.ex, h.ey, h.save);
+  h.drawn = 0;
+}
+
+// The hands of one instrument. The 3D client draws them; the 2D client
+// draws them only when one moved or the instrument is fresh, first putting
+// back what all of them covered (last drawn first, so overlapping hands
+// leave nothing behind).
+void drawHands(InstrumentRecord& r, const HandDraw* hands, int32_t n) {
+  if (!gClient2D) {
+    for (int32_t k = 0; k < n; k++) {
+      const HandDraw& d = hands[k];
+      if (d.from) {
+        int32_t sx, sy, ex, ey;
+        needleEnd(d.x, d.y, d.angle, d.from, &sx, &sy);
+        needleEnd(d.x, d.y, d.angle, d.negLength, &ex, &ey);
+        if (d.look) grDrawLine(sx, sy, ex, ey, ckLookPixel(d.look), nullptr);
+      } else {
+        drawHand(d.look, d.x, d.y, d.angle, d.negLength);
+      }
+    }
+    return;
+  }
+  Hand* saved = gHands[indexOf(r)];
+  int32_t start[kHands][2], end[kHands][2];
+  bool moved = r.w[CK_W_STATE] != CK_STATE_DRAWN;
+  for (int32_t k = 0; k < n; k++) {
+    const HandDraw& d = hands[k];
+    needleEnd(d.x, d.y, d.angle, d.from ? d.from : 0, &start[k][0], &start[k][1]);
+    needleEnd(d.x, d.y, d.angle, d.negLength, &end[k][0], &end[k][1]);
+    const Hand& h = saved[k];
+    moved = moved || !h.drawn || h.angle != d.angle || h.ex != end[k][0] || h.ey != end[k][1] || h.x != start[k][0] ||
+            h.y != start[k][1] || h.look != d.look;
+  }
+  if (!moved) return;
+  // A fresh instrument stands on a new panel: its old drawings are gone.
+  for (int32_t k = n - 1; k >= 0; k--)
+    if (r.w[CK_W_STATE] == CK_STATE_DRAWN) eraseHand(saved[k]);
+    else saved[k].drawn = 0;
+  for (int32_t k = 0; k < n; k++) {
+    const HandDraw& d = hands[k];
+    Hand& h = saved[k];
+    h.look = d.look, h.angle = d.angle;
+    h.x = start[k][0], h.y = start[k][1], h.ex = end[k][0], h.ey = end[k][1];
+    if (CkImage* im = imageOf(d.look)) {
+      h.x = d.x, h.y = d.y;
+      grDrawRotatedImage(im->pivotX, im->pivotY, im->width, im->height, (d.angle + 0x4000) & 0xFFFF, d.x, d.y,
+                         im->pixels, h.save, im->transparent, 1, im->cache, im->palette, 0);
+      h.drawn = 1;
+    } else if (d.look) {
+      grDrawLine(h.x, h.y, h.ex, h.ey, ckLookPixel(d.look), h.save);
+      h.drawn = 1;
+    }
   }
 }
 
@@ -162,6 +248,43 @@ void setupTwoHand(int32_t index) {
   setupDial(r);
 }
 
+// The 2D client's save buffers of an instrument, by its type: one a hand,
+// or the panel under its box.
+void allocateSaves(int32_t i) {
+  Record& r = gCkInst.records[i];
+  const int32_t type = r.w[CK_W_TYPE];
+  auto handBytes = [&](int32_t look) {
+    if (CkImage* im = imageOf(look)) return grRotatedSaveSize(im->width, im->height);
+    return 2 * grRotatedImageSize(r.w[CK_W_X0], r.w[CK_W_Y0], r.w[CK_W_X1], r.w[CK_W_Y1]);
+  };
+  int32_t hands = 0;
+  switch (type) {
+    case CK_T_DIAL: hands = 1; break;
+    case CK_T_ALTIMETER: hands = 3; break;
+    case CK_T_TWIN_12: case CK_T_TWIN_34: case CK_T_TWO_HAND: hands = 2; break;
+    case CK_T_SLIDER: {
+      CkImage* im = imageOf(r.w[CK_W_LOOK]);
+      gHands[i][0].save = grNewSaveBuffer(im ? 4 * im->width * im->height
+                                             : 4 * grRotatedImageSize(r.w[CK_W_X0], r.w[CK_W_Y0], r.w[CK_W_X1], r.w[CK_W_Y1]));
+      break;
+    }
+    case CK_T_NUMBER: case CK_T_TEXT: case CK_T_LAMP: case CK_T_IMAGE_SET:
+      gBoxes[i] = grNewSaveBuffer(2 * grLineBoxSize(r.w[CK_W_X0], r.w[CK_W_Y0], r.w[CK_W_X1], r.w[CK_W_Y1]));
+      break;
+    default: break;
+  }
+  for (int32_t k = 0; k < hands; k++) gHands[i][k].save = grNewSaveBuffer(handBytes(r.w[CK_W_LOOK + k]));
+}
+
+void freeSaves(int32_t i) {
+  for (Hand& h : gHands[i]) {
+    grFreeSaveBuffer(h.save);
+    h = Hand{};
+  }
+  grFreeSaveBuffer(gBoxes[i]);
+  gBoxes[i] = nullptr;
+}
+
 void setupOne(int32_t i) {
   Record& r = gCkInst.records[i];
   switch (r.w[CK_W_TYPE]) {
@@ -177,6 +300,9 @@ void setupOne(int32_t i) {
     case CK_T_TWO_HAND: setupTwoHand(i); break;
     default: break;  // 1, 4, 12: nothing to show
   }
+  // The instruments' font of the 2D display for numbers and text.
+  if (r.w[CK_W_TYPE] == CK_T_NUMBER || r.w[CK_W_TYPE] == CK_T_TEXT) r.w[CK_W_LOOK + 1] = 1;
+  if (gClient2D) allocateSaves(i);
 }
 
 // ---- drawing ----
@@ -188,7 +314,8 @@ void drawDial(Record& r) {
   int32_t ex, ey;
   needleEnd(r.w[CK_W_ORIGIN_X], r.w[CK_W_ORIGIN_Y], angle, r.w[CK_W_LENGTH], &ex, &ey);
   r.w[CK_W_LAST_X] = ex, r.w[CK_W_LAST_Y] = ey;
-  drawHand(r.w[CK_W_LOOK], r.w[CK_W_ORIGIN_X], r.w[CK_W_ORIGIN_Y], angle, r.w[CK_W_LENGTH]);
+  const HandDraw hand = {r.w[CK_W_LOOK], r.w[CK_W_ORIGIN_X], r.w[CK_W_ORIGIN_Y], angle, r.w[CK_W_LENGTH], 0};
+  drawHands(r, &hand, 1);
   r.w[CK_W_STATE] = CK_STATE_DRAWN;
 }
 
@@ -198,18 +325,45 @@ void drawSlider(Record& r) {
     y += (int32_t)(((int64_t)r.w[CK_W_VALUE] - r.w[CK_W_IN_MIN]) * r.w[CK_W_OUT_SPAN] / r.w[CK_W_IN_SPAN]);
   int32_t lo = std::min(r.w[CK_W_Y0], r.w[CK_W_Y1]), hi = std::max(r.w[CK_W_Y0], r.w[CK_W_Y1]);
   y = std::max(lo, std::min(hi, y));
-  r.w[CK_W_LAST_Y] = y;
   int32_t look = r.w[CK_W_LOOK];
-  if (CkImage* im = imageOf(look)) {
-    grDrawImage(r.w[CK_W_X0], y, r.w[CK_W_X0] + im->width - 1, y + im->height - 1, im->pixels);
+  CkImage* im = imageOf(look);
+  if (gClient2D) {
+    // The bar is put back where it was before it moves.
+    if (y == r.w[CK_W_LAST_Y] && r.w[CK_W_STATE] == CK_STATE_DRAWN) return;
+    Hand& h = gHands[indexOf(r)][0];
+    if (r.w[CK_W_STATE] == CK_STATE_DRAWN && h.drawn) {
+      if (im) grRestoreBackground(h.x, h.y, h.ex, h.ey, h.save);
+      else grRestoreLine(h.x, h.y, h.ex, h.ey, h.save);
+    }
+    h.drawn = im || look;
+    h.x = r.w[CK_W_X0], h.y = y, h.ex = im ? r.w[CK_W_X0] + im->width - 1 : r.w[CK_W_X1],
+    h.ey = im ? y + im->height - 1 : y;
+    if (im) grSaveBackground(h.x, h.y, h.ex, h.ey, h.save);
+  }
+  r.w[CK_W_LAST_Y] = y;
+  if (im) {
+    grDrawImage(r.w[CK_W_X0], y, r.w[CK_W_X0] + im->width - 1, y + im->height - 1, im->pixels, im->palette,
+                im->cacheValid ? im->cache : nullptr, im->transparent);
   } else if (look) {
-    grDrawLine(r.w[CK_W_X0], y, r.w[CK_W_X1], y, ckLookPixel(look), nullptr);
+    grDrawLine(r.w[CK_W_X0], y, r.w[CK_W_X1], y, ckLookPixel(look),
+               gClient2D ? gHands[indexOf(r)][0].save : nullptr);
   }
   r.w[CK_W_STATE] = CK_STATE_DRAWN;
 }
 
+// The 2D client puts back the panel under a box before the box draws again.
+void restoreBox(Record& r) {
+  if (!gClient2D || r.w[CK_W_STATE] != CK_STATE_DRAWN) return;
+  grRestoreBackground(r.w[CK_W_X0], r.w[CK_W_Y1], r.w[CK_W_X1], r.w[CK_W_Y0], gBoxes[indexOf(r)]);
+}
+
 void drawNumber(Record& r, const char* text) {
-  if (text) rnText(text, r.w[CK_W_X0] + 2, r.w[CK_W_Y0], 8, lookPacked(r.w[CK_W_LOOK]));
+  restoreBox(r);
+  if (text && gClient2D) {
+    grGdiText(text, r.w[CK_W_X0], r.w[CK_W_Y0] + 2, r.w[CK_W_LOOK + 1], ckLookPixel(r.w[CK_W_LOOK]));
+  } else if (text) {
+    rnText(text, r.w[CK_W_X0] + 2, r.w[CK_W_Y0], 8, lookPacked(r.w[CK_W_LOOK]));
+  }
   r.w[CK_W_STATE] = CK_STATE_DRAWN;
 }
 
@@ -224,6 +378,7 @@ int32_t stepOf(const Record& r) {
 
 void drawLamp(Record& r) {
   int32_t look = r.w[CK_W_LOOK + stepOf(r)];
+  restoreBox(r);
   if (look && (look >> 24) == 0) {
     int32_t x0 = r.w[CK_W_X0], x1 = r.w[CK_W_X1], y0 = r.w[CK_W_Y0], y1 = r.w[CK_W_Y1];
     grFillEllipse(x0 + (x1 - x0) / 2, y1 + (y0 - y1) / 2, (x1 - x0) / 2, (y0 - y1) / 2, ckLookPixel(look));
@@ -233,8 +388,10 @@ void drawLamp(Record& r) {
 
 void drawImageSet(Record& r) {
   int32_t look = r.w[CK_W_LOOK + stepOf(r)];
+  restoreBox(r);
   if (CkImage* im = imageOf(look)) {
-    grDrawImage(r.w[CK_W_X0], r.w[CK_W_Y0], r.w[CK_W_X0] + im->width - 1, r.w[CK_W_Y0] + im->height - 1, im->pixels);
+    grDrawImage(r.w[CK_W_X0], r.w[CK_W_Y0], r.w[CK_W_X0] + im->width - 1, r.w[CK_W_Y0] + im->height - 1, im->pixels,
+                im->palette, im->cacheValid ? im->cache : nullptr, im->transparent);
   } else if (look && (look >> 24) == 0) {
     PfRect rect = {r.w[CK_W_X0], r.w[CK_W_Y1], r.w[CK_W_X1], r.w[CK_W_Y0]};
     grFillRectClipped(&rect, ckLookPixel(look));
@@ -249,32 +406,28 @@ void drawAltimeter(Record& r) {
   int32_t a1 = (int32_t)((base - (int64_t)(v % 1000) * 65536 / 1000) & 0xFFFF);
   int32_t a2 = (int32_t)((base - (int64_t)(v % 10000) * 65536 / 10000) & 0xFFFF);
   int32_t a3 = (int32_t)((base - (int64_t)v * 3276 / 5000) & 0xFFFF);
-  drawHand(r.w[CK_W_LOOK], x, y, a1, len);
-  drawHand(r.w[CK_W_LOOK + 1], x, y, a2, len * 6 / 8);
+  HandDraw hands[3] = {{r.w[CK_W_LOOK], x, y, a1, len, 0}, {r.w[CK_W_LOOK + 1], x, y, a2, len * 6 / 8, 0}};
+  int32_t n = 2;
   if (gCkInst.thirdHand) {
     int32_t look = r.w[CK_W_LOOK + 2];
-    if (imageOf(look)) {
-      drawHand(look, x, y, a3, len);
-    } else if (look) {
-      // A pointer at the rim: from 6/8 of the needle to its end.
-      int32_t sx, sy, ex, ey;
-      needleEnd(x, y, a3, len * 6 / 8, &sx, &sy);
-      needleEnd(x, y, a3, len, &ex, &ey);
-      grDrawLine(sx, sy, ex, ey, ckLookPixel(look), nullptr);
-    }
+    // As a line, a pointer at the rim: from 6/8 of the needle to its end.
+    hands[n++] = HandDraw{look, x, y, a3, len, imageOf(look) ? 0 : len * 6 / 8};
   }
+  drawHands(r, hands, n);
   r.w[CK_W_STATE] = CK_STATE_DRAWN;
 }
 
 void drawTwin(Record& r) {
   int32_t first = r.w[CK_W_TYPE] == CK_T_TWIN_12 ? 0 : 2;
+  HandDraw hands[2];
   for (int32_t e = 0; e < 2; e++) {
     int32_t p = gauge(first + e);
     gCkInst.engineShown[first + e] = p;
     int32_t angle = (int32_t)((0x20000 - ((int64_t)p * r.w[CK_W_OUT_SPAN] / 100 + r.w[CK_W_OUT_MIN]) * 32768 / 180) &
                               0xFFFF);
-    drawHand(r.w[CK_W_LOOK + e], r.w[CK_W_ORIGIN_X], r.w[CK_W_ORIGIN_Y], angle, r.w[CK_W_LENGTH]);
+    hands[e] = HandDraw{r.w[CK_W_LOOK + e], r.w[CK_W_ORIGIN_X], r.w[CK_W_ORIGIN_Y], angle, r.w[CK_W_LENGTH], 0};
   }
+  drawHands(r, hands, 2);
   r.w[CK_W_STATE] = CK_STATE_DRAWN;
 }
 
@@ -291,10 +444,10 @@ void drawStrip(Record& r) {
   b = std::max(h, std::min(size - 1 - h, b));
   if (across) {
     grDrawImageStrip(b - h, 0, b + h, im->height - 1, im->width, im->height, r.w[CK_W_X0], r.w[CK_W_Y0], im->pixels,
-                     im->cache, im->palette);
+                     im->cacheValid ? im->cache : nullptr, im->palette);
   } else {
     grDrawImageStrip(0, b - h, im->width - 1, b + h, im->width, im->height, r.w[CK_W_X0], r.w[CK_W_Y0], im->pixels,
-                     im->cache, im->palette);
+                     im->cacheValid ? im->cache : nullptr, im->palette);
   }
   r.w[CK_W_STATE] = CK_STATE_DRAWN;
 }
@@ -333,12 +486,15 @@ void drawHorizon(Record& r) {
 void drawTwoHand(int32_t i) {
   Record& r = gCkInst.records[i];
   int32_t sources[2] = {r.w[CK_W_SOURCE], gCkInst.source2[i]};
+  HandDraw hands[2];
+  int32_t n = 0;
   for (int32_t k = 0; k < 2; k++) {
     int32_t o = mapValue(r, gauge(sources[k]));
     if (sources[k] > 3) o = clampOut(r, o);
     int32_t angle = (int32_t)((0x20000 - (int64_t)o * 32768 / 180) & 0xFFFF);
-    if (imageOf(r.w[CK_W_LOOK + k])) drawHand(r.w[CK_W_LOOK + k], r.w[CK_W_ORIGIN_X], r.w[CK_W_ORIGIN_Y], angle, 0);
+    if (imageOf(r.w[CK_W_LOOK + k])) hands[n++] = HandDraw{r.w[CK_W_LOOK + k], r.w[CK_W_ORIGIN_X], r.w[CK_W_ORIGIN_Y], angle, 0, 0};
   }
+  drawHands(r, hands, n);
   r.w[CK_W_STATE] = CK_STATE_DRAWN;
 }
 
@@ -408,6 +564,7 @@ void ckSetUpInstruments() {
 void ckReleaseInstruments() {
   for (int32_t i = 0; i < gCkInst.count; i++) {
     int32_t type = gCkInst.records[i].w[CK_W_TYPE];
+    freeSaves(i);
     if (type == CK_T_NONE || type == CK_T_BLANK) continue;
     gCkInst.records[i].w[CK_W_SAVE] = 0;
     gCkInst.records[i].w[CK_W_STATE] = CK_STATE_FRESH;
@@ -418,14 +575,36 @@ void ckReleaseInstruments() {
 
 void ckUpdate() {
   ssLogStep("ckUpdate");
-  for (int32_t i = 0; i < gCkInst.count; i++) {
+  // The 2D client leaves the instruments alone under the enlarged console.
+  const bool held = gClient2D && gRenderImports.consoleEnlarged();
+  for (int32_t i = 0; i < gCkInst.count && !held; i++) {
     InstrumentRecord& r = gCkInst.records[i];
     if (r.w[CK_W_SOURCE] == CK_NO_SOURCE) continue;
-    r.w[CK_W_STATE] = CK_STATE_FRESH;
-    r.w[CK_W_VALUE] = gauge(r.w[CK_W_SOURCE]);
+    const int32_t value = gauge(r.w[CK_W_SOURCE]);
+    if (gClient2D && r.w[CK_W_STATE] == CK_STATE_DRAWN && value == r.w[CK_W_VALUE]) continue;
+    if (!gClient2D) r.w[CK_W_STATE] = CK_STATE_FRESH;
+    r.w[CK_W_VALUE] = value;
     drawOne(i);
   }
   ckCameraFrame();
+}
+
+void ckMarkInstruments() {
+  for (int32_t i = 0; i < gCkInst.count; i++) {
+    InstrumentRecord& r = gCkInst.records[i];
+    switch (r.w[CK_W_TYPE]) {
+      case CK_T_NUMBER: case CK_T_BLANK: case CK_T_LAMP: case CK_T_IMAGE_SET: case CK_T_TEXT:
+        // The fresh panel under the box is what the box puts back.
+        grSaveBackground(r.w[CK_W_X0], r.w[CK_W_Y1], r.w[CK_W_X1], r.w[CK_W_Y0], gBoxes[i]);
+        r.w[CK_W_STATE] = CK_STATE_FRESH;
+        break;
+      case CK_T_GUNSIGHT: case CK_T_HORIZON:
+        break;
+      default:
+        r.w[CK_W_STATE] = CK_STATE_FRESH;
+        break;
+    }
+  }
 }
 
 void ckDrawFixedInstruments(int32_t) {

@@ -296,7 +296,7 @@ int32_t ckUploadPanel() {
   }
   releaseCodeRoom(code);
   if (result != 0) return -1;
-  return gClient2D ? 0 : rnUploadPanelPixels(gCkArt.screen);
+  return rnUploadPanelPixels(gCkArt.screen);
 }
 
 const uint8_t* ckPanelPicture() { return gCkArt.screen; }

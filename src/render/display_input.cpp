@@ -1,6 +1,7 @@
 #include "render/display_input.h"
 
 #include "core/session_flags.h"
+#include "render/display_2d.h"
 
 #include <cstring>
 
@@ -13,12 +14,25 @@ static MouseEvent gMouseRing[GR_MOUSE_EVENTS];
 static int32_t gMouseWrite, gMouseRead;
 
 void grShowCursor() {
+  if (const RnDisplay2D* d = rnDisplay2D()) {
+    d->showCursor();
+    return;
+  }
   if (gCursorHides > 0) gCursorHides--;
 }
 
-void grHideCursor() { gCursorHides++; }
+void grHideCursor() {
+  if (const RnDisplay2D* d = rnDisplay2D()) {
+    d->hideCursor();
+    return;
+  }
+  gCursorHides++;
+}
 
-int grCursorHidden() { return gCursorHides > 0; }
+int grCursorHidden() {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->cursorCount() > 0;
+  return gCursorHides > 0;
+}
 
 static int32_t nextIndex(int32_t i) { return i + 1 == GR_MOUSE_EVENTS ? 0 : i + 1; }
 
@@ -39,9 +53,15 @@ int32_t grNextMouseEvent(PfPoint* point) {
   return e->event;
 }
 
-void grSetInactive() { gDisplayInactive = 1; }
+void grSetInactive() {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->setInactive();
+  gDisplayInactive = 1;
+}
 
-void grSetActive() { gDisplayInactive = 0; }
+void grSetActive() {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->setActive();
+  gDisplayInactive = 0;
+}
 
 int32_t grTextWidth8(const char* text) { return (int32_t)strlen(text) * 8; }
 

@@ -1,6 +1,8 @@
 #include "render/display_lock.h"
 
+#include "render/display_2d.h"
 #include "render/display_present.h"
+#include "core/console.h"
 #include "render/display_state.h"
 #include "render/image.h"
 #include "render/pixel_format.h"
@@ -8,6 +10,8 @@
 #include <cstdio>
 
 uint8_t* grLock(int32_t slot) {
+  // The 2D display has one surface, the screen itself.
+  if (const RnDisplay2D* d = rnDisplay2D()) return slot >= 0 && slot < GR_SLOTS ? d->lock() : nullptr;
   if (slot < 0 || slot >= GR_SLOTS) return nullptr;
   SurfaceSlot* s = &gDisplay.surfaces[slot];
   if (!s->surface) return nullptr;
@@ -45,6 +49,10 @@ uint8_t* grLock(int32_t slot) {
 }
 
 void grUnlock(int32_t slot) {
+  if (const RnDisplay2D* d = rnDisplay2D()) {
+    if (slot >= 0 && slot < GR_SLOTS) d->unlock();
+    return;
+  }
   if (slot < 0 || slot >= GR_SLOTS) return;
   SurfaceSlot* s = &gDisplay.surfaces[slot];
   if (!s->lockPointer) return;
@@ -58,9 +66,14 @@ uint8_t* grLockBack() { return grLock(GR_SLOT_BACK); }
 
 void grUnlockBack() { grUnlock(GR_SLOT_BACK); }
 
-int grFlip() { return grPresentNextPage(); }
+// The 2D display has no pages: what changed on its surface is shown.
+int grFlip() {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->present() >= 0 ? 0 : -1;
+  return grPresentNextPage();
+}
 
 int grSaveScreenshot(const char* fileName) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->saveScreenshot(fileName);
   uint8_t* pixels = grLock(GR_SLOT_FRONT);
   if (!pixels) return -1;
   uint32_t red, green, blue;
@@ -71,6 +84,13 @@ int grSaveScreenshot(const char* fileName) {
                                 front->pitch / 2, red, green, blue);
   grUnlock(GR_SLOT_FRONT);
   return result;
+}
+
+// The 2D client prints its display's errors on the console; the 3D client
+// shows them nowhere.
+static const char* reported(const char* text) {
+  if (rnDisplay2D()) apPrint(gConsoleChannel1, "\nVUZ Error: %s", text);
+  return text;
 }
 
 const char* grReportError(int result, const char* label) {
@@ -95,9 +115,9 @@ const char* grReportError(int result, const char* label) {
   for (const auto& t : kTexts) {
     if (t.result == result) {
       snprintf(text, sizeof text, t.format, label);
-      return text;
+      return reported(text);
     }
   }
   snprintf(text, sizeof text, "ERROR: %s- UNKNOWN %x", label, (unsigned)result);
-  return text;
+  return reported(text);
 }

@@ -10,6 +10,7 @@
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
 #include "render/device.h"
+#include "render/display_2d.h"
 #include "render/display_lock.h"
 #include "render/display_present.h"
 #include "render/display_state.h"
@@ -104,6 +105,7 @@ int32_t setMode(int32_t width, int32_t height, int32_t want32bit) {
 static void releaseAtExit() { grShutdown(); }
 
 int grInit(int32_t width, int32_t height, int32_t want32bit, int32_t option) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->init(width, height);
   VideoConfig video;
   cfReadVideo(&video);
   if (gStarted || chooseAdapter(&video) != 0) return GR_ERR_STARTED;
@@ -145,6 +147,7 @@ int grInit(int32_t width, int32_t height, int32_t want32bit, int32_t option) {
 }
 
 int grRelease(int32_t stepCode) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->release(stepCode);
   if (!gStarted) return 0;
   gStarted = 0;
   utRemoveExitHook(releaseAtExit);
@@ -163,7 +166,10 @@ int grRelease(int32_t stepCode) {
 
 int grShutdown() { return grRelease(0); }
 
-int grStarted() { return gStarted; }
+int grStarted() {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->started();
+  return gStarted;
+}
 
 int32_t grListDevices(char (*rows)[PF_ADAPTER_NAME], int32_t capacity) {
   int32_t n = 0;

@@ -2,8 +2,9 @@
 // needles, the self-drawn dialogs): lines, filled rectangles and ellipses,
 // and the cockpit art's images, packed into two 256 x 256 texture pages and
 // drawn whole, as a window, or rotated about a pivot. Colours are the
-// screen's 16-bit pixel words. The whole frame is drawn anew every frame, so
-// the background save and restore operations do nothing here.
+// screen's 16-bit pixel words. The 3D display draws the whole frame anew
+// every frame, so its background save and restore operations do nothing;
+// the 2D display (render/display_2d.h) draws them into its surface.
 #pragma once
 #include "platform/win/pf_winmsg.h"
 #include "render/image.h"
@@ -30,12 +31,24 @@ struct PageImage {
   const uint8_t* key;  // the image's pixels, by which draws find it
 };
 
+// What a drawing of the 2D display covered, to be put back by the matching
+// restore: capacity pixels after the header, count of them saved.
+struct GrSaveBuffer {
+  int32_t capacity;
+  int32_t count;
+};
+inline uint16_t* grSavePixels(GrSaveBuffer* b) { return (uint16_t*)(void*)(b + 1); }
+inline const uint16_t* grSavePixels(const GrSaveBuffer* b) { return (const uint16_t*)(const void*)(b + 1); }
+// A buffer for bytes of pixels (utAlloc), or null for 0 bytes or less; freeing null does nothing.
+GrSaveBuffer* grNewSaveBuffer(int32_t bytes);
+void grFreeSaveBuffer(GrSaveBuffer* buffer);
+
 // ---- shapes ----
 
 // A screen line, clipped when an end lies off the screen.
 void grLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel);
-// grLine; the save buffer is the 2D display's.
-void grDrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel, void* save);
+// grLine; the 2D display saves the pixels it covers into the buffer first.
+void grDrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel, GrSaveBuffer* save);
 // Rows and columns: nothing when the fixed coordinate is off the screen, the
 // others clamped onto it.
 void grHLine(int32_t x0, int32_t x1, int32_t y, uint16_t pixel);
@@ -47,13 +60,21 @@ int grFillRectClipped(PfRect* rect, uint16_t pixel);
 // Rows g = ry .. 0 of half-width round(rx cos(g / ry)) above and below the
 // centre (lamp instruments); nothing for rx 0.
 void grFillEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, uint16_t pixel);
+// Text of the 2D display in one of its fonts (1 the instruments', 2 the
+// console's), its bottom at y; the 3D display draws none (rnText is its text).
+void grGdiText(const char* text, int32_t x, int32_t y, int32_t font, uint16_t pixel);
 
-// Save-buffer sizes the 2D display needs; the 3D display saves nothing.
+// Save-buffer sizes in bytes the 2D display needs; the 3D display saves nothing.
 int32_t grRotatedImageSize(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-int32_t grRotatedSaveSize(const void* image);
-int grSaveBackground(const PfRect* rect, void* buffer);
-int grRestoreBackground(const PfRect* rect, const void* buffer);
-void grRestoreLine(const void* save);
+int32_t grLineBoxSize(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// A rotated image of that size: GR_ROTATED_SAVE_SIZE on the 3D display.
+int32_t grRotatedSaveSize(int32_t width, int32_t height);
+// The rectangle (corners in any order, both included) into the buffer and
+// back; nothing on the 3D display. 0.
+int grSaveBackground(int32_t x0, int32_t y0, int32_t x1, int32_t y1, GrSaveBuffer* save);
+int grRestoreBackground(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const GrSaveBuffer* save);
+// Puts back the pixels grDrawLine saved with the same ends.
+void grRestoreLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const GrSaveBuffer* save);
 
 // ---- texture pages ----
 
@@ -76,19 +97,23 @@ const PageImage* grPageImage(int32_t slot);
 const TexturePage* grTexturePage(int32_t page);
 
 // The image found by its pixels over the rectangle: 0, or 1 when no slot has
-// the key (nothing drawn).
-int grDrawImage(int32_t left, int32_t top, int32_t right, int32_t bottom, const uint8_t* key);
+// the key (nothing drawn). The 2D display draws the pixels themselves through
+// the table (the image's cache, else made from the palette), skipping the
+// transparent index.
+int grDrawImage(int32_t left, int32_t top, int32_t right, int32_t bottom, const uint8_t* key, const BmColor* palette,
+                const uint16_t* table, int32_t transparent);
 // The window sx0..sx1, sy0..sy1 of an image at the screen point, point
 // filtered (moving-scale instruments): 0, or 1 for an unknown key. The image
 // size, pixel table and palette are the 2D display's.
 int grDrawImageStrip(int32_t sx0, int32_t sy0, int32_t sx1, int32_t sy1, int32_t imageWidth, int32_t imageHeight,
-                     int32_t screenX, int32_t screenY, const uint8_t* key, const void* pixelTable,
-                     const void* palette);
+                     int32_t screenX, int32_t screenY, const uint8_t* key, const uint16_t* pixelTable,
+                     const BmColor* palette);
 // The image rotated by the 16-bit angle about its pivot, the pivot at the
 // screen point (gauge needles); an unknown key draws the quad untextured.
 // With erase set nothing is drawn and erase is returned; else 0. The save
 // buffer, transparent index, depth flag, pixel cache and palette are the 2D
 // display's.
+// On the 2D display, erase puts back what the same draw saved.
 int grDrawRotatedImage(int32_t pivotX, int32_t pivotY, int32_t width, int32_t height, int32_t angle,
-                       int32_t screenX, int32_t screenY, const uint8_t* key, void* save, int32_t transparent,
-                       int32_t eightBit, const void* cache, const void* palette, int32_t erase);
+                       int32_t screenX, int32_t screenY, const uint8_t* key, GrSaveBuffer* save, int32_t transparent,
+                       int32_t eightBit, const uint16_t* cache, const BmColor* palette, int32_t erase);

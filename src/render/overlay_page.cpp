@@ -1,6 +1,7 @@
 // The texture pages of the cockpit art's images and the image drawers.
 #include "render/overlay.h"
 
+#include "render/display_2d.h"
 #include "render/display_state.h"
 #include "render/overlay_internal.h"
 #include "render/primitive.h"
@@ -120,7 +121,9 @@ const TexturePage* grTexturePage(int32_t page) {
   return page >= 0 && page < GR_TEXTURE_PAGES ? &gPages[page] : nullptr;
 }
 
-int grDrawImage(int32_t left, int32_t top, int32_t right, int32_t bottom, const uint8_t* key) {
+int grDrawImage(int32_t left, int32_t top, int32_t right, int32_t bottom, const uint8_t* key, const BmColor* palette,
+                const uint16_t* table, int32_t transparent) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->drawImage(left, top, right, bottom, key, palette, table, transparent);
   const PageImage* image = findImage(key);
   if (!image) return 1;
   rnBindTexture(image->texture, 0);
@@ -131,8 +134,11 @@ int grDrawImage(int32_t left, int32_t top, int32_t right, int32_t bottom, const 
   return 0;
 }
 
-int grDrawImageStrip(int32_t sx0, int32_t sy0, int32_t sx1, int32_t sy1, int32_t, int32_t, int32_t screenX,
-                     int32_t screenY, const uint8_t* key, const void*, const void*) {
+int grDrawImageStrip(int32_t sx0, int32_t sy0, int32_t sx1, int32_t sy1, int32_t imageWidth, int32_t imageHeight,
+                     int32_t screenX, int32_t screenY, const uint8_t* key, const uint16_t* table,
+                     const BmColor* palette) {
+  if (const RnDisplay2D* d = rnDisplay2D())
+    return d->drawImageStrip(sx0, sy0, sx1, sy1, imageWidth, imageHeight, screenX, screenY, key, table, palette);
   const PageImage* image = findImage(key);
   if (!image) return 1;
   int32_t h = sy1 - sy0 + 1;
@@ -159,8 +165,11 @@ int grDrawImageStrip(int32_t sx0, int32_t sy0, int32_t sx1, int32_t sy1, int32_t
 }
 
 int grDrawRotatedImage(int32_t pivotX, int32_t pivotY, int32_t width, int32_t height, int32_t angle,
-                       int32_t screenX, int32_t screenY, const uint8_t* key, void*, int32_t, int32_t, const void*,
-                       const void*, int32_t erase) {
+                       int32_t screenX, int32_t screenY, const uint8_t* key, GrSaveBuffer* save, int32_t transparent,
+                       int32_t eightBit, const uint16_t* cache, const BmColor* palette, int32_t erase) {
+  if (const RnDisplay2D* d = rnDisplay2D())
+    return d->drawRotatedImage(pivotX, pivotY, width, height, angle, screenX, screenY, key, save, transparent,
+                               eightBit, cache, palette, erase);
   if (erase) return erase;
   int32_t s = maSin(angle), c = maSin(angle + 0x4000);
   const PageImage* image = findImage(key);

@@ -1,13 +1,17 @@
 #include "render/overlay.h"
 
 #include "render/color.h"
+#include "render/display_2d.h"
 #include "render/display_state.h"
 #include "render/overlay_internal.h"
 #include "render/primitive.h"
 #include "render/screen_rect.h"
 #include "render/texture.h"
+#include "core/alloc.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -34,7 +38,8 @@ void grLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel) {
   rnDrawLine2D(v, onScreen(x0, y0) && onScreen(x1, y1) ? 0 : RN_CLIP);
 }
 
-void grDrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel, void*) {
+void grDrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel, GrSaveBuffer* save) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->drawLine(x0, y0, x1, y1, pixel, save);
   grLine(x0, y0, x1, y1, pixel);
 }
 
@@ -56,6 +61,7 @@ void grFillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16
 }
 
 int grFillRectClipped(PfRect* rect, uint16_t pixel) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->fillRectClipped(rect, pixel);
   if (rect->left > gDisplay.width || rect->bottom > gDisplay.height) return 1;
   if (rect->right > gDisplay.width) rect->right = gDisplay.width;
   if (rect->top > gDisplay.height) rect->top = gDisplay.height;
@@ -64,6 +70,7 @@ int grFillRectClipped(PfRect* rect, uint16_t pixel) {
 }
 
 void grFillEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, uint16_t pixel) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->fillEllipse(cx, cy, rx, ry, pixel);
   if (rx == 0) return;
   for (int32_t g = ry; g >= 0; g--) {
     // The ratio is taken as an angle in radians, which rounds the lamp off.
@@ -79,7 +86,38 @@ int32_t grRotatedImageSize(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   return (int32_t)(2 * sqrt(w * w + h * h)) + 20;
 }
 
-int32_t grRotatedSaveSize(const void*) { return GR_ROTATED_SAVE_SIZE; }
-int grSaveBackground(const PfRect*, void*) { return 0; }
-int grRestoreBackground(const PfRect*, const void*) { return 0; }
-void grRestoreLine(const void*) {}
+int32_t grLineBoxSize(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  return (std::abs(y1 - y0) + 2) * (std::abs(x1 - x0) + 2) * 2;
+}
+
+int32_t grRotatedSaveSize(int32_t width, int32_t height) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->rotatedSaveSize(width, height);
+  return GR_ROTATED_SAVE_SIZE;
+}
+
+int grSaveBackground(int32_t x0, int32_t y0, int32_t x1, int32_t y1, GrSaveBuffer* save) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->saveBackground(x0, y0, x1, y1, save);
+  return 0;
+}
+
+int grRestoreBackground(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const GrSaveBuffer* save) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->restoreBackground(x0, y0, x1, y1, save);
+  return 0;
+}
+
+void grRestoreLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const GrSaveBuffer* save) {
+  if (const RnDisplay2D* d = rnDisplay2D()) d->restoreLine(x0, y0, x1, y1, save);
+}
+
+void grGdiText(const char* text, int32_t x, int32_t y, int32_t font, uint16_t pixel) {
+  if (const RnDisplay2D* d = rnDisplay2D()) d->text(text, x, y, font, pixel);
+}
+
+GrSaveBuffer* grNewSaveBuffer(int32_t bytes) {
+  if (bytes <= 0 || bytes > INT32_MAX - (int32_t)sizeof(GrSaveBuffer)) return nullptr;
+  GrSaveBuffer* b = (GrSaveBuffer*)utAlloc((int32_t)sizeof(GrSaveBuffer) + bytes);
+  if (b) b->capacity = bytes / 2;
+  return b;
+}
+
+void grFreeSaveBuffer(GrSaveBuffer* buffer) { utFree(buffer); }

@@ -38,6 +38,9 @@ struct RenderImports {
   int32_t (*bombImpact)(int32_t out[3]);
   // The stick's dead band widened for the bombsight (1) or restored (0).
   void (*widenDeadband)(int32_t wide);
+  // 1 while the message console is enlarged over the panel (the 2D client
+  // then holds the panel's instruments).
+  int32_t (*consoleEnlarged)();
   // The gauge values the instruments read (CK_GAUGES entries).
   int32_t* gaugeValues;
 };

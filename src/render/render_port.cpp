@@ -1,6 +1,7 @@
 #include "render/render_port.h"
 
 #include "render/color.h"
+#include "render/display_2d.h"
 #include "render/display_state.h"
 #include "render/primitive.h"
 #include "render/stroke_font.h"
@@ -13,6 +14,9 @@
 namespace {
 
 int32_t textSize(int32_t size) { return size < RN_PORT_TEXT_SIZE ? RN_PORT_TEXT_SIZE : size; }
+
+// The 2D display's screen font for a text size: the larger above 11 pixels.
+int32_t fontOf(int32_t size) { return size > RN_PORT_TEXT_SIZE ? 1 : size < 0 ? 0 : size; }
 
 int32_t originOffset(const RenderPort* port) { return port->y * port->pitch + 2 * port->x + port->baseOffset; }
 
@@ -28,7 +32,12 @@ RenderVertex lineVertex(float x, float y, uint32_t rgb) {
 
 }  // namespace
 
-RenderPort* rnAllocPort(int32_t, int32_t pitch, int32_t x, int32_t y, int32_t width, int32_t height) {
+RenderPort* rnAllocPort(int32_t capacity, int32_t pitch, int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->allocPort(capacity, pitch, x, y, width, height);
+  return rnNewPortRecord(pitch, x, y, width, height);
+}
+
+RenderPort* rnNewPortRecord(int32_t pitch, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (!coStarted() || width < RN_PORT_MIN_WIDTH || height <= 1) return nullptr;
   if (width > RN_PORT_MAX_SIDE || height > RN_PORT_MAX_SIDE) return nullptr;
   RenderPort* port = (RenderPort*)utAlloc((int32_t)sizeof(RenderPort) + (height + 1) * (int32_t)sizeof(LineBucket));
@@ -114,27 +123,32 @@ void rnCentreCoords(PfPoint* dst, const PfPoint* src) {
 }
 
 void rnScreenText(RenderPort* port, int32_t x, int32_t y, const char* text, uint16_t pixel, int32_t size) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->screenText(port, x, y, text, pixel, fontOf(size));
   if (!port || !text) return;
   rnText(text, gDisplay.width / 2 + x, gDisplay.height / 2 - y, textSize(size), coPixelToRgb(pixel));
 }
 
 void rnPortText(RenderPort* port, int32_t x, int32_t y, const char* text, uint16_t pixel, int32_t size) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->portText(port, x, y, text, pixel, fontOf(size));
   if (!port || !text) return;
   rnText(text, port->x + port->centreX + x, port->y + port->centreY - y, textSize(size), coPixelToRgb(pixel));
 }
 
 void rnPortTextEx(RenderPort* port, int32_t x, int32_t y, const char* text, uint16_t pixel, int32_t size,
-                  uint16_t) {
+                  uint16_t background) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->portTextEx(port, x, y, text, pixel, fontOf(size), background);
   rnPortText(port, x, y, text, pixel, size);
 }
 
 void rnPortTextCentred(RenderPort* port, int32_t x, int32_t y, const char* text, uint16_t pixel, int32_t font) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->portTextCentred(port, x, y, text, pixel, font);
   if (!port || !text) return;
   const int32_t length = (int32_t)strlen(text);
   rnPortText(port, x - rnFontCellWidth(font) * length / 2, y, text, pixel, RN_PORT_TEXT_SIZE);
 }
 
 void rnPortTextClipped(RenderPort* port, int32_t x, int32_t y, const char* text, uint16_t pixel, int32_t font) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->portText(port, x, y, text, pixel, font);
   if (!port || !text) return;
   const int32_t advance = rnFontCellWidth(font), cellHeight = rnFontCellHeight(font);
   const int32_t line = port->centreY - y;
@@ -149,6 +163,7 @@ void rnPortTextClipped(RenderPort* port, int32_t x, int32_t y, const char* text,
 }
 
 void rnPortLine(RenderPort* port, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->portLine(port, x0, y0, x1, y1, pixel);
   if (!port) return;
   rnUnbindTexture();
   const uint32_t rgb = coPixelToRgb(pixel);
@@ -159,6 +174,7 @@ void rnPortLine(RenderPort* port, int32_t x0, int32_t y0, int32_t x1, int32_t y1
 }
 
 void rnPortPolyline(RenderPort* port, const PfPoint* points, int32_t count, uint16_t pixel) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->portPolyline(port, points, count, pixel);
   if (!port || !points || count == 0) return;
   if (count > 0) {
     rnPortLine(port, points[count - 1].x, points[count - 1].y, points[0].x, points[0].y, pixel);
@@ -169,8 +185,25 @@ void rnPortPolyline(RenderPort* port, const PfPoint* points, int32_t count, uint
     rnPortLine(port, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, pixel);
 }
 
-void rnPortFillRect(RenderPort*, int32_t, int32_t, int32_t, int32_t, uint16_t) {}
-int rnSetPortBackground(RenderPort*, uint16_t) { return 0; }
-void rnFlushPort(RenderPort*, uint16_t) {}
-void rnResetPortSpans(RenderPort*, uint16_t) {}
-void rnAddPortPolygon(PortPolygon*, RenderPort*) {}
+// The software rasteriser's operations: the 2D display's, nothing on the 3D device.
+void rnPortFillRect(RenderPort* port, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel) {
+  if (const RnDisplay2D* d = rnDisplay2D()) d->portFillRect(port, x0, y0, x1, y1, pixel);
+}
+
+int rnSetPortBackground(RenderPort* port, int32_t pixel) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->setPortBackground(port, pixel);
+  return 0;
+}
+
+int32_t rnFlushPort(RenderPort* port, uint16_t pixel) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->flushPort(port, pixel);
+  return 0;
+}
+
+void rnResetPortSpans(RenderPort* port, uint16_t pixel) {
+  if (const RnDisplay2D* d = rnDisplay2D()) d->resetPortSpans(port, pixel);
+}
+
+void rnAddPortPolygon(const int32_t* primitives, RenderPort* port) {
+  if (const RnDisplay2D* d = rnDisplay2D()) d->addPrimitives(primitives, port);
+}

@@ -2,13 +2,15 @@
 // operations in port terms (lines, text). Port coordinates are relative to
 // the port's centre with y up: point (px, py) is port pixel (centre x + px,
 // centre y - py). The operations that only a software rasteriser needs
-// (background, flush, spans, polygons, filled rectangles) do nothing here.
+// (background, flush, spans, polygons, filled rectangles) do nothing on the
+// 3D device; the 2D display (render/display_2d.h) draws every operation with
+// its span rasteriser.
 #pragma once
 #include "platform/win/pf_winmsg.h"
 
 #include <cstdint>
 
-// One scan line's entry of the port's line table (kept for a software
+// One scan line's entry of the port's line table (the 2D display's span
 // rasteriser; indices, not pointers).
 struct LineBucket {
   int32_t edgeHead;
@@ -18,7 +20,6 @@ struct LineBucket {
 static_assert(sizeof(LineBucket) == 12, "line buckets are 12 bytes");
 
 struct SpanPool;
-struct PortPolygon;
 
 struct RenderPort {
   uint16_t* pixels;                // private pixel buffer (rnAllocPortBuffer), or null
@@ -40,12 +41,15 @@ struct RenderPort {
   LineBucket* lines;               // height + 1 entries after the header
 };
 
-enum { RN_PORT_MIN_WIDTH = 32, RN_PORT_MAX_SIDE = 4096, RN_PORT_TEXT_SIZE = 11 };
+enum { RN_PORT_MIN_WIDTH = 32, RN_PORT_MAX_SIDE = 4096, RN_PORT_TEXT_SIZE = 11, RN_PORT_SPAN_CAPACITY = 14000 };
 
 // A new port (one block with its line table), or null when the colour
 // module is not started, width < 32, height <= 1, a side passes 4096 or
-// memory is short. The capacity is a software rasteriser's; it is not used.
+// memory is short. The capacity is the 2D display's span pool; the 3D
+// display does not use it.
 RenderPort* rnAllocPort(int32_t capacity, int32_t pitch, int32_t x, int32_t y, int32_t width, int32_t height);
+// The port record and its line table alone (the 3D display's whole port).
+RenderPort* rnNewPortRecord(int32_t pitch, int32_t x, int32_t y, int32_t width, int32_t height);
 // Frees the port and its buffers; null does nothing.
 void rnFreePort(RenderPort* port);
 void rnAllocPortBuffer(RenderPort* port);
@@ -81,9 +85,15 @@ void rnPortLine(RenderPort* port, int32_t x0, int32_t y0, int32_t x1, int32_t y1
 // count > 0: closed outline; count < 0: open line of -count points.
 void rnPortPolyline(RenderPort* port, const PfPoint* points, int32_t count, uint16_t pixel);
 
-// Software-rasteriser operations: nothing to do on the 3D device.
+// Software-rasteriser operations: nothing to do on the 3D device. A filled
+// rectangle; the background pixel (a negative one only reads it); the port
+// covered in the pixel and drawn (the new span buffer parity); the next
+// frame's comparison made against the pixel everywhere; a primitive list
+// (records {header: point count | kind, colour, points}, ended by a 0 word:
+// kind 0 a polygon of {x, y}, 0x40000 an open line strip, 0x80000 a closed
+// loop, 0x100000 dots of {size, x, y}), the first inserted in front.
 void rnPortFillRect(RenderPort* port, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel);
-int rnSetPortBackground(RenderPort* port, uint16_t pixel);
-void rnFlushPort(RenderPort* port, uint16_t pixel);
+int rnSetPortBackground(RenderPort* port, int32_t pixel);
+int32_t rnFlushPort(RenderPort* port, uint16_t pixel);
 void rnResetPortSpans(RenderPort* port, uint16_t pixel);
-void rnAddPortPolygon(PortPolygon* polygons, RenderPort* port);
+void rnAddPortPolygon(const int32_t* primitives, RenderPort* port);

@@ -1,3 +1,4 @@
+#include "render/display_2d.h"
 #include "render/screen_rect.h"
 
 #include "render/display_state.h"
@@ -68,6 +69,7 @@ void rnDrawScreenTint() {
 }
 
 int rnFillPolygon(RenderPort* port, int32_t r, int32_t g, int32_t b, const int32_t* points, int32_t count) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->fillPolygon(port, r, g, b, points, count);
   if (!port || !points || count <= 0 || count > RN_POLYGON_POINTS) return 0;
   rnUnbindTexture();
   float left = (float)(port->x + port->centreX), top = (float)(port->y + port->centreY);

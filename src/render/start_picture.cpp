@@ -12,7 +12,7 @@ int grDrawResourceBitmap(PfResLib library, uint16_t id) {
   uint8_t* pixels = grLockBack();
   if (!pixels) return -1;
   int result = bmDrawStartPicture(bitmap, (int32_t)size, (uint16_t*)(void*)pixels, gDisplay.width, gDisplay.height,
-                                  gDisplay.surfaces[GR_SLOT_BACK].pitch / 2);
+                                  gDisplay.pitch / 2);
   grUnlockBack();
   // Drawn into the back buffer it would stay unseen until the first frame.
   if (result == 0) grFlip();

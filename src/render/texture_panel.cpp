@@ -1,5 +1,7 @@
+#include "render/display_2d.h"
 #include "render/texture_panel.h"
 
+#include "render/cockpit.h"
 #include "render/display_state.h"
 #include "render/render_state.h"
 #include "render/texture.h"
@@ -42,6 +44,7 @@ void makeTiles() {
 }  // namespace
 
 int rnLoadPanelPalette(const uint8_t palette[256][3]) {
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->loadPanelPalette(palette);
   if (!gPanel.count) makeTiles();
   if (gPanel.tiles[0].slot < 0) {
     rnFreePanel();
@@ -57,6 +60,8 @@ int rnLoadPanelPalette(const uint8_t palette[256][3]) {
 }
 
 int rnUploadPanelPixels(const uint8_t* screen) {
+  // The 2D display writes the picture straight into its surface.
+  if (const RnDisplay2D* d = rnDisplay2D()) return d->uploadPanel();
   if (!gPanel.count || !screen) return -1;
   ImageBuffer* tile = rnNewImage(RN_PANEL_TILE, RN_PANEL_TILE, 8, gPanel.header.alphaBits, gPanel.header.keyIndex, 0);
   if (!tile) return -1;
@@ -78,7 +83,9 @@ int rnUploadPanelPixels(const uint8_t* screen) {
 }
 
 void rnDrawPanel() {
-  if (!gPanel.count || !gPanel.uploaded) return;
+  // A hidden panel (the map, the outside and landing views) keeps its tiles
+  // for when it shows again, but none is drawn.
+  if (!gPanel.count || !gPanel.uploaded || !ckHasPanelImage()) return;
   rnSetRenderState(RN_RS_TEXTUREMAG, RN_FILTER_NEAREST);
   rnSetRenderState(RN_RS_TEXTUREMIN, RN_FILTER_NEAREST);
   rnSetRenderState(RN_RS_COLORKEYENABLE, 1);

@@ -24,7 +24,8 @@ int rnLoadPanelPalette(const uint8_t palette[256][3]);
 // palette is loaded.
 int rnUploadPanelPixels(const uint8_t* screen);
 // The tiles over the main view, point-filtered with the colour key on;
-// nothing until a panel picture was uploaded.
+// nothing until a panel picture was uploaded, nor while the cockpit shows
+// no panel picture (ckHasPanelImage).
 void rnDrawPanel();
 // Frees the tiles; the panel is gone until its palette is loaded again.
 void rnFreePanel();

@@ -212,6 +212,8 @@ int obDrawObject(int32_t distance, Camera* c, SceneNode* node) {
       }
     }
     gDrawer(chosen, c);
+    // The glare is this object's alone: nothing drawn after it shines.
+    rnSetSunGlare(0, 0);
   }
   return 1;
 }
@@ -306,7 +308,7 @@ void obSetGlintColor(uint32_t color) { gSun.glintColor = color; }
 void obLightObject(Camera* c, SceneNode* node, int32_t) {
   node->flags &= ~OB_NODE_GLINT;
   if (!c || !(node->flags & OB_NODE_AIRCRAFT) || !gSun.glint) {
-    if (!c) rnSetSunGlare(0, 0);
+    rnSetSunGlare(0, 0);
     gSun.level = 0;
     return;
   }

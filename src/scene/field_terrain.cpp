@@ -1,5 +1,7 @@
 #include "scene/field_terrain.h"
 
+#include "scene/draw_2d.h"
+
 #include "platform/os/pf_path.h"
 #include "scene/field_models.h"
 #include "scene/height.h"
@@ -48,12 +50,15 @@ int wdOpenTerrain(const char* archive, const char* field) {
   wdCloseTerrain();
   gField.terrain = openCaseBlind(archive);
   if (!gField.terrain) return 0;
-  char textures[300];
-  snprintf(textures, sizeof textures, "%s.TEX", field);
-  gField.textures = openCaseBlind(textures);
   int loaded = trLoadMaps(gField.terrain);
-  trLoadFieldTextures(gField.textures, 0);
-  wdLoadFieldModels(gField.terrain);
+  // The 2D client's field has neither textures nor the ground and sky models.
+  if (!vwSpanDrawing()) {
+    char textures[300];
+    snprintf(textures, sizeof textures, "%s.TEX", field);
+    gField.textures = openCaseBlind(textures);
+    trLoadFieldTextures(gField.textures, 0);
+    wdLoadFieldModels(gField.terrain);
+  }
   vwSetSkyFlags(96);
   vwSetSkyDetail(1, 3);
   vwSetClock(14, 0, 0);

@@ -149,6 +149,8 @@ void wdLinkTargetName(const char* link, char out[8]) {
 }
 
 void wdFreeGroundObjects() {
+  // No gun station may outlive the node it stands on.
+  gSceneImports.freeGunStations();
   for (int32_t i = 0; i < gGroundObjectCount; i++) {
     SceneNode* n = gGroundObjectNodes[i];
     if (n) {

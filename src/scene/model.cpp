@@ -1,6 +1,8 @@
 // Instances: copying, the world list, releasing and the module's start and end.
 #include "scene/model.h"
 
+#include "scene/draw_2d.h"
+
 #include "scene/terrain_tiles.h"
 #include "scene/grid.h"
 #include "scene/height.h"
@@ -145,7 +147,8 @@ uint32_t obVisitNodes(ObNodeVisitor fn) {
   return 0;
 }
 
-int obInit() { return obInitTextureCache() == 0 && obGridInit(); }
+// The 2D client's scene has no texture sets and no shading records.
+int obInit() { return (vwSpanDrawing() || obInitTextureCache() == 0) && obGridInit(); }
 
 int obShutdown() {
   while (gWorldList) obFreeObject(gWorldList);

@@ -7,6 +7,8 @@
 // out cycles; trees and node nesting are bounded in depth, so every later
 // walk can recurse.
 #include "scene/model.h"
+
+#include "scene/draw_2d.h"
 #include "scene/shading.h"
 #include "scene/texture_set.h"
 
@@ -229,7 +231,9 @@ SceneModel* obConvertModel(const uint8_t* member, uint32_t size, const char* nam
       memcpy(model->name, name, strnlen(name, OB_MODEL_NAME_SIZE));  // not always terminated
       model->nodeCount = w.nodes;
       SceneNode* nodes = obModelNodes(model);
-      for (int32_t i = 0; i < w.nodes; i++) obAttachShading(&nodes[i]);
+      // Vertex normals light the 3D client's vertices; the 2D client shades a polygon at a time.
+      if (!vwSpanDrawing())
+        for (int32_t i = 0; i < w.nodes; i++) obAttachShading(&nodes[i]);
     }
   }
   utFree(w.seen);

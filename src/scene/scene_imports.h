@@ -26,6 +26,9 @@ struct SceneImports {
   // is not built yet).
   void (*destroyedEffects)(SceneNode* node, int32_t kind, const WorldVector* position);
   void (*repairedEffects)(SceneNode* node);
+  // The gun stations standing on the ground objects, returned before the
+  // objects go (the field unloaded or rebuilt).
+  int (*freeGunStations)();
   // The map: the player's aircraft node (null when it has none), hiding its
   // cockpit interior, and the country of an aircraft node (-1 unknown).
   SceneNode* (*playerNode)();

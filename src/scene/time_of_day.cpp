@@ -1,5 +1,7 @@
 #include "scene/time_of_day.h"
 
+#include "scene/draw_2d.h"
+
 #include "render/color.h"
 #include "render/view_light.h"
 #include "scene/camera.h"
@@ -125,7 +127,8 @@ void vwSetSkyDetail(int32_t showSkyParts, int32_t type) {
   if (Camera* c = vwGetCamera(0)) obSetCameraDetail(c, kDetail[type]);
   if (SceneNode* earth = gStandard.earth) {
     for (int32_t band = 0; band < 15; band++) {
-      bool shown = band % kEvery[type] == 0 && (band < 4 || band > 6);
+      // The 2D client's sea below the horizon is the earth itself: all of it.
+      bool shown = vwSpanDrawing() || (band % kEvery[type] == 0 && (band < 4 || band > 6));
       ModelPolygon* found[64];
       int32_t n = obCollectParts(earth, 4 + band, found, 64);
       for (int32_t i = 0; i < n; i++) shown ? obShowPolygon(found[i]) : obHidePolygon(found[i]);

@@ -9,6 +9,7 @@
 #include "render/view_light.h"
 #include "render/cockpit.h"
 #include "scene/archives.h"
+#include "scene/draw_2d.h"
 #include "scene/draw_object.h"
 #include "scene/height.h"
 #include "scene/nodes.h"
@@ -20,6 +21,7 @@
 #include "scene/time_of_day.h"
 #include "core/matab.h"
 #include "core/pack.h"
+#include "core/session_flags.h"
 #include "core/steplog.h"
 
 #include <cstdlib>
@@ -240,11 +242,13 @@ int rnNewPort(int32_t view, int32_t pitch, int32_t x, int32_t y, int32_t width, 
     v->controller = noCameraStep;
     return 1;
   }
-  RenderPort* port = rnAllocPort(0, pitch, x, y, width, height);
+  RenderPort* port = rnAllocPort(RN_PORT_SPAN_CAPACITY, pitch, x, y, width, height);
   if (!port) return 0;
   vwAttachViewport(view, port);
   v->camera->width = (int16_t)width;
   obSetCameraFov(v->camera, v->fov);
+  // A new port of the 2D display starts black on the screen.
+  if (!gDisplayInactive) rnFlushPort(port, 0);
   return 1;
 }
 
@@ -432,6 +436,10 @@ void vwRenderView(int32_t view) {
   static const char* const kNames[VW_VIEWS] = {"vwRenderView(0)", "vwRenderView(1)", "vwRenderView(2)"};
   if (!isView(view)) return;
   ssLogStep(kNames[view]);
+  if (vwSpanDrawing()) {
+    vwRenderViewSpans(view);
+    return;
+  }
   ViewRecord& v = gViews[view];
   Camera* c = v.camera;
   if (!v.port || !c) return;
@@ -454,31 +462,35 @@ void vwRenderView(int32_t view) {
     } else {
       rnDrawSky(c, gStandard.sun, gSky.fogColor, gSky.glowColor);
       trDrawTerrain(c);
-      int32_t level = gStandard.clouds[0] ? gStandard.clouds[0]->position.y : 0;
-      if (c->position.y > level) {
-        trDrawLowerLayer(level, c);
-        trDrawTileObjects(level, c);
-      } else {
-        trDrawTileObjects(level, c);
-        trDrawLowerLayer(level, c);
-      }
-      // The stars: with the clouds on, and (unlike the cloudless sky of the
-      // fields, which would never show them) whenever the sky is dark. Drawn
-      // at distance 0 so that no star is too small to list.
-      if (gStandard.stars && (gSky.cloudsDrawn || gSky.brightness < 150)) {
-        SceneNode* stars = gStandard.stars;
-        stars->position = c->position;
-        stars->flags &= ~OB_NODE_HIDDEN;
-        obDrawObject(0, c, stars);
-        stars->flags |= OB_NODE_HIDDEN;
-      }
-      gSky.skyPixel = coRgbToPixel(gSky.skyColor);
+      vwDrawWorldLayers(c);
     }
   }
   gSceneImports.drawParticleSprites(c);
   gSceneImports.drawTrackerSprites(c);
   if (view != 0 && gViews[0].port) setProjection(gViews[0].port, c->fov);
   if (view == 0 && (c->flags & CAM_COCKPIT)) ckDrawFixedInstruments(0);
+}
+
+void vwDrawWorldLayers(Camera* c) {
+  const int32_t level = gStandard.clouds[0] ? gStandard.clouds[0]->position.y : 0;
+  if (c->position.y > level) {
+    trDrawLowerLayer(level, c);
+    trDrawTileObjects(level, c);
+  } else {
+    trDrawTileObjects(level, c);
+    trDrawLowerLayer(level, c);
+  }
+  // The stars: with the clouds on, and (unlike the cloudless sky of the
+  // fields, which would never show them) whenever the sky is dark. Drawn
+  // at distance 0 so that no star is too small to list.
+  if (gStandard.stars && (gSky.cloudsDrawn || gSky.brightness < 150)) {
+    SceneNode* stars = gStandard.stars;
+    stars->position = c->position;
+    stars->flags &= ~OB_NODE_HIDDEN;
+    obDrawObject(0, c, stars);
+    stars->flags |= OB_NODE_HIDDEN;
+  }
+  gSky.skyPixel = coRgbToPixel(gSky.skyColor);
 }
 
 void vwClearViewport(int32_t view) {

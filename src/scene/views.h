@@ -41,6 +41,10 @@ extern ViewRecord gViews[VW_VIEWS];
 
 // The effects drawn as sprites with a view (particles, then trackers) stand
 // on a floor above the scene: the scene's imports draw them.
+// The world's layers at the camera: the tiles' ground and their objects,
+// the one across the cloud deck from the camera first, then the stars; and
+// the sky's pixel for the frame.
+void vwDrawWorldLayers(Camera* c);
 extern int32_t gSceneRandom1, gSceneRandom2;
 
 // Loads and places STDOBJ, sets up the terrain tiles and the views'

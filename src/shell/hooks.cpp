@@ -1,6 +1,6 @@
 // The flight form's thread hooks: every key goes to the key ring (or to the
-// key-map editor while it listens), Space cannot press a dialog button and
-// Alt+F4 does nothing; mouse clicks go to the in-game dialogs' event queue
+// key-map editor while it listens) unless a modal dialog holds the flight
+// window, Space cannot press a dialog button and Alt+F4 does nothing; mouse clicks go to the in-game dialogs' event queue
 // and the right button steers with the mouse, never reaching the window.
 #include "devices/devices.h"
 #include "platform/win/pf_queue.h"
@@ -44,7 +44,13 @@ PfResult wsKeyboardHookProc(int code, PfWParam wParam, PfLParam lParam) {
   uint32_t flags = (uint32_t)lParam;
   uint32_t scan = keyScan(flags);
   if ((flags & KF_EXTENDED) && (scan & SCAN_APPS_BITS) == SCAN_APPS_BITS) return 1;
-  if (code == HC_NOREMOVE) return keyScanLow(flags) == SCAN_SPACE && focusIsButton();
+  // While a modal dialog holds the flight window (disabled under it: the
+  // plane selector), the keys typed are the dialog's alone: none is queued
+  // for the flight or held down there, and Space presses its buttons. A key
+  // let go is let go everywhere.
+  const int flightHasKeys = pfIsWindowEnabled(gMainWindow);
+  const int spaceOnButton = flightHasKeys && keyScanLow(flags) == SCAN_SPACE && focusIsButton();
+  if (code == HC_NOREMOVE) return spaceOnButton;
   if (code != HC_ACTION) return pfCallNextHook(gKeyboardHook, code, wParam, lParam);
   if (gKeyEditor) {
     pfPostMessage(gKeyEditor, WS_MSG_EDITOR_KEY, wParam, lParam);
@@ -52,10 +58,10 @@ PfResult wsKeyboardHookProc(int code, PfWParam wParam, PfLParam lParam) {
   }
   if (flags & KF_UP) {
     kbKeyUp(flags);
-  } else {
+  } else if (flightHasKeys) {
     for (uint32_t n = keyRepeat(flags); n > 0; n--) kbKeyDown(flags);
   }
-  if (keyScanLow(flags) == SCAN_SPACE && focusIsButton()) return 1;
+  if (spaceOnButton) return 1;
   if (scan == SCAN_F4 && (flags & KF_ALTDOWN)) return 1;
   return 0;
 }

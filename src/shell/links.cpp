@@ -7,6 +7,10 @@
 #include "shell/links.h"
 
 #include "ai/ai_imports.h"
+#include "core/program_vars.h"
+#include "display2d/display2d.h"
+#include "render/display_2d.h"
+#include "scene/draw_2d.h"
 #include "ai/stats.h"
 #include "devices/devices_imports.h"
 #include "flight/cockpit_feed.h"
@@ -33,14 +37,66 @@
 #include "ui/ui_imports.h"
 #include "weapons/effect_spawn.h"
 #include "weapons/effects_internal.h"
+#include "weapons/gun_stations.h"
 #include "weapons/weapon_table.h"
 #include "weapons/weapons_imports.h"
 
+// The 2D client's display: the renderer's display, port, overlay and panel
+// calls go to the 2D display library, and the views are drawn through its
+// span rasteriser. Off, the calls go to the 3D device.
+void ssUse2DClient(int32_t on) {
+  gClient2D = on ? 1 : 0;
+  vwUseSpanDrawing(gClient2D);
+  if (!on) {
+    rnSetDisplay2D(nullptr);
+    return;
+  }
+  RnDisplay2D d = {};
+  d.init = d2Init;
+  d.release = d2Release;
+  d.started = d2Started;
+  d.lock = d2Lock;
+  d.unlock = d2Unlock;
+  d.present = d2Present;
+  d.saveScreenshot = d2SaveScreenshot;
+  d.showCursor = d2ShowCursor;
+  d.hideCursor = d2HideCursor;
+  d.cursorCount = d2CursorCount;
+  d.setActive = d2SetActive;
+  d.setInactive = d2SetInactive;
+  d.allocPort = rsAllocPort;
+  d.screenText = rsScreenText;
+  d.portText = rsPortText;
+  d.portTextEx = rsPortTextEx;
+  d.portTextCentred = rsPortTextCentred;
+  d.portLine = rsPortLine;
+  d.portPolyline = rsPortPolyline;
+  d.portFillRect = rsPortFillRect;
+  d.fillPolygon = rsFillPolygon;
+  d.setPortBackground = rsSetPortBackground;
+  d.flushPort = rsFlushPort;
+  d.resetPortSpans = rsResetPortSpans;
+  d.addPrimitives = rsAddPrimitives;
+  d.drawLine = d2DrawLine;
+  d.restoreLine = d2RestoreLine;
+  d.fillRectClipped = d2FillRectClipped;
+  d.fillEllipse = d2FillEllipse;
+  d.saveBackground = d2SaveBackground;
+  d.restoreBackground = d2RestoreBackground;
+  d.drawImage = d2DrawImage;
+  d.drawImageStrip = d2DrawImageStrip;
+  d.drawRotatedImage = d2DrawRotatedImage;
+  d.rotatedSaveSize = d2RotatedSaveSize;
+  d.text = d2Text;
+  d.loadPanelPalette = rsLoadPanelPalette;
+  d.uploadPanel = rsUploadPanel;
+  rnSetDisplay2D(&d);
+}
+
 void ssWireProgram(SsProgram program) {
-  // The two programs differ in none of the links today: the 2D client draws
-  // with its own display layer below the renderer's imports, and its panels
-  // are the same windows painted without the overlay.
-  (void)program;
+  // The two programs differ only in the display: the 2D client's panels are
+  // the same windows painted without the overlay.
+  ssUse2DClient(program == SS_PROGRAM_2D ? 1 : 0);
 
   const RenderImports render = {
       .viewport = vwGetViewport,
@@ -59,6 +115,7 @@ void ssWireProgram(SsProgram program) {
       .objectPosition = fmCkObjectPosition,
       .bombImpact = fmCkBombImpact,
       .widenDeadband = fmCkWidenDeadband,
+      .consoleEnlarged = apConsoleEnlarged,
       .gaugeValues = GaugeValues,
   };
   rnSetImports(&render);
@@ -93,6 +150,7 @@ void ssWireProgram(SsProgram program) {
       .countKill = nullptr,       // not built yet: the mission statistics
       .destroyedEffects = fxGroundObjectDestroyed,
       .repairedEffects = nullptr,  // not built yet: the repair's effects
+      .freeGunStations = wpFreeAllGunStations,
       .playerNode = fmPlayerNode,
       .hideInterior = fmHidePlayerInterior,
       .planeCountry = fmAircraftCountry,

@@ -19,13 +19,13 @@ struct SystemMessage {
 };
 SystemMessage gSystemMessage;
 
-void deliver(const PfMsg* msg) {
+}  // namespace
+
+void wsDeliverMessage(const PfMsg* msg) {
   if (apPreTranslateMessage(msg)) return;
   pfTranslateMessage(msg);
   pfDispatchMessage(msg);
 }
-
-}  // namespace
 
 void wsSetSystemMessage(const char* text) {
   strncpy(gSystemMessage.text, text, sizeof gSystemMessage.text - 1);
@@ -46,7 +46,7 @@ int wsFrontEndLoop() {
   while (!gInFlightWindow) {
     // 0 is WM_QUIT; -1 means nothing can ever arrive, which ends the program too.
     if (pfGetMessage(&msg) <= 0) return 1;
-    deliver(&msg);
+    wsDeliverMessage(&msg);
   }
   return 0;
 }
@@ -59,7 +59,7 @@ int wsFlightLoop() {
     if (pfPeekMessage(&msg, PM_NOREMOVE)) {
       if (pfPeekMessage(&msg, PM_REMOVE)) {
         if (msg.message == WM_QUIT) return 1;
-        deliver(&msg);
+        wsDeliverMessage(&msg);
       }
     } else {
       ssFrame();

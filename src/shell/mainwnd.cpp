@@ -6,6 +6,7 @@
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
 #include "devices/voice.h"
+#include "display2d/display2d.h"
 #include "render/display_input.h"
 #include "core/config.h"
 #include "core/keys.h"
@@ -94,8 +95,13 @@ PfResult wsMainWndProc(PfWindow window, uint32_t message, PfWParam wParam, PfLPa
       onDestroy();
       break;
     case WM_PAINT:
-      if (gInFlightWindow) pfValidateRect(window, nullptr);
-      else onPaint(window);
+      if (gInFlightWindow) {
+        // What a dialog uncovered is shown again from the 2D client's screen.
+        if (gClient2D) d2MarkAll();
+        pfValidateRect(window, nullptr);
+      } else {
+        onPaint(window);
+      }
       return 1;
     case WM_ERASEBKGND:
       // The start picture while the title runs, else the front end's background.
@@ -112,8 +118,19 @@ PfResult wsMainWndProc(PfWindow window, uint32_t message, PfWParam wParam, PfLPa
       grHideCursor();
       grShowCursor();
       return 1;
-    case WM_KEYDOWN:
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // A click on the flight window itself (no dialog under it) may be on
+      // the message console's buttons, unless the mouse is steering.
+      if (gInFlightWindow && !inMouseHeld()) {
+        PfPoint at = {(int16_t)(lParam & 0xFFFF), (int16_t)((lParam >> 16) & 0xFFFF)};
+        pfClientToScreen(window, &at);
+        apConsoleClick(at.x, at.y);
+        return 0;
+      }
+      if (message == WM_LBUTTONDOWN && gTitleRunning && gLaunchMode != 32) wsDrawTitleAnimation(0, 1);
+      break;
+    case WM_KEYDOWN:
       if (gTitleRunning && gLaunchMode != 32) wsDrawTitleAnimation(0, 1);
       break;
     case WM_COMMAND:

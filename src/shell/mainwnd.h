@@ -42,6 +42,9 @@ void wsFlightScreenSize(int32_t* width, int32_t* height);
 // The loops: 0 when the window changed form, 1 when WM_QUIT arrived.
 int wsFrontEndLoop();
 int wsFlightLoop();
+// How both loops hand on a message they took: to the in-game dialogs'
+// keyboard handling first, else translated and dispatched.
+void wsDeliverMessage(const PfMsg* msg);
 // Dispatches every message already waiting. A WM_QUIT met here is posted
 // again, so the loop outside still sees it.
 void wsPumpMessages();

@@ -56,6 +56,7 @@ int ssVersionVerdict(int32_t code, const char* playerId, const char* terrain, co
 // and ".", not starting with "."), fit to name a terrain; else 0.
 int ssIsPlainFileName(const char* name);
 
-// The 2D client's flight window says that it does not draw the world yet,
-// and how to leave.
-void ssDrawNotice2D();
+// The 2D client (on) or the 3D one: gClient2D, and the display, the views
+// and the cockpit that program draws with (the 2D display's surface and span
+// rasteriser in place of the 3D device).
+void ssUse2DClient(int32_t on);

@@ -7,6 +7,7 @@
 #include "devices/force_feedback.h"
 #include "devices/head_tracker.h"
 #include "devices/sound.h"
+#include "display2d/display2d.h"
 #include "render/color.h"
 #include "render/device.h"
 #include "render/display_lock.h"
@@ -62,7 +63,8 @@ void drawFrame() {
   drawFrameRate();
   if (!gNetworkActive && gFlying) stDrawPanel();
   rnDrawScreenTint();
-  rnDrawCursor();
+  // While the mouse steers the display holds the pointer: none is drawn.
+  if (!inMouseHeld()) rnDrawCursor();
   rnEndScene();
   grFlip();
   // The new back page starts as the sky for the next frame.
@@ -71,17 +73,17 @@ void drawFrame() {
   rnEndScene();
 }
 
-// The 2D client's display presents the picture itself: no scene brackets,
-// tint, cursor or flip.
+// The 2D client draws straight on its screen: no scene brackets, tint,
+// cursor or flip; the rows that changed are shown at the end.
 void drawFrame2D() {
   vwFrameUpdate();
   uiPanelsFrame();
   vwRenderView(0);
-  ssDrawNotice2D();
   vwRenderView(1);
   vwRenderView(2);
   uiPaintPanels();
   ckUpdate();
+  d2Present();
 }
 
 // The 2D client's frame begins with the statistics panel and the frame rate

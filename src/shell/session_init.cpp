@@ -122,7 +122,10 @@ int ssInitModules(int32_t kind, const char* terrain) {
   loadField(terrain);
   FlightConfig flight;
   cfReadFlight(&flight);
-  ckSetShade(0);
+  // The 2D client's instruments keep their shading unless the settings ask
+  // for it; the 3D client's go without.
+  if (!gClient2D) ckSetShade(0);
+  else if (flight.flags & CF_FLIGHT_SHADING) ckSetShade(1);
   ckSetGunsightOff(flight.options[0]);
   mpStartSession();
   mpClearResetFlag();

@@ -54,6 +54,7 @@ void apLayoutConsole() {
     x += width + g;
   }
   apScrollConsole(-1);
+  apPlaceConsoleDialog();
   fePlaceRadioTuner();
 }
 

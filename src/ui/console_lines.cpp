@@ -61,6 +61,7 @@ int apAppendText(int channel, const char* text) {
     }
   }
   if (length) storeCurrent(current, length);
+  apRedrawConsoleDialog();
   return 0;
 }
 
@@ -85,12 +86,14 @@ int apCreateConsole() {
   gConsole.pageSent = 0;
   gConsole.shownFlying = -1;
   apSetPrintSink(printSink);
+  apOpenConsoleDialog();
   apLayoutConsole();
   return 0;
 }
 
 int apDestroyConsole() {
   if (gConsole.exists) apSetPrintSink(nullptr);
+  apCloseConsoleDialog();
   gConsole.exists = 0;
   gConsole.count = 0;
   return 0;
@@ -145,6 +148,7 @@ void apScrollConsole(int index) {
     gConsole.topLine = answer;
   }
   gConsole.scrolling = 0;
+  apRedrawConsoleDialog();
 }
 
 int apConsoleTopLine() { return gConsole.topLine; }

@@ -106,6 +106,16 @@ void apSetTalkWaiting(int waiting);
 int apTalkWaiting();
 int apTalkHighlighted();
 
+// The 2D client's console is dialog 114 of the dialog library, opened and
+// closed with the console; it is placed where the layout puts the console
+// and painted again when its lines change. Without the 2D client these do
+// nothing.
+void apOpenConsoleDialog();
+void apCloseConsoleDialog();
+void apPlaceConsoleDialog();
+void apRedrawConsoleDialog();
+PfWindow apConsoleDialog();
+
 // Draws the console through the renderer (inside the open scene, after the
 // views): its translucent panel, the visible lines in their colours and the
 // buttons with their labels; runs the console's timer once a second.

@@ -22,6 +22,8 @@ enum : uint16_t { MENU_TEMPLATE = 109, MENU_SKIN = 107 };
 enum { BTN_PLANE_SELECTOR = 3, BTN_HELP = 4, BTN_SETUP = 5, BTN_FLY = 1014, BTN_EXIT = 1015 };
 // Redraw all on removal, window panel, show request, the pass outside the scene.
 const char kManualName[] = "manual.md";
+// How long Help waits to hear whether the document opener failed.
+constexpr int32_t kOpenerWaitMs = 3000;
 constexpr uint32_t kMenuPanelFlags =
     UI_PANEL_DIRTY_ALL_ON_REMOVE | UI_PANEL_WINDOW | UI_PANEL_SHOW | UI_PANEL_GDI_PASS;
 
@@ -107,9 +109,21 @@ void apOpenManual() {
   char file[300];
   snprintf(file, sizeof file, "%s/%s", gProgramFolder, kManualName);
   const char* const argv[] = {"xdg-open", file, nullptr};
-  if (pfStartProcess(argv, gProgramFolder, nullptr) == PF_SPAWN_OK) return;
+  PfProcess opener = 0;
   char text[400];
-  snprintf(text, sizeof text, "No program to open the manual was found (xdg-open).\n\nThe manual is %s.", file);
+  if (pfStartProcess(argv, gProgramFolder, &opener) != PF_SPAWN_OK) {
+    snprintf(text, sizeof text, "No program to open the manual was found (xdg-open).\n\nThe manual is %s.", file);
+    pfMessageBox(gMainWindow, text, "Help", MB_OK);
+    return;
+  }
+  // The opener hands the file to the desktop's viewer and ends at once, or
+  // ends with a failure (no viewer for it, no desktop). Still running after
+  // the wait, it shows the manual itself.
+  int status = 0;
+  if (pfWaitProcess(opener, kOpenerWaitMs, &status) != PF_SPAWN_OK || status == 0) return;
+  snprintf(text, sizeof text,
+           "The manual could not be opened: the document opener (xdg-open) ended with status %d.\n\nThe manual is %s.",
+           status, file);
   pfMessageBox(gMainWindow, text, "Help", MB_OK);
 }
 

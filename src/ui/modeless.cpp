@@ -1,8 +1,10 @@
 // The modeless dialog list, the panel dialog wrappers and the edit-focus test.
 #include "core/program_vars.h"
+#include "platform/win/pf_commctl.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_window.h"
 #include "ui/overlay_dialog.h"
+#include "ui/panel_list.h"
 #include "ui/panels.h"
 #include "ui/property_sheet.h"
 #include "ui/ui.h"
@@ -92,12 +94,42 @@ PfWindow apCreatePanelDialog(PfResLib module, uint16_t id, PfWindow parent, PfDl
   return uiCreateDialog(module, id, parent, proc, userData);
 }
 
+int apPanelDialogCommon(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam lParam, OverlayPanel* panel,
+                        uint32_t flags) {
+  if (message == WM_INITDIALOG) {
+    *panel = OverlayPanel{};
+    panel->flags = flags;
+  }
+  uiPanelDialogHook(dialog, message, wParam, lParam, panel);
+  switch (message) {
+    case WM_INITDIALOG: apRegisterDialog(dialog, 0); return 0;
+    case WM_DESTROY: apUnregisterDialog(dialog); return 0;
+    case UIM_PAINT: uiDrawDialogBackground(dialog); return 1;
+    default: return 0;
+  }
+}
+
 PfWindow apCreatePanelDialogPlain(PfResLib module, uint16_t id, PfWindow parent, PfDlgProc proc) {
   return apCreatePanelDialog(module, id, parent, proc, 0);
+}
+
+void apScreenRect(PfRect* out) {
+  PfRect client = {0, 0, 0, 0};
+  if (pfGetClientRect(gMainWindow, &client) && client.right > 0 && client.bottom > 0) {
+    PfPoint origin = {0, 0};
+    pfClientToScreen(gMainWindow, &origin);
+    *out = PfRect{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    return;
+  }
+  *out = PfRect{0, 0, 0, 0};
+  pfGetScreenSize(&out->right, &out->bottom);
 }
 
 int apFocusIsEdit() {
   char name[PF_MAX_CLASS_NAME];
   PfWindow focus = pfGetFocus();
-  return focus && pfGetClassName(focus, name, sizeof name) > 0 && strcmp(name, "Edit") == 0;
+  if (!focus || pfGetClassName(focus, name, sizeof name) <= 0) return 0;
+  if (strcmp(name, "Edit") == 0) return 1;
+  // A dropped list takes the arrows, Enter and Esc that close it.
+  return strcmp(name, "ComboBox") == 0 && pfSendMessage(focus, CB_GETDROPPEDSTATE, 0, 0) != 0;
 }

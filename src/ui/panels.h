@@ -27,9 +27,23 @@ void apDestroyRegisteredDialogs();
 // client, a plain modeless dialog in the 2D client; 0 when it cannot be made.
 PfWindow apCreatePanelDialog(PfResLib module, uint16_t id, PfWindow parent, PfDlgProc proc, PfLParam userData);
 PfWindow apCreatePanelDialogPlain(PfResLib module, uint16_t id, PfWindow parent, PfDlgProc proc);
+// What every small panel dialog's procedure does first: its panel goes into
+// the panel list on WM_INITDIALOG (the record set afresh with the flags, so
+// that it is drawn over the 3D view) and leaves it on WM_DESTROY, the dialog
+// joins the modeless dialogs (which get its keys: Enter, Esc, Tab) and
+// leaves them, and UIM_PAINT draws the dialog background. 1 when it answered
+// the message (UIM_PAINT), else 0: the procedure goes on with it.
+struct OverlayPanel;
+int apPanelDialogCommon(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam lParam, OverlayPanel* panel,
+                        uint32_t flags);
 
-// 1 when the keyboard focus is in an edit field (the flight leaves the keys
-// to it), else 0.
+// The screen the panels lie on: the main window's client area (in a session
+// the flight screen, which on a desktop is smaller than the display), in
+// screen coordinates; the display's size when there is no main window.
+void apScreenRect(PfRect* out);
+
+// 1 when the keyboard focus is in an edit field or in a combo box whose list
+// is dropped (the flight leaves the keys to it), else 0.
 int apFocusIsEdit();
 
 // The menu panel between flights: -1 when it is open already or cannot be

@@ -148,11 +148,11 @@ int apOpenPlayerReport() {
   gReport.window = w;
   apRegisterDialog(w, 0);
   // Centred on the screen.
-  int32_t screenW = 0, screenH = 0;
-  pfGetScreenSize(&screenW, &screenH);
-  PfRect r;
+  PfRect r, screen;
+  apScreenRect(&screen);
   pfGetWindowRect(w, &r);
-  PfPoint at = {(screenW - (r.right - r.left)) / 2, (screenH - (r.bottom - r.top)) / 2};
+  PfPoint at = {(screen.left + screen.right - (r.right - r.left)) / 2,
+                (screen.top + screen.bottom - (r.bottom - r.top)) / 2};
   pfScreenToClient(pfGetParent(w), &at);
   pfMoveWindow(w, at.x, at.y, r.right - r.left, r.bottom - r.top);
   return 0;

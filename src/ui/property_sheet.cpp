@@ -281,3 +281,13 @@ const char* uiSheetTabTitle(PfWindow sheet, int32_t index) {
   Sheet* s = sheetOf(sheet);
   return s && index >= 0 && index < s->pageCount ? s->titles[index] : nullptr;
 }
+
+int uiSheetTabRect(PfWindow sheet, int32_t index, PfRect* out) {
+  Sheet* s = sheetOf(sheet);
+  if (!s || index < 0 || index >= s->pageCount) return 0;
+  PfPoint origin = {0, 0};
+  pfClientToScreen(s->window, &origin);
+  const PfRect& t = s->tabs[index];
+  *out = PfRect{t.left + origin.x, t.top + origin.y, t.right + origin.x, t.bottom + origin.y};
+  return 1;
+}

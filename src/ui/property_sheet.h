@@ -67,5 +67,7 @@ PfWindow uiSheetCurrentPage(PfWindow sheet);
 int32_t uiSheetPageCount(PfWindow sheet);
 // The label of tab index; null outside.
 const char* uiSheetTabTitle(PfWindow sheet, int32_t index);
+// Where tab index is drawn, in screen coordinates: 1, or 0 outside.
+int uiSheetTabRect(PfWindow sheet, int32_t index, PfRect* out);
 // Switches to page index as a click on its tab does; 0, or -1 when out of range.
 int uiSheetSelectPage(PfWindow sheet, int32_t index);

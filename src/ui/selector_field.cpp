@@ -54,7 +54,29 @@ enum : uint32_t {
   NUMBER_MASK = 0xFFF, KIND_MASK = 0xF000,
 };
 
+// Where the page saw the player last: the own country and the viewer's place.
+struct FieldPage {
+  PfRect map;  // where the map lies on the page (the hidden placeholder's rectangle)
+  int32_t seenCountry, seenKind, seenNumber;
+};
+FieldPage gField;
+
+// The entry a rebuilt list chooses: the viewer's field, room or the
+// headquarters, else the flight's start field.
+uint32_t placeOfViewer() {
+  int32_t kind = 0, number = 0;
+  vwGetTowerChoice(&kind, &number);
+  if (kind == VW_TOWER_HQ) return KIND_HQ;
+  if (kind == 0 && number >= 1 && number <= gFieldCount) return KIND_FIELD | (uint32_t)number;
+  if ((kind == 2 || kind == 3) && number >= 1 && number <= ROOMS)
+    return (kind == 2 ? KIND_GENERAL_ROOM : KIND_BRIEFING_ROOM) | (uint32_t)number;
+  return KIND_FIELD | (uint32_t)fmGetStartField();
+}
+
 void fillPlaces(PfWindow page) {
+  gField.seenCountry = gOwnCountry;
+  vwGetTowerChoice(&gField.seenKind, &gField.seenNumber);
+  const uint32_t wanted = placeOfViewer();
   pfSendDlgItemMessage(page, IDC_PLACES, CB_RESETCONTENT, 0, 0);
   int32_t select = 0;
   for (int32_t field = 1; field <= gFieldCount; field++) {
@@ -65,7 +87,7 @@ void fillPlaces(PfWindow page) {
     int32_t item = (int32_t)pfSendDlgItemMessage(page, IDC_PLACES, CB_ADDSTRING, 0, (PfLParam)text);
     if (item < 0) continue;
     pfSendDlgItemMessage(page, IDC_PLACES, CB_SETITEMDATA, (PfWParam)item, (PfLParam)(KIND_FIELD | (uint32_t)field));
-    if (field == fmGetStartField()) select = item;
+    if ((KIND_FIELD | (uint32_t)field) == wanted) select = item;
   }
   // An online arena also has its rooms.
   if (gNetworkActive) {
@@ -74,11 +96,14 @@ void fillPlaces(PfWindow page) {
         char text[24];
         snprintf(text, sizeof text, kind == KIND_GENERAL_ROOM ? "Gen.Rooms %d" : "Brief.Rooms %d", (int)room);
         int32_t item = (int32_t)pfSendDlgItemMessage(page, IDC_PLACES, CB_ADDSTRING, 0, (PfLParam)text);
-        if (item >= 0) pfSendDlgItemMessage(page, IDC_PLACES, CB_SETITEMDATA, (PfWParam)item, (PfLParam)(kind | room));
+        if (item < 0) continue;
+        pfSendDlgItemMessage(page, IDC_PLACES, CB_SETITEMDATA, (PfWParam)item, (PfLParam)(kind | room));
+        if ((kind | room) == wanted) select = item;
       }
   }
   int32_t hq = (int32_t)pfSendDlgItemMessage(page, IDC_PLACES, CB_ADDSTRING, 0, (PfLParam) "HQ");
   if (hq >= 0) pfSendDlgItemMessage(page, IDC_PLACES, CB_SETITEMDATA, (PfWParam)hq, KIND_HQ);
+  if (hq >= 0 && wanted == KIND_HQ) select = hq;
   pfSendDlgItemMessage(page, IDC_PLACES, CB_SETCURSEL, (PfWParam)select, 0);
   char note[64];
   if (gOwnCountry == 0) snprintf(note, sizeof note, "No country chosen: every field is offered.");
@@ -96,11 +121,14 @@ void takePlace(PfWindow page) {
   else if ((data & KIND_MASK) == KIND_HQ) cmSubmitLine(".mov HQ");
 }
 
-// Where the map lies on the page (the hidden placeholder's rectangle).
-struct FieldPage {
-  PfRect map;
-};
-FieldPage gField;
+// The list follows the player's place: a new own country, or the viewer
+// put somewhere else (a field picked on the map, a move typed), rebuilds it
+// on the viewer's place, so that what the page sends on Fly is that place.
+void followViewer(PfWindow page) {
+  int32_t kind = 0, number = 0;
+  vwGetTowerChoice(&kind, &number);
+  if (gOwnCountry != gField.seenCountry || kind != gField.seenKind || number != gField.seenNumber) fillPlaces(page);
+}
 
 void openMap(PfWindow page) {
   FeMapPlace place;
@@ -191,6 +219,7 @@ int other(PfWindow page, uint32_t message, PfWParam, PfLParam lParam, PfResult*)
       return 1;
     case WM_LBUTTONDOWN:
       clicked((int16_t)(lParam & 0xFFFF), (int16_t)((lParam >> 16) & 0xFFFF));
+      followViewer(page);
       return 1;
   }
   return 0;
@@ -201,5 +230,6 @@ const SetupPageOps kOps = {open, apply, control, close, other};
 }  // namespace
 
 PfResult feFieldPageProc(PfWindow page, uint32_t message, PfWParam wParam, PfLParam lParam) {
+  if (message != WM_INITDIALOG && message != WM_DESTROY && pfGetDlgItem(page, IDC_PLACES)) followViewer(page);
   return suRunPage(kOps, page, message, wParam, lParam);
 }

@@ -21,6 +21,7 @@
 #include "ui/selector_plane.h"
 #include "ui/selector_view.h"
 #include "ui/setup_internal.h"
+#include "weapons/weapon_table.h"
 
 #include <cstdio>
 #include <cstring>
@@ -110,8 +111,10 @@ void fillStores(PfWindow page) {
     rounds[k] += e.roundsPerRecord ? e.rounds * e.roundsPerRecord : 0;
   }
   for (int32_t k = 0; k < kinds; k++) {
-    char line[48], weapon[24];
-    snprintf(weapon, sizeof weapon, "Weapon %d", weapons[k]);
+    char line[48], weapon[32];
+    const char* name = wpWeaponName(weapons[k]);
+    if (name) snprintf(weapon, sizeof weapon, "%s", name);
+    else snprintf(weapon, sizeof weapon, "Bad Weapon Name %d", weapons[k]);
     if (counts[k]) snprintf(line, sizeof line, "%-2d %-20s", counts[k], weapon);
     else snprintf(line, sizeof line, "    %-20s", weapon);
     pfSendDlgItemMessage(page, IDC_STORES, LB_ADDSTRING, 0, (PfLParam)line);

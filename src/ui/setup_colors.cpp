@@ -6,7 +6,9 @@
 #include "platform/win/pf_propsheet.h"
 #include "render/color.h"
 #include "render/color_config.h"
+#include "render/screen_rect.h"
 #include "ui/console_lines.h"
+#include "ui/overlay_dialog.h"
 #include "ui/setup_internal.h"
 
 namespace {
@@ -139,8 +141,25 @@ int apply(PfWindow page) {
   return PSNRET_NOERROR;
 }
 
-// The swatches are painted in their colours.
-int other(PfWindow, uint32_t message, PfWParam, PfLParam lParam, PfResult* result) {
+// The swatches are painted in their colours: by the window system through
+// their brushes, and over the 3D view by the page itself, before its
+// controls (an empty static draws nothing there).
+int other(PfWindow page, uint32_t message, PfWParam wParam, PfLParam lParam, PfResult* result) {
+  if (message == UIM_PAINT) {
+    for (int i = 0; i < SWATCHES; i++) {
+      PfRect r;
+      PfWindow swatch = pfGetDlgItem(page, kSwatches[i]);
+      if (!pfIsWindowVisible(swatch) || !pfGetWindowRect(swatch, &r)) continue;
+      RnRect face{r.left, r.top, r.right, r.bottom};
+      rnFillRect(&face, swatchColor(i));
+    }
+    return 0;
+  }
+  if (message == UIM_STATICCOLORS && lParam) {
+    for (int i = 0; i < SWATCHES; i++)
+      if ((int32_t)wParam == kSwatches[i]) ((ColorQuery*)lParam)->back = swatchColor(i);
+    return 0;
+  }
   if (message != WM_CTLCOLORSTATIC || !lParam) return 0;
   int32_t id = (int32_t)pfGetWindowLong((PfWindow)lParam, GWL_ID);
   for (int i = 0; i < SWATCHES; i++) {

@@ -1,7 +1,8 @@
 // The setup sheet of a flight session: a modeless overlay sheet of the first
 // five pages, painted into the 3D frame, at the left edge just below the
-// message console (above it when the console lies along the bottom edge). Its Close button applies every page; a page's Cancel (or
-// Esc) closes the sheet without writing anything.
+// message console (above it when the console lies along the bottom edge).
+// Its Close button applies every page; a page's Cancel (or Esc) closes the
+// sheet without writing anything.
 #include "core/program_vars.h"
 #include "platform/win/pf_window.h"
 #include "ui/console_lines.h"
@@ -44,20 +45,19 @@ PfResult suSetupSheetProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
 }
 
 // Just below the console (the top without one), at the left edge, keeping
-// its size. A console along the bottom edge leaves no room below it: the
-// sheet then stands just above it.
+// its size. A console along the bottom edge of the flight screen leaves no
+// room below it: the sheet then stands just above it.
 void place(PfWindow sheet) {
-  PfRect r, console;
+  PfRect r, console, screen;
   if (!pfGetWindowRect(sheet, &r)) return;
-  int32_t height = r.bottom - r.top, top = 0;
+  apScreenRect(&screen);
+  int32_t height = r.bottom - r.top, top = screen.top;
   if (apGetConsoleRect(&console) == 0) {
-    int32_t screenWidth = 0, screenHeight = 0;
-    pfGetScreenSize(&screenWidth, &screenHeight);
     top = console.bottom;
-    if (screenHeight > 0 && top + height > screenHeight) top = console.top - height;
-    if (top < 0) top = 0;
+    if (top + height > screen.bottom) top = console.top - height;
+    if (top < screen.top) top = screen.top;
   }
-  PfPoint at = {0, top};
+  PfPoint at = {screen.left, top};
   pfScreenToClient(pfGetParent(sheet), &at);
   pfMoveWindow(sheet, at.x, at.y, r.right - r.left, height);
 }

@@ -1,8 +1,9 @@
 // The radio tuner, the chat entry beside the console: the line to send,
 // the radio it goes out on and the four radios' channels. Enter sends the
-// line and closes it. And the TALK window of private voice talk: the players
-// who asked to talk, the up to three partners, and the ".TALK" line that
-// tells the server the partners.
+// line and closes it; Esc closes it (on the ground it first empties a
+// line). And the TALK window of private voice talk: the players who asked
+// to talk, the up to three partners, and the ".TALK" line that tells the
+// server the partners.
 #pragma once
 #include "platform/win/pf_winmsg.h"
 

@@ -1,7 +1,8 @@
-// The radio tuner window: a modeless dialog over the main window. Enter in
-// the entry sends its line on the current radio and closes the tuner; a
-// channel field that loses the focus tunes its radio through the RADIO
-// command and shows the radio's channel again.
+// The radio tuner window: a panel dialog over the main window, drawn over the
+// 3D view and given its keys by the message loops. Enter in the entry sends
+// its line on the current radio and closes the tuner; a channel field that
+// loses the focus tunes its radio through the RADIO command and shows the
+// radio's channel again.
 #include "core/program_vars.h"
 #include "core/session_flags.h"
 #include "net/gameid.h"
@@ -13,6 +14,9 @@
 #include "render/color.h"
 #include "ui/chat.h"
 #include "ui/console_lines.h"
+#include "ui/overlay_dialog.h"
+#include "ui/panel_list.h"
+#include "ui/panels.h"
 #include "ui/radio.h"
 #include "ui/tuner.h"
 
@@ -22,8 +26,12 @@ namespace {
 
 enum { kEnSetFocus = 0x0100, kEnKillFocus = 0x0200 };
 
+// Redraw all on removal, window panel, show request, the pass outside the scene.
+constexpr uint32_t kTunerFlags = UI_PANEL_DIRTY_ALL_ON_REMOVE | UI_PANEL_WINDOW | UI_PANEL_SHOW | UI_PANEL_GDI_PASS;
+
 struct Tuner {
   PfWindow window;
+  OverlayPanel panel;
   int32_t committing;  // a channel field is being tuned
 } gTuner;
 
@@ -62,7 +70,7 @@ void submitEntry(PfWindow dialog) {
   feCloseRadioTuner();
 }
 
-constexpr int32_t kPlainText = 11;
+constexpr int32_t kPlainText = 11, kBackColor = 1;
 
 // A colour table entry (0x00BBGGRR) as the window system's 0x00RRGGBB.
 uint32_t windowColor(int32_t index) {
@@ -77,11 +85,20 @@ PfResult controlColors(PfDC dc, PfWindow control) {
 }
 
 PfResult tunerProc(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam lParam) {
+  if (apPanelDialogCommon(dialog, message, wParam, lParam, &gTuner.panel, kTunerFlags)) return 1;
   switch (message) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       return controlColors((PfDC)wParam, (PfWindow)lParam);
+    case UIM_EDITCOLORS:
+    case UIM_STATICCOLORS:
+    case UIM_BUTTONCOLORS: {
+      ColorQuery* q = (ColorQuery*)lParam;
+      q->text = coGetColor(feTunerTextColor((int32_t)wParam));
+      q->back = coGetColor(kBackColor);
+      return 1;
+    }
     case WM_INITDIALOG:
       gTuner.window = dialog;
       fePlaceRadioTuner();
@@ -94,7 +111,11 @@ PfResult tunerProc(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam 
       if (id == IDOK) {
         submitEntry(dialog);
       } else if (id == IDCANCEL) {
-        if (gFlying) {
+        // On the ground Esc empties the entry first; an empty entry (or
+        // any in flight) closes, so that the keys are the flight's again.
+        char text[4] = "";
+        pfGetDlgItemText(dialog, FE_ID_ENTRY, text, sizeof text);
+        if (gFlying || !text[0]) {
           feCloseRadioTuner();
         } else {
           pfSetDlgItemText(dialog, FE_ID_ENTRY, "");
@@ -117,7 +138,7 @@ PfResult tunerProc(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam 
 
 int feOpenRadioTuner() {
   if (gTuner.window) return -1;
-  PfWindow window = pfCreateDialog(gDialogLibrary, FE_TUNER_DIALOG, gMainWindow, tunerProc, 0);
+  PfWindow window = apCreatePanelDialogPlain(gDialogLibrary, FE_TUNER_DIALOG, gMainWindow, tunerProc);
   if (!window) return 0;
   gTuner.window = window;
   pfShowWindow(window, SW_SHOW);

@@ -1,4 +1,5 @@
-// The TALK window: answers talk requests and sends the partner list.
+// The TALK window: a panel dialog that answers talk requests and sends the
+// partner list.
 #include "core/program_vars.h"
 #include "devices/voice.h"
 #include "net/gameid.h"
@@ -7,6 +8,8 @@
 #include "platform/win/pf_msgbox.h"
 #include "platform/win/pf_window.h"
 #include "ui/console_lines.h"
+#include "ui/panel_list.h"
+#include "ui/panels.h"
 #include "ui/tuner.h"
 
 #include <cstring>
@@ -18,7 +21,11 @@ constexpr int32_t kRefuseTalk = 4;
 constexpr int32_t kRightMargin = 8, kTop = 60;
 const int32_t kPartnerFields[FE_TALK_PARTNERS] = {FE_ID_PARTNER1, FE_ID_PARTNER2, FE_ID_PARTNER3};
 
+// Redraw all on removal, window panel, show request.
+constexpr uint32_t kTalkFlags = UI_PANEL_DIRTY_ALL_ON_REMOVE | UI_PANEL_WINDOW | UI_PANEL_SHOW;
+
 PfWindow gTalkWindow;
+OverlayPanel gTalkPanel;
 
 void showRequest(PfWindow dialog) {
   pfSetDlgItemText(dialog, FE_ID_REQUEST, feTalkRequestCount() ? feTalkRequest(0) : "");
@@ -55,16 +62,17 @@ void answerRequest(PfWindow dialog, int accept) {
   feSetTalkWaiting(0);
 }
 
-PfResult talkProc(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam) {
+PfResult talkProc(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam lParam) {
+  if (apPanelDialogCommon(dialog, message, wParam, lParam, &gTalkPanel, kTalkFlags)) return 1;
   switch (message) {
     case WM_INITDIALOG: {
       gTalkWindow = dialog;
-      PfRect own;
+      PfRect own, screen;
       pfGetWindowRect(dialog, &own);
-      int32_t screenWidth = 0, screenHeight = 0;
-      pfGetScreenSize(&screenWidth, &screenHeight);
-      pfSetWindowPos(dialog, 0, screenWidth - (own.right - own.left) - kRightMargin, kTop, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      apScreenRect(&screen);
+      PfPoint at = {screen.right - (own.right - own.left) - kRightMargin, screen.top + kTop};
+      pfScreenToClient(pfGetParent(dialog), &at);
+      pfSetWindowPos(dialog, 0, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       showRequest(dialog);
       for (int i = 0; i < FE_TALK_PARTNERS; i++) pfSetDlgItemText(dialog, kPartnerFields[i], feTalkPartner(i));
       pfSetFocus(pfGetDlgItem(dialog, FE_ID_PARTNER1));
@@ -100,7 +108,7 @@ PfResult talkProc(PfWindow dialog, uint32_t message, PfWParam wParam, PfLParam) 
 
 int feOpenTalkWindow() {
   if (gTalkWindow) return -1;
-  PfWindow window = pfCreateDialog(gDialogLibrary, FE_TALK_DIALOG, gMainWindow, talkProc, 0);
+  PfWindow window = apCreatePanelDialogPlain(gDialogLibrary, FE_TALK_DIALOG, gMainWindow, talkProc);
   if (!window) return 0;
   gTalkWindow = window;
   pfShowWindow(window, SW_SHOW);

@@ -28,7 +28,8 @@ void feOpenPlaneSelector(int32_t ignored);
 void suOpenSetup(int32_t modal);
 // The player's manual beside the program in the desktop's document opener,
 // started from an argument vector so a blank in the folder's name changes
-// nothing. Without an opener a box says where the manual is.
+// nothing. Without an opener, or when the opener fails (it ends with a
+// failure within a few seconds), a box says so and where the manual is.
 void apOpenManual();
 void cmInit();
 // A typed or generated line: radio chat, or a dot command. Until the chat

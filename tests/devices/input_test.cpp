@@ -254,3 +254,57 @@ TEST_F(Stick, MouseMotionsMoveTheStickInFlightOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pointer is held only while the mouse steers: Alt+M lets the mouse go
+// (also without a joystick: the stick centres and the keyboard flies) and
+// takes it again; the right button held lets go while it is held, or, with
+// HOLD_MOUSE_BUTTON_TO_STEER, steers only while held.
+TEST_F(Stick, ThePointerIsHeldOnlyWhileTheMouseSteers) {
+  inInit();  // no joystick: the mouse steers
+  inSetMouseArea(800, 600);
+  for (int32_t& d : gInput.working.damping) d = 0;
+  int32_t axes[IN_AXES];
+  gFlying = 1;
+  read(axes);
+  ASSERT_EQ(pfMouseRelative(), 1);
+  EXPECT_EQ(inMouseHeld(), 1);
+  inToggleMouseStick();
+  read(axes);
+  EXPECT_EQ(inIsMouseStick(), 0);
+  EXPECT_EQ(inMouseHeld(), 0);
+  EXPECT_EQ(pfMouseRelative(), 0);
+  pfMouseAddMotion(400, 300);  // the pointer moves freely: not the stick
+  inSetMousePos(799, 599);
+  read(axes);
+  EXPECT_EQ(axes[IN_X], 0);
+  EXPECT_EQ(axes[IN_Y], 0);
+  inToggleMouseStick();
+  read(axes);
+  EXPECT_EQ(inIsMouseStick(), 1);
+  EXPECT_EQ(pfMouseRelative(), 1);
+  EXPECT_EQ(axes[IN_X], 0);  // taken again at the centre
+
+  const struct {
+    int32_t holdToSteer, rightButton, held;
+  } cases[] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.holdToSteer * 10 + c.rightButton);
+    gInput.working.holdMouseButtonToSteer = c.holdToSteer;
+    inSetMouseSteer(!c.rightButton);  // a change, so that the next request counts
+    inSetMouseSteer(c.rightButton);
+    read(axes);
+    EXPECT_EQ(inMouseHeld(), c.held);
+    EXPECT_EQ(pfMouseRelative(), c.held);
+  }
+  // Settings that make the mouse the stick for good keep it.
+  gInput.saved.useMouse = 1;
+  inToggleMouseStick();
+  EXPECT_EQ(inIsMouseStick(), 1);
+  gFlying = 0;
+  read(axes);
+  EXPECT_EQ(pfMouseRelative(), 0);
+}
+
+}  // namespace

@@ -628,6 +628,43 @@ TEST(ListBox, BarOnlyWhenAskedForAndNeeded) {
   EXPECT_EQ(s.shown, 0);
 }
 
+// A long file shown in a list, and the many lists of a busy screen: every
+// row a list is given stays, in order, and every list box a dialog asks for
+// is made. A row longer than a list's text is cut, not refused.
+TEST(ListBox, HoldsEveryRowItIsGivenAndAsManyListsAsDialogsMake) {
+  ControlOwner owner;
+  std::vector<PfWindow> lists;
+  for (int i = 0; i < 40; i++) {
+    lists.push_back(owner.make("ListBox", LIST + i, WS_VSCROLL, 10, 10, 200, 80));
+    ASSERT_NE(lists.back(), 0u) << "list box " << i;
+  }
+  PfWindow list = lists[39];
+  for (int i = 0; i < 500; i++) {
+    std::string row = "line " + std::to_string(i);
+    ASSERT_EQ(pfSendMessage(list, LB_ADDSTRING, 0, (PfLParam)row.c_str()), i);
+  }
+  const std::string wide(600, 'w');
+  ASSERT_EQ(pfSendMessage(list, LB_ADDSTRING, 0, (PfLParam)wide.c_str()), 500);
+  EXPECT_EQ(pfSendMessage(list, LB_GETCOUNT, 0, 0), 501);
+  char text[PF_LIST_TEXT];
+  EXPECT_EQ(pfSendMessage(list, LB_GETTEXT, 499, (PfLParam)text), 8);
+  EXPECT_STREQ(text, "line 499");
+  EXPECT_EQ(pfSendMessage(list, LB_GETTEXT, 500, (PfLParam)text), PF_LIST_TEXT - 1);
+  // The last rows can be reached: End chooses the last and scrolls to it.
+  ControlOwner::feed(list, {{I::KEY, VK_END}});
+  EXPECT_EQ(pfSendMessage(list, LB_GETCURSEL, 0, 0), 500);
+  EXPECT_EQ(pfSendMessage(list, LB_GETTOPINDEX, 0, 0), 501 - 5);
+  // Emptied and filled again; the lists of a closed dialog make room for new ones.
+  pfSendMessage(list, LB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(pfSendMessage(list, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(pfSendMessage(list, LB_ADDSTRING, 0, (PfLParam) "again"), 0);
+  for (PfWindow w : lists) pfDestroyWindow(w);
+  PfWindow fresh = owner.make("ListBox", LIST, 0, 10, 10, 200, 80);
+  ASSERT_NE(fresh, 0u);
+  EXPECT_EQ(pfSendMessage(fresh, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(pfSendMessage(fresh, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
 // ---- Mouse capture and lists dropped over their neighbours ----
 
 TEST(MouseCapture, TheHolderGetsTheMouseInItsOwnCoordinates) {

@@ -293,6 +293,23 @@ TEST_F(CockpitArtTest, RangesPlaceThePanelAtBothScreenSizes) {
   ckInit();
 }
 
+// The map, the outside view and the landing view hide the panel: its tiles
+// stay loaded but none is drawn until it is shown again.
+TEST_F(CockpitArtTest, AHiddenPanelIsNotDrawn) {
+  ckLoadArt("TESTA");
+  pfRecordClear();
+  rnDrawPanel();
+  EXPECT_EQ(entries(PF_REC_DRAW).size(), (size_t)RN_PANEL_TILES_640);
+  ckHidePanel();
+  pfRecordClear();
+  rnDrawPanel();
+  EXPECT_TRUE(entries(PF_REC_DRAW).empty()) << "the hidden panel is still drawn";
+  ckShowPanel();
+  pfRecordClear();
+  rnDrawPanel();
+  EXPECT_EQ(entries(PF_REC_DRAW).size(), (size_t)RN_PANEL_TILES_640);
+}
+
 TEST_F(CockpitArtTest, ThePanelTilesAreSentAgainAfterALostDisplay) {
   ckLoadArt("TESTA");
   pfRecordClear();

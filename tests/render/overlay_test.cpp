@@ -139,7 +139,7 @@ TEST_F(OverlayTest, ImagesArePackedRowByRow) {
   grFreeTexturePage(1);
   EXPECT_EQ(grPageImage(0)->texture, 0);
   EXPECT_EQ(rnTextureSlot(texture), nullptr);
-  EXPECT_EQ(grDrawImage(0, 0, 10, 10, a), 1);
+  EXPECT_EQ(grDrawImage(0, 0, 10, 10, a, nullptr, nullptr, 0), 1);
 }
 
 TEST_F(OverlayTest, AFullPageLeavesTheImageUnplaced) {
@@ -149,7 +149,7 @@ TEST_F(OverlayTest, AFullPageLeavesTheImageUnplaced) {
   EXPECT_EQ(grAddPageImage(1, 1, tall, 1, 60, 0, palette_), GR_PAGE_FULL);
   EXPECT_EQ(grPageImage(1)->texture, 0);
   pfRecordClear();
-  EXPECT_EQ(grDrawImage(0, 0, 1, 60, tall), 1);
+  EXPECT_EQ(grDrawImage(0, 0, 1, 60, tall, nullptr, nullptr, 0), 1);
   EXPECT_TRUE(draws().empty());
   // Too wide for a page, and a page without texture.
   uint8_t wide[300] = {};
@@ -166,7 +166,7 @@ TEST_F(OverlayTest, ImagesAreUploadedWithTheirTransparentIndex) {
   palette_[9] = BmColor{0xFF00, 0, 0};
   pfRecordClear();
   ASSERT_EQ(grAddPageImage(1, 0, image, 2, 2, 5, palette_), 0);
-  ASSERT_EQ(grDrawImage(100, 50, 110, 60, image), 0);
+  ASSERT_EQ(grDrawImage(100, 50, 110, 60, image, nullptr, nullptr, 5), 0);
   auto ups = entries(PF_REC_UPLOAD);
   ASSERT_EQ(ups.size(), 1u);
   const uint16_t* t = pfRecordTexels(ups[0]);
@@ -245,11 +245,11 @@ TEST_F(OverlayTest, ImageWindowsArePointFilteredPieces) {
 }
 
 TEST(Overlay, TheThreeDimensionalDisplaySavesNoBackground) {
-  EXPECT_EQ(grRotatedSaveSize(nullptr), 64);
+  EXPECT_EQ(grRotatedSaveSize(20, 10), 64);
   EXPECT_EQ(grRotatedImageSize(0, 0, 2, 3), (int32_t)(2 * sqrt(9.0 + 16.0)) + 20);
-  PfRect r = {0, 0, 1, 1};
-  EXPECT_EQ(grSaveBackground(&r, nullptr), 0);
-  EXPECT_EQ(grRestoreBackground(&r, nullptr), 0);
+  EXPECT_EQ(grLineBoxSize(0, 0, 2, -3), (3 + 2) * (2 + 2) * 2);
+  EXPECT_EQ(grSaveBackground(0, 0, 1, 1, nullptr), 0);
+  EXPECT_EQ(grRestoreBackground(0, 0, 1, 1, nullptr), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // from the art's palette, tiles cut from the panel picture, drawn over their
 // screen rectangles with the colour key on.
 #include "device_fixture.h"
+#include "render/cockpit_internal.h"
 #include "render/render_state.h"
 #include "render/texture.h"
 #include "render/texture_panel.h"
@@ -13,11 +14,20 @@ namespace {
 
 class PanelTest : public DeviceTest {
  protected:
+  // The cockpit shows a panel picture: the tiles are drawn once uploaded.
+  void SetUp() override {
+    DeviceTest::SetUp();
+    shown_ = gCkArt.current;
+    gCkArt.current = &picture_;
+  }
   void TearDown() override {
+    gCkArt.current = shown_;
     rnFreePanel();
     DeviceTest::TearDown();
   }
   uint8_t palette_[256][3] = {};
+  PanelImage picture_{};
+  PanelImage* shown_ = nullptr;
 };
 
 TEST_F(PanelTest, TheLastMagentaEntryIsTheKey) {

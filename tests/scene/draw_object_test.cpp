@@ -2,6 +2,7 @@
 // back-to-front walk of a solid from every side, single- and double-sided
 // polygons, levels of detail, culling, hooks and the fixed lists.
 #include "model_support.h"
+#include "render/view_light.h"
 #include "scene/camera.h"
 #include "scene/draw_object.h"
 #include "scene/nodes.h"
@@ -19,6 +20,7 @@ struct Handed {
   SceneNode* node = nullptr;
   std::vector<ModelPolygon*> list;
   int calls = 0;
+  int glare = 0;  // the renderer's glare switch as the object was handed over
 };
 Handed gHanded;
 
@@ -27,6 +29,7 @@ void capture(SceneNode* node, Camera*) {
   gHanded.list.clear();
   for (ModelPolygon* const* p = obVisibleList(); *p; p++) gHanded.list.push_back(*p);
   gHanded.calls++;
+  gHanded.glare = rnGetLightFog()->glareOn;
 }
 
 class Drawing : public TrigTables {
@@ -315,6 +318,39 @@ TEST_F(Drawing, TheVisibleListKeepsWhatFitsAndCountsTheRest) {
   ASSERT_EQ(obDrawObject(4000, camera, obFirstNode(m)), 1);
   EXPECT_EQ(gHanded.list.size(), (size_t)OB_VISIBLE_MAX);
   EXPECT_EQ(obDrawOverflow()->polygons, 800 - OB_VISIBLE_MAX);
+}
+
+}  // namespace
+
+namespace {
+
+// An aircraft seen against the sun shines; the ground object drawn after it
+// in the same frame does not, nor does anything drawn outside the objects.
+TEST_F(Drawing, GlareBelongsToTheGlintingAircraftAlone) {
+  const char* box = "node BOX kind 9\n  box -100 -100 -100 100 100 100 part 1 color 0xFFFFFFFF\nend\n";
+  SceneNode* aircraft = obFirstNode(model(box));
+  SceneNode* hangar = obFirstNode(model(box));
+  ASSERT_NE(aircraft, nullptr);
+  ASSERT_NE(hangar, nullptr);
+  aircraft->flags |= OB_NODE_AIRCRAFT;
+  aircraft->position = WorldVector{0, 0, 20000};
+  hangar->position = WorldVector{300, 0, 20000};
+  const ShortVector sun = {0, 0, 0x4000};  // the camera looks straight into it
+  obSetLight(&sun, 0, 0);
+  look(0, 0, 0, aircraft->position);
+  rnSetSunGlare(0, 0);
+  ASSERT_EQ(obDrawObject(20000, camera, aircraft), 1);
+  EXPECT_EQ(gHanded.glare, 1) << "the aircraft against the sun shines";
+  EXPECT_NE(aircraft->flags & OB_NODE_GLINT, 0u);
+  EXPECT_EQ(rnGetLightFog()->glareOn, 0) << "the glare outlives its aircraft";
+  ASSERT_EQ(obDrawObject(20000, camera, hangar), 1);
+  EXPECT_EQ(gHanded.node, hangar);
+  EXPECT_EQ(gHanded.glare, 0) << "the object drawn after the aircraft shines too";
+  // Unlit objects skip the glint step altogether.
+  hangar->flags |= OB_NODE_UNLIT;
+  ASSERT_EQ(obDrawObject(20000, camera, aircraft), 1);
+  ASSERT_EQ(obDrawObject(20000, camera, hangar), 1);
+  EXPECT_EQ(gHanded.glare, 0);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // the camera a flight starts with, the aircraft's model and the main view
 // following the flight, the view keys, and the stall warning heard on the
 // mixed output.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "flight/flight_ctrl.h"
 #include "flight/flight_input.h"
@@ -157,40 +160,103 @@ TEST_F(FlightSession, ViewKeysTurnTheHeadAndLeaveTheAircraft) {
   EXPECT_EQ(ckLandingViewOn(), 0);
 }
 
-// The offline session with its sounds, the mixer pulled by the test.
-class FlightSounds : public FlightSession {
+// The offline session flown with a joystick (a virtual one of the platform).
+class FlightStick : public FlightSession {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories("sounds");
-    for (const auto& e : std::filesystem::directory_iterator(std::string(TV_GAME_DIR) + "/sounds"))
-      std::filesystem::copy_file(e.path(), std::filesystem::path("sounds") / e.path().filename());
-    pfAudioSetPulled(1);
     FlightSession::SetUp();
-    ASSERT_EQ(gSoundOn, 1);
     inRelease();
     ASSERT_EQ(pfJoyInit(), 1);
     device_ = pfJoyAttachVirtual(8, 1);
     ASSERT_GE(device_, 0);
     stick(0);
-    pfJoySetVirtualAxis(device_, 2, 65535);  // throttle closed
+    throttle(0);
     inInit();
     for (int32_t& d : gInput.working.damping) d = 0;
   }
   void TearDown() override {
     ssShutdown();
     pfJoyDetachVirtual(device_);
-    pullMixed(16);
-    pfAudioSetPulled(0);
     FlightSession::TearDown();
   }
   // Elevator -1000 (forward) .. 1000 (back).
   void stick(int32_t elevator) { pfJoySetVirtualAxis(device_, 1, 32767 + elevator * 32768 / 1000); }
+  // Throttle 0 (closed) .. 1000 (full).
+  void throttle(int32_t setting) { pfJoySetVirtualAxis(device_, 2, 65535 - setting * 65535 / 1000); }
+  int device_ = -1;
+};
+
+// An overspeed dive: the aircraft as drawn, and the cockpit view with it,
+// shakes in pitch from frame to frame; the flight itself does not.
+TEST_F(FlightStick, AnOverspeedDiveShakesTheDrawnAircraftAndTheView) {
+  enterFlight("CAMEL", 6000);
+  SceneNode* shape = (SceneNode*)plShapeObject(&gOwnPlane);
+  ASSERT_NE(shape, nullptr);
+  Camera* camera = vwGetCamera(0);
+  ASSERT_NE(camera, nullptr);
+  const double limit = gOwnPlane.AirFrameSpeedLimit;
+  auto ias = [] { return gFmStep.airspeedMph * gFmStep.densityRoot; };
+  // Pitch angles (16-bit units) of the drawn model, the view and the flight.
+  struct Sample {
+    double model, view, flight;
+  };
+  auto sample = [&] {
+    const OrientationRecord* o = obOrientation(shape);
+    return Sample{o ? (double)o->angles.pitch : 0.0, (double)camera->angles.pitch,
+                  gOwnPlane.attitude[0] * 32768 / 3.14159};
+  };
+  std::vector<Sample> calm, over;
+  for (int i = 0; i < 1500 && over.size() < 30; i++) {
+    // Slowed down with the throttle closed first, then the nose down into a
+    // dive at full power.
+    const bool diving = calm.size() == 30;
+    throttle(diving ? 1000 : 0);
+    stick(diving ? -500 : 0);
+    frame(40);
+    ASSERT_EQ(gFmFlight.crashed, 0);
+    if (ias() < limit - 60 && calm.size() < 30) calm.push_back(sample());
+    if (calm.size() == 30 && ias() > limit - 30) over.push_back(sample());
+  }
+  ASSERT_EQ(calm.size(), 30u) << "never flew below the shake";
+  ASSERT_EQ(over.size(), 30u) << "the dive never came near the airframe's limit";
+  // The frame-to-frame jolt: the median size of the second difference.
+  auto jolt = [](const std::vector<Sample>& s, double Sample::*of) {
+    std::vector<double> d;
+    for (size_t i = 1; i + 1 < s.size(); i++) d.push_back(std::fabs(s[i + 1].*of - 2 * s[i].*of + s[i - 1].*of));
+    std::nth_element(d.begin(), d.begin() + d.size() / 2, d.end());
+    return d[d.size() / 2];
+  };
+  // 30 mph into the shake turns the drawn pitch by 30 / 50 / 180 radians
+  // (35 units) every second frame: a jolt of about 70 units.
+  EXPECT_GT(jolt(over, &Sample::model), 40) << "the drawn aircraft does not shake";
+  EXPECT_GT(jolt(over, &Sample::view), 40) << "the view does not shake";
+  EXPECT_LT(jolt(calm, &Sample::model), 15);
+  EXPECT_LT(jolt(calm, &Sample::view), 15);
+  EXPECT_LT(jolt(over, &Sample::flight), 15) << "the shake is only drawn";
+}
+
+// The offline session with its sounds, the mixer pulled by the test.
+class FlightSounds : public FlightStick {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories("sounds");
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TV_GAME_DIR) + "/sounds"))
+      std::filesystem::copy_file(e.path(), std::filesystem::path("sounds") / e.path().filename());
+    pfAudioSetPulled(1);
+    FlightStick::SetUp();
+    ASSERT_EQ(gSoundOn, 1);
+  }
+  void TearDown() override {
+    ssShutdown();
+    pullMixed(16);
+    pfAudioSetPulled(0);
+    FlightStick::TearDown();
+  }
   // A frame with its 40 ms of sound.
   Mixed soundFrame() {
     frame(40);
     return pullMixed(seconds(0.04));
   }
-  int device_ = -1;
 };
 
 TEST_F(FlightSounds, PullingIntoAStallSoundsTheStallWarning) {

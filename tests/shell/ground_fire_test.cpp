@@ -20,10 +20,12 @@
 #include "scene/height.h"
 #include "scene/model.h"
 #include "scene/refs.h"
+#include "scene/scene.h"
 #include "shell/session.h"
 #include "shell_fixture.h"
 #include "weapons/damage_model.h"
 #include "weapons/effects.h"
+#include "weapons/gun_stations.h"
 #include "weapons/hit_tests.h"
 #include "weapons/projectile_pools.h"
 #include "weapons/trigger.h"
@@ -178,6 +180,26 @@ TEST_F(GroundFire, RoundsAimedAtAGroundObjectDamageAndDestroyIt) {
   EXPECT_TRUE(target->flags & OB_NODE_HIDDEN) << "the object was destroyed";
   EXPECT_LE(gGroundObjectStrength[index], 0.0);
   EXPECT_GT(effectsNear(target->position), 10) << "smoke, fire and debris where it stood";
+}
+
+// The field's guns are gun stations standing on its nodes. A field unloaded
+// in flight (the arena changing its terrain) takes them along: the next
+// frames run on without them, and the field loaded again has its own.
+TEST_F(GroundFire, TheFieldsGunStationsGoWithTheField) {
+  int32_t plane = fcFindPlaneType("SPIT5");
+  ASSERT_GT(plane, 0);
+  fmSetPlaneNumber(plane);
+  fmSetAirStartAltitude(3000);
+  gEnterFlight = 1;
+  for (int f = 0; f < 60 && wpActiveGunStations() == 0; f++) frame(40);
+  ASSERT_GT(wpActiveGunStations(), 0) << "no gun station near the field";
+  wdUnloadField();
+  EXPECT_EQ(wpActiveGunStations(), 0) << "stations outlived the nodes they stand on";
+  for (const GunStation& s : gGunStations) EXPECT_EQ(s.owner, nullptr);
+  for (int f = 0; f < 10; f++) frame(40);
+  ASSERT_EQ(wdLoadField("tvawt3.trn", "tvawt3"), 0);
+  for (int f = 0; f < 60 && wpActiveGunStations() == 0; f++) frame(40);
+  EXPECT_GT(wpActiveGunStations(), 0) << "the field loaded again has no guns";
 }
 
 }  // namespace

@@ -76,3 +76,38 @@ TEST_F(ShellTest, HelpWithoutAnOpenerSaysWhereTheManualIs) {
   setenv("PATH", oldPath.c_str(), 1);
   wsSetProgramPath(oldProgram);
 }
+
+// An opener that is there but cannot show the file (no viewer for it, no
+// desktop: xdg-open ends with status 3 or 4) is a failure the player is told
+// about; one that ends well, or keeps running as the viewer, is not.
+TEST_F(ShellTest, HelpSaysSoWhenTheOpenerFails) {
+  ASSERT_EQ(useDialogLibrary(), 1);
+  const std::filesystem::path bin = scratch_.path() / "openers";
+  std::filesystem::create_directories(bin);
+  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", bin.c_str(), 1);
+  char oldProgram[sizeof gProgramPath];
+  snprintf(oldProgram, sizeof oldProgram, "%s", gProgramPath);
+  ASSERT_EQ(wsSetProgramPath((scratch_.path() / "talvenor").c_str()), 0);
+  const struct {
+    const char* script;
+    bool box;
+  } cases[] = {{"exit 3", true}, {"exit 4", true}, {"exit 0", false},
+                 {"exec >/dev/null 2>&1 </dev/null\nexec /bin/sleep 8", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << c.script << "\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    answerDialogs({{1024}, {1015}});  // Help, then Exit
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(wsRunMainMenu(), 0);
+    std::string boxes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dialogAnswersUsed(), 2u);
+    EXPECT_EQ(boxes.find("Help: The manual could not be opened") != std::string::npos, c.box) << boxes;
+    if (c.box) {
+      EXPECT_NE(boxes.find("The manual is " + scratch_.path().string() + "/manual.md."), std::string::npos);
+    }
+  }
+  setenv("PATH", oldPath.c_str(), 1);
+  wsSetProgramPath(oldProgram);
+}

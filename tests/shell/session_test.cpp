@@ -16,6 +16,7 @@
 #include "core/pack.h"
 #include "shell/program.h"
 #include "shell/session.h"
+#include "render/cockpit_internal.h"
 #include "scene/archives.h"
 #include "scene/model.h"
 #include "scene/place.h"
@@ -100,9 +101,10 @@ TEST_F(ShellTest, OfflineStartRunsTheStepsInOrderInTheFlightForm) {
 }
 
 TEST_F(ShellTest, The2DClientLeavesOutTheTextureAndPanelSteps) {
-  gClient2D = 1;
+  ssUse2DClient(1);
   Steps start = kOfflineStart, end = kShutdown;
-  for (const char* step : {"uiPanelsInit"}) start.erase(std::find(start.begin(), start.end(), step));
+  // Nor does it switch the instruments' shading off: it keeps what it has.
+  for (const char* step : {"uiPanelsInit", "ckSetShade"}) start.erase(std::find(start.begin(), start.end(), step));
   ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
   EXPECT_EQ(steps(), start);
   EXPECT_NE(pkGetMain(), nullptr);  // defobj.trn, the current archive
@@ -116,6 +118,28 @@ TEST_F(ShellTest, The2DClientLeavesOutTheTextureAndPanelSteps) {
   ssShutdown();
   EXPECT_EQ(steps(), end);
   EXPECT_EQ(pkGetMain(), nullptr);
+  ssUse2DClient(0);
+}
+
+// With the shading bit of flight.cfg the 2D client starts every session
+// with the instruments' shading on; without it the setting stays.
+TEST_F(ShellTest, The2DClientSwitchesShadingOnWhenTheFlightSettingsAskForIt) {
+  ssUse2DClient(1);
+  for (int32_t flags : {(int32_t)CF_FLIGHT_SHADING, 0}) {
+    SCOPED_TRACE(flags);
+    FlightConfig flight;
+    cfReadFlight(&flight);
+    flight.flags = flags;
+    ASSERT_EQ(cfWriteFlight(&flight), 0);
+    ckSetShade(0);
+    ssClearStepLog();
+    ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+    const Steps s = steps();
+    EXPECT_EQ(std::count(s.begin(), s.end(), "ckSetShade"), flags ? 1 : 0);
+    EXPECT_EQ(gCkArt.shade, flags ? 1 : 0);
+    ssShutdown();
+  }
+  ssUse2DClient(0);
 }
 
 TEST_F(ShellTest, FrameStepsFollowTheFixedOrder) {

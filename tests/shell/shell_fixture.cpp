@@ -52,6 +52,7 @@ ShellTest::ShellTest() {
 
 ShellTest::~ShellTest() {
   ssShutdown();
+  ssUse2DClient(0);
   pfResFree(gDialogLibrary);
   gDialogLibrary = 0;
   gClient2D = 0;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +19,8 @@
 #include "net/net_imports.h"
 #include "render/render_imports.h"
 #include "scene/scene_imports.h"
+#include "core/program_vars.h"
+#include "render/display_2d.h"
 #include "shell/links.h"
 #include "support/wiring.h"
 #include "ui/ui_imports.h"
@@ -51,7 +54,7 @@ std::vector<Table> tables() {
             ENTRY(RenderImports, fixedCamera), ENTRY(RenderImports, chaseCamera), ENTRY(RenderImports, eyePoint),
             ENTRY(RenderImports, showExterior), ENTRY(RenderImports, showInterior), ENTRY(RenderImports, newTracker),
             ENTRY(RenderImports, freeTracker), ENTRY(RenderImports, placeObject), ENTRY(RenderImports, objectPosition),
-            ENTRY(RenderImports, bombImpact), ENTRY(RenderImports, widenDeadband), ENTRY(RenderImports, gaugeValues)),
+            ENTRY(RenderImports, bombImpact), ENTRY(RenderImports, widenDeadband), ENTRY(RenderImports, consoleEnlarged), ENTRY(RenderImports, gaugeValues)),
       TABLE(NetImports, gNetImports, ENTRY(NetImports, notifySelector), ENTRY(NetImports, openSelector),
             ENTRY(NetImports, applyPlaneSettings)),
       TABLE(DevicesImports, gDevicesImports, ENTRY(DevicesImports, readFlight), ENTRY(DevicesImports, planeName),
@@ -63,7 +66,8 @@ std::vector<Table> tables() {
       TABLE(SceneImports, gSceneImports, ENTRY(SceneImports, drawParticleSprites),
             ENTRY(SceneImports, drawTrackerSprites), ENTRY(SceneImports, ordnanceKind),
             ENTRY(SceneImports, countTargetHit), ENTRY(SceneImports, countKill), ENTRY(SceneImports, destroyedEffects),
-            ENTRY(SceneImports, repairedEffects), ENTRY(SceneImports, playerNode), ENTRY(SceneImports, hideInterior),
+            ENTRY(SceneImports, repairedEffects), ENTRY(SceneImports, freeGunStations),
+            ENTRY(SceneImports, playerNode), ENTRY(SceneImports, hideInterior),
             ENTRY(SceneImports, planeCountry)),
       TABLE(WeaponsImports, gWeaponsImports, ENTRY(WeaponsImports, ownObject), ENTRY(WeaponsImports, ownVelocity),
             ENTRY(WeaponsImports, bayDoorsOpen), ENTRY(WeaponsImports, altStationMode),
@@ -156,6 +160,23 @@ TEST(Wiring, EachProgramFillsEveryLinkButTheOnesNotBuiltYet) {
     ssWireProgram(program);
     EXPECT_EQ(wiringFaults(), std::vector<std::string>{});
   }
+}
+
+// The 2D client's display table is the one difference between the two
+// programs: whole in talvenor2d, absent in talvenor.
+TEST(Wiring, OnlyThe2DClientHasTheSoftwareDisplayAndItIsWhole) {
+  ProgramWiring restore;
+  ssWireProgram(SS_PROGRAM_3D);
+  EXPECT_EQ(rnDisplay2D(), nullptr);
+  EXPECT_EQ(gClient2D, 0);
+  ssWireProgram(SS_PROGRAM_2D);
+  const RnDisplay2D* d = rnDisplay2D();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(gClient2D, 1);
+  void* entries[sizeof(RnDisplay2D) / sizeof(void*)];
+  static_assert(sizeof entries == sizeof(RnDisplay2D), "every member is one pointer");
+  memcpy(entries, d, sizeof entries);
+  for (size_t i = 0; i < std::size(entries); i++) EXPECT_NE(entries[i], nullptr) << "entry " << i << " of RnDisplay2D";
 }
 
 TEST(Wiring, ANullLinkOrAFilledOneOnTheListIsAFault) {

@@ -1,10 +1,10 @@
 // The front end on a virtual X display, button by button: each menu button
 // either does its work (Help starts the document opener on the manual, Head
 // to Head opens its set-up dialog, Offline starts a session) or shows a box
-// saying what this version does not do. The flight window says on screen
-// that it shows nothing; Esc and closing that window bring the front end
-// back, and closing the front end ends the program with status 0. The 2D
-// client's flight window says the same.
+// saying what this version does not do. The flight window shows the world;
+// Esc and closing that window bring the front end back, and closing the
+// front end ends the program with status 0. The 2D client flies with its
+// own display.
 #include "support/png_write.h"
 #include "support/scratch_dir.h"
 #include "support/xdisplay.h"
@@ -28,6 +28,8 @@ const int32_t kMenuX = 148, kMenuY = 188, kButtonX = 228, kButtonY = 204, kButto
 const int32_t kButtonW = 160, kButtonH = 26;
 // The plane selector's Fly and Cancel buttons, centred in the 640 x 480 window.
 const int32_t kSelectorFlyX = 456, kSelectorCancelX = 550, kSelectorButtonY = 419;
+// The airspeed indicator of the fighters' cockpit at 640 x 480.
+const int32_t kAirspeedX = 70, kAirspeedY = 350;
 enum Button { PLAY, OFFLINE, HEAD_TO_HEAD, SETUP, CREATE_ACCOUNT, WEB_PAGE, HELP, EXIT };
 // The setup sheet's Keys page, and the top of its keyboard picture (below the
 // list, whose chosen row has the same colour as a marked key).
@@ -66,19 +68,49 @@ bool worldShown(const XdShot& s) {
   return s.inked(0, 0, 80, 80) > 80 * 80 / 2;
 }
 
-// The 2D client's flight window: black, with its notice across the middle.
-bool noticeShown(const XdShot& s) {
-  if (s.width < 320 || s.height < 240) return false;
-  int32_t mid = s.height / 2;
-  // The menu panel between flights is the strip along the top.
-  return s.inked(0, 48, 80, 128) == 0 && s.inked(0, mid - 50, s.width, mid + 50) > 100;
+// The 2D client's flight window: sky along the top of the view, and the
+// cockpit panel's grey face below it.
+bool cockpitShown(const XdShot& s) {
+  if (s.width < 640 || s.height < 480 || menuShown(s)) return false;
+  int32_t sky = 0, panel = 0;
+  for (int32_t x = 16; x < 624; x += 8) {
+    const uint32_t p = s.at(x, 60), q = s.at(x, 305);
+    const int r = (int)(p >> 16 & 0xFF), b = (int)(p & 0xFF);
+    sky += b > r + 40;
+    const int qr = (int)(q >> 16 & 0xFF), qg = (int)(q >> 8 & 0xFF), qb = (int)(q & 0xFF);
+    panel += std::abs(qr - qg) < 16 && std::abs(qg - qb) < 24 && qr > 40 && qr < 140;
+  }
+  return sky > 50 && panel > 40;
 }
+
+// Yellow tracer rounds in the middle of the view.
+int32_t tracerPixels(const XdShot& s) {
+  int32_t n = 0;
+  for (int32_t y = 150; y < 290 && y < s.height; y++)
+    for (int32_t x = 200; x < 440 && x < s.width; x++) {
+      const uint32_t p = s.at(x, y);
+      const int r = (int)(p >> 16 & 0xFF), g = (int)(p >> 8 & 0xFF), b = (int)(p & 0xFF);
+      n += r > b + 80 && g > b + 80;
+    }
+  return n;
+}
+
 
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The shared libraries of a process that belong to OpenGL.
+std::string glLibraries(pid_t pid) {
+  std::string maps = readFile("/proc/" + std::to_string(pid) + "/maps"), found;
+  std::istringstream lines(maps);
+  for (std::string line; std::getline(lines, line);)
+    for (const char* name : {"libGL", "libEGL", "libOpenGL", "libgallium", "_dri.so", "libglapi"})
+      if (line.find(name) != std::string::npos && found.find(line) == std::string::npos) found += line + "\n";
+  return found;
 }
 
 class XvfbMenu : public ::testing::Test {
@@ -249,7 +281,13 @@ TEST_F(XvfbMenu, EveryButtonAnswersAndTheFlightWindowLeadsBackToTheFrontEnd) {
   EXPECT_EQ(game_.waitFor(60), 0) << "the program did not end with status 0:\n" << gameErrors();
 }
 
-TEST_F(XvfbMenu, TheTwoDClientsFlightWindowSaysItShowsNothingAndEscReturns) {
+// The 2D client flies: Offline, the plane selector's Fly, the world and the
+// cockpit drawn by its own display (no OpenGL in the process), the guns'
+// key fires tracers, the engine and throttle keys set the aircraft running
+// down the field, and Esc brings the front end back. (The take-off itself is
+// flown by the keys in tests/shell/flight_2d_test.cpp, where a pilot can
+// read the instruments.)
+TEST_F(XvfbMenu, TheTwoDClientFliesAndEscReturns) {
   startGame("talvenor2d");
   window_ = awaitWindow("Talvenor");
   ASSERT_FALSE(window_.empty()) << "no window captioned Talvenor:\n" << gameErrors();
@@ -257,9 +295,46 @@ TEST_F(XvfbMenu, TheTwoDClientsFlightWindowSaysItShowsNothingAndEscReturns) {
   press(OFFLINE);
   ASSERT_TRUE(await(sheetShown)) << "the plane selector did not appear:\n" << gameErrors();
   display_.click(window_, kSelectorFlyX, kSelectorButtonY);
-  ASSERT_TRUE(await(noticeShown)) << "the flight window shows no notice:\n" << gameErrors();
+  XdShot shot;
+  const std::string folder = scratch_.path().parent_path().string();
+  if (!await(cockpitShown)) {
+    display_.shoot(window_, &shot);
+    pngWrite(folder + "/flight2d_none_x11.png", shot.px, shot.width, shot.height);
+    FAIL() << "the 2D client's flight window shows no world and panel:\n" << gameErrors();
+  }
+  ASSERT_TRUE(display_.shoot(window_, &shot));
+  pngWrite(folder + "/flight2d_parked_x11.png", shot.px, shot.width, shot.height);
+  EXPECT_EQ(glLibraries(game_.pid), "") << "the 2D client loaded OpenGL";
+  XdShot parked = shot;
+
+  // The guns' key struck: tracers ahead, down the field.
+  int32_t tracers = 0;
+  for (int i = 0; i < 30 && tracers == 0; i++) {
+    display_.key(window_, "f");
+    display_.shoot(window_, &shot);
+    tracers = tracerPixels(shot);
+  }
+  pngWrite(folder + "/flight2d_firing_x11.png", shot.px, shot.width, shot.height);
+  EXPECT_GT(tracers, 0) << "no tracers in the view";
+
+  // The engine started and the throttle opened by the keys: the aircraft
+  // runs down the field, its airspeed needle turns and the view moves.
+  display_.key(window_, "e");
+  for (int i = 0; i < 10; i++) display_.key(window_, "equal");
+  xdPause(4000);
+  ASSERT_TRUE(display_.shoot(window_, &shot));
+  pngWrite(folder + "/flight2d_rolling_x11.png", shot.px, shot.width, shot.height);
+  int32_t needle = 0, view = 0;
+  for (int32_t y = kAirspeedY - 30; y < kAirspeedY + 30; y++)
+    for (int32_t x = kAirspeedX - 30; x < kAirspeedX + 30; x++) needle += shot.at(x, y) != parked.at(x, y);
+  for (int32_t y = 12; y < 290; y++)
+    for (int32_t x = 8; x < 632; x++) view += shot.at(x, y) != parked.at(x, y);
+  EXPECT_GT(needle, 20) << "the airspeed needle did not turn: the aircraft did not move";
+  EXPECT_GT(view, 1000) << "the view did not move";
+
   display_.key(window_, "Escape");
   ASSERT_TRUE(await(menuShown)) << "Esc did not bring the front end back:\n" << gameErrors();
+  EXPECT_EQ(glLibraries(game_.pid), "") << "the 2D client loaded OpenGL";
   press(EXIT);
   EXPECT_EQ(game_.waitFor(60), 0) << "the program did not end with status 0:\n" << gameErrors();
 }

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -98,15 +100,56 @@ TEST(Tvcockpit, MistakesInADescriptionNameTheirLine) {
       {"planes A\nsection 0 front\nlamp 20 1 1 3 0 1 #FFFFFF #0000FF extra words\n", "unexpected 'words'"},
       {"planes A\nimage 0 compass 64 8\nsection 0 front\nstrip 26 1 1 0 360 @0 64\n", "narrower than its window"},
   };
+  std::string dials = "planes A\nsection 0 front\n";
+  for (int i = 0; i < 31; i++) dials += "twin 10 300 300 20 0 300 #FFFFFF #FF8000\n";
   for (const Case& c : cases) {
     std::ofstream("art.ckd") << c.text;
     ToolRun run = runTool(TVCOCKPIT, "build out art.ckd");
     EXPECT_EQ(run.status, 1) << c.text;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.text << run.err;
   }
+  // 31 engine dials are 62 records with their faces.
+  std::ofstream("dials.ckd") << dials;
+  ToolRun many = runTool(TVCOCKPIT, "build out dials.ckd");
+  EXPECT_EQ(many.status, 1);
+  EXPECT_NE(many.err.find("more than 60 instruments with its dials' faces"), std::string::npos) << many.err;
   ToolRun missing = runTool(TVCOCKPIT, "build out nothing.ckd");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("cannot read nothing.ckd"), std::string::npos);
+}
+
+// The engine dials' hands are drawn behind the panel, from the last record
+// to the first: each dial is followed by its face, a one-colour horizon
+// centred on the dial and wider than the dial's hands reach.
+TEST(Tvcockpit, EveryEngineDialIsFollowedByItsFace) {
+  ScratchDir dir;
+  int dials = 0;
+  for (const char* art : {"SPIT51", "SPIT53", "B171", "B173"}) {
+    ToolRun run = runTool(TVCOCKPIT, std::string("dump ") + TV_GAME_DIR + "/cockpits/" + art + ".VEW");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line, previous;
+    while (std::getline(lines, line)) {
+      int type = -1, gauge = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      if (sscanf(previous.c_str(), "  type %d gauge %d at %d,%d %d,%d", &type, &gauge, &x0, &y0, &x1, &y1) == 6 &&
+          (type == 10 || type == 11)) {
+        dials++;
+        const int reach = x1 - x0 + 1;
+        int fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0;
+        char sky[8] = "", ground[8] = "";
+        ASSERT_EQ(sscanf(line.c_str(), "  type 14 gauge 0 at %d,%d %d,%d in 0..0 out 0..0 looks %7s %7s", &fx0, &fy0,
+                         &fx1, &fy1, sky, ground),
+                  6)
+            << art << ": after " << previous << " comes " << line;
+        EXPECT_STREQ(sky, ground) << art << ": " << line;
+        EXPECT_NEAR((fx0 + fx1) / 2.0, x0, 1.5) << art << ": " << line;
+        EXPECT_NEAR((fy0 + fy1) / 2.0, y0, 1.5) << art << ": " << line;
+        EXPECT_GT((fx1 - fx0) / 2, reach * 5 / 4) << art << ": " << line;
+      }
+      previous = line;
+    }
+  }
+  EXPECT_EQ(dials, 6) << "one engine dial on each fighter's panel, two on each bomber's";
 }
 
 TEST(Tvcockpit, TheDumpRefusesWhatIsNotArt) {

@@ -317,10 +317,10 @@ TEST_F(PlayerReport, TheFileHoldsTheFieldsAndTheConsoleAtTheirOffsets) {
   PfWindow w = apPlayerReportWindow();
   PfRect r;
   pfGetWindowRect(w, &r);
-  int32_t screenW, screenH;
-  pfGetScreenSize(&screenW, &screenH);
-  EXPECT_EQ(r.left + r.right, screenW);  // centred
-  EXPECT_EQ(r.top + r.bottom, screenH);
+  PfRect screen;  // the main window's client area: the flight screen
+  apScreenRect(&screen);
+  EXPECT_EQ(r.left + r.right, screen.left + screen.right);  // centred
+  EXPECT_EQ(r.top + r.bottom, screen.top + screen.bottom);
   pfSetDlgItemText(w, AP_REPORT_HANDLE, "Rogue1");
   pfSetDlgItemText(w, AP_REPORT_TEXT, "rammed me on the runway");
   click(pfGetDlgItem(w, IDOK));

@@ -14,11 +14,14 @@
 #include "platform/res/pf_resource.h"
 #include "platform/win/pf_commctl.h"
 #include "platform/win/pf_device.h"
+#include "platform/win/pf_headless.h"
+#include "platform/win/pf_keys.h"
 #include "platform/win/pf_present.h"
 #include "platform/win/pf_queue.h"
 #include "platform/win/pf_surface.h"
 #include "platform/win/pf_window.h"
 #include "render/device.h"
+#include "render/color.h"
 #include "render/font_atlas.h"
 #include "shell/mainwnd.h"
 #include "shell/session.h"
@@ -55,6 +58,18 @@ class OverlayScreenshot : public ShellTest {
     pfResFree(gButtonLibrary);
     gTitleLibrary = gButtonLibrary = 0;
     uiDeleteFonts();
+  }
+
+ public:
+  // An offline session on the OpenGL device, flying: the view's picture.
+  std::vector<uint32_t> startFlying() {
+    EXPECT_EQ(useDialogLibrary(), 1);
+    EXPECT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+    EXPECT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+    cmSubmitLine(".FLY");
+    frame();
+    EXPECT_EQ(gFlying, 1);
+    return frame();
   }
   std::vector<uint32_t> frame() {
     EXPECT_EQ(ssFrame(), 0);
@@ -270,13 +285,8 @@ void matchReference(const std::vector<uint32_t>& f, const PfRect& r, const char*
 // trackbars drawn over the flying view, which comes back when it closes.
 // TV_OVERLAY_SHOT_SETUP=<file.ppm> keeps the picture.
 TEST_F(OverlayScreenshot, TheSetupSheetOpensOverAFlightWithItsControls) {
-  ASSERT_EQ(useDialogLibrary(), 1);
-  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
-  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
-  cmSubmitLine(".FLY");
-  frame();
+  const std::vector<uint32_t> before = startFlying();
   ASSERT_EQ(gFlying, 1);
-  const std::vector<uint32_t> before = frame();
   for (const char* name : {"arena.trn", "coast.trn", "hills.trn"}) std::ofstream(name) << "x";  // the Flight page's list
   suOpenSetup(0);
   PfWindow sheet = suSetupWindow();
@@ -340,6 +350,120 @@ TEST_F(OverlayScreenshot, TheSetupSheetOpensOverAFlightWithItsControls) {
   frame();
   const std::vector<uint32_t> after = frame();
   EXPECT_LT(apart(after, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 20);
+}
+
+// What waits delivered as the flight loop delivers it (the in-game dialogs
+// first), then a frame.
+std::vector<uint32_t> deliverAndFrame(OverlayScreenshot* t) {
+  PfMsg msg;
+  while (pfPeekMessage(&msg, PM_NOREMOVE))
+    if (pfPeekMessage(&msg, PM_REMOVE)) wsDeliverMessage(&msg);
+  return t->frame();
+}
+
+void pressKey(int scan, int vk) {
+  pfTypeKey(gMainWindow, scan, vk, 1, 0, 0);
+  pfTypeKey(gMainWindow, scan, vk, 0, 0, 0);
+}
+
+void clickAt(PfPoint screen) {
+  pfPostMouse(gMainWindow, screen, WM_LBUTTONDOWN, MK_LBUTTON);
+  pfPostMouse(gMainWindow, screen, WM_LBUTTONUP, 0);
+}
+
+// "/" in a flight: the chat entry is drawn over the view, with the letters
+// typed into it; Enter sends the line and the view comes back.
+// TV_OVERLAY_SHOT_CHAT=<file.ppm> keeps the picture.
+TEST_F(OverlayScreenshot, TheChatEntryIsDrawnOverTheFlightWithWhatIsTyped) {
+  const std::vector<uint32_t> before = startFlying();
+  ASSERT_EQ(gFlying, 1);
+  pressKey(0x35, VK_OEM_2);  // "/"
+  deliverAndFrame(this);
+  PfWindow tuner = feRadioTunerWindow();
+  ASSERT_NE(tuner, 0u);
+  const std::vector<uint32_t> open = deliverAndFrame(this);
+  PfRect r, entry;
+  ASSERT_TRUE(pfGetWindowRect(tuner, &r));
+  ASSERT_TRUE(pfGetWindowRect(pfGetDlgItem(tuner, FE_ID_ENTRY), &entry));
+  EXPECT_GT(apart(open, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 2) << "the entry is not drawn";
+  const struct {
+    int scan, vk;
+  } hello[] = {{0x23, 'H'}, {0x12, 'E'}, {0x26, 'L'}, {0x26, 'L'}, {0x18, 'O'}};
+  for (const auto& k : hello) pressKey(k.scan, k.vk);
+  deliverAndFrame(this);
+  const std::vector<uint32_t> typed = deliverAndFrame(this);
+  if (const char* path = getenv("TV_OVERLAY_SHOT_CHAT")) keep(typed, path);
+  char text[16] = "";
+  pfGetDlgItemText(tuner, FE_ID_ENTRY, text, sizeof text);
+  EXPECT_STREQ(text, "hello");
+  // The letters in the channel's colour on the entry's black.
+  const uint32_t ink = coGetColor(cmChannelColor(cmGetRadioChannel(gCurrentRadio)));
+  size_t letters = 0;
+  for (int32_t y = entry.top; y < entry.bottom; y++)
+    for (int32_t x = entry.left; x < entry.right; x++) {
+      uint32_t p = typed[(size_t)y * 640 + x];
+      int dr = (int)(p >> 16 & 0xFF) - (int)(ink & 0xFF), dg = (int)(p >> 8 & 0xFF) - (int)(ink >> 8 & 0xFF),
+          db = (int)(p & 0xFF) - (int)(ink >> 16 & 0xFF);
+      letters += dr * dr + dg * dg + db * db < 40 * 40;
+    }
+  EXPECT_GT(letters, 20u) << "the typed letters are not drawn";
+  pressKey(0x1C, VK_RETURN);
+  deliverAndFrame(this);
+  EXPECT_EQ(feRadioTunerWindow(), 0u);
+  const std::vector<uint32_t> after = deliverAndFrame(this);
+  EXPECT_LT(apart(after, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 20);
+}
+
+// Between flights, the menu panel's Setup opens the settings pages over the
+// 3D view, inside the flight screen on a desktop larger than it; the Colors
+// page shows its swatches in their colours.
+// TV_OVERLAY_SHOT_COLORS=<file.ppm> keeps the picture.
+TEST_F(OverlayScreenshot, TheMenuPanelsSetupShowsThePagesAndTheColoursSwatches) {
+  pfHeadlessSetScreenSize(1280, 1024);
+  ASSERT_EQ(useDialogLibrary(), 1);
+  ASSERT_EQ(rnProbeHardware3D(), 1) << "no OpenGL 3.3 core context here";
+  ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
+  PfWindow menu = apMenuPanelWindow();
+  ASSERT_NE(menu, 0u);
+  frame();
+  const std::vector<uint32_t> before = frame();
+  PfRect button;
+  ASSERT_TRUE(pfGetWindowRect(pfGetDlgItem(menu, 5), &button));  // Setup
+  clickAt(PfPoint{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+  deliverAndFrame(this);
+  PfWindow sheet = suSetupWindow();
+  ASSERT_NE(sheet, 0u) << "Setup opened no sheet";
+  const std::vector<uint32_t> shown = deliverAndFrame(this);
+  PfRect r;
+  ASSERT_TRUE(pfGetWindowRect(sheet, &r));
+  ASSERT_GE(r.top, 0) << "the sheet lies off the flight screen";
+  ASSERT_LE(r.bottom, 480) << "the sheet lies off the flight screen";
+  EXPECT_GT(apart(shown, before, r), (size_t)((r.right - r.left) * (r.bottom - r.top)) / 2) << "the sheet is not drawn";
+  PfRect tab;
+  ASSERT_TRUE(uiSheetTabRect(sheet, 4, &tab));
+  ASSERT_STREQ(uiSheetTabTitle(sheet, 4), "Colors");
+  clickAt(PfPoint{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+  deliverAndFrame(this);
+  const std::vector<uint32_t> colors = deliverAndFrame(this);
+  if (const char* path = getenv("TV_OVERLAY_SHOT_COLORS")) keep(colors, path);
+  PfWindow page = uiSheetCurrentPage(sheet);
+  // The four icon colours (factor 1: red, green, orange, purple) on their swatches.
+  const CoDefaultColor bases[4] = {CO_RED, CO_GREEN, CO_ORANGE, CO_PURPLE};
+  for (int i = 0; i < 4; i++) {
+    SCOPED_TRACE(i);
+    PfRect swatch;
+    ASSERT_TRUE(pfGetWindowRect(pfGetDlgItem(page, 1228 + i), &swatch));
+    const uint32_t want = gDefaultColors[bases[i]];
+    size_t match = 0;
+    for (int32_t y = swatch.top; y < swatch.bottom; y++)
+      for (int32_t x = swatch.left; x < swatch.right; x++) {
+        uint32_t p = colors[(size_t)y * 640 + x];
+        match += std::abs((int)(p >> 16 & 0xFF) - (int)(want & 0xFF)) < 16 &&
+                 std::abs((int)(p >> 8 & 0xFF) - (int)(want >> 8 & 0xFF)) < 16 &&
+                 std::abs((int)(p & 0xFF) - (int)(want >> 16 & 0xFF)) < 16;
+      }
+    EXPECT_GT(match, (size_t)((swatch.right - swatch.left) * (swatch.bottom - swatch.top)) / 2);
+  }
 }
 
 }  // namespace

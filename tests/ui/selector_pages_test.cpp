@@ -5,6 +5,7 @@
 // the map picks the field under it.
 #include "core/session_flags.h"
 #include "flight/fly_step.h"
+#include "flight/misc_file.h"
 #include "platform/win/pf_controls.h"
 #include "platform/win/pf_headless.h"
 #include "platform/win/pf_listbox.h"
@@ -23,6 +24,7 @@
 #include "ui/selector_plane.h"
 #include "ui/ui.h"
 #include "weapons/trigger.h"
+#include "weapons/weapon_table.h"
 
 #include "../shell/shell_fixture.h"
 #include "sheet_script.h"
@@ -112,6 +114,37 @@ TEST_F(SelectorPages, GaugeAndConvergenceClicksAndTypedValues) {
            pfSendMessage(sheet(), PSM_SETCURSEL, 1, 0);
          }});
     EXPECT_EQ(wpGetConvergence(), t.yards * 3);
+  }
+}
+
+// The stores list names each weapon of the chosen loadout (as the weapons
+// know it), one line a weapon, whatever its number.
+TEST_F(SelectorPages, TheStoresListNamesTheLoadoutsWeapons) {
+  std::vector<std::string> lines;
+  int32_t plane = 0, loadout = -1;
+  run({[] { pfSendMessage(sheet(), PSM_SETCURSEL, 0, 0); },
+       [&] {
+         plane = fmGetPlaneNumber();
+         loadout = (int32_t)pfSendDlgItemMessage(page(), 1038, CB_GETCURSEL, 0, 0);
+         for (int32_t i = 0; i < (int32_t)pfSendDlgItemMessage(page(), 1016, LB_GETCOUNT, 0, 0); i++) {
+           char text[PF_LIST_TEXT] = "";
+           pfSendDlgItemMessage(page(), 1016, LB_GETTEXT, (PfWParam)i, (PfLParam)text);
+           lines.push_back(text);
+         }
+       }});
+  const PlaneParams* block = pdGetPlaneBlock(gPlaneTypes, plane);
+  ASSERT_NE(block, nullptr);
+  ASSERT_GE(loadout, 0);
+  std::vector<int32_t> weapons;
+  for (int32_t i = 0; i < block->loadouts[loadout].entryCount; i++) {
+    int32_t id = block->loadouts[loadout].entries[i].weaponId;
+    if (id > 0 && std::find(weapons.begin(), weapons.end(), id) == weapons.end()) weapons.push_back(id);
+  }
+  ASSERT_FALSE(weapons.empty()) << "the loadout carries nothing";
+  ASSERT_EQ(lines.size(), weapons.size());
+  for (size_t k = 0; k < weapons.size(); k++) {
+    ASSERT_NE(wpWeaponName(weapons[k]), nullptr);
+    EXPECT_NE(lines[k].find(wpWeaponName(weapons[k])), std::string::npos) << lines[k];
   }
 }
 

@@ -69,7 +69,9 @@ TEST_F(TunerTest, EnterSendsTheLineOnTheCurrentRadioAndCloses) {
   EXPECT_EQ(pfIsWindow(tuner), 0);
 }
 
-TEST_F(TunerTest, EscapeEmptiesTheEntryOnTheGroundAndClosesInFlight) {
+// On the ground Esc empties the entry, and Esc on an empty entry closes it
+// (the keys are the flight's again); in flight Esc closes it at once.
+TEST_F(TunerTest, EscapeEmptiesTheEntryOnTheGroundThenClosesAndClosesInFlight) {
   ASSERT_EQ(feOpenRadioTuner(), 0);
   PfWindow tuner = feRadioTunerWindow();
   pfSetDlgItemText(tuner, FE_ID_ENTRY, "draft");
@@ -78,6 +80,11 @@ TEST_F(TunerTest, EscapeEmptiesTheEntryOnTheGroundAndClosesInFlight) {
   pfGetDlgItemText(tuner, FE_ID_ENTRY, text, sizeof text);
   EXPECT_STREQ(text, "");
   EXPECT_EQ(feRadioTunerWindow(), tuner);
+  key(tuner, VK_ESCAPE);
+  EXPECT_EQ(feRadioTunerWindow(), 0u);
+  ASSERT_EQ(feOpenRadioTuner(), 0);
+  tuner = feRadioTunerWindow();
+  pfSetDlgItemText(tuner, FE_ID_ENTRY, "draft");
   gFlying = 1;
   key(tuner, VK_ESCAPE);
   EXPECT_EQ(feRadioTunerWindow(), 0u);

@@ -115,6 +115,23 @@ void artRecord(const ArtInstrument& in, int32_t width, int32_t words[ART_RECORD_
   for (int i = 0; i < 10; i++) words[10 + i] = in.looks[i];
 }
 
+std::vector<ArtInstrument> artStoredInstruments(const ArtSection& section) {
+  std::vector<ArtInstrument> out;
+  for (const ArtInstrument& in : section.instruments) {
+    out.push_back(in);
+    if (in.type != ART_TWIN_12 && in.type != ART_TWIN_34) continue;
+    // A square a little wider than the window, so that its inscribed disc,
+    // which stays covered however the square turns, fills the window.
+    ArtInstrument face;
+    face.type = ART_HORIZON;
+    face.x = in.x - in.w - 3, face.y = in.y - in.w - 3;
+    face.w = face.h = 2 * in.w + 6;
+    face.looks[0] = face.looks[1] = (int32_t)ART_FACE_RGB;
+    out.push_back(face);
+  }
+  return out;
+}
+
 bool artParse(const std::string& text, const std::string& fileName, ArtDescription* d, std::string* error) {
   std::istringstream lines(text);
   std::string line;

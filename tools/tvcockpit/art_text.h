@@ -28,6 +28,17 @@ struct ArtInstrument {
 
 // The stored record of an instrument for a screen width (640 or 1024).
 void artRecord(const ArtInstrument& in, int32_t screenWidth, int32_t words[ART_RECORD_WORDS]);
+
+// The colour of the dials' faces.
+enum : uint32_t { ART_FACE_RGB = 0x0A0A0A };
+struct ArtSection;
+// A section's instruments as stored. The engine dials' hands are drawn
+// behind the panel, through a round window in it, before the panel (the
+// program draws those instruments from the last record to the first): each
+// is followed by its face, a plain disc of the face's colour (an artificial
+// horizon whose sky and ground are that colour), so that the hands turn over
+// a face and not over the world.
+std::vector<ArtInstrument> artStoredInstruments(const ArtSection& section);
 // A 640-screen coordinate at the given width.
 int32_t artScale(int32_t v, int32_t screenWidth);
 

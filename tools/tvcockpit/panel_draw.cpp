@@ -1,5 +1,6 @@
 #include "panel_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -91,13 +92,14 @@ void onDial(int32_t cx, int32_t cy, double radius, double degrees, int32_t* x, i
 void drawFace(Canvas& c, const ArtInstrument& in, int32_t width) {
   auto s = [width](int32_t v) { return artScale(v, width); };
   int32_t scale = width >= 1024 ? 2 : 1;
-  const uint32_t kBezel = 0x181818, kFace = 0x0A0A0A, kMark = 0xE8E8E0;
+  const uint32_t kBezel = 0x181818, kFace = ART_FACE_RGB, kMark = 0xE8E8E0;
   switch (in.face) {
     case FACE_DIAL: case FACE_CLOCK: {
       int32_t cx = s(in.x), cy = s(in.y), r = s(in.w);
       c.disc(cx, cy, r + scale * 2, kBezel);
       // The engine dials' hands are drawn behind the panel, before it, like
-      // the horizon: their face is a window.
+      // the horizon: their face is a window, painted from behind by the face
+      // that follows the dial in the instrument list (artStoredInstruments).
       bool twin = in.type == ART_TWIN_12 || in.type == ART_TWIN_34;
       if (twin)
         c.clearDisc(cx, cy, r);
@@ -141,7 +143,11 @@ void drawFace(Canvas& c, const ArtInstrument& in, int32_t width) {
       int32_t w = in.type == ART_STRIP ? in.w + 1 : s(in.w), h = in.type == ART_STRIP ? in.h : s(in.h);
       c.fill(x - 2 * scale, y - 2 * scale, w + 4 * scale, h + 4 * scale, kBezel);
       if (in.type == ART_HORIZON) {
-        c.clear(x, y, w, h);  // the horizon draws itself behind the panel
+        // The horizon draws itself behind the panel as a square that turns
+        // with the aircraft's roll: its window is the disc that square always
+        // covers, a pixel inside for the rounding of the turn.
+        c.fill(x, y, w, h, kFace);
+        c.clearDisc(x + w / 2, y + h / 2, std::min(w, h) / 2 - 2);
       } else {
         c.fill(x, y, w, h, kFace);
       }

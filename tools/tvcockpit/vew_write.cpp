@@ -157,10 +157,15 @@ bool vewBuild(const ArtDescription& d, const std::string& plane, int32_t width, 
     f.insert(f.end(), pixels.begin(), pixels.end());
     (void)height;
 
-    if (!sec.instruments.empty()) {
+    const std::vector<ArtInstrument> stored = artStoredInstruments(sec);
+    if (stored.size() > ART_MAX_INSTRUMENTS) {
+      *error = "section " + std::to_string(s) + " of " + plane + " has more than 60 instruments with its dials' faces";
+      return false;
+    }
+    if (!stored.empty()) {
       listOffset[s] = (uint32_t)f.size();
-      put32(&f, (uint32_t)sec.instruments.size());
-      for (const ArtInstrument& in : sec.instruments) {
+      put32(&f, (uint32_t)stored.size());
+      for (const ArtInstrument& in : stored) {
         int32_t words[ART_RECORD_WORDS];
         artRecord(in, width, words);
         for (int32_t w : words) put32(&f, (uint32_t)w);

@@ -105,18 +105,12 @@ void windowChanged(PfWindow window, int destroyed) {
   else SDL_HideWindow(s->sdl);
 }
 
-// The window that gets keys typed into a top-level window.
-PfWindow keyTarget(PfWindow top) {
-  PfWindow focus = pfGetFocus();
-  return focus && (focus == top || pfIsChild(top, focus)) ? focus : top;
-}
-
 void keyEvent(const SDL_KeyboardEvent& e) {
   PfWindow top = byId(e.windowID);
   int scan, vk;
   if (!top || !pfKeyFromUsage((int)e.keysym.scancode, &scan, &vk)) return;
   int alt = (e.keysym.mod & KMOD_ALT) != 0 || (vk == VK_MENU && e.type == SDL_KEYDOWN);
-  pfPostKey(keyTarget(top), scan, vk, e.type == SDL_KEYDOWN, e.repeat, alt);
+  pfTypeKey(top, scan, vk, e.type == SDL_KEYDOWN, e.repeat, alt);
 }
 
 PfWParam mouseFlags(Uint32 buttons) {
@@ -129,19 +123,9 @@ PfWParam mouseFlags(Uint32 buttons) {
   return flags;
 }
 
-// A mouse event at client point (x, y) of the top-level window: WM_SETCURSOR
-// is sent to the window under it, then the mouse message is queued for it.
+// A mouse event at client point (x, y) of the top-level window.
 void mouseEvent(Uint32 windowId, int x, int y, uint32_t message, Uint32 buttons) {
-  PfWindow top = byId(windowId);
-  if (!top) return;
-  PfPoint screen = {x, y};
-  pfClientToScreen(top, &screen);
-  PfWindow target = pfChildWindowFromPoint(top, PfPoint{x, y});
-  PfPoint local = screen;
-  pfScreenToClient(target, &local);
-  pfSendMessage(target, WM_SETCURSOR, (PfWParam)target, (PfLParam)(HTCLIENT | (message << 16)));
-  PfLParam lParam = (PfLParam)(uint32_t)(((uint32_t)local.y << 16) | ((uint32_t)local.x & 0xFFFF));
-  pfPostInput(target, message, mouseFlags(buttons), lParam, screen);
+  if (PfWindow top = byId(windowId)) pfPostMouse(top, PfPoint{x, y}, message, mouseFlags(buttons));
 }
 
 void buttonEvent(const SDL_MouseButtonEvent& e) {

@@ -1,6 +1,7 @@
 #include "platform/win/pf_keys.h"
 
 #include "platform/win/pf_queue.h"
+#include "platform/win/pf_window.h"
 #include "platform/win/pf_winpool.h"
 
 namespace {
@@ -97,6 +98,12 @@ int pfPostKey(PfWindow window, int scan, int vk, int down, int repeat, int altDo
   uint32_t message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   PfLParam l = pfKeyLParam(scan, 1, down ? repeat : 1, altDown, !down);
   return pfPostInput(window, message, (PfWParam)vk, l, PfPoint{0, 0});
+}
+
+int pfTypeKey(PfWindow top, int scan, int vk, int down, int repeat, int altDown) {
+  PfWindow focus = pfGetFocus();
+  PfWindow target = focus && (focus == top || pfIsChild(top, focus)) ? focus : top;
+  return pfPostKey(target, scan, vk, down, repeat, altDown);
 }
 
 int pfGetKeyState(int vk) { return vk >= 0 && vk < 256 && gDown[vk] ? 0x8000 : 0; }

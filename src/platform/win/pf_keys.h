@@ -32,6 +32,10 @@ PfLParam pfKeyLParam(int scan, int repeat, int wasDown, int altDown, int up);
 // Queues the key message of a key event for the window: WM_KEYDOWN/UP, or
 // WM_SYSKEYDOWN/UP while Alt is held (and for Alt itself, and F10).
 int pfPostKey(PfWindow window, int scan, int vk, int down, int repeat, int altDown);
+// A key typed into a top-level window, as the display's back end queues it:
+// for the window with the keyboard focus when that is the top-level window
+// or lies in it, else for the top-level window.
+int pfTypeKey(PfWindow top, int scan, int vk, int down, int repeat, int altDown);
 
 // 0x8000 while the key is down, as the taken key messages tell; else 0.
 int pfGetKeyState(int vk);

@@ -9,27 +9,76 @@
 #include "platform/win/pf_window.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 // The rows of every list box alive, one record each; the window keeps its
-// record's number + 1 in its first extra long.
+// record's number + 1 in its first extra long. Records are made as dialogs
+// need list boxes and kept for the next one; each holds as many rows as its
+// owner adds, every row its own block.
 struct ListRec {
   PfWindow window;  // 0 while free
   int32_t count, selected, top;
   int32_t extent;  // the width the rows are scrolled over (kept; the list does not scroll sideways)
   uint8_t dragging;
   int32_t grab;
-  char rows[PF_LIST_ROWS][PF_LIST_TEXT];
+  char** rows;       // count rows
+  int32_t capacity;  // room in rows
 };
-ListRec gLists[PF_LISTBOXES];
+ListRec** gLists;  // gListCount records, each a block of its own (a record stays where it is)
+int32_t gListCount;
 
-enum { RECORD = 0 };
+enum { RECORD = 0, FIRST_ROOM = 16 };
 
 ListRec* listOf(PfWindow w) {
   PfLParam n = pfGetWindowLong(w, RECORD);
-  return n > 0 && n <= PF_LISTBOXES && gLists[n - 1].window == w ? &gLists[n - 1] : nullptr;
+  return n > 0 && n <= gListCount && gLists[n - 1]->window == w ? gLists[n - 1] : nullptr;
+}
+
+void clearRows(ListRec* list) {
+  for (int32_t i = 0; i < list->count; i++) free(list->rows[i]);
+  list->count = list->top = 0;
+  list->selected = LB_ERR;
+}
+
+// A free record for the window (a new one when all are taken): its number
+// + 1, or 0 when memory fails.
+int32_t takeRecord(PfWindow w) {
+  int32_t at = 0;
+  while (at < gListCount && gLists[at]->window) at++;
+  if (at == gListCount) {
+    ListRec** grown = (ListRec**)realloc(gLists, sizeof(ListRec*) * (size_t)(gListCount + 1));
+    if (!grown) return 0;
+    gLists = grown;
+    if (!(gLists[at] = (ListRec*)calloc(1, sizeof(ListRec)))) return 0;
+    gListCount++;
+  }
+  ListRec* list = gLists[at];
+  char** rows = list->rows;
+  int32_t capacity = list->capacity;
+  *list = ListRec{};
+  list->window = w, list->rows = rows, list->capacity = capacity, list->selected = LB_ERR;
+  return at + 1;
+}
+
+// Appends a row (cut to PF_LIST_TEXT - 1 characters): its index, or
+// LB_ERRSPACE when memory fails.
+int32_t addRow(ListRec* list, const char* text) {
+  if (list->count == list->capacity) {
+    int32_t room = list->capacity ? list->capacity * 2 : FIRST_ROOM;
+    char** grown = (char**)realloc(list->rows, sizeof(char*) * (size_t)room);
+    if (!grown) return LB_ERRSPACE;
+    list->rows = grown, list->capacity = room;
+  }
+  size_t length = strnlen(text, PF_LIST_TEXT - 1);
+  char* row = (char*)malloc(length + 1);
+  if (!row) return LB_ERRSPACE;
+  memcpy(row, text, length);
+  row[length] = 0;
+  list->rows[list->count] = row;
+  return list->count++;
 }
 
 void notify(PfWindow w, int code) { pfNotifyCommand(w, code); }
@@ -89,30 +138,24 @@ int pressBar(PfWindow w, ListRec* list, PfPoint p) {
 PfResult pfListBoxProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp) {
   ListRec* list = listOf(w);
   switch (m) {
-    case WM_CREATE:
-      for (int32_t i = 0; i < PF_LISTBOXES; i++) {
-        if (gLists[i].window) continue;
-        gLists[i].window = w;
-        gLists[i].count = 0;
-        gLists[i].selected = LB_ERR;
-        gLists[i].top = 0;
-        gLists[i].extent = 0;
-        gLists[i].dragging = 0;
-        pfSetWindowLong(w, RECORD, i + 1);
-        return 0;
-      }
-      return -1;  // no record free: the control is not made
+    case WM_CREATE: {
+      int32_t record = takeRecord(w);
+      if (!record) return -1;  // out of memory: the control is not made
+      pfSetWindowLong(w, RECORD, record);
+      return 0;
+    }
     case WM_DESTROY:
       if (pfGetCapture() == w) pfReleaseCapture();
-      if (list) list->window = 0;
+      if (list) clearRows(list), list->window = 0;
       return 0;
-    case LB_ADDSTRING:
-      if (!list || list->count == PF_LIST_ROWS || !lp) return LB_ERRSPACE;
-      snprintf(list->rows[list->count], PF_LIST_TEXT, "%s", (const char*)lp);
+    case LB_ADDSTRING: {
+      if (!list || !lp) return LB_ERRSPACE;
+      int32_t row = addRow(list, (const char*)lp);
       pfInvalidateRect(w, nullptr, 1);
-      return list->count++;
+      return row;
+    }
     case LB_RESETCONTENT:
-      if (list) list->count = list->top = 0, list->selected = LB_ERR;
+      if (list) clearRows(list);
       pfInvalidateRect(w, nullptr, 1);
       return 0;
     case LB_SETCURSEL:

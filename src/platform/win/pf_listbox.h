@@ -8,7 +8,7 @@
 #include "platform/win/pf_winmsg.h"
 
 enum : uint32_t {
-  LB_ADDSTRING = 0x0180,    // lParam: the text; the new row's index, or LB_ERRSPACE
+  LB_ADDSTRING = 0x0180,    // lParam: the text; the new row's index, or LB_ERRSPACE when memory fails
   LB_RESETCONTENT = 0x0184,
   LB_SETCURSEL = 0x0186,    // wParam: the row (-1: none); LB_ERR for a row out of range
   LB_GETCURSEL = 0x0188,    // the chosen row, or LB_ERR
@@ -20,7 +20,9 @@ enum : uint32_t {
   LB_SETTOPINDEX = 0x0197,
 };
 enum { LB_ERR = -1, LB_ERRSPACE = -2, LBN_SELCHANGE = 1, LBN_DBLCLK = 2 };
-enum { PF_LIST_ROWS = 32, PF_LIST_TEXT = 256, PF_LISTBOXES = 8, PF_LIST_ROW_HEIGHT = 16 };
+// A list box holds as many rows as it is given (each cut to PF_LIST_TEXT - 1
+// characters), and as many list boxes live as the dialogs make.
+enum { PF_LIST_TEXT = 256, PF_LIST_ROW_HEIGHT = 16 };
 
 // The window procedure of the class (registered by pfRegisterControls).
 PfResult pfListBoxProc(PfWindow w, uint32_t m, PfWParam wp, PfLParam lp);

@@ -188,6 +188,18 @@ int pfPostInput(PfWindow window, uint32_t message, PfWParam wParam, PfLParam lPa
   return enqueue(makeMessage(window, message, wParam, lParam), 1);
 }
 
+int pfPostMouse(PfWindow top, PfPoint client, uint32_t message, PfWParam flags) {
+  if (!pfIsWindow(top)) return 0;
+  PfPoint screen = client;
+  pfClientToScreen(top, &screen);
+  PfWindow target = pfChildWindowFromPoint(top, client);
+  PfPoint local = screen;
+  pfScreenToClient(target, &local);
+  pfSendMessage(target, WM_SETCURSOR, (PfWParam)target, (PfLParam)(HTCLIENT | (message << 16)));
+  PfLParam lParam = (PfLParam)(uint32_t)(((uint32_t)local.y << 16) | ((uint32_t)local.x & 0xFFFF));
+  return pfPostInput(target, message, flags, lParam, screen);
+}
+
 void pfGetCursorPos(PfPoint* out) { *out = gMouse; }
 
 PfWindow pfSetCapture(PfWindow window) {

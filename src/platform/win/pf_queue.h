@@ -18,6 +18,11 @@ int pfPostMessage(PfWindow window, uint32_t message, PfWParam wParam, PfLParam l
 // Queues keyboard or mouse input for the window, as the back end does for the
 // system's events (tests post input this way): the hooks see it.
 int pfPostInput(PfWindow window, uint32_t message, PfWParam wParam, PfLParam lParam, PfPoint screenPt);
+// A mouse event at a client point of a top-level window, as the display's
+// back end queues it: WM_SETCURSOR is sent to the window under the point,
+// then the mouse message (flags MK_... in wParam) is queued for that window
+// in its own coordinates, with the screen point. 1, or 0 when top is not a window.
+int pfPostMouse(PfWindow top, PfPoint client, uint32_t message, PfWParam flags);
 // The screen point of the latest mouse input (GetCursorPos).
 void pfGetCursorPos(PfPoint* out);
 // Asks the loops to end: WM_QUIT with the code as wParam follows the messages
