@@ -1,5 +1,7 @@
 #include "play/play_session.h"
 
+#include "ai/offline.h"
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -171,6 +173,9 @@ void PlaySession::SetUp() {
   gInFlightWindow = gLastSessionKind = gBannerShown = 0;
   gSessionActive = gQuitRequested = gFlying = gEnterFlight = gNetworkActive = gDisplayInactive = 0;
   fcResetFlyStep();  // no aircraft chosen yet: the selector takes the first it lists
+  // The Game page opens on landing practice, as the manual's first take-off
+  // chooses it: a flight from the field with no drones about.
+  ofSetMissionType(4);
 
   // The program's start as the entry makes it, without a launch word.
   ASSERT_EQ(wsSetProgramPath((scratch_.path() / "talvenor").c_str()), 0);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/offline.h"
 #include "core/clock.h"
 #include "core/keys.h"
 #include "core/session_flags.h"
@@ -78,6 +79,7 @@ class Flight2D : public ShellTest {
     useCockpitArt();
     ASSERT_EQ(useDialogLibrary(), 1);
     ssUse2DClient(1);
+    ofSetMissionType(4);  // landing practice: from the field, no drones about
     ASSERT_EQ(ssStartSession(SS_OFFLINE, 0, nullptr), 0);
     vwSetClock(12, 0, 0);
   }
@@ -178,11 +180,12 @@ TEST_F(Flight2D, AClimbingTurnMovesTheHorizonAndTheNeedles) {
   for (int i = 0; i < 50; i++) frame();
   ShotFrame turning = screenshot("flight2d_turn");
   ASSERT_EQ(turning.width, 640);
-  // The horizon: where the sky ends on the left and the right of the view.
-  const int32_t levelTilt = skyEnd(level, 100) - skyEnd(level, 540);
-  const int32_t turnTilt = skyEnd(turning, 100) - skyEnd(turning, 540);
+  // The horizon: where the sky ends on the left and the right of the view,
+  // left of the mission's statistics at the top right.
+  const int32_t levelTilt = skyEnd(level, 100) - skyEnd(level, 480);
+  const int32_t turnTilt = skyEnd(turning, 100) - skyEnd(turning, 480);
   EXPECT_LT(std::abs(levelTilt), 20) << "level flight shows a level horizon";
-  EXPECT_GT(std::abs(turnTilt - levelTilt), 60) << "the banked horizon is tilted";
+  EXPECT_GT(std::abs(turnTilt - levelTilt), 50) << "the banked horizon is tilted";
   // The needles: the panel's pixels that changed between the two pictures.
   int32_t changed = 0;
   for (int32_t y = kViewBottom + 10; y < 480; y++)

@@ -1,5 +1,6 @@
 #include "play_fixture.h"
 
+#include "ai/offline.h"
 #include "platform/win/pf_controls.h"
 
 #include <cctype>
@@ -64,6 +65,9 @@ Play::Play() {
 Play::~Play() { sheetScriptStop(); }
 
 void Play::flyFromTheMenu(std::vector<std::function<void()>> selector) {
+  // Landing practice: a flight from the field with no drones about (the
+  // first mission, the dogfight, starts in the air among drones).
+  ofSetMissionType(4);
   std::vector<std::function<void()>> steps = {[] { clickOn(pfGetDlgItem(pfGetParent(pfGetFocus()), 1021)); }};
   for (auto& s : selector) steps.push_back(std::move(s));
   steps.push_back([] { clickOn(pfGetDlgItem(scriptSheet(), IDOK)); });
