@@ -28,6 +28,7 @@
 #include "weapons/projectile_pools.h"
 #include "weapons/weapon_table.h"
 #include "weapons/weapons.h"
+#include "weapons/weapons_imports.h"
 
 namespace {
 
@@ -69,8 +70,9 @@ void start() {
   // A hit grid with a fuselage of parts along the middle.
   for (int c = 4; c < 28; c++)
     for (int l = 1; l < 4; l++) gGrid[c + kHitGridColumns * (16 + kHitGridRows * l)] = (uint8_t)(1 + c % 8);
-  static const WpHitLinks links = {aircraftOf, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-  wpSetHitLinks(&links);
+  WeaponsImports imports = gWeaponsImports;  // the program's wiring, with this bench's aircraft
+  imports.hitAircraft = aircraftOf;
+  wpSetImports(&imports);
   // The aircraft over the field's objects, in the grid's free list.
   for (int i = 0; i < kAircraft; i++) {
     SceneModel* m = obLoadObject("TRACKER");
