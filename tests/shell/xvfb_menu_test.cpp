@@ -28,6 +28,8 @@ const int32_t kMenuX = 148, kMenuY = 188, kButtonX = 228, kButtonY = 204, kButto
 const int32_t kButtonW = 160, kButtonH = 26;
 // The plane selector's Fly and Cancel buttons, centred in the 640 x 480 window.
 const int32_t kSelectorFlyX = 456, kSelectorCancelX = 550, kSelectorButtonY = 419;
+// The Game page's "Landing practice" button: a flight from the field.
+const int32_t kLandingPracticeX = 76, kLandingPracticeY = 216;
 // The airspeed indicator of the fighters' cockpit at 640 x 480.
 const int32_t kAirspeedX = 70, kAirspeedY = 350;
 enum Button { PLAY, OFFLINE, HEAD_TO_HEAD, SETUP, CREATE_ACCOUNT, WEB_PAGE, HELP, EXIT };
@@ -325,6 +327,8 @@ TEST_F(XvfbMenu, TheTwoDClientFliesAndEscReturns) {
   ASSERT_TRUE(await(menuShown)) << "the main menu did not appear:\n" << gameErrors();
   press(OFFLINE);
   ASSERT_TRUE(await(sheetShown)) << "the plane selector did not appear:\n" << gameErrors();
+  display_.click(window_, kLandingPracticeX, kLandingPracticeY);  // parked on the field
+  xdPause(300);
   display_.click(window_, kSelectorFlyX, kSelectorButtonY);
   XdShot shot;
   const std::string folder = scratch_.path().parent_path().string();
